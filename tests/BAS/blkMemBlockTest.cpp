@@ -115,7 +115,7 @@ TEST(MemBlock, StaticBlockWrapsMemoryAndRefusesEverySize)
         EXPECT_THROW(pBlock->SetSize(uSize), BAS::ExMemBlockNotSizable) << uSize;
     EXPECT_THROW(pBlock->Read(0, szText, 9), BAS::Exception);
     pBlock->Move(1, 0, 4);
-    EXPECT_STREQ(szText, "CConsnt text");
+    EXPECT_STREQ(szText, "CConsant text");
 }
 
 TEST(MemBlock, MoveCopiesOverlapsInSixtyFourKilobytePieces)
