@@ -237,7 +237,7 @@ std::string GetFullPath(const char* szPath)
         strFull += name;
     }
     if (strFull.empty())
-        strFull = "/";
+        strFull.push_back('/');
     else if (strPath.size() > 1 && strPath.back() == '/')
         strFull += '/';
     return strFull;
