@@ -90,7 +90,7 @@ namespace Detail {
 bool StatExact(const std::string& strPath, FileInfo& info)
 {
     struct statx facts;
-    const char* szPath = strPath.empty() ? "." : strPath.c_str();
+    const char* szPath = strPath.c_str();
     if (::statx(AT_FDCWD, szPath, 0, STATX_BASIC_STATS | STATX_BTIME, &facts) != 0)
         return false;
     info.bFolder = S_ISDIR(facts.stx_mode);

@@ -104,7 +104,7 @@ Found Walk(std::string_view path, std::string& strReal)
     strReal.clear();
     size_t i = 0;
     if (!path.empty() && path[0] == '/') {
-        strReal = "/";
+        strReal.push_back('/');
         i = 1;
     }
     while (i < path.size()) {
@@ -142,6 +142,9 @@ Found Walk(std::string_view path, std::string& strReal)
 Found Resolve(const char* szPath, std::string& strReal)
 {
     std::string_view path(szPath);
+    strReal.clear();
+    if (path.empty())
+        return Found::NewName;
     if (ExistsOnDisk(std::string(path))) {
         strReal = path;
         return Found::Exact;
