@@ -14,20 +14,11 @@
 #include "BAS/fsTranslated.h"
 #include "BAS/fsWin.h"
 #include "TempFolder.h"
+#include "ThrownBy.h"
 
 using namespace BAS;
 
 namespace {
-
-std::type_index ThrownBy(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const BAS::Exception& ex) {
-        return typeid(ex);
-    }
-    return typeid(void);
-}
 
 std::set<std::string> Paths(RCPtr<FS::IEnum> pEnum)
 {

@@ -9,21 +9,11 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "ThrownBy.h"
 
 using namespace BAS;
 
 namespace {
-
-// The class of the exception a call throws, or void when it throws none.
-std::type_index ThrownBy(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const BAS::Exception& ex) {
-        return typeid(ex);
-    }
-    return typeid(void);
-}
 
 TEST(WinPath, ConvertsToHostPaths)
 {
