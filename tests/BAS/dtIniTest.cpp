@@ -11,18 +11,11 @@
 #include "BAS/fsGlobal.h"
 #include "BAS/fsWin.h"
 #include "TempFolder.h"
+#include "TextBlock.h"
 
 using namespace BAS;
 
 namespace {
-
-RCPtr<IBlock> TextBlock(const std::string& text)
-{
-    RCPtr<IBlock> block = CreateMemBlock(256);
-    block->SetSize(static_cast<uint32_t>(text.size()));
-    block->Write(0, text.data(), static_cast<uint32_t>(text.size()));
-    return block;
-}
 
 RCPtr<IIni> ReadIni(const std::string& text)
 {
