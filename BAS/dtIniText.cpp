@@ -38,7 +38,6 @@ SplitLine Split(std::string_view line)
     const size_t semicolon = line.find(';');
     if (semicolon != std::string_view::npos) {
         split.comment = line.substr(semicolon + 1);
-        split.bHasComment = true;
         line = line.substr(0, semicolon);
     }
     const size_t equals = line.find('=');
