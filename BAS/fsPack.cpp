@@ -337,6 +337,7 @@ void CPackFS::SetAttributes(const char* szPath, uint32_t uSet, uint32_t uClear)
     if ((uNew ^ entry.uAttributes) & FS::faFolder)
         BAS_THROW(FS::ExAccessDenied);
     const std::string storedName(entry.name);
+    CDir::CheckName(storedName);
     pDir->RemoveEntry(entry, false);
     pDir->AddEntry(storedName, uNew, entry.uId);
 }

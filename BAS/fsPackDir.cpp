@@ -71,7 +71,9 @@ CPackFS::CDir::Entry CPackFS::CDir::EntryAt(const std::vector<uint8_t>& entries,
 
 void CPackFS::CDir::CheckName(std::string_view name)
 {
-    if (name.empty() || name.size() > kMaxNameLength)
+    // A name with '/' (from a path with a trailing one) could never be
+    // reached again.
+    if (name.empty() || name.size() > kMaxNameLength || name.find('/') != std::string_view::npos)
         BAS_THROW(FS::Exception);
 }
 

@@ -41,7 +41,7 @@ public:
     static void CheckEntries(const std::vector<uint8_t>& entries);
     // The entry at a position of checked entries.
     static Entry EntryAt(const std::vector<uint8_t>& entries, uint32_t uPosition);
-    // Names of 1 to 65535 bytes; others throw FS::Exception.
+    // Names of 1 to 65535 bytes without '/'; others throw FS::Exception.
     static void CheckName(std::string_view name);
 
     std::optional<Entry> Find(std::string_view name) const;
