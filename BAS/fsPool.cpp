@@ -167,12 +167,14 @@ void CBlockPool::FAT::Flush()
 {
     if (!m_bTableChanged)
         return;
+    CBlockPool& pool = GetPool();
+    // A damaged free-space list is refused before anything is written.
+    pool.m_pFreeSpace->Load();
     const uint32_t uSize = uint32_t(m_table.size());
     SetSize(uSize);
     Write(0, m_table.data(), uSize);
     Block::Flush();
 
-    CBlockPool& pool = GetPool();
     std::vector<uint8_t> rowBytes(RowSize());
     EncodeRow(GetRow(), rowBytes.data());
     pool.m_pFile->Write(kFixedHeaderSize, rowBytes.data(), RowSize());
@@ -327,6 +329,7 @@ void CBlockPool::Flush()
     }
     if (!m_bHeaderChanged)
         return;
+    m_pFreeSpace->Load();
     std::array<uint8_t, kFixedHeaderSize> bytes;
     const uint32_t fields[] = {m_header.uMagic,      m_header.uHeaderSize, m_header.uExtents,
                                m_header.uFreeHead,   m_header.uListOffset, m_header.uListCount,

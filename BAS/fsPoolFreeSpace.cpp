@@ -199,6 +199,10 @@ void CBlockPool::FreeSpace::WriteList(uint32_t& uOffset, uint32_t& uCount)
     }
     const uint32_t uHoles = uint32_t(m_holes.size());
     if (uHoles == 0) {
+        // An older list appended after the data would stay behind as bytes
+        // that no block and no hole accounts for.
+        if (m_uFileSize > m_uDataEnd)
+            CutFileTo(m_uDataEnd);
         m_uListOffset = m_uListCount = 0;
     } else {
         const uint64_t uBytes = uint64_t(uHoles) * kEntrySize;
