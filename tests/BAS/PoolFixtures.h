@@ -2,6 +2,7 @@
 // Fixtures for pool and pack tests: a container whose bytes a test can see
 // and patch, which counts the calls that change it, and a reader of the
 // stored pool format that works on those bytes alone.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -10,6 +11,8 @@
 #include "BAS/blk.h"
 #include "BAS/crException.h"
 #include "BAS/fsException.h"
+
+#include <gtest/gtest.h>
 
 namespace PoolTest {
 
@@ -113,5 +116,32 @@ private:
     const std::vector<uint8_t>& m_bytes;
     std::vector<uint8_t> m_table;
 };
+
+// Coverage of the stored pool: header, the table's and every block's extents
+// and the holes never overlap and together fill the data area.
+inline void CheckAccounting(const std::vector<uint8_t>& bytes)
+{
+    const PoolImage image(bytes);
+    const uint32_t uHeader = 28 + 8 * image.Extents();
+    std::vector<Extent> used;
+    for (uint32_t i = 0; i < image.Extents(); ++i)
+        if (uint32_t uLength = U32At(bytes, 32 + 8 * i))
+            used.push_back({U32At(bytes, 28 + 8 * i), uLength});
+    for (uint32_t uId = 1; uId <= image.Rows(); ++uId)
+        for (Extent e : image.Row(uId))
+            if (e.uOffset != 0)
+                used.push_back(e);
+    const std::vector<Extent> holes = image.Holes();
+    used.insert(used.end(), holes.begin(), holes.end());
+    std::sort(used.begin(), used.end(), [](Extent a, Extent b) { return a.uOffset < b.uOffset; });
+    uint64_t uAt = uHeader;
+    for (Extent e : used) {
+        ASSERT_EQ(e.uOffset, uAt) << "gap or overlap";
+        uAt += e.uLength;
+    }
+    const uint64_t uList = uint64_t(image.ListCount()) * 8;
+    const bool bAppended = uList != 0 && image.ListOffset() + uList == bytes.size();
+    EXPECT_EQ(uAt + (bAppended ? uList : 0), bytes.size());
+}
 
 } // namespace PoolTest

@@ -333,7 +333,12 @@ struct FullRow {
         }
         content = Content(*p);
     }
-    std::vector<Extent> Row() { return pool.Image().Row(uId); }
+    std::vector<Extent> Row()
+    {
+        const std::vector<Extent> row = pool.Image().Row(uId);
+        CheckAccounting(pool.pFile->m_bytes);
+        return row;
+    }
     void GrowBy(uint32_t uBytes)
     {
         RCPtr<IBlock> p = pool.pPool->OpenBlock(uId);
