@@ -203,7 +203,8 @@ TEST(BlockPool, FreeingAtTheEndShrinksTheFile)
     pool.pPool->Flush();
     const PoolImage image(pool.pFile->m_bytes);
     EXPECT_EQ(image.ListCount(), 0u);
-    EXPECT_LE(pool.pFile->m_bytes.size(), uSize + 64);
+    // Only the table grew, in place, by the one row of the freed id.
+    EXPECT_EQ(pool.pFile->m_bytes.size(), uSize + 64);
 }
 
 TEST(BlockPool, FreedNeighboursMergeIntoOneHole)
