@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +80,26 @@ void WriteAll(IFileSystem& fs, const std::string& prefix)
     fs.Flush();
 }
 
+// The same, appended in pieces of 4 KB as a stream writer does.
+void AppendAll(IFileSystem& fs, const std::string& prefix)
+{
+    constexpr uint32_t kPiece = 4096;
+    for (int i = 0; i < 100; ++i) {
+        char szFolder[8];
+        std::snprintf(szFolder, sizeof szFolder, "d%02d", i);
+        fs.CreateDir((prefix + szFolder).c_str());
+    }
+    for (const File& file : g_pData->files) {
+        RCPtr<IBlock> p = fs.Open((prefix + file.path).c_str(), FS::omWrite | FS::omCreate | FS::omTruncate);
+        for (uint32_t uAt = 0; uAt < file.uSize; uAt += kPiece) {
+            const uint32_t uPiece = std::min(kPiece, file.uSize - uAt);
+            p->SetSize(uAt + uPiece);
+            p->Write(uAt, &g_pData->source[file.uSource + uAt], uPiece);
+        }
+    }
+    fs.Flush();
+}
+
 RCPtr<IFileSystem> NewPack(const char* szName)
 {
     RCPtr<IBlock> pFile = g_pData->pDisk->Open(szName, FS::omRead | FS::omWrite | FS::omCreate | FS::omTruncate);
@@ -133,10 +154,26 @@ void BM_CreatePack(benchmark::State& state)
     Count(state);
 }
 
+void BM_AppendFolder(benchmark::State& state)
+{
+    for (auto _ : state)
+        AppendAll(*g_pData->pDisk, "written/");
+    Count(state);
+}
+
+void BM_AppendPack(benchmark::State& state)
+{
+    for (auto _ : state)
+        AppendAll(*NewPack("written.qpk"), "");
+    Count(state);
+}
+
 BENCHMARK(BM_ReadFolder)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ReadPack)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_WriteFolder)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CreatePack)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AppendFolder)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AppendPack)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
