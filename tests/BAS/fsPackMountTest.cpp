@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 #include "BAS/fsDispatch.h"
 #include "BAS/fsGlobal.h"
@@ -87,6 +88,35 @@ TEST_F(PackMount, LooseFilesHidePacksAndLaterPacksHideEarlierOnes)
 
     ShutdownGlobalFS();
     EXPECT_EQ(ReadHostFile("Packs/base.qpk"), base);
+}
+
+TEST_F(PackMount, ThreadsReadAndReleaseFilesOfAMountedPack)
+{
+    std::vector<std::pair<const char*, std::string>> files;
+    const char* names[] = {"f0", "f1", "f2", "f3"};
+    for (int i = 0; i < 4; ++i)
+        files.push_back({names[i], std::string(20000 + 1000 * i, char('a' + i))});
+    MakePack("threads.qpk", files);
+    RCPtr<IDispatchFS> pTable = CreateDispatchFS();
+    pTable->Mount(OpenPack("threads.qpk"), "");
+    SetGlobalFS(pTable);
+    pTable.Reset();
+
+    // Opens and last releases run under the global lock; reads do not.
+    std::vector<std::thread> threads;
+    std::vector<int> failures(8, 0);
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 300; ++i) {
+                const auto& [szPath, content] = files[(t + i) % 4];
+                if (BlockText(FSOpen(szPath, 0x11)) != content)
+                    ++failures[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, std::vector<int>(8, 0));
 }
 
 TEST_F(PackMount, PackOnDiskReusesFreedSpaceAfterReopening)
