@@ -186,7 +186,7 @@ RCPtr<CPackFS::CDir> CPackFS::GetDir(std::string_view path, Walk walk)
             uRoot = m_pPool->AllocateBlock();
             m_pPool->SetRootId(uRoot);
         }
-        pDir = new CDir(m_pPool, uRoot, std::string());
+        pDir = new CDir(m_pPool, uRoot, std::string(), {});
         Cache(pDir);
         if (path.empty())
             return pDir;
@@ -210,7 +210,7 @@ RCPtr<CPackFS::CDir> CPackFS::GetDir(std::string_view path, Walk walk)
         } else {
             return nullptr;
         }
-        pDir = new CDir(m_pPool, uChild, std::string(path.substr(0, uEnd)));
+        pDir = new CDir(m_pPool, uChild, std::string(path.substr(0, uEnd)), pDir->ChildAncestors());
         Cache(pDir);
         if (uSlash == std::string_view::npos)
             return pDir;
@@ -386,17 +386,20 @@ void CPackFS::Rename(const char* szOldPath, const char* szNewPath)
     pSource->RemoveEntry(entry, false);
     pTarget->AddEntry(newName, uAttributes, uId);
     if (bFolder)
-        RenamePaths(oldPath, newPath);
+        RenamePaths(oldPath, newPath, *pSource, *pTarget);
 }
 
-void CPackFS::RenamePaths(const std::string& oldPath, const std::string& newPath)
+void CPackFS::RenamePaths(const std::string& oldPath, const std::string& newPath, const CDir& source,
+                          const CDir& target)
 {
+    const std::vector<uint32_t> chain = target.ChildAncestors();
+    const size_t uOldChain = source.ChildAncestors().size();
     for (CEnum* pEnum : m_openEnums)
         if (IsAtOrBelow(pEnum->m_path, oldPath))
             pEnum->m_path.replace(0, oldPath.size(), newPath);
     for (const RCPtr<CDir>& pDir : m_dirCache)
         if (IsAtOrBelow(pDir->GetPath(), oldPath))
-            pDir->SetPath(newPath, oldPath.size());
+            pDir->Relocate(newPath, oldPath.size(), chain, uOldChain);
 }
 
 void CPackFS::Delete(const char* szPath)

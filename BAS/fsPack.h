@@ -68,7 +68,8 @@ private:
     void Uncache(const CDir* pDir);
     bool IsCached(uint32_t uId) const;
     bool IsOpen(uint32_t uId) const;
-    void RenamePaths(const std::string& oldPath, const std::string& newPath);
+    void RenamePaths(const std::string& oldPath, const std::string& newPath, const CDir& source,
+                     const CDir& target);
 
     RCPtr<IPool> m_pPool;
     // Most recently used first.

@@ -2,6 +2,8 @@
 // keeping the entries in the order they were added.
 #include "BAS/fsPackDir.h"
 
+#include <algorithm>
+
 #include "BAS/blkLittleEndian.h"
 #include "BAS/fsException.h"
 
@@ -28,9 +30,11 @@ bool PackNamesEqual(std::string_view a, std::string_view b)
     return true;
 }
 
-CPackFS::CDir::CDir(const RCPtr<IPool>& pPool, uint32_t uId, std::string path)
-    : m_pPool(pPool), m_uId(uId), m_path(std::move(path))
+CPackFS::CDir::CDir(const RCPtr<IPool>& pPool, uint32_t uId, std::string path, std::vector<uint32_t> ancestors)
+    : m_pPool(pPool), m_uId(uId), m_path(std::move(path)), m_ancestors(std::move(ancestors))
 {
+    if (std::find(m_ancestors.begin(), m_ancestors.end(), uId) != m_ancestors.end())
+        BAS_THROW(FS::Exception);
     RCPtr<IBlock> pBlock = m_pPool->OpenBlock(uId);
     std::vector<uint8_t> entries(pBlock->GetSize());
     if (!entries.empty())
@@ -125,9 +129,20 @@ void CPackFS::CDir::Save()
     m_bChanged = false;
 }
 
-void CPackFS::CDir::SetPath(std::string_view text, size_t uFrom)
+std::vector<uint32_t> CPackFS::CDir::ChildAncestors() const
+{
+    std::vector<uint32_t> chain = m_ancestors;
+    chain.push_back(m_uId);
+    return chain;
+}
+
+void CPackFS::CDir::Relocate(std::string_view text, size_t uFrom, const std::vector<uint32_t>& chain,
+                             size_t uChainFrom)
 {
     m_path.replace(0, uFrom, text);
+    std::vector<uint32_t> ancestors = chain;
+    ancestors.insert(ancestors.end(), m_ancestors.begin() + uChainFrom, m_ancestors.end());
+    m_ancestors = std::move(ancestors);
 }
 
 } // namespace BAS

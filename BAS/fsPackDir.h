@@ -31,7 +31,10 @@ public:
     };
 
     // Reads the folder's block and checks every entry against its bytes.
-    CDir(const RCPtr<IPool>& pPool, uint32_t uId, std::string path);
+    // The ids of the folders above it come along: a folder that contains
+    // itself, directly or further down, is refused, so a damaged pack can
+    // never make a tree without end.
+    CDir(const RCPtr<IPool>& pPool, uint32_t uId, std::string path, std::vector<uint32_t> ancestors);
     // Saves when changed.
     ~CDir() override;
     CDir(const CDir&) = delete;
@@ -52,8 +55,12 @@ public:
 
     uint32_t GetId() const { return m_uId; }
     const std::string& GetPath() const { return m_path; }
-    // The path becomes the text followed by the old path from the position.
-    void SetPath(std::string_view text, size_t uFrom);
+    // The ids a child of this folder has above it.
+    std::vector<uint32_t> ChildAncestors() const;
+    // After its folder moved: the path becomes the text followed by the old
+    // path from uFrom on, the ancestors the chain followed by the old ones
+    // from uChainFrom on.
+    void Relocate(std::string_view text, size_t uFrom, const std::vector<uint32_t>& chain, size_t uChainFrom);
     const std::vector<uint8_t>& GetEntries() const { return m_entries; }
     bool IsEmpty() const { return m_entries.empty(); }
 
@@ -61,6 +68,7 @@ private:
     RCPtr<IPool> m_pPool;
     uint32_t m_uId;
     std::string m_path;
+    std::vector<uint32_t> m_ancestors;
     std::vector<uint8_t> m_entries;
     bool m_bChanged = false;
 };

@@ -126,6 +126,16 @@ TEST(PackDamage, DamagedFilesAreRefusedWithoutWriting)
         {"entry cut short by its folder", Stage::Walk,
          [&](auto& b) { PutU32(b, sample.RowAt(sample.uDir) + 4, 12); }},
         {"entry with block id 0", Stage::Walk, [&](auto& b) { PutU32(b, sample.FolderAt(sample.uDir), 0); }},
+        {"folder inside itself", Stage::Walk,
+         [&](auto& b) {
+             const size_t uEntry = sample.FolderAt(sample.uDir);
+             PutU32(b, uEntry, sample.uDir), PutU32(b, uEntry + 4, BAS::FS::faFolder);
+         }},
+        {"folder inside its own child", Stage::Walk,
+         [&](auto& b) {
+             const size_t uEntry = sample.FolderAt(sample.uDir);
+             PutU32(b, uEntry, sample.uRoot), PutU32(b, uEntry + 4, BAS::FS::faFolder);
+         }},
         {"entry with an id never issued", Stage::Walk,
          [&](auto& b) { PutU32(b, sample.FolderAt(sample.uDir), 999); }},
     };
