@@ -1,7 +1,8 @@
 // Packs against loose files: reading every file of a pack of 10,000 files of
 // 1 KB to 1 MB (log-uniform sizes, in 100 folders) against reading the same
 // files from a disk folder, and filling a new pack against writing the
-// folder. VL_BENCH_PACK_FILES sets another file count.
+// folder, whole files and files appended in 4 KB pieces.
+// VL_BENCH_PACK_FILES sets another file count.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -64,26 +65,14 @@ void MakeData(uint32_t uFiles)
     }
 }
 
-// Every file below the prefix, then a flush: the way tools fill a pack.
-void WriteAll(IFileSystem& fs, const std::string& prefix)
-{
-    for (int i = 0; i < 100; ++i) {
-        char szFolder[8];
-        std::snprintf(szFolder, sizeof szFolder, "d%02d", i);
-        fs.CreateDir((prefix + szFolder).c_str());
-    }
-    for (const File& file : g_pData->files) {
-        RCPtr<IBlock> p = fs.Open((prefix + file.path).c_str(), FS::omWrite | FS::omCreate | FS::omTruncate);
-        p->SetSize(file.uSize);
-        p->Write(0, &g_pData->source[file.uSource], file.uSize);
-    }
-    fs.Flush();
-}
+constexpr uint32_t kWhole = 0xFFFFFFFF;
+constexpr uint32_t kStreamPiece = 4096;
 
-// The same, appended in pieces of 4 KB as a stream writer does.
-void AppendAll(IFileSystem& fs, const std::string& prefix)
+// Every file below the prefix, then a flush. With kWhole a file is sized once
+// and written at once, the way tools fill a pack; with a smaller piece it
+// grows piece by piece, as a stream writer appends.
+void WriteAll(IFileSystem& fs, const std::string& prefix, uint32_t uPiece)
 {
-    constexpr uint32_t kPiece = 4096;
     for (int i = 0; i < 100; ++i) {
         char szFolder[8];
         std::snprintf(szFolder, sizeof szFolder, "d%02d", i);
@@ -91,10 +80,11 @@ void AppendAll(IFileSystem& fs, const std::string& prefix)
     }
     for (const File& file : g_pData->files) {
         RCPtr<IBlock> p = fs.Open((prefix + file.path).c_str(), FS::omWrite | FS::omCreate | FS::omTruncate);
-        for (uint32_t uAt = 0; uAt < file.uSize; uAt += kPiece) {
-            const uint32_t uPiece = std::min(kPiece, file.uSize - uAt);
-            p->SetSize(uAt + uPiece);
-            p->Write(uAt, &g_pData->source[file.uSource + uAt], uPiece);
+        for (uint32_t uAt = 0; uAt < file.uSize;) {
+            const uint32_t uCount = std::min(uPiece, file.uSize - uAt);
+            p->SetSize(uAt + uCount);
+            p->Write(uAt, &g_pData->source[file.uSource + uAt], uCount);
+            uAt += uCount;
         }
     }
     fs.Flush();
@@ -143,37 +133,21 @@ void BM_ReadPack(benchmark::State& state)
 void BM_WriteFolder(benchmark::State& state)
 {
     for (auto _ : state)
-        WriteAll(*g_pData->pDisk, "written/");
+        WriteAll(*g_pData->pDisk, "written/", uint32_t(state.range(0)));
     Count(state);
 }
 
 void BM_CreatePack(benchmark::State& state)
 {
     for (auto _ : state)
-        WriteAll(*NewPack("written.qpk"), "");
-    Count(state);
-}
-
-void BM_AppendFolder(benchmark::State& state)
-{
-    for (auto _ : state)
-        AppendAll(*g_pData->pDisk, "written/");
-    Count(state);
-}
-
-void BM_AppendPack(benchmark::State& state)
-{
-    for (auto _ : state)
-        AppendAll(*NewPack("written.qpk"), "");
+        WriteAll(*NewPack("written.qpk"), "", uint32_t(state.range(0)));
     Count(state);
 }
 
 BENCHMARK(BM_ReadFolder)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ReadPack)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_WriteFolder)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_CreatePack)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_AppendFolder)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_AppendPack)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WriteFolder)->Arg(kWhole)->Arg(kStreamPiece)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CreatePack)->Arg(kWhole)->Arg(kStreamPiece)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
@@ -182,8 +156,8 @@ int main(int argc, char** argv)
     const char* szFiles = std::getenv("VL_BENCH_PACK_FILES");
     MakeData(szFiles ? uint32_t(std::atoi(szFiles)) : 10000);
     std::printf("%zu files, %.1f MB\n", g_pData->files.size(), double(g_pData->uBytes) / (1 << 20));
-    WriteAll(*g_pData->pDisk, "");
-    WriteAll(*NewPack("all.qpk"), "");
+    WriteAll(*g_pData->pDisk, "", kWhole);
+    WriteAll(*NewPack("all.qpk"), "", kWhole);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
