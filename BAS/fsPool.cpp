@@ -41,6 +41,14 @@ bool IsFreedRow(const uint8_t* pBytes)
     return (LoadU32LE(pBytes) == 0) != (LoadU32LE(pBytes + 4) == 0);
 }
 
+// The id after a freed row on the chain: {next, 0} links on, anything else
+// ends the chain.
+uint32_t NextFreedId(const uint8_t* pRow)
+{
+    const uint32_t uNext = LoadU32LE(pRow);
+    return (uNext != 0 && LoadU32LE(pRow + 4) == 0) ? uNext : CBlockPool::kEndOfChain;
+}
+
 // A live row: leading used extents inside the data area, then {0, 0} only.
 void CheckLiveRow(const std::vector<PoolExtent>& row, uint32_t uDataStart, uint32_t uDataEnd)
 {
@@ -108,8 +116,7 @@ void CBlockPool::FAT::CheckChain() const
         const uint8_t* pRow = RowBytes(uId);
         if (!IsFreedRow(pRow))
             BAS_THROW(Exception);
-        const uint32_t uNext = LoadU32LE(pRow);
-        uId = (uNext != 0 && LoadU32LE(pRow + 4) == 0) ? uNext : kEndOfChain;
+        uId = NextFreedId(pRow);
     }
 }
 
@@ -131,8 +138,7 @@ uint32_t CBlockPool::FAT::AllocateId()
     if (m_uFreeHead != kEndOfChain) {
         const uint32_t uId = m_uFreeHead;
         uint8_t* pRow = RowBytes(uId);
-        const uint32_t uNext = LoadU32LE(pRow);
-        m_uFreeHead = (uNext != 0 && LoadU32LE(pRow + 4) == 0) ? uNext : kEndOfChain;
+        m_uFreeHead = NextFreedId(pRow);
         StoreU32LE(pRow, 0);
         StoreU32LE(pRow + 4, 0);
         m_bTableChanged = true;
