@@ -16,7 +16,7 @@ public:
     StringKey(const char* szText);
 
     // The predefined key of "___null_string___".
-    static const StringKey& Null();
+    static StringKey Null() noexcept { return StringKey(s_szNull, Interned{}); }
 
     // Frees every interned text; keys made before may no longer be read.
     // Called once at shutdown; keys made afterwards start a new table.
@@ -32,9 +32,13 @@ public:
     }
 
 private:
-    // The empty text lives outside the table: default keys need no lock and
-    // no allocation, and stay valid across FreeTable.
+    struct Interned {};
+    constexpr StringKey(const char* szInterned, Interned) noexcept : m_szText(szInterned) {}
+
+    // The two predefined texts live outside the table's storage: they need
+    // no allocation and stay valid across FreeTable.
     static constexpr char s_szEmpty[1] = {};
+    static constexpr char s_szNull[] = "___null_string___";
 
     const char* m_szText;
 };
