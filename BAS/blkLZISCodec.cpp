@@ -454,8 +454,8 @@ bool LZISDecompress(const uint8_t* pSource, uint32_t uSourceLength, uint8_t* pDe
         return false;
 
     MsbBitReader in(pSource, uSourceLength);
-    auto litLen = std::make_unique<HuffmanDecoder<10>>();
-    auto dist = std::make_unique<HuffmanDecoder<8>>();
+    auto litLen = std::make_unique<HuffmanDecoder<12>>();
+    auto dist = std::make_unique<HuffmanDecoder<10>>();
     if (!ReadTable(in, *litLen, kLitLenSymbols) || !ReadTable(in, *dist, kDistSymbols))
         return false;
 

@@ -206,6 +206,8 @@ void CPageCompressBlock::SelectPage(uint32_t uPage, bool bLoad)
     AllocateBuffers();
     if (m_uCachedPage != kNoPage && m_bPageDirty)
         StorePage(m_uCachedPage);
+    // A load that fails leaves the buffer garbled: it then holds no page.
+    m_uCachedPage = kNoPage;
     if (bLoad)
         LoadPage(uPage);
     m_uCachedPage = uPage;

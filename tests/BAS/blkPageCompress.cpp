@@ -464,6 +464,20 @@ TEST(PageCompressedFile, DamagedFilesAreRefused)
     EXPECT_EQ(Contents(BAS::OpenZlibBlock(MemBlockOf(zlibOk))), Bytes(kPage, 2));
 }
 
+TEST(PageCompressedFile, APageThatFailsToLoadLeavesTheOthersReadable)
+{
+    Bytes content = Text(2 * kPage, 20);
+    Bytes stored = Store(WritableFormats()[2], content);
+    // Page 1's stream loses its last byte, so it no longer decodes.
+    stored.pop_back();
+    RCPtr<IBlock> file = BAS::OpenLZISBlock(MemBlockOf(stored));
+    Bytes piece(100);
+    file->Read(0, piece.data(), 100);
+    EXPECT_THROW(file->Read(kPage, piece.data(), 100), ExInvalidFormat);
+    file->Read(0, piece.data(), 100);
+    EXPECT_TRUE(std::equal(piece.begin(), piece.end(), content.begin()));
+}
+
 TEST(PageCompressedFile, CreationRefusesInvalidSettings)
 {
     RCPtr<IBlock> inner = MemBlockOf({1, 2, 3});
