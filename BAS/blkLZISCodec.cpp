@@ -336,34 +336,38 @@ public:
         return true;
     }
 
-    // The next symbol, or -1 for bits that match no code. Needs 31 bits held.
-    int32_t Decode(MsbBitReader& in) const
+    // The symbol at the head of the next 32 bits, or -1 for bits that match
+    // no code; uLength receives the code's length.
+    int32_t Decode(uint32_t uBits, uint32_t& uLength) const
     {
-        uint16_t uEntry = m_root[in.Peek(RootBits)];
-        if (uEntry & 31) {
-            in.Consume(uEntry & 31);
+        uint16_t uEntry = m_root[uBits >> (32 - RootBits)];
+        uLength = uEntry & 31;
+        if (uLength)
             return uEntry >> 5;
-        }
-        return uEntry == kLonger ? DecodeLonger(in) : -1;
+        return DecodeLonger(uBits, uLength);
     }
 
-private:
-    static constexpr uint16_t kInvalid = 0;
-    static constexpr uint16_t kLonger = 1 << 5;
+    // Root entries: the symbol above bit 5 and the code's length below; a
+    // length of 0 marks bits that begin a longer code or match none.
+    uint16_t RootEntry(uint32_t uIndex) const { return m_root[uIndex]; }
 
-    int32_t DecodeLonger(MsbBitReader& in) const
+    // A symbol whose code is longer than the root table, or -1.
+    int32_t DecodeLonger(uint32_t uBits, uint32_t& uLength) const
     {
-        uint32_t uBits = in.Peek(32);
         for (uint32_t len = RootBits + 1; len <= m_uLongest; ++len) {
             uint32_t uCode = uBits >> (32 - len);
             uint32_t uOffset = uCode - m_first[len];
             if (uCode >= m_first[len] && uOffset < m_count[len]) {
-                in.Consume(len);
+                uLength = len;
                 return m_sorted[m_index[len] + uOffset];
             }
         }
         return -1;
     }
+
+private:
+    static constexpr uint16_t kInvalid = 0;
+    static constexpr uint16_t kLonger = 1 << 5;
 
     std::array<uint16_t, 1u << RootBits> m_root;
     std::array<uint16_t, kLitLenSymbols> m_sorted{};
@@ -372,6 +376,43 @@ private:
     std::array<uint32_t, kMaxCodeLength + 1> m_count{};
     uint32_t m_uLongest = 0;
     uint64_t m_uLastCode = 0;
+};
+
+// The literal/length code seen RootBits at a time. Where a literal's code
+// leaves room for the whole code of a second literal, one lookup yields both:
+// literal-heavy pages decode at nearly two bytes a lookup.
+template <uint32_t RootBits>
+class LiteralPairTable {
+public:
+    static constexpr uint32_t kOne = 1 << 5;
+    static constexpr uint32_t kTwo = 2 << 5;
+
+    explicit LiteralPairTable(const HuffmanDecoder<RootBits>& codes)
+    {
+        constexpr uint32_t kMask = (1u << RootBits) - 1;
+        for (uint32_t i = 0; i <= kMask; ++i) {
+            uint16_t uFirst = codes.RootEntry(i);
+            uint32_t uFirstBits = uFirst & 31, uFirstSymbol = uFirst >> 5;
+            if (uFirstBits == 0 || uFirstSymbol >= 256) {
+                m_entries[i] = uFirstBits | (uFirstSymbol << 8);
+                continue;
+            }
+            uint16_t uSecond = codes.RootEntry((i << uFirstBits) & kMask);
+            uint32_t uSecondBits = uSecond & 31, uSecondSymbol = uSecond >> 5;
+            if (uSecondBits != 0 && uSecondBits <= RootBits - uFirstBits && uSecondSymbol < 256)
+                m_entries[i] = (uFirstBits + uSecondBits) | kTwo | (uFirstSymbol << 8) | (uSecondSymbol << 16);
+            else
+                m_entries[i] = uFirstBits | kOne | (uFirstSymbol << 8);
+        }
+    }
+
+    // Bits 0-4: bits to consume, 0 when the code is longer than the table or
+    // matches none; bits 5-6: literals held; above: the first symbol, then a
+    // second literal.
+    uint32_t Entry(uint32_t uIndex) const { return m_entries[uIndex]; }
+
+private:
+    std::array<uint32_t, 1u << RootBits> m_entries;
 };
 
 template <uint32_t RootBits>
@@ -386,6 +427,25 @@ bool ReadTable(MsbBitReader& in, HuffmanDecoder<RootBits>& decoder, uint32_t uSy
         lengths[s] = uint8_t(in.Take(uWidth));
     }
     return in.BitsLeft() >= 0 && decoder.Build(lengths.data(), uSymbols);
+}
+
+// Copies a match that the caller checked against the output's bounds.
+void CopyMatch(uint8_t* pOut, uint32_t uDistance, uint32_t uLength, uint32_t uRoom)
+{
+    const uint8_t* pFrom = pOut - uDistance;
+    if (uDistance >= 8 && uRoom >= uLength + 8) {
+        // Whole words, each read from bytes already written; the last may
+        // run past the match into room that later output overwrites.
+        for (uint32_t i = 0; i < uLength; i += 8)
+            std::memcpy(pOut + i, pFrom + i, 8);
+    } else if (uDistance >= uLength) {
+        std::memcpy(pOut, pFrom, uLength);
+    } else if (uDistance == 1) {
+        std::memset(pOut, *pFrom, uLength);
+    } else {
+        for (uint32_t i = 0; i < uLength; ++i)
+            pOut[i] = pFrom[i];
+    }
 }
 
 } // namespace
@@ -453,49 +513,65 @@ bool LZISDecompress(const uint8_t* pSource, uint32_t uSourceLength, uint8_t* pDe
     if (!pSource || !pDest || uSourceLength < kMinStream)
         return false;
 
-    MsbBitReader in(pSource, uSourceLength);
-    auto litLen = std::make_unique<HuffmanDecoder<12>>();
-    auto dist = std::make_unique<HuffmanDecoder<10>>();
-    if (!ReadTable(in, *litLen, kLitLenSymbols) || !ReadTable(in, *dist, kDistSymbols))
+    constexpr uint32_t kLitLenRootBits = 11;
+    MsbBitReader tables(pSource, uSourceLength);
+    auto litLen = std::make_unique<HuffmanDecoder<kLitLenRootBits>>();
+    auto dist = std::make_unique<HuffmanDecoder<8>>();
+    if (!ReadTable(tables, *litLen, kLitLenSymbols) || !ReadTable(tables, *dist, kDistSymbols))
         return false;
+    // A reader whose address never escapes stays in registers.
+    MsbBitReader in = tables;
+    using PairTable = LiteralPairTable<kLitLenRootBits>;
+    auto pairs = std::make_unique<PairTable>(*litLen);
 
     uint8_t* pOut = pDest;
     uint8_t* const pEnd = pDest + uDestLength;
     for (;;) {
         if (in.HeldBits() < 48)
             in.Refill();
-        int32_t iSymbol = litLen->Decode(in);
-        if (iSymbol < 0)
-            return false;
-        if (iSymbol < 256) {
-            if (pOut == pEnd)
+        uint32_t uEntry = pairs->Entry(in.Peek(kLitLenRootBits));
+        if (uEntry & (PairTable::kOne | PairTable::kTwo)) {
+            uint32_t uCount = (uEntry >> 5) & 3;
+            if (uint32_t(pEnd - pOut) < uCount)
                 return false;
-            *pOut++ = uint8_t(iSymbol);
-        } else if (uint32_t(iSymbol) == kEndSymbol) {
-            break;
+            in.Consume(uEntry & 31);
+            pOut[0] = uint8_t(uEntry >> 8);
+            if (uCount == 2)
+                pOut[1] = uint8_t(uEntry >> 16);
+            pOut += uCount;
         } else {
-            uint32_t k = uint32_t(iSymbol) - kFirstLengthSymbol;
-            uint32_t uLength = kLengthBase[k] + in.Take(kLengthExtra[k]);
-            if (in.HeldBits() < kMaxCodeLength + 12)
-                in.Refill();
-            int32_t iDist = dist->Decode(in);
-            if (iDist < 0)
+            int32_t iSymbol;
+            uint32_t uCodeLength = uEntry & 31;
+            if (uCodeLength)
+                iSymbol = int32_t(uEntry >> 8);
+            else
+                iSymbol = litLen->DecodeLonger(in.Peek(32), uCodeLength);
+            if (iSymbol < 0)
                 return false;
-            uint32_t c = uint32_t(iDist) >> 1;
-            uint32_t uExtra = kDistExtra[c] ? kDistExtra[c] - 1u : 0u;
-            uint32_t uDistance = kDistBase[c] + 2 * in.Take(uExtra) + (uint32_t(iDist) & 1);
-            if (uDistance > uint32_t(pOut - pDest) || uLength > uint32_t(pEnd - pOut))
-                return false;
-            const uint8_t* pFrom = pOut - uDistance;
-            if (uDistance >= uLength) {
-                std::memcpy(pOut, pFrom, uLength);
-            } else if (uDistance == 1) {
-                std::memset(pOut, *pFrom, uLength);
+            in.Consume(uCodeLength);
+            if (iSymbol < 256) {
+                if (pOut == pEnd)
+                    return false;
+                *pOut++ = uint8_t(iSymbol);
+            } else if (uint32_t(iSymbol) == kEndSymbol) {
+                break;
             } else {
-                for (uint32_t i = 0; i < uLength; ++i)
-                    pOut[i] = pFrom[i];
+                uint32_t k = uint32_t(iSymbol) - kFirstLengthSymbol;
+                uint32_t uLength = kLengthBase[k] + in.Take(kLengthExtra[k]);
+                if (in.HeldBits() < kMaxCodeLength + 12)
+                    in.Refill();
+                int32_t iDist = dist->Decode(in.Peek(32), uCodeLength);
+                if (iDist < 0)
+                    return false;
+                in.Consume(uCodeLength);
+                uint32_t c = uint32_t(iDist) >> 1;
+                uint32_t uExtra = kDistExtra[c] ? kDistExtra[c] - 1u : 0u;
+                uint32_t uDistance = kDistBase[c] + 2 * in.Take(uExtra) + (uint32_t(iDist) & 1);
+                if (uDistance > uint32_t(pOut - pDest) || uLength > uint32_t(pEnd - pOut))
+                    return false;
+                CopyMatch(pOut, uDistance, uLength, uint32_t(pEnd - pOut));
+                pOut += uLength;
             }
-            pOut += uLength;
         }
         // The end code is still to come.
         if (!in.FarFromEnd() && in.BitsLeft() <= 0)
