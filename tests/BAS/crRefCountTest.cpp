@@ -98,6 +98,10 @@ TEST(RefCount, ConversionsShareOneCount)
     BAS::RCPtr<IOther> pOther(pBoth);
     BAS::RCPtr<BAS::IRefCounted> pBase = pOther;
     EXPECT_EQ(pBoth->GetRefCount(), 3);
+    pBase = pBoth;
+    EXPECT_EQ(pBoth->GetRefCount(), 3);
+    EXPECT_TRUE(pOther == pBoth);
+    EXPECT_TRUE(pBase == static_cast<BAS::IRefCounted*>(pBoth.Get()));
 
     BAS::RCPtr<Probe> pProbe = BAS::DynamicCast<Probe>(pOther);
     ASSERT_TRUE(pProbe);
