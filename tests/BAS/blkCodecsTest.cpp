@@ -10,33 +10,9 @@
 
 #include "BAS/blkLZISCodec.h"
 #include "BAS/blkLZSSCodec.h"
+#include "SampleBytes.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes TextLike(size_t n, uint32_t seed)
-{
-    static const char* const kWords[] = {"the ", "house ", "road ", "builder ", "stone ", "wood ", "[Game]\n",
-                                         "World=Demo\n", "village ", "market ", "of ", "and ", "42 ", "\r\n"};
-    std::mt19937 rng(seed);
-    Bytes out;
-    while (out.size() < n) {
-        const char* w = kWords[rng() % std::size(kWords)];
-        out.insert(out.end(), w, w + std::char_traits<char>::length(w));
-    }
-    out.resize(n);
-    return out;
-}
-
-Bytes Random(size_t n, uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    Bytes out(n);
-    for (auto& b : out)
-        b = uint8_t(rng());
-    return out;
-}
 
 Bytes Repeated(size_t n, uint8_t value) { return Bytes(n, value); }
 
@@ -51,7 +27,7 @@ Bytes Ascending(size_t n)
 // Bytes at random distances up to the whole window: long matches far back.
 Bytes FarRepeat(size_t n)
 {
-    Bytes out = Random(n, 7);
+    Bytes out = SampleNoise(n, 7);
     for (size_t i = 32768; i < n; ++i)
         out[i] = out[i - 32768];
     return out;
@@ -68,16 +44,16 @@ std::vector<Input> Inputs()
         {"empty", {}},
         {"one byte", {0x5A}},
         {"two bytes", {1, 2}},
-        {"text page", TextLike(32768, 1)},
-        {"text page plus one", TextLike(32769, 2)},
-        {"random page", Random(32768, 3)},
+        {"text page", SampleText(32768, 1)},
+        {"text page plus one", SampleText(32769, 2)},
+        {"random page", SampleNoise(32768, 3)},
         {"long run", Repeated(32768, 0xEE)},
         {"zero run", Repeated(1000, 0)},
         {"ascending", Ascending(32768)},
         {"far repeat", FarRepeat(32768 + 600)},
         {"mixed", [] {
-             Bytes b = TextLike(10000, 4);
-             Bytes r = Random(3000, 5);
+             Bytes b = SampleText(10000, 4);
+             Bytes r = SampleNoise(3000, 5);
              b.insert(b.end(), r.begin(), r.end());
              b.insert(b.end(), 5000, 'x');
              return b;
@@ -155,9 +131,9 @@ TEST(PageCodecs, CompressedSizesFollowTheContent)
     for (const Codec& codec : Codecs()) {
         SCOPED_TRACE(codec.name);
         Bytes text, run, noise;
-        ASSERT_TRUE(codec.compress(TextLike(32768, 9), text));
+        ASSERT_TRUE(codec.compress(SampleText(32768, 9), text));
         ASSERT_TRUE(codec.compress(Repeated(32768, 1), run));
-        ASSERT_TRUE(codec.compress(Random(32768, 9), noise));
+        ASSERT_TRUE(codec.compress(SampleNoise(32768, 9), noise));
         // Loose bounds: they catch a compressor that stops finding matches.
         EXPECT_LT(text.size(), 32768u * 3 / 4);
         EXPECT_LT(run.size(), 32768u * 3 / 5);
@@ -291,7 +267,7 @@ TEST(LZISStream, DistinctBytesGive416Bytes)
 
 TEST(LZISStream, RefusedStreams)
 {
-    Bytes content = TextLike(2000, 11);
+    Bytes content = SampleText(2000, 11);
     Bytes good = LZISPack(content, 2);
     auto decodes = [](const Bytes& stream, uint32_t cap) {
         Bytes out(cap);

@@ -16,12 +16,12 @@
 #include "BAS/blkLZSSCodec.h"
 #include "BAS/blkMemBlock.h"
 #include "BAS/blkZLIB.h"
+#include "SampleBytes.h"
 
 namespace {
 
 using BAS::IBlock;
 using BAS::RCPtr;
-using Bytes = std::vector<uint8_t>;
 using ExInvalidFormat = BAS::CPageCompressBlock::ExInvalidFormat;
 
 constexpr uint32_t kPage = 32768;
@@ -50,28 +50,6 @@ void PutLE32(Bytes& b, size_t at, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         b[at + i] = uint8_t(v >> (8 * i));
-}
-
-Bytes Text(size_t n, uint32_t seed)
-{
-    static const char* const kWords[] = {"town ", "hall ", "wheat ", "farm ", "[Options]\n", "Volume=80\n", "mill "};
-    std::mt19937 rng(seed);
-    Bytes out;
-    while (out.size() < n) {
-        std::string w = kWords[rng() % std::size(kWords)];
-        out.insert(out.end(), w.begin(), w.end());
-    }
-    out.resize(n);
-    return out;
-}
-
-Bytes Noise(size_t n, uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    Bytes out(n);
-    for (auto& b : out)
-        b = uint8_t(rng());
-    return out;
 }
 
 struct Format {
@@ -112,15 +90,15 @@ TEST(PageCompressedFile, RoundTripsATableOfContents)
     } contents[] = {
         {"empty", {}},
         {"one byte", {7}},
-        {"a page exactly", Text(kPage, 1)},
-        {"one byte past a page", Text(kPage + 1, 2)},
-        {"incompressible", Noise(2 * kPage + 5, 3)},
+        {"a page exactly", SampleText(kPage, 1)},
+        {"one byte past a page", SampleText(kPage + 1, 2)},
+        {"incompressible", SampleNoise(2 * kPage + 5, 3)},
         {"long runs", [] {
              Bytes b(70000, 0);
              std::fill(b.begin() + 30000, b.end(), 0xFF);
              return b;
          }()},
-        {"100,000 bytes", Text(100000, 4)},
+        {"100,000 bytes", SampleText(100000, 4)},
     };
     for (const Format& format : WritableFormats()) {
         for (const auto& c : contents) {
@@ -150,8 +128,8 @@ TEST(PageCompressedFile, StoredLayout)
 
         // 100,000 bytes: four pages, the last of 1,696 bytes, and a noise page
         // that is stored raw at exactly its length.
-        Bytes content = Text(100000, 5);
-        Bytes noise = Noise(kPage, 6);
+        Bytes content = SampleText(100000, 5);
+        Bytes noise = SampleNoise(kPage, 6);
         std::copy(noise.begin(), noise.end(), content.begin() + kPage);
         Bytes stored = Store(format, content);
         EXPECT_EQ(LE32(stored, 4), 100000u);
@@ -182,7 +160,7 @@ TEST(PageCompressedFile, ChangingAPageShiftsTheLaterOnes)
     for (const Format& format : WritableFormats()) {
         SCOPED_TRACE(format.szName);
         const uint32_t uTable = 12 + format.uCodecHeader;
-        Bytes content = Noise(100000, 7);
+        Bytes content = SampleNoise(100000, 7);
         RCPtr<IBlock> inner = MemBlockOf(Store(format, content));
         Bytes before = Contents(inner);
         {
@@ -209,7 +187,7 @@ TEST(PageCompressedFile, Resizing)
     for (const Format& format : WritableFormats()) {
         SCOPED_TRACE(format.szName);
         const uint32_t uTable = 12 + format.uCodecHeader;
-        Bytes content = Text(100000, 8);
+        Bytes content = SampleText(100000, 8);
 
         // Shrinking to 40,000 bytes leaves two pages, the second of 7,232.
         RCPtr<IBlock> inner = MemBlockOf(Store(format, content));
@@ -240,7 +218,7 @@ TEST(PageCompressedFile, Resizing)
         // Written and flushed, the grown pages become real.
         {
             RCPtr<IBlock> file = format.open(inner);
-            Bytes tail = Text(kPage + 10, 9);
+            Bytes tail = SampleText(kPage + 10, 9);
             file->Write(2 * kPage, tail.data(), uint32_t(tail.size()));
             std::copy(tail.begin(), tail.end(), content.begin() + 2 * kPage);
         }
@@ -280,7 +258,7 @@ TEST(PageCompressedFile, RandomAccessMatchesAModel)
                 // Pieces that straddle page borders more often than not.
                 uint32_t uCount = rng() % std::min<uint32_t>(uint32_t(model.size()) - uOffset, 2 * kPage) + 1;
                 if (uOp < 6) {
-                    Bytes piece = rng() % 2 ? Text(uCount, rng()) : Noise(uCount, rng());
+                    Bytes piece = rng() % 2 ? SampleText(uCount, rng()) : SampleNoise(uCount, rng());
                     file->Write(uOffset, piece.data(), uCount);
                     std::copy(piece.begin(), piece.end(), model.begin() + uOffset);
                 } else {
@@ -300,7 +278,7 @@ TEST(PageCompressedFile, ReadingNeverWrites)
 {
     for (const Format& format : WritableFormats()) {
         SCOPED_TRACE(format.szName);
-        Bytes stored = Store(format, Text(3 * kPage + 77, 12));
+        Bytes stored = Store(format, SampleText(3 * kPage + 77, 12));
         RCPtr<IBlock> inner = MemBlockOf(stored);
         {
             RCPtr<IBlock> file = format.open(inner);
@@ -317,7 +295,7 @@ TEST(PageCompressedFile, ReadingNeverWrites)
 
 TEST(PageCompressedFile, KeepsTheParameterOfTheFile)
 {
-    Bytes content = Text(50000, 13);
+    Bytes content = SampleText(50000, 13);
     RCPtr<IBlock> inner = MemBlockOf(Store(WritableFormats()[1], content));
     {
         RCPtr<IBlock> file = BAS::OpenLZSSBlock(inner);
@@ -360,7 +338,7 @@ Bytes ZlibFile(const std::vector<Bytes>& pages, uint32_t uSize)
 TEST(ZlibPageFile, ReadsAndRewritesPages)
 {
     Bytes zeros(kPage, 0);
-    Bytes text = Text(5000, 14);
+    Bytes text = SampleText(5000, 14);
     Bytes file = ZlibFile({zeros, text}, kPage + 5000);
     EXPECT_EQ(LE32(file, 12), 20u);
     EXPECT_EQ(file[20], 0x78);
@@ -383,8 +361,8 @@ TEST(ZlibPageFile, ReadsAndRewritesPages)
 // ExInvalidFormat, never hand out zeros or stray bytes.
 TEST(PageCompressedFile, DamagedFilesAreRefused)
 {
-    const Bytes lzss = Store(WritableFormats()[0], Text(2 * kPage + 100, 15));
-    const Bytes lzis = Store(WritableFormats()[2], Text(2 * kPage + 100, 16));
+    const Bytes lzss = Store(WritableFormats()[0], SampleText(2 * kPage + 100, 15));
+    const Bytes lzis = Store(WritableFormats()[2], SampleText(2 * kPage + 100, 16));
     auto withOffset = [](Bytes b, uint32_t uEntry, uint32_t uValue) {
         PutLE32(b, 14 + 4 * uEntry, uValue);
         return b;
@@ -399,7 +377,7 @@ TEST(PageCompressedFile, DamagedFilesAreRefused)
     };
     // Page 0 replaced by a valid stream of 100 bytes: it decodes short.
     auto shortPage = [&] {
-        Bytes hundred = Text(100, 17), stream(200);
+        Bytes hundred = SampleText(100, 17), stream(200);
         uint32_t n = 200;
         EXPECT_TRUE(BAS::LZSSCompress(hundred.data(), 100, stream.data(), n, 0xC4));
         Bytes b(lzss.begin(), lzss.begin() + LE32(lzss, 14));
@@ -411,10 +389,10 @@ TEST(PageCompressedFile, DamagedFilesAreRefused)
         return b;
     }();
     // The last page's stream decodes past the page's raw length.
-    Bytes longPage = Store(WritableFormats()[0], Text(2 * kPage + 3000, 18));
+    Bytes longPage = Store(WritableFormats()[0], SampleText(2 * kPage + 3000, 18));
     PutLE32(longPage, 4, 2 * kPage + 2000);
     // A raw page of 32,768 bytes in a file that claims one page of 32,000.
-    Bytes rawPages = Store(WritableFormats()[0], Noise(kPage, 19));
+    Bytes rawPages = Store(WritableFormats()[0], SampleNoise(kPage, 19));
     PutLE32(rawPages, 4, 32000);
     PutLE32(rawPages, 8, 32000);
     Bytes lzssDamaged = withByte(withByte(lzss, LE32(lzss, 14), 0x00), LE32(lzss, 14) + 1, 0xFF);
@@ -466,7 +444,7 @@ TEST(PageCompressedFile, DamagedFilesAreRefused)
 
 TEST(PageCompressedFile, APageThatFailsToLoadLeavesTheOthersReadable)
 {
-    Bytes content = Text(2 * kPage, 20);
+    Bytes content = SampleText(2 * kPage, 20);
     Bytes stored = Store(WritableFormats()[2], content);
     // Page 1's stream loses its last byte, so it no longer decodes.
     stored.pop_back();
