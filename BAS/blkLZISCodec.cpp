@@ -378,6 +378,22 @@ private:
     uint64_t m_uLastCode = 0;
 };
 
+// Length and distance symbols as the extra bits to read (bits 8-12 for a
+// length, 5-9 for a distance) and the base those bits are added to (from bit
+// 16, bit 10); a distance's extra bits count twice.
+uint32_t MatchLengthInfo(uint32_t uSymbol)
+{
+    uint32_t k = uSymbol - kFirstLengthSymbol;
+    return uint32_t(kLengthExtra[k]) << 8 | uint32_t(kLengthBase[k]) << 16;
+}
+
+uint32_t DistanceInfo(uint32_t uSymbol)
+{
+    uint32_t c = uSymbol >> 1;
+    uint32_t uExtra = kDistExtra[c] ? kDistExtra[c] - 1u : 0u;
+    return uExtra << 5 | (kDistBase[c] + (uSymbol & 1)) << 10;
+}
+
 // The literal/length code seen RootBits at a time. Where a literal's code
 // leaves room for the whole code of a second literal, one lookup yields both:
 // literal-heavy pages decode at nearly two bytes a lookup.
@@ -386,6 +402,7 @@ class LiteralPairTable {
 public:
     static constexpr uint32_t kOne = 1 << 5;
     static constexpr uint32_t kTwo = 2 << 5;
+    static constexpr uint32_t kMatch = 1 << 7;
 
     explicit LiteralPairTable(const HuffmanDecoder<RootBits>& codes)
     {
@@ -393,6 +410,10 @@ public:
         for (uint32_t i = 0; i <= kMask; ++i) {
             uint16_t uFirst = codes.RootEntry(i);
             uint32_t uFirstBits = uFirst & 31, uFirstSymbol = uFirst >> 5;
+            if (uFirstBits != 0 && uFirstSymbol >= kFirstLengthSymbol && uFirstSymbol < kEndSymbol) {
+                m_entries[i] = uFirstBits | kMatch | MatchLengthInfo(uFirstSymbol);
+                continue;
+            }
             if (uFirstBits == 0 || uFirstSymbol >= 256) {
                 m_entries[i] = uFirstBits | (uFirstSymbol << 8);
                 continue;
@@ -407,8 +428,9 @@ public:
     }
 
     // Bits 0-4: bits to consume, 0 when the code is longer than the table or
-    // matches none; bits 5-6: literals held; above: the first symbol, then a
-    // second literal.
+    // matches none. Bits 5-6: literals held, the first from bit 8, a second
+    // from bit 16. Bit 7: a match length, as MatchLengthInfo. Otherwise the
+    // symbol from bit 8.
     uint32_t Entry(uint32_t uIndex) const { return m_entries[uIndex]; }
 
 private:
@@ -514,15 +536,21 @@ bool LZISDecompress(const uint8_t* pSource, uint32_t uSourceLength, uint8_t* pDe
         return false;
 
     constexpr uint32_t kLitLenRootBits = 11;
+    constexpr uint32_t kDistRootBits = 8;
     MsbBitReader tables(pSource, uSourceLength);
     auto litLen = std::make_unique<HuffmanDecoder<kLitLenRootBits>>();
-    auto dist = std::make_unique<HuffmanDecoder<8>>();
+    auto dist = std::make_unique<HuffmanDecoder<kDistRootBits>>();
     if (!ReadTable(tables, *litLen, kLitLenSymbols) || !ReadTable(tables, *dist, kDistSymbols))
         return false;
     // A reader whose address never escapes stays in registers.
     MsbBitReader in = tables;
     using PairTable = LiteralPairTable<kLitLenRootBits>;
     auto pairs = std::make_unique<PairTable>(*litLen);
+    std::array<uint32_t, 1u << kDistRootBits> distances;
+    for (uint32_t i = 0; i < distances.size(); ++i) {
+        uint16_t uEntry = dist->RootEntry(i);
+        distances[i] = uEntry & 31 ? (uEntry & 31) | DistanceInfo(uEntry >> 5) : 0;
+    }
 
     uint8_t* pOut = pDest;
     uint8_t* const pEnd = pDest + uDestLength;
@@ -540,33 +568,41 @@ bool LZISDecompress(const uint8_t* pSource, uint32_t uSourceLength, uint8_t* pDe
                 pOut[1] = uint8_t(uEntry >> 16);
             pOut += uCount;
         } else {
-            int32_t iSymbol;
-            uint32_t uCodeLength = uEntry & 31;
-            if (uCodeLength)
-                iSymbol = int32_t(uEntry >> 8);
-            else
-                iSymbol = litLen->DecodeLonger(in.Peek(32), uCodeLength);
-            if (iSymbol < 0)
-                return false;
-            in.Consume(uCodeLength);
-            if (iSymbol < 256) {
-                if (pOut == pEnd)
-                    return false;
-                *pOut++ = uint8_t(iSymbol);
-            } else if (uint32_t(iSymbol) == kEndSymbol) {
-                break;
+            uint32_t uLengthInfo;
+            if (uEntry & PairTable::kMatch) {
+                in.Consume(uEntry & 31);
+                uLengthInfo = uEntry;
             } else {
-                uint32_t k = uint32_t(iSymbol) - kFirstLengthSymbol;
-                uint32_t uLength = kLengthBase[k] + in.Take(kLengthExtra[k]);
-                if (in.HeldBits() < kMaxCodeLength + 12)
-                    in.Refill();
-                int32_t iDist = dist->Decode(in.Peek(32), uCodeLength);
-                if (iDist < 0)
+                uint32_t uCodeLength = uEntry & 31;
+                int32_t iSymbol = uCodeLength ? int32_t(uEntry >> 8) : litLen->DecodeLonger(in.Peek(32), uCodeLength);
+                if (iSymbol < 0)
                     return false;
                 in.Consume(uCodeLength);
-                uint32_t c = uint32_t(iDist) >> 1;
-                uint32_t uExtra = kDistExtra[c] ? kDistExtra[c] - 1u : 0u;
-                uint32_t uDistance = kDistBase[c] + 2 * in.Take(uExtra) + (uint32_t(iDist) & 1);
+                if (iSymbol < 256) {
+                    if (pOut == pEnd)
+                        return false;
+                    *pOut++ = uint8_t(iSymbol);
+                    uLengthInfo = 0;
+                } else if (uint32_t(iSymbol) == kEndSymbol) {
+                    break;
+                } else {
+                    uLengthInfo = MatchLengthInfo(uint32_t(iSymbol));
+                }
+            }
+            if (uLengthInfo) {
+                uint32_t uLength = (uLengthInfo >> 16) + in.Take((uLengthInfo >> 8) & 31);
+                if (in.HeldBits() < kMaxCodeLength + 12)
+                    in.Refill();
+                uint32_t uDistInfo = distances[in.Peek(kDistRootBits)];
+                uint32_t uCodeLength = uDistInfo & 31;
+                if (!uCodeLength) {
+                    int32_t iDist = dist->DecodeLonger(in.Peek(32), uCodeLength);
+                    if (iDist < 0)
+                        return false;
+                    uDistInfo = DistanceInfo(uint32_t(iDist));
+                }
+                in.Consume(uCodeLength);
+                uint32_t uDistance = (uDistInfo >> 10) + 2 * in.Take((uDistInfo >> 5) & 31);
                 if (uDistance > uint32_t(pOut - pDest) || uLength > uint32_t(pEnd - pOut))
                     return false;
                 CopyMatch(pOut, uDistance, uLength, uint32_t(pEnd - pOut));
