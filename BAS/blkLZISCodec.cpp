@@ -4,8 +4,10 @@
 // come from a plain Huffman merge without a length limit; pages of 32 KB
 // never get near the 31 bits that the 5-bit length fields hold.
 //
-// The decoder resolves codes of up to kRootBits bits with one table lookup
-// and walks the canonical code by length for the rare longer ones.
+// The decoder looks codes up a fixed number of bits at a time, two literals
+// at once where both codes fit, with a match's bases and extra-bit counts in
+// the entries; it walks the canonical code by length for the rare codes that
+// are longer than the table.
 #include "BAS/blkLZISCodec.h"
 
 #include <algorithm>
@@ -292,7 +294,7 @@ public:
         for (uint32_t s = 0; s < uSymbols; ++s)
             ++perLength[pLengths[s]];
         perLength[0] = 0;
-        uint64_t uCode = 0;
+        uint64_t uCode = 0, uLastCode = 0;
         m_uLongest = 0;
         for (uint32_t len = 1; len <= kMaxCodeLength; ++len) {
             uCode = (uCode << 1) + perLength[len];
@@ -300,10 +302,10 @@ public:
                 return false;
             if (perLength[len]) {
                 m_uLongest = len;
-                m_uLastCode = uCode;
+                uLastCode = uCode;
             }
         }
-        if (m_uLongest && !std::has_single_bit(m_uLastCode))
+        if (m_uLongest && !std::has_single_bit(uLastCode))
             return false;
 
         uint32_t uIndex = 0, uFirst = 0;
@@ -336,22 +338,12 @@ public:
         return true;
     }
 
-    // The symbol at the head of the next 32 bits, or -1 for bits that match
-    // no code; uLength receives the code's length.
-    int32_t Decode(uint32_t uBits, uint32_t& uLength) const
-    {
-        uint16_t uEntry = m_root[uBits >> (32 - RootBits)];
-        uLength = uEntry & 31;
-        if (uLength)
-            return uEntry >> 5;
-        return DecodeLonger(uBits, uLength);
-    }
-
     // Root entries: the symbol above bit 5 and the code's length below; a
     // length of 0 marks bits that begin a longer code or match none.
     uint16_t RootEntry(uint32_t uIndex) const { return m_root[uIndex]; }
 
-    // A symbol whose code is longer than the root table, or -1.
+    // The symbol whose code, longer than the root table, heads the next 32
+    // bits, or -1 when none does; uLength receives the code's length.
     int32_t DecodeLonger(uint32_t uBits, uint32_t& uLength) const
     {
         for (uint32_t len = RootBits + 1; len <= m_uLongest; ++len) {
@@ -375,7 +367,6 @@ private:
     std::array<uint32_t, kMaxCodeLength + 1> m_index{};
     std::array<uint32_t, kMaxCodeLength + 1> m_count{};
     uint32_t m_uLongest = 0;
-    uint64_t m_uLastCode = 0;
 };
 
 // Length and distance symbols as the extra bits to read (bits 8-12 for a
