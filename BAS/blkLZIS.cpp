@@ -1,5 +1,7 @@
 #include "BAS/blkLZIS.h"
 
+#include "BAS/blkLZISCodec.h"
+
 namespace BAS {
 
 void CLZISBlock::ReadCodecHeader(IBlock& inner, uint32_t uOffset)

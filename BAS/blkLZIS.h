@@ -5,7 +5,6 @@
 // 32,768 and level 2.
 #include <cstdint>
 
-#include "BAS/blkLZISCodec.h"
 #include "BAS/blkPageCompress.h"
 #include "BAS/fsRefCounted.h"
 
