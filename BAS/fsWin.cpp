@@ -226,8 +226,7 @@ bool CWinFS::Exists(const char* szPath)
     } catch (const BAS::Exception&) {
         return false;
     }
-    Platform::FileInfo info;
-    return !strHost.empty() && Platform::GetFileInfo(strHost.c_str(), info);
+    return !strHost.empty() && Platform::PathExists(strHost.c_str());
 }
 
 uint32_t CWinFS::GetFileSize(const char* szPath)
