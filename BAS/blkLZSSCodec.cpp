@@ -1,9 +1,10 @@
 // LZSS streams. The compressor keeps the last W - 1 positions in a binary
 // search tree ordered by the bytes that follow them; the nearest nodes above
-// and below a position are the two best match candidates. A node's slot is
-// its position modulo W - 1, so inserting a position first evicts the one
-// that has just left the window, and a string that matches a node in full
-// replaces it: the tree keeps only the newest position of each string.
+// and below a position are its best match candidates, found on the way down
+// as the position is inserted. A node's slot is its position modulo W - 1, so
+// inserting a position first evicts the one that has just left the window,
+// and a string that matches a node in full replaces it: the tree keeps only
+// the newest position of each string.
 #include "BAS/blkLZSSCodec.h"
 
 #include <algorithm>
@@ -37,53 +38,46 @@ public:
         uint32_t uPosition = 0;
     };
 
-    // The best candidate for position p among the positions in the tree.
-    Match Search(uint32_t p) const
+    // Adds position p and answers its best match among the positions that
+    // were in the window before it: the nearest strings above and below it in
+    // the tree (the lower one on equal lengths), or the one it replaces, or
+    // the one that leaves the window for it.
+    Match Insert(uint32_t p)
     {
         uint32_t uLimit = LimitAt(p);
-        Match upper, lower;
-        for (int32_t iNode = m_iRoot; iNode != kNone;) {
-            const Node& node = m_nodes[iNode];
-            uint32_t i = CommonLength(p, node.uPosition, uLimit);
-            if (i == uLimit)
-                return {i, node.uPosition};
-            if (m_pData[p + i] < m_pData[node.uPosition + i]) {
-                upper = {i, node.uPosition};
-                iNode = node.iLeft;
-            } else {
-                lower = {i, node.uPosition};
-                iNode = node.iRight;
-            }
-        }
-        return upper.uLength > lower.uLength ? upper : lower;
-    }
-
-    void Insert(uint32_t p)
-    {
         int32_t iNew = int32_t(p % m_uSlots);
-        if (p >= m_uSlots)
+        Match leaving;
+        if (p >= m_uSlots && m_nodes[iNew].bInTree) {
+            leaving = {CommonLength(p, m_nodes[iNew].uPosition, uLimit), m_nodes[iNew].uPosition};
             Remove(iNew);
+        }
         m_nodes[iNew] = Node{p, kNone, kNone, kNone, true};
         if (m_iRoot == kNone) {
             m_iRoot = iNew;
-            return;
+            return leaving;
         }
-        uint32_t uLimit = LimitAt(p);
+        Match upper, lower;
         for (int32_t iNode = m_iRoot;;) {
             Node& node = m_nodes[iNode];
             uint32_t i = CommonLength(p, node.uPosition, uLimit);
             if (i == uLimit) {
+                // The newer position of the same string takes the node's place.
+                Match full{i, node.uPosition};
                 Replace(iNode, iNew);
-                return;
+                return full.uLength >= leaving.uLength ? full : leaving;
             }
-            int32_t& iChild = m_pData[p + i] < m_pData[node.uPosition + i] ? node.iLeft : node.iRight;
+            bool bBelow = m_pData[p + i] < m_pData[node.uPosition + i];
+            (bBelow ? upper : lower) = {i, node.uPosition};
+            int32_t& iChild = bBelow ? node.iLeft : node.iRight;
             if (iChild == kNone) {
                 iChild = iNew;
                 m_nodes[iNew].iParent = iNode;
-                return;
+                break;
             }
             iNode = iChild;
         }
+        Match best = upper.uLength > lower.uLength ? upper : lower;
+        return leaving.uLength > best.uLength ? leaving : best;
     }
 
 private:
@@ -212,7 +206,7 @@ bool LZSSCompress(const uint8_t* pSource, uint32_t uSourceLength, uint8_t* pDest
     out.Put(0x100u | pSource[0], 9);
     tree.Insert(0);
     for (uint32_t p = 1; p < uSourceLength;) {
-        MatchTree::Match match = tree.Search(p);
+        MatchTree::Match match = tree.Insert(p);
         uint32_t uCovered = 1;
         if (match.uLength < 2) {
             out.Put(0x100u | pSource[p], 9);
@@ -224,7 +218,7 @@ bool LZSSCompress(const uint8_t* pSource, uint32_t uSourceLength, uint8_t* pDest
         }
         if (out.Overflowed())
             return false;
-        for (uint32_t q = p; q < p + uCovered; ++q)
+        for (uint32_t q = p + 1; q < p + uCovered; ++q)
             tree.Insert(q);
         p += uCovered;
     }
