@@ -1,6 +1,8 @@
 // Encode and decode throughput of the page codecs on 32 KB pages, beside
 // zlib at level 6 on the same pages. Bytes per second count uncompressed
-// bytes; the "ratio" counter is stored size over raw size.
+// bytes; the "ratio" counter is stored size over raw size. On a busy machine
+// compare rows from one run with --benchmark_repetitions=12
+// --benchmark_enable_random_interleaving=true and take each row's fastest.
 #include <benchmark/benchmark.h>
 
 #include <zlib.h>
