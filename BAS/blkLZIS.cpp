@@ -52,9 +52,7 @@ RCPtr<IBlock> CreateLZISBlock(const RCPtr<IBlock>& pInner, uint32_t uPageSize, u
 
 RCPtr<IBlock> OpenLZISBlock(const RCPtr<IBlock>& pInner)
 {
-    RCPtr<CLZISBlock> pBlock(new CLZISBlock);
-    pBlock->Open(pInner);
-    return pBlock;
+    return OpenPageCompressed<CLZISBlock>(pInner);
 }
 
 } // namespace BAS

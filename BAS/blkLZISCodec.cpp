@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BAS/blkBits.h"
+#include "BAS/blkMatchLength.h"
 
 namespace BAS {
 
@@ -121,21 +122,7 @@ private:
 
     uint32_t CommonLength(uint32_t a, uint32_t b, uint32_t uMax) const
     {
-        uint32_t i = 0;
-        for (; i + 8 <= uMax; i += 8) {
-            uint64_t x, y;
-            std::memcpy(&x, m_pData + a + i, 8);
-            std::memcpy(&y, m_pData + b + i, 8);
-            if (uint64_t uDiff = x ^ y) {
-                if constexpr (std::endian::native == std::endian::little)
-                    return i + uint32_t(std::countr_zero(uDiff) >> 3);
-                else
-                    return i + uint32_t(std::countl_zero(uDiff) >> 3);
-            }
-        }
-        while (i < uMax && m_pData[a + i] == m_pData[b + i])
-            ++i;
-        return i;
+        return MatchLength(m_pData + a, m_pData + b, uMax);
     }
 
     const uint8_t* m_pData;

@@ -40,9 +40,7 @@ RCPtr<IBlock> CreateLZSSBlock(const RCPtr<IBlock>& pInner, uint32_t uPageSize, u
 
 RCPtr<IBlock> OpenLZSSBlock(const RCPtr<IBlock>& pInner)
 {
-    RCPtr<CLZSSBlock> pBlock(new CLZSSBlock);
-    pBlock->Open(pInner);
-    return pBlock;
+    return OpenPageCompressed<CLZSSBlock>(pInner);
 }
 
 } // namespace BAS

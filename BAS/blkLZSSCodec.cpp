@@ -8,11 +8,11 @@
 #include "BAS/blkLZSSCodec.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <vector>
 
 #include "BAS/blkBits.h"
+#include "BAS/blkMatchLength.h"
 
 namespace BAS {
 
@@ -93,24 +93,9 @@ private:
 
     uint32_t LimitAt(uint32_t p) const { return std::min(m_uLength - p, m_uLongest); }
 
-    // Both positions have uLimit bytes before the end of the data.
     uint32_t CommonLength(uint32_t a, uint32_t b, uint32_t uLimit) const
     {
-        uint32_t i = 0;
-        for (; i + 8 <= uLimit; i += 8) {
-            uint64_t x, y;
-            std::memcpy(&x, m_pData + a + i, 8);
-            std::memcpy(&y, m_pData + b + i, 8);
-            if (uint64_t uDiff = x ^ y) {
-                if constexpr (std::endian::native == std::endian::little)
-                    return i + uint32_t(std::countr_zero(uDiff) >> 3);
-                else
-                    return i + uint32_t(std::countl_zero(uDiff) >> 3);
-            }
-        }
-        while (i < uLimit && m_pData[a + i] == m_pData[b + i])
-            ++i;
-        return i;
+        return MatchLength(m_pData + a, m_pData + b, uLimit);
     }
 
     // Puts iTo where iFrom hangs: as the root or as the same child.

@@ -96,4 +96,14 @@ private:
     std::vector<uint8_t> m_stored;
 };
 
+// Opens the file in the inner block with a new block of the codec; when that
+// throws, the new block is destroyed and the exception passes on.
+template <class TCodecBlock>
+RCPtr<IBlock> OpenPageCompressed(const RCPtr<IBlock>& pInner)
+{
+    RCPtr<TCodecBlock> pBlock(new TCodecBlock);
+    pBlock->Open(pInner);
+    return pBlock;
+}
+
 } // namespace BAS

@@ -31,9 +31,7 @@ void CZlibBlock::DecompressPage(const uint8_t* pSource, uint32_t uSourceLength, 
 
 RCPtr<IBlock> OpenZlibBlock(const RCPtr<IBlock>& pInner)
 {
-    RCPtr<CZlibBlock> pBlock(new CZlibBlock);
-    pBlock->Open(pInner);
-    return pBlock;
+    return OpenPageCompressed<CZlibBlock>(pInner);
 }
 
 } // namespace BAS
