@@ -5,9 +5,9 @@
 #include "BAS/fsWin.h"
 
 #include <cerrno>
-#include <ctime>
 
 #include "BAS/blkMemBlock.h"
+#include "BAS/crDateTime.h"
 #include "BAS/fsRefCounted.h"
 #include "Platform/Files/Files.h"
 
@@ -184,14 +184,13 @@ Platform::FileInfo InfoOf(const std::string& strHostPath)
 // The eight little-endian u16 of a local date-time record.
 RCPtr<IBlock> TimeRecord(const timespec& time)
 {
-    std::tm local{};
-    localtime_r(&time.tv_sec, &local);
-    int fields[8] = {local.tm_year + 1900, local.tm_mon + 1, local.tm_wday, local.tm_mday, local.tm_hour,
-                     local.tm_min,         local.tm_sec,     static_cast<int>(time.tv_nsec / 1000000)};
+    DateTime local = LocalDateTimeOf(time.tv_sec, static_cast<uint32_t>(time.tv_nsec / 1000000));
+    const uint16_t fields[8] = {local.m_wYear, local.m_wMonth,  local.m_wDayOfWeek, local.m_wDay,
+                                local.m_wHour, local.m_wMinute, local.m_wSecond,    local.m_wMilliseconds};
     uint8_t bytes[16];
     for (int i = 0; i < 8; ++i) {
         bytes[2 * i] = static_cast<uint8_t>(fields[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<uint8_t>((fields[i] >> 8) & 0xFF);
+        bytes[2 * i + 1] = static_cast<uint8_t>(fields[i] >> 8);
     }
     RCPtr<IBlock> pRecord = CreateMemBlock(16);
     pRecord->SetSize(sizeof bytes);
@@ -227,8 +226,7 @@ bool CWinFS::Exists(const char* szPath)
     } catch (const BAS::Exception&) {
         return false;
     }
-    Platform::FileInfo info;
-    return !strHost.empty() && Platform::GetFileInfo(strHost.c_str(), info);
+    return !strHost.empty() && Platform::PathExists(strHost.c_str());
 }
 
 uint32_t CWinFS::GetFileSize(const char* szPath)

@@ -19,6 +19,8 @@ struct FileHandle {
     int iFile;
     uint32_t uAccess;
     ShareModes::FileId id;
+    bool bSizeFixed;
+    uint64_t uSize;
 };
 
 namespace {
@@ -47,7 +49,7 @@ int OpenOrCreate(const char* szPath, int iFlags, Disposition disposition, bool& 
     if (iFile >= 0 || (errno != ENOENT && errno != ENOTDIR))
         return iFile;
     std::string strReal;
-    switch (NameCase::Resolve(szPath, strReal)) {
+    switch (NameCase::Resolve(szPath, strReal, true)) {
     case NameCase::Found::Exact:
     case NameCase::Found::OtherCase:
         return ::open(strReal.c_str(), iFlags);
@@ -100,7 +102,9 @@ FileHandle* OpenFile(const char* szPath, uint32_t uAccess, uint32_t uShare, Disp
     // Read-only holds for every user, as on Windows.
     if (!bCreated && (uAccess & kAccessWrite) && !(info.st_mode & S_IWUSR))
         return Refuse(iFile, EACCES);
-    auto* pHandle = new FileHandle{iFile, uAccess, {info.st_dev, info.st_ino}};
+    bool bSizeFixed = !(uAccess & kAccessWrite) && !(uShare & kShareWrite) && !bTruncates;
+    auto* pHandle =
+        new FileHandle{iFile, uAccess, {info.st_dev, info.st_ino}, bSizeFixed, static_cast<uint64_t>(info.st_size)};
     if (!ShareModes::Register(pHandle->id, pHandle, uAccess, uShare)) {
         delete pHandle;
         return Refuse(iFile, EBUSY);
@@ -168,6 +172,10 @@ bool WriteFileAt(FileHandle* pFile, uint64_t uOffset, const void* pBuffer, uint3
 
 bool GetFileSize(FileHandle* pFile, uint64_t& uSize)
 {
+    if (pFile->bSizeFixed) {
+        uSize = pFile->uSize;
+        return true;
+    }
     struct stat info;
     if (::fstat(pFile->iFile, &info) != 0)
         return false;

@@ -12,6 +12,6 @@ bool StatExact(const std::string& strPath, FileInfo& info);
 
 // The stored spelling of an existing entry; false with errno ENOENT when the
 // last name is missing and ENOTDIR when a folder on the way is.
-bool FindExisting(const char* szPath, std::string& strReal);
+bool FindExisting(const char* szPath, std::string& strReal, bool bExactTried = false);
 
 } // namespace Platform::Detail

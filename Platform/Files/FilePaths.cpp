@@ -106,9 +106,9 @@ bool StatExact(const std::string& strPath, FileInfo& info)
     return true;
 }
 
-bool FindExisting(const char* szPath, std::string& strReal)
+bool FindExisting(const char* szPath, std::string& strReal, bool bExactTried)
 {
-    switch (NameCase::Resolve(szPath, strReal)) {
+    switch (NameCase::Resolve(szPath, strReal, bExactTried)) {
     case NameCase::Found::Exact:
     case NameCase::Found::OtherCase: return true;
     case NameCase::Found::NewName: errno = ENOENT; return false;
@@ -128,7 +128,18 @@ bool GetFileInfo(const char* szPath, FileInfo& info)
     if (errno != ENOENT && errno != ENOTDIR)
         return false;
     std::string strReal;
-    return Detail::FindExisting(szPath, strReal) && Detail::StatExact(strReal, info);
+    return Detail::FindExisting(szPath, strReal, true) && Detail::StatExact(strReal, info);
+}
+
+bool PathExists(const char* szPath)
+{
+    struct stat info;
+    if (::stat(szPath, &info) == 0)
+        return true;
+    if (errno != ENOENT && errno != ENOTDIR)
+        return false;
+    std::string strReal;
+    return Detail::FindExisting(szPath, strReal, true);
 }
 
 bool SetFileAttributes(const char* szPath, bool bReadOnly, bool bHidden)

@@ -29,6 +29,8 @@ void CloseFile(FileHandle* pFile);
 // Positioned transfers; they need read or write access (EACCES otherwise).
 bool ReadFileAt(FileHandle* pFile, uint64_t uOffset, void* pBuffer, uint32_t uCount, uint32_t& uDone);
 bool WriteFileAt(FileHandle* pFile, uint64_t uOffset, const void* pBuffer, uint32_t uCount, uint32_t& uDone);
+// A handle that neither writes nor shares writing keeps its file's size:
+// no handle that could change it may open meanwhile.
 bool GetFileSize(FileHandle* pFile, uint64_t& uSize);
 bool SetFileSize(FileHandle* pFile, uint64_t uSize);
 bool FlushFile(FileHandle* pFile);
@@ -44,6 +46,8 @@ struct FileInfo {
 };
 
 bool GetFileInfo(const char* szPath, FileInfo& info);
+// Whether the entry exists, in any case; cheaper than GetFileInfo.
+bool PathExists(const char* szPath);
 bool SetFileAttributes(const char* szPath, bool bReadOnly, bool bHidden);
 bool DeleteFile(const char* szPath);
 // The folder must be empty.

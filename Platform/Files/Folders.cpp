@@ -19,7 +19,7 @@ FolderListing* OpenFolder(const char* szPath)
     std::string strFolder(szPath);
     DIR* pDir = ::opendir(strFolder.empty() ? "." : strFolder.c_str());
     if (!pDir && (errno == ENOENT || errno == ENOTDIR)) {
-        if (Detail::FindExisting(szPath, strFolder))
+        if (Detail::FindExisting(szPath, strFolder, true))
             pDir = ::opendir(strFolder.c_str());
     }
     if (!pDir) {

@@ -1,8 +1,8 @@
 // The case-insensitive search walks the path one name at a time: a name
 // that exists as spelled is taken as it is, any other is looked for in its
-// folder's listing. Listing a folder costs far more than one lookup, so what
-// the walk found is kept per spelling (folded to lower case) and checked with
-// one lookup on use.
+// folder's listing. Reading a folder costs far more than one lookup, so the
+// listings read are kept, and so is what a walk found, per spelling folded
+// to lower case; both are checked with one lookup on use.
 #include "Platform/Files/NameCase.h"
 
 #include <dirent.h>
@@ -20,17 +20,6 @@ char Fold(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Fold(a[i]) != Fold(b[i]))
-            return false;
-    }
-    return true;
-}
-
 std::string FoldCase(std::string_view text)
 {
     std::string strFolded(text);
@@ -45,33 +34,66 @@ bool ExistsOnDisk(const std::string& strPath)
     return ::stat(strPath.empty() ? "." : strPath.c_str(), &info) == 0;
 }
 
-// The stored spelling of a name in a folder ("" is the current folder).
-bool FindInFolder(const std::string& strFolder, std::string_view name, std::string& strFound)
-{
-    DIR* pDir = ::opendir(strFolder.empty() ? "." : strFolder.c_str());
-    if (!pDir)
-        return false;
-    bool bFound = false;
-    while (dirent* pEntry = ::readdir(pDir)) {
-        if (EqualNoCase(pEntry->d_name, name)) {
-            strFound = pEntry->d_name;
-            bFound = true;
-            break;
-        }
-    }
-    ::closedir(pDir);
-    return bFound;
-}
+// Per folder, its names folded to lower case with their stored spelling.
+using Listing = std::unordered_map<std::string, std::string>;
 
 struct Cache {
     std::mutex mutex;
+    // Requested spelling, folded, to the stored path.
     std::unordered_map<std::string, std::string> found;
+    // Host folder (with its '/', "" for the current folder) to its names.
+    std::unordered_map<std::string, Listing> listings;
 };
 
 Cache& TheCache()
 {
     static Cache s_cache;
     return s_cache;
+}
+
+Listing ReadListing(const std::string& strFolder)
+{
+    Listing listing;
+    DIR* pDir = ::opendir(strFolder.empty() ? "." : strFolder.c_str());
+    if (!pDir)
+        return listing;
+    while (dirent* pEntry = ::readdir(pDir))
+        listing.emplace(FoldCase(pEntry->d_name), pEntry->d_name);
+    ::closedir(pDir);
+    return listing;
+}
+
+bool LookUpListing(const std::string& strFolder, const std::string& strFolded, std::string& strFound)
+{
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    auto itFolder = cache.listings.find(strFolder);
+    if (itFolder == cache.listings.end())
+        return false;
+    auto itName = itFolder->second.find(strFolded);
+    if (itName == itFolder->second.end())
+        return false;
+    strFound = itName->second;
+    return true;
+}
+
+// The stored spelling of a name in a folder. A kept listing answers when
+// its answer still exists; otherwise the folder is read again, which also
+// finds names made since.
+bool FindInFolder(const std::string& strFolder, std::string_view name, std::string& strFound)
+{
+    std::string strFolded = FoldCase(name);
+    if (LookUpListing(strFolder, strFolded, strFound) && ExistsOnDisk(strFolder + strFound))
+        return true;
+    Listing listing = ReadListing(strFolder);
+    auto it = listing.find(strFolded);
+    bool bFound = it != listing.end();
+    if (bFound)
+        strFound = it->second;
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    cache.listings[strFolder] = std::move(listing);
+    return bFound;
 }
 
 bool LookUp(const std::string& strKey, std::string& strReal)
@@ -97,6 +119,14 @@ void Drop(const std::string& strKey)
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
     cache.found.erase(strKey);
+}
+
+// Whether a stored path is the given one or lies below it.
+bool IsAtOrBelow(const std::string& strPath, const std::string& strTop)
+{
+    if (strPath.compare(0, strTop.size(), strTop) != 0)
+        return false;
+    return strPath.size() == strTop.size() || strTop.back() == '/' || strPath[strTop.size()] == '/';
 }
 
 Found Walk(std::string_view path, std::string& strReal)
@@ -139,13 +169,13 @@ Found Walk(std::string_view path, std::string& strReal)
 
 } // namespace
 
-Found Resolve(const char* szPath, std::string& strReal)
+Found Resolve(const char* szPath, std::string& strReal, bool bExactTried)
 {
     std::string_view path(szPath);
     strReal.clear();
     if (path.empty())
         return Found::NewName;
-    if (ExistsOnDisk(std::string(path))) {
+    if (!bExactTried && ExistsOnDisk(std::string(path))) {
         strReal = path;
         return Found::Exact;
     }
@@ -165,17 +195,14 @@ void Forget(const std::string& strReal)
 {
     if (strReal.empty())
         return;
+    size_t uSlash = strReal.find_last_of('/', strReal.size() - 2);
+    std::string strParent = uSlash == std::string::npos ? "" : strReal.substr(0, uSlash + 1);
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
-    for (auto it = cache.found.begin(); it != cache.found.end();) {
-        const std::string& strValue = it->second;
-        bool bBelow = strValue.size() > strReal.size() && strValue.compare(0, strReal.size(), strReal) == 0 &&
-                      (strValue[strReal.size()] == '/' || strReal.back() == '/');
-        if (strValue == strReal || bBelow)
-            it = cache.found.erase(it);
-        else
-            ++it;
-    }
+    std::erase_if(cache.found, [&](const auto& entry) { return IsAtOrBelow(entry.second, strReal); });
+    std::erase_if(cache.listings, [&](const auto& entry) {
+        return entry.first == strParent || IsAtOrBelow(entry.first, strReal);
+    });
 }
 
 } // namespace Platform::NameCase

@@ -12,7 +12,8 @@ enum class Found { Exact, OtherCase, NewName, MissingFolder };
 // The stored spelling of the path in strReal. NewName: every folder exists
 // and the last name does not, so strReal is where a new entry would go, in
 // the case given. MissingFolder: a folder on the way does not exist.
-Found Resolve(const char* szPath, std::string& strReal);
+// bExactTried: the caller has just failed to find the path as spelled.
+Found Resolve(const char* szPath, std::string& strReal, bool bExactTried = false);
 
 // Forgets what was found at this host path and below it.
 void Forget(const std::string& strReal);

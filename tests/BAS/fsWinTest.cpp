@@ -328,6 +328,15 @@ TEST_F(WinFS, AFoundSpellingIsForgottenWhenTheFileGoes)
     m_pFS->Rename("a/stored.txt", "a/Moved.txt");
     EXPECT_FALSE(m_pFS->Exists("a/stored.TXT"));
     EXPECT_EQ(Read("A/moved.txt"), "second");
+    // Changes made beside the file system are found too.
+    MakeFile("a/Made.txt", "made");
+    EXPECT_EQ(Read("a/MADE.TXT"), "made");
+    std::filesystem::remove("a/Made.txt");
+    MakeFile("a/made.TXT", "remade");
+    EXPECT_EQ(Read("a/MADE.TXT"), "remade");
+    std::filesystem::rename("a", "Renamed");
+    EXPECT_FALSE(m_pFS->Exists("a/MADE.TXT"));
+    EXPECT_EQ(Read("renamed/MADE.TXT"), "remade");
 }
 
 TEST_F(WinFS, RenameNeverReplacesAnotherFile)
