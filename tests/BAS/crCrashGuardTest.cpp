@@ -39,6 +39,21 @@ VL_UNCHECKED void CrashByDivision()
     (void)iResult;
 }
 
+VL_UNCHECKED int Recurse(int iDepth)
+{
+    // The limit lies far beyond any stack.
+    if (iDepth > (1 << 30))
+        return 0;
+    volatile char frame[4096];
+    frame[iDepth % sizeof frame] = static_cast<char>(iDepth);
+    return Recurse(iDepth + 1) + frame[0];
+}
+
+void CrashByStackOverflow()
+{
+    Recurse(0);
+}
+
 void CrashByEscapedException()
 {
     throw std::runtime_error("nobody catches this");
@@ -116,6 +131,7 @@ TEST_F(CrashGuard, FaultsLeaveAReportAndEndWithStatus255)
     } cases[] = {
         {"null write", CrashByNullWrite, "Access violation", "Write to location 0000000000000000", "CrashByNullWrite"},
         {"division", CrashByDivision, "Integer divide by zero", "none", "CrashByDivision"},
+        {"stack overflow", CrashByStackOverflow, "Stack overflow", "none", "Recurse"},
         {"escaped exception", CrashByEscapedException, "Unknown exception", "none", ""},
         {"engine exception", CrashByEngineException, "Unknown exception", "none", ""},
         {"abort", CrashByAbort, "Unknown exception", "none", ""},
@@ -236,8 +252,8 @@ TEST(CrashSymbols, NamesReadFromTheExecutable)
 
 TEST_F(CrashGuard, DamagedSymbolFilesAreRefused)
 {
-    std::string strExe = ReadHostFile(std::string(GetExecDirectory()) + GetExecFilename());
-    MakeFile("cut.debug", strExe.substr(0, strExe.size() / 2));
+    std::filesystem::copy_file(std::string(GetExecDirectory()) + GetExecFilename(), "cut.debug");
+    std::filesystem::resize_file("cut.debug", std::filesystem::file_size("cut.debug") / 2);
     MakeFile("text.debug", "  Address         Publics by Value\n");
     MapSymbolTable symbols;
     for (const char* szPath : {"cut.debug", "text.debug", "missing.debug", ""}) {
