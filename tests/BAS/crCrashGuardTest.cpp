@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "BAS/crCrashFiles.h"
 #include "BAS/crCrashGuard.h"
@@ -54,6 +55,13 @@ void CrashByStackOverflow()
     Recurse(0);
 }
 
+// The simulation thread's guard, with the application's crash callback.
+void CrashOnGuardedThread()
+{
+    std::thread thread([] { RunGuardedThread([](void*) { CrashByNullWrite(); }, nullptr); });
+    thread.join();
+}
+
 void CrashByEscapedException()
 {
     throw std::runtime_error("nobody catches this");
@@ -99,6 +107,7 @@ protected:
             SetDebuggerOutput(false);
             OpenLogFile("logs/", "crashes/", "default.dmp");
             SetScriptLineHook(TwoScriptLines);
+            SetAppCrashCallback(NoteCallback);
             GuardedCall(pfnFunction, NoteCallback);
             Debug::Done();
             ::_exit(0);
@@ -131,6 +140,8 @@ TEST_F(CrashGuard, FaultsLeaveAReportAndEndWithStatus255)
     } cases[] = {
         {"null write", CrashByNullWrite, "Access violation", "Write to location 0000000000000000", "CrashByNullWrite"},
         {"division", CrashByDivision, "Integer divide by zero", "none", "CrashByDivision"},
+        {"simulation thread", CrashOnGuardedThread, "Access violation", "Write to location 0000000000000000",
+         "CrashByNullWrite"},
         {"stack overflow", CrashByStackOverflow, "Stack overflow", "none", "Recurse"},
         {"escaped exception", CrashByEscapedException, "Unknown exception", "none", ""},
         {"engine exception", CrashByEngineException, "Unknown exception", "none", ""},
