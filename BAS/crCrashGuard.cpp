@@ -11,17 +11,18 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <mutex>
+#include <string>
 
 #include "BAS/crCrashFiles.h"
 #include "BAS/crCrashReport.h"
 #include "BAS/crDebug.h"
 #include "BAS/crException.h"
 #include "BAS/crLogFile.h"
+#include "BAS/crLogPaths.h"
 #include "BAS/fsGlobal.h"
 #include "BAS/memAlloc.h"
 
@@ -72,15 +73,6 @@ void WriteRaw(const char* szText)
     ::_exit(kCrashExitCode);
 }
 
-void CopyToAutotest(const std::string& strCrashCopy)
-{
-    if (strCrashCopy.empty())
-        return;
-    std::error_code error;
-    std::filesystem::copy_file(strCrashCopy, "autotest.crash", std::filesystem::copy_options::overwrite_existing,
-                               error);
-}
-
 [[noreturn]] void HandleCrash(const CrashInfo& info)
 {
     if (t_guard.bCrashing) {
@@ -98,7 +90,9 @@ void CopyToAutotest(const std::string& strCrashCopy)
     if (t_guard.pfnCallback)
         t_guard.pfnCallback();
     Debug::Done();
-    CopyToAutotest(StoreCrashFiles());
+    std::string strCrashCopy = StoreCrashFiles();
+    if (!strCrashCopy.empty())
+        CopyHostFile(strCrashCopy, "autotest.crash");
     GlobalAllocator().SetQuiet();
     ShutdownGlobalFS();
     EndProcess();

@@ -4,22 +4,10 @@
 
 #include "BAS/crDebug.h"
 #include "BAS/crLogFile.h"
+#include "BAS/crLogPaths.h"
 #include "BAS/dtIni.h"
 
 namespace BAS {
-namespace {
-
-constexpr size_t kPathCapacity = 1023;
-
-std::string Capped(std::string strText)
-{
-    if (strText.size() > kPathCapacity)
-        strText.resize(kPathCapacity);
-    return strText;
-}
-
-} // namespace
-
 void ReadDebugSettings()
 {
     RCPtr<IIni> pIni = CreateIni();
@@ -31,23 +19,21 @@ void ReadDebugSettings()
     }
     DebugPaths& paths = GetDebugPaths();
     if (const char* szCrashFolder = pIni->Get("Debug", "Crash folder"))
-        paths.strCrashFolder = Capped(szCrashFolder);
+        paths.strCrashFolder = CappedPath(szCrashFolder);
     if (const char* szMiniDump = pIni->Get("Debug", "MiniDump file"))
-        paths.strMiniDumpPath = Capped(szMiniDump);
+        paths.strMiniDumpPath = CappedPath(szMiniDump);
 
     const char* szMapFolder = pIni->Get("Debug", "Map folder");
     const char* szMapFile = pIni->Get("Debug", "Map file");
     if (szMapFolder || szMapFile) {
-        std::string strFolder = szMapFolder ? szMapFolder : "";
-        if (!strFolder.empty() && strFolder.back() != '/')
-            strFolder += '/';
-        paths.strMapFolder = Capped(strFolder);
+        std::string strFolder = WithTrailingSlash(szMapFolder ? szMapFolder : "");
+        paths.strMapFolder = CappedPath(strFolder);
         if (szMapFile) {
-            paths.strMapFile = Capped(szMapFile);
+            paths.strMapFile = CappedPath(szMapFile);
         } else {
             char szName[16];
             std::snprintf(szName, sizeof szName, "%08x.map", GetLogLinkTimestamp());
-            paths.strMapFile = Capped(strFolder + szName);
+            paths.strMapFile = CappedPath(strFolder + szName);
         }
     }
 

@@ -20,13 +20,12 @@
 
 #include "BAS/crDebug.h"
 #include "BAS/crException.h"
+#include "BAS/crLogPaths.h"
 #include "BAS/crProcessor.h"
 #include "BAS/crSystem.h"
 
 namespace BAS {
 namespace {
-
-constexpr size_t kPathCapacity = 1023;
 
 LocalClock s_pfnClock = nullptr;
 int s_iLogFile = -1;
@@ -34,24 +33,7 @@ bool s_bPureCallThrows = false;
 
 std::string Capped(const char* szText)
 {
-    std::string strText = szText ? szText : "";
-    if (strText.size() > kPathCapacity)
-        strText.resize(kPathCapacity);
-    return strText;
-}
-
-bool Exists(const std::string& strPath)
-{
-    struct stat info;
-    return ::stat(strPath.c_str(), &info) == 0;
-}
-
-// True when the folder exists afterwards.
-bool MakeFolder(const std::string& strFolder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(strFolder, error);
-    return std::filesystem::is_directory(strFolder, error);
+    return CappedPath(szText ? szText : "");
 }
 
 bool EndsWithLog(const std::string& strName)
@@ -110,11 +92,7 @@ std::string LogFileName(const std::string& strFolder, uint32_t uBuildTime)
     char szName[64];
     std::snprintf(szName, sizeof szName, "%d%02d%02d-%02d.%02d.%02d-%08x", now.m_wYear, now.m_wMonth, now.m_wDay,
                   now.m_wHour, now.m_wMinute, now.m_wSecond, uBuildTime);
-    std::string strBase = strFolder + szName;
-    std::string strName = strBase + ".log";
-    for (unsigned uCounter = 1; Exists(strName); ++uCounter)
-        strName = strBase + "-" + std::to_string(uCounter) + ".log";
-    return strName;
+    return FirstFreeName(strFolder + szName, ".log");
 }
 
 uint32_t RoundUpMegabytes(uint64_t uBytes)
@@ -209,13 +187,12 @@ void OpenLogFile(const char* szLogFolder, const char* szCrashFolder, const char*
         ::close(s_iLogFile);
     s_iLogFile = -1;
 
-    if (!MakeFolder(paths.strLogFolder)) {
+    if (!MakeHostFolders(paths.strLogFolder)) {
         paths.strLogFolder = Capped((TemporaryFolder() + paths.strLogFolder).c_str());
-        if (!MakeFolder(paths.strLogFolder))
+        if (!MakeHostFolders(paths.strLogFolder))
             return;
     }
-    if (!paths.strLogFolder.empty() && paths.strLogFolder.back() != '/')
-        paths.strLogFolder += '/';
+    paths.strLogFolder = WithTrailingSlash(paths.strLogFolder);
     PruneLogs(paths.strLogFolder);
 
     std::string strExecutable = std::string(GetExecDirectory()) + GetExecFilename();
