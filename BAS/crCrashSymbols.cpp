@@ -76,7 +76,13 @@ bool MapSymbolTable::Load(const char* szPath, uintptr_t uLoadBias)
 {
     m_symbols.clear();
     std::vector<uint8_t> file;
-    if (!szPath || !*szPath || !ReadWholeFile(szPath, file) || !InFile(file, 0, sizeof(Elf64_Ehdr)))
+    return szPath && *szPath && ReadWholeFile(szPath, file) && LoadImage(file, BaseName(szPath), uLoadBias);
+}
+
+bool MapSymbolTable::LoadImage(const std::vector<uint8_t>& file, const char* szFileName, uintptr_t uLoadBias)
+{
+    m_symbols.clear();
+    if (!InFile(file, 0, sizeof(Elf64_Ehdr)))
         return false;
     Elf64_Ehdr header;
     std::memcpy(&header, file.data(), sizeof header);
@@ -97,7 +103,7 @@ bool MapSymbolTable::Load(const char* szPath, uintptr_t uLoadBias)
         return false;
 
     const char* szStrings = reinterpret_cast<const char*>(file.data() + strings.sh_offset);
-    std::string strFileName = Cut(BaseName(szPath), kObjectCapacity, kObjectCapacity);
+    std::string strFileName = Cut(szFileName, kObjectCapacity, kObjectCapacity);
     std::string strObject = strFileName;
     for (uint64_t uEntry = 0; uEntry < table.sh_size / sizeof(Elf64_Sym); ++uEntry) {
         Elf64_Sym symbol;

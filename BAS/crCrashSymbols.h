@@ -25,6 +25,9 @@ class MapSymbolTable {
 public:
     // True when the whole symbol table was read; the table is empty otherwise.
     bool Load(const char* szPath, uintptr_t uLoadBias);
+    // The same from the file's bytes; the name stands for the file in the
+    // symbols' object texts.
+    bool LoadImage(const std::vector<uint8_t>& file, const char* szFileName, uintptr_t uLoadBias);
     // The symbol at this address or the nearest below it; null below the
     // first symbol and past the last.
     const MapSymbol* Find(uintptr_t uAddress) const;
