@@ -51,11 +51,18 @@ void WriteBuffer(LineOutput& output)
     output.uUsed = 0;
 }
 
-LogSite CurrentSite()
+// Runs an access to the line-output state under its lock.
+template <class Access>
+auto WithOutput(Access&& access)
 {
     LineOutput& output = Output();
     std::lock_guard lock(output.mutex);
-    return output.site;
+    return access(output);
+}
+
+LogSite CurrentSite()
+{
+    return WithOutput([](LineOutput& output) { return output.site; });
 }
 
 // Puts the category before the format and makes sure it ends a line.
@@ -116,9 +123,7 @@ DebugCategory g_catSystem("System");
 
 void SetLogSite(const char* szFile, int32_t iLine)
 {
-    LineOutput& output = Output();
-    std::lock_guard lock(output.mutex);
-    output.site = {szFile, iLine};
+    WithOutput([&](LineOutput& output) { output.site = {szFile, iLine}; });
 }
 
 void Log(DebugCategory& category, const char* szFormat, ...)
@@ -202,44 +207,32 @@ void FatalError(const char* szFormat, ...)
 
 void SetLogFile(int iFile)
 {
-    LineOutput& output = Output();
-    std::lock_guard lock(output.mutex);
-    output.iFile = iFile;
+    WithOutput([&](LineOutput& output) { output.iFile = iFile; });
 }
 
 void FlushLogBuffer()
 {
-    LineOutput& output = Output();
-    std::lock_guard lock(output.mutex);
-    WriteBuffer(output);
+    WithOutput([](LineOutput& output) { WriteBuffer(output); });
 }
 
 uint32_t GetLogBufferUsed()
 {
-    LineOutput& output = Output();
-    std::lock_guard lock(output.mutex);
-    return static_cast<uint32_t>(output.uUsed);
+    return WithOutput([](LineOutput& output) { return static_cast<uint32_t>(output.uUsed); });
 }
 
 void SetDebuggerOutput(bool bOn)
 {
-    LineOutput& output = Output();
-    std::lock_guard lock(output.mutex);
-    output.bDebuggerOutput = bOn;
+    WithOutput([&](LineOutput& output) { output.bDebuggerOutput = bOn; });
 }
 
 void SetLogLinkTimestamp(uint32_t uStamp)
 {
-    LineOutput& output = Output();
-    std::lock_guard lock(output.mutex);
-    output.uLinkTimestamp = uStamp;
+    WithOutput([&](LineOutput& output) { output.uLinkTimestamp = uStamp; });
 }
 
 uint32_t GetLogLinkTimestamp()
 {
-    LineOutput& output = Output();
-    std::lock_guard lock(output.mutex);
-    return output.uLinkTimestamp;
+    return WithOutput([](LineOutput& output) { return output.uLinkTimestamp; });
 }
 
 } // namespace BAS

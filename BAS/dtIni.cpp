@@ -275,7 +275,8 @@ private:
             const std::string_view line = text.substr(pos, bLast ? std::string_view::npos : end - pos);
             pos = end;
 
-            const Ini::SplitLine split = Ini::Split(line);
+            // Texts leave the store as C strings, so a NUL ends a line's text.
+            const Ini::SplitLine split = Ini::Split(line.substr(0, line.find('\0')));
             if (Ini::IsHeader(split.name)) {
                 if (current == m_sections.end() && bLast) return;
                 current = AddSection(split.name.substr(1, split.name.size() - 2), split.comment);

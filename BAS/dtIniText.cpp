@@ -3,11 +3,9 @@
 // writer may store without them reading back as something else.
 #include "BAS/dtIniText.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "BAS/dtNumText.h"
 
 namespace BAS::Ini {
 
@@ -32,13 +30,6 @@ int HexDigit(char c)
     return -1;
 }
 
-// atoi without its undefined overflow.
-int32_t AtoiClamped(const char* sz)
-{
-    const long long v = std::strtoll(sz, nullptr, 10);
-    return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
-}
-
 } // namespace
 
 SplitLine Split(std::string_view line)
@@ -47,7 +38,6 @@ SplitLine Split(std::string_view line)
     const size_t semicolon = line.find(';');
     if (semicolon != std::string_view::npos) {
         split.comment = line.substr(semicolon + 1);
-        split.bHasComment = true;
         line = line.substr(0, semicolon);
     }
     const size_t equals = line.find('=');
@@ -106,7 +96,7 @@ uint32_t ParseFloats(const char* sz, float* afOut, uint32_t uCount)
             if (!sz) return i;
             ++sz;
         }
-        afOut[i] = static_cast<float>(std::atof(sz));
+        afOut[i] = static_cast<float>(AtofC(sz));
     }
     return uCount;
 }
@@ -114,11 +104,9 @@ uint32_t ParseFloats(const char* sz, float* afOut, uint32_t uCount)
 std::string FormatFloats(const float* afValues, uint32_t uCount)
 {
     std::string text;
-    char sz[64];
     for (uint32_t i = 0; i < uCount; ++i) {
         if (i > 0) text.append(", ");
-        std::snprintf(sz, sizeof sz, "%.48g", static_cast<double>(afValues[i]));
-        text.append(sz);
+        AppendDouble48g(text, afValues[i]);
     }
     return text;
 }
@@ -132,7 +120,7 @@ uint32_t ParseColor(const char* sz)
             if (!sz) break;
             ++sz;
         }
-        components[i] = static_cast<uint32_t>(AtoiClamped(sz)) & 0xFF;
+        components[i] = static_cast<uint32_t>(AtoiC(sz)) & 0xFF;
     }
     return components[3] << 24 | components[0] << 16 | components[1] << 8 | components[2];
 }

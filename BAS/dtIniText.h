@@ -11,7 +11,6 @@ struct SplitLine {
     std::string_view name;
     std::string_view value;
     std::string_view comment;
-    bool bHasComment = false;
 };
 
 // The comment is everything after the first ';', unchanged; before it the

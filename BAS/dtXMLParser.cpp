@@ -7,13 +7,12 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <vector>
 
+#include "BAS/dtNumText.h"
 #include "BAS/memAlloc.h"
 
 namespace BAS {
@@ -57,20 +56,13 @@ void* XmlRealloc(void* p, size_t uSize)
 
 const XML_Memory_Handling_Suite kMemorySuite = {XmlAlloc, XmlRealloc, XmlFree};
 
-// atoi without its undefined overflow: out-of-range values clamp.
-int32_t ParseInt(const char* sz)
-{
-    const long long v = std::strtoll(sz, nullptr, 10);
-    return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
-}
-
 float ParseFloat(const char* sz)
 {
     const char* pComma = std::strchr(sz, ',');
-    if (!pComma) return static_cast<float>(std::strtod(sz, nullptr));
+    if (!pComma) return static_cast<float>(AtofC(sz));
     std::string copy(sz);
     copy[pComma - sz] = '.';
-    return static_cast<float>(std::strtod(copy.c_str(), nullptr));
+    return static_cast<float>(AtofC(copy.c_str()));
 }
 
 struct XmlAttribute {
@@ -107,7 +99,7 @@ public:
     int32_t GetAttrInt(StringKey key) override
     {
         const char* sz = GetAttr(key);
-        return sz ? ParseInt(sz) : 0;
+        return sz ? AtoiC(sz) : 0;
     }
     float GetAttrFloat(StringKey key) override
     {

@@ -134,13 +134,13 @@ public:
 
     void SetAttributes(const char* szPath, uint32_t uSet, uint32_t uClear) override
     {
-        Resolved where = ServeBelowMount(szPath);
+        Resolved where = Serve(szPath, Use::Change);
         where.pFS->SetAttributes(where.szRest, uSet, uClear);
     }
 
     void CreateDir(const char* szPath) override
     {
-        Resolved where = ServeBelowMount(szPath);
+        Resolved where = Serve(szPath, Use::Change);
         where.pFS->CreateDir(where.szRest);
     }
 
@@ -216,25 +216,18 @@ private:
         return where;
     }
 
-    // The file system below a mount point; the mount point itself is no file.
-    Resolved Serve(const char* szPath) const
+    // The file system below a mount point. The mount point itself is no
+    // file, and cannot be changed.
+    enum class Use { Read, Change };
+    Resolved Serve(const char* szPath, Use use = Use::Read) const
     {
         Resolved where = Resolve(szPath);
         if (!where.pFS)
             BAS_THROW(FS::ExPathNotFound);
+        if (!where.szRest && use == Use::Change)
+            BAS_THROW(FS::ExAccessDenied);
         if (!where.szRest)
             BAS_THROW(FS::ExFileNotFound);
-        return where;
-    }
-
-    // As Serve, but a mount point cannot be changed.
-    Resolved ServeBelowMount(const char* szPath) const
-    {
-        Resolved where = Resolve(szPath);
-        if (!where.pFS)
-            BAS_THROW(FS::ExPathNotFound);
-        if (!where.szRest)
-            BAS_THROW(FS::ExAccessDenied);
         return where;
     }
 

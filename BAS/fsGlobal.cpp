@@ -95,6 +95,8 @@ void FSFlush()
 
 RCPtr<IBlock> FSGetProperty(const char* szPath, const StringKey& key)
 {
+    if (!GlobalFS())
+        return nullptr;
     return GlobalFS()->GetProperty(szPath, key);
 }
 

@@ -30,7 +30,7 @@ uint32_t FSGetAttributes(const char* szPath);
 void FSCreateDir(const char* szPath);
 void FSFlush();
 
-// Without the lock.
+// Without the lock; null without a file system.
 RCPtr<IBlock> FSGetProperty(const char* szPath, const StringKey& key);
 // The host path of an engine path. Without a file system the path itself;
 // false, leaving the text alone, when the chain knows no host path for it.

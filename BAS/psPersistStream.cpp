@@ -18,18 +18,40 @@ static_assert(std::endian::native == std::endian::little, "persist streams copy 
 
 namespace {
 
+// Counts one level of object nesting for as long as it lives.
+class NestingLevel {
+public:
+    explicit NestingLevel(uint32_t& uDepth) : m_uDepth(uDepth)
+    {
+        if (m_uDepth >= Persist::kMaxNesting) BAS_THROW(Persist::Exception);
+        ++m_uDepth;
+    }
+    ~NestingLevel() { --m_uDepth; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+
+private:
+    uint32_t& m_uDepth;
+};
+
 class CStreamPSWrite : public IPersistStream, public CRefCounted {
 public:
     explicit CStreamPSWrite(RCPtr<IWriteStream> pOut) : m_pOut(std::move(pOut)) {}
 
     void PersistRef(RCPtr<IPersistentRC>& pObject) override
     {
-        if (WriteReference(pObject.Get(), m_refs, Persist::kRefBackTag)) pObject->Persist(*this);
+        if (WriteReference(pObject.Get(), m_refs, Persist::kRefBackTag)) {
+            NestingLevel level(m_uDepth);
+            pObject->Persist(*this);
+        }
     }
 
     IPersistent* PersistObject(IPersistent* pObject) override
     {
-        if (WriteReference(pObject, m_objects, Persist::kObjectBackTag)) pObject->Persist(*this);
+        if (WriteReference(pObject, m_objects, Persist::kObjectBackTag)) {
+            NestingLevel level(m_uDepth);
+            pObject->Persist(*this);
+        }
         return pObject;
     }
 
@@ -76,6 +98,7 @@ private:
     RCPtr<IWriteStream> m_pOut;
     Table m_objects;
     Table m_refs;
+    uint32_t m_uDepth = 0;
 };
 
 class CStreamPSRead : public IPersistStream, public CRefCounted {
@@ -98,6 +121,7 @@ public:
         if (!pNew) BAS_THROW(Persist::Exception);
         m_refs.push_back(pNew);
         pObject = pNew;
+        NestingLevel level(m_uDepth);
         pNew->Persist(*this);
     }
 
@@ -109,6 +133,7 @@ public:
         IPersistent* pNew = GetPersistFactory()->Create(uTag);
         if (!pNew) BAS_THROW(Persist::Exception);
         m_objects.push_back(pNew);
+        NestingLevel level(m_uDepth);
         pNew->Persist(*this);
         return pNew;
     }
@@ -149,6 +174,7 @@ private:
     RCPtr<IReadStream> m_pIn;
     std::vector<IPersistent*> m_objects;
     std::vector<RCPtr<IPersistentRC>> m_refs;
+    uint32_t m_uDepth = 0;
 };
 
 } // namespace

@@ -31,6 +31,11 @@ inline constexpr uint32_t kNullTag = PersistCode("inva");
 inline constexpr uint32_t kRefBackTag = PersistCode("escr");
 inline constexpr uint32_t kObjectBackTag = PersistCode("esca");
 
+// How deep objects may nest through their first references. A crafted input
+// could otherwise recurse until the stack runs out; writing keeps the same
+// bound, so no save is made that could not be read back.
+inline constexpr uint32_t kMaxNesting = 4096;
+
 } // namespace Persist
 
 class IPersistStream;

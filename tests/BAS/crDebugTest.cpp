@@ -48,6 +48,8 @@ protected:
 
     void TearDown() override
     {
+        // Lines still buffered would otherwise reach the next test's file.
+        FlushLogBuffer();
         SetLogFile(-1);
         ::close(m_iFile);
         SetDebuggerOutput(true);

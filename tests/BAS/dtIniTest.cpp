@@ -11,18 +11,11 @@
 #include "BAS/fsGlobal.h"
 #include "BAS/fsWin.h"
 #include "TempFolder.h"
+#include "TextBlock.h"
 
 using namespace BAS;
 
 namespace {
-
-RCPtr<IBlock> TextBlock(const std::string& text)
-{
-    RCPtr<IBlock> block = CreateMemBlock(256);
-    block->SetSize(static_cast<uint32_t>(text.size()));
-    block->Write(0, text.data(), static_cast<uint32_t>(text.size()));
-    return block;
-}
 
 RCPtr<IIni> ReadIni(const std::string& text)
 {
@@ -72,6 +65,7 @@ TEST(IniText, OddFilesWrittenBack)
         {"tabs trimmed, inner blanks kept", "[S]\n\t key  name \t=\t a  b \t\n", "[S]\r\nkey  name=a  b\r\n\r\n"},
         {"long line in one piece", "[S]\nk=" + std::string(9000, 'x') + "\n", "[S]\r\nk=" + std::string(9000, 'x') + "\r\n\r\n"},
         {"empty file", "", ""},
+        {"a NUL ends the line's text", std::string("[S]\nab\0=1\nc=2\n", 14), "[S]\r\nab=\r\nc=2\r\n\r\n"},
     };
     for (const auto& c : cases) {
         const RCPtr<IIni> ini = ReadIni(c.in);

@@ -3,22 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
-#include "BAS/blkMemBlock.h"
 #include "BAS/dtXMLParser.h"
+#include "TextBlock.h"
 
 using namespace BAS;
 
 namespace {
-
-RCPtr<IBlock> TextBlock(const std::string& text)
-{
-    RCPtr<IBlock> block = CreateMemBlock(256);
-    block->SetSize(static_cast<uint32_t>(text.size()));
-    block->Write(0, text.data(), static_cast<uint32_t>(text.size()));
-    return block;
-}
 
 // Writes one line per event: "+name(parent)" at the start, "-name:text" at the end.
 class CRecorder : public IXmlReader {
@@ -136,26 +129,26 @@ TEST(XmlParser, FailuresThrowTheirClassWithPosition)
     const struct {
         const char* name;
         std::string xml;
-        void (*expect)(IXmlParser&, const RCPtr<IBlock>&, IXmlReader&);
+        const std::type_info& type;
         int32_t line;
     } cases[] = {
-        {"mismatch", "<a></b>",
-         [](IXmlParser& p, const RCPtr<IBlock>& b, IXmlReader& r) { EXPECT_THROW(p.Parse(b, &r), XML::ExXmlTagMismatch); }, 1},
-        {"empty", "",
-         [](IXmlParser& p, const RCPtr<IBlock>& b, IXmlReader& r) { EXPECT_THROW(p.Parse(b, &r), XML::ExXmlNoElements); }, 1},
-        {"junk", "<a/>text",
-         [](IXmlParser& p, const RCPtr<IBlock>& b, IXmlReader& r) { EXPECT_THROW(p.Parse(b, &r), XML::ExXmlJunkAfterDocElement); }, 1},
-        {"duplicate", "<a>\n<b x='1' x='2'/></a>",
-         [](IXmlParser& p, const RCPtr<IBlock>& b, IXmlReader& r) { EXPECT_THROW(p.Parse(b, &r), XML::ExXmlDuplicateAttribute); }, 2},
-        {"entity", "<a>\n\n&nope;</a>",
-         [](IXmlParser& p, const RCPtr<IBlock>& b, IXmlReader& r) { EXPECT_THROW(p.Parse(b, &r), XML::ExXmlUndefinedEntity); }, 3},
-        {"unclosed", "<a><b>",
-         [](IXmlParser& p, const RCPtr<IBlock>& b, IXmlReader& r) { EXPECT_THROW(p.Parse(b, &r), XML::ExXmlNoElements); }, 1},
+        {"mismatch", "<a></b>", typeid(XML::ExXmlTagMismatch), 1},
+        {"empty", "", typeid(XML::ExXmlNoElements), 1},
+        {"junk", "<a/>text", typeid(XML::ExXmlJunkAfterDocElement), 1},
+        {"duplicate", "<a>\n<b x='1' x='2'/></a>", typeid(XML::ExXmlDuplicateAttribute), 2},
+        {"entity", "<a>\n\n&nope;</a>", typeid(XML::ExXmlUndefinedEntity), 3},
+        {"unclosed", "<a><b>", typeid(XML::ExXmlNoElements), 1},
+        {"bad token", "<a><</a>", typeid(XML::ExXmlInvalidToken), 1},
     };
     for (const auto& c : cases) {
         RCPtr<IXmlParser> parser = CreateXmlParser();
         CRecorder reader;
-        c.expect(*parser, TextBlock(c.xml), reader);
+        try {
+            parser->Parse(TextBlock(c.xml), &reader);
+            ADD_FAILURE() << c.name << " parsed";
+        } catch (const XML::ExXmlException& e) {
+            EXPECT_EQ(typeid(e), c.type) << c.name;
+        }
         EXPECT_EQ(parser->GetErrorLine(), c.line) << c.name;
         EXPECT_GE(parser->GetErrorColumn(), 0) << c.name;
         EXPECT_NE(parser->GetErrorString(), nullptr) << c.name;

@@ -11,22 +11,14 @@
 #include "BAS/fsMulti.h"
 #include "BAS/fsRefCounted.h"
 #include "BAS/fsTrans.h"
+#include "BAS/fsTranslated.h"
 #include "BAS/fsWin.h"
 #include "TempFolder.h"
+#include "ThrownBy.h"
 
 using namespace BAS;
 
 namespace {
-
-std::type_index ThrownBy(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const BAS::Exception& ex) {
-        return typeid(ex);
-    }
-    return typeid(void);
-}
 
 std::set<std::string> Paths(RCPtr<FS::IEnum> pEnum)
 {
@@ -61,8 +53,9 @@ protected:
         m_pData->Add(m_pDisk);
         m_pTable->Mount(m_pData, "");
         m_pTable->Mount(m_pDisk, "write");
-        m_pTable->Mount(CreateTransFS("write/AppData/", m_pTable), "AppData");
-        m_pTable->Mount(CreateTransFS("Engine/Scripts/", m_pTable), "Data/TOK");
+        TranslatedFolders().clear();
+        MountTranslated(m_pTable, "AppData", "write/AppData/");
+        MountTranslated(m_pTable, "Data/TOK", "write/Engine/Scripts/");
         m_pTable->Mount(CreateTransFS("saves/current/", m_pTable), "AppData/Save");
         SetGlobalFS(m_pTable);
     }
@@ -117,13 +110,18 @@ TEST_F(Chain, PathsGoToTheLongestMountAndTheTopLayer)
     }
     EXPECT_FALSE(FSExists("Data/none.xml"));
     EXPECT_EQ(ThrownBy([&] { FSOpen("Data/none.xml", 0x11); }), typeid(FS::ExPathNotFound));
+    const std::map<std::string, std::string> translated = {
+        {(m_root / "AppData").string() + "/", "AppData"},
+        {(m_root / "Engine/Scripts").string() + "/", "Data/TOK"},
+    };
+    EXPECT_EQ(TranslatedFolders(), translated);
     UnmountTranslated();
 }
 
 TEST_F(Chain, WritesGoThroughWriteAndTranslatedNamesButNotTheLayers)
 {
-    std::filesystem::create_directories("AppData");
     BuildStartUpChain();
+    EXPECT_TRUE(std::filesystem::is_directory("AppData")) << "a translated folder is made when missing";
     EXPECT_EQ(ThrownBy([&] { FSOpen("Data/new.txt", 0x0E); }), typeid(FS::ExAccessDenied));
     EXPECT_EQ(ThrownBy([&] { FSCreateDir("Data/Sub"); }), typeid(FS::ExAccessDenied));
     EXPECT_EQ(ThrownBy([&] { FSOpen("AppData/Users/current.ini", 0x0E); }), typeid(FS::ExPathNotFound))

@@ -9,21 +9,11 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "ThrownBy.h"
 
 using namespace BAS;
 
 namespace {
-
-// The class of the exception a call throws, or void when it throws none.
-std::type_index ThrownBy(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const BAS::Exception& ex) {
-        return typeid(ex);
-    }
-    return typeid(void);
-}
 
 TEST(WinPath, ConvertsToHostPaths)
 {
@@ -201,6 +191,8 @@ TEST_F(WinFS, MissingPathsAndFoldersAreToldApart)
     EXPECT_EQ(ThrownBy([&] { m_pFS->Open("b/y.txt", 0x0E); }), typeid(FS::ExPathNotFound));
     EXPECT_EQ(ThrownBy([&] { m_pFS->Open("a", 0x11); }), typeid(FS::ExAccessDenied));
     EXPECT_EQ(ThrownBy([&] { m_pFS->Delete("a/y.txt"); }), typeid(FS::ExFileNotFound));
+    EXPECT_EQ(ThrownBy([&] { m_pFS->GetFileSize("a/y.txt"); }), typeid(FS::Exception));
+    EXPECT_EQ(m_pFS->GetFileSize("a"), 0u);
     EXPECT_EQ(ThrownBy([&] { m_pFS->GetAttributes("b/y.txt"); }), typeid(FS::ExPathNotFound));
     EXPECT_EQ(ThrownBy([&] { m_pFS->FindFirst("b"); }), typeid(FS::ExPathNotFound));
     EXPECT_FALSE(m_pFS->Exists("a/y.txt"));

@@ -291,3 +291,24 @@ TEST_F(PersistStream, CorruptionsAreRefused)
     RCPtr<Counted> c;
     EXPECT_THROW(PersistRefAs(*counted, c), Persist::Exception);
 }
+
+TEST_F(PersistStream, NestingIsBoundedBothWays)
+{
+    // A chain through first links, as deep as the bound allows, round-trips.
+    auto chain = [](uint32_t depth) {
+        Node* root = NewNode();
+        Node* node = root;
+        for (uint32_t i = 1; i < depth; ++i) node = node->pFirst = NewNode();
+        return root;
+    };
+    const Bytes deepest = SaveRoot(chain(Persist::kMaxNesting));
+    EXPECT_NE(LoadNode(deepest), nullptr);
+
+    EXPECT_THROW(SaveRoot(chain(Persist::kMaxNesting + 1)), Persist::Exception);
+
+    // The same chain one deeper, written by hand: each node opens the next.
+    Bytes crafted;
+    auto put = [&](uint32_t v) { crafted.insert(crafted.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); };
+    for (uint32_t i = 0; i <= Persist::kMaxNesting; ++i) put(Node::kCode);
+    EXPECT_THROW(LoadNode(crafted), Persist::Exception);
+}
