@@ -37,7 +37,7 @@ std::string CrashFolderName(const std::string& strFunction)
 {
     std::string strName = strFunction;
     for (char& c : strName)
-        if (std::strchr("\\/:*?\"<>|", c))
+        if (c != '\0' && std::strchr("\\/:*?\"<>|", c))
             c = '_';
     return strName;
 }

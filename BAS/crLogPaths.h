@@ -1,6 +1,7 @@
 #pragma once
 // Host-path helpers of the log file and the crash files, which work before
 // and after the engine's file systems exist.
+#include <cstddef>
 #include <string>
 
 namespace BAS {

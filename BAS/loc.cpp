@@ -56,7 +56,7 @@ Placeholder ParsePlaceholder(std::string_view text, size_t uPos)
         ph.uEnd = i + 1;
         return ph;
     }
-    if (i >= text.size() || !std::strchr("dDsSrR", text[i]))
+    if (i >= text.size() || text[i] == '\0' || !std::strchr("dDsSrR", text[i]))
         return ph;
     ph.cType = text[i++];
     if (IsHidden(text, i) && IsDigit(text, i + 1))

@@ -118,6 +118,7 @@ TEST_F(Translation, PlaceholdersAreFilledFromTheTranslatedText)
         {"[[1][a %d][]]", {"5"}, "Wrong formatting of text 'a %d' at pos 2!!!"},
         {"[[1][a %d0][]]", {"5"}, "Wrong formatting of text 'a %d0' at pos 2!!!"},
         {"[[1][50%][]]", {}, "Wrong formatting of text '50%' at pos 2!!!"},
+        {std::string("[[1][a %\0" "1][]]", 14), {"5"}, "Wrong formatting of text 'a %' at pos 2!!!"},
         {"[[missing][%d1][]]", {"5"}, ""},
     };
     for (const Case& c : cases)
