@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kCrashExitCode = -1;
 constexpr size_t kSignalStackSize = 256 * 1024;
+constexpr unsigned kReportSeconds = 60;
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // Faults this close to the stack's lowest address count as an overflow.
 constexpr uintptr_t kStackOverflowMargin = 64 * 1024;
@@ -73,6 +74,23 @@ void WriteRaw(const char* szText)
     ::_exit(kCrashExitCode);
 }
 
+void OnReportTimeout(int)
+{
+    WriteRaw("The crash report did not finish in time\n");
+    EndProcess();
+}
+
+// A fault inside the allocator or under the log lock can leave the report
+// waiting forever; the process still ends with the crash exit code.
+void StartReportTimeout()
+{
+    struct sigaction action {};
+    action.sa_handler = OnReportTimeout;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, nullptr);
+    ::alarm(kReportSeconds);
+}
+
 [[noreturn]] void HandleCrash(const CrashInfo& info)
 {
     if (t_guard.bCrashing) {
@@ -85,6 +103,7 @@ void WriteRaw(const char* szText)
         for (;;)
             ::pause();
     }
+    StartReportTimeout();
     MarkProcessCrashed();
     WriteCrashReport(info);
     if (t_guard.pfnCallback)
