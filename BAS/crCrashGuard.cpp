@@ -1,6 +1,6 @@
 // Signals are caught process-wide but handled only on a thread inside a
-// guarded phase; elsewhere the default action is restored and the fault
-// happens again as it would have. Handlers run with the signal unblocked, so
+// guarded phase; elsewhere the handler found before ours (a sanitizer's, or
+// the default action) is put back and meets the same fault again. Handlers run with the signal unblocked, so
 // a second fault while reporting is noticed and ends the process at once.
 #include "BAS/crCrashGuard.h"
 
@@ -10,8 +10,8 @@
 #include <ucontext.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <mutex>
