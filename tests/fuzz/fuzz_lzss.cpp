@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         __builtin_trap();
     uint32_t k = uLength;
     if (!BAS::LZSSDecompress(packed.data(), m, back.data(), k, uParameter) || k != uLength ||
-        std::memcmp(back.data(), pStream, uLength) != 0)
+        (uLength && std::memcmp(back.data(), pStream, uLength) != 0))
         __builtin_trap();
     return 0;
 }
