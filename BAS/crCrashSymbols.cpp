@@ -87,7 +87,7 @@ bool MapSymbolTable::LoadImage(const std::vector<uint8_t>& file, const char* szF
     Elf64_Ehdr header;
     std::memcpy(&header, file.data(), sizeof header);
     if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
-        header.e_shentsize != sizeof(Elf64_Shdr) || !InFile(file, header.e_shoff, uint64_t(header.e_shnum) * sizeof(Elf64_Shdr)))
+        header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shnum == 0 || !InFile(file, header.e_shoff, uint64_t(header.e_shnum) * sizeof(Elf64_Shdr)))
         return false;
     std::vector<Elf64_Shdr> sections(header.e_shnum);
     std::memcpy(sections.data(), file.data() + header.e_shoff, sections.size() * sizeof(Elf64_Shdr));
