@@ -120,9 +120,11 @@ void Fill(Channel& ch, SoundStream& stream)
     }
 }
 
+// Leaves the source in its initial state: only a source that played to its
+// end counts as stopped.
 void ClearQueue(Channel& ch)
 {
-    alSourceStop(ch.uSource);
+    alSourceRewind(ch.uSource);
     alSourcei(ch.uSource, AL_BUFFER, 0);
     for (uint32_t i = 0; i < ch.uQueueCount; ++i)
         ch.auFree[ch.uFreeCount++] = ch.aQueue[i].uBuffer;
@@ -166,7 +168,8 @@ bool FSOUND_SetMemorySystem(void* pPool, int32_t iPoolSize)
 
 bool FSOUND_Init(int32_t iMixRate, int32_t iMaxChannels)
 {
-    FSOUND_Close();
+    if (g.bInit)
+        return false;
     const int32_t iChannels = std::max(iMaxChannels, 0);
     const bool bOpen = SoundDevice::Open(g.output == FSOUND_OUTPUT_LOOPBACK, iMixRate, iChannels);
     g.channels.assign(static_cast<size_t>(iChannels), Channel{});

@@ -45,8 +45,8 @@ enum FSOUND_OUTPUTTYPES : int32_t {
 bool FSOUND_SetOutput(FSOUND_OUTPUTTYPES output);
 bool FSOUND_SetMemorySystem(void* pPool, int32_t iPoolSize);
 
-// False when no device could be opened; the channels then exist but play
-// nothing, and every sound ends at once.
+// False when already initialised, and when no device could be opened: the
+// channels then exist but play nothing, and every sound ends at once.
 bool FSOUND_Init(int32_t iMixRate, int32_t iMaxChannels);
 // Stops and closes every stream, then the device.
 void FSOUND_Close();
