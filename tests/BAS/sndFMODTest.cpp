@@ -3,12 +3,9 @@
 #include <cmath>
 #include <memory>
 
-#include "BAS/fsDispatch.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsWin.h"
+#include "DiskFolderFS.h"
 #include "Platform/FSound/FSound.h"
 #include "SoundFiles.h"
-#include "TempFolder.h"
 
 using namespace BAS;
 
@@ -23,14 +20,11 @@ struct Loudness {
 constexpr double kAudible = 0.01;
 
 // The back-end over the test folder, mixing into memory.
-class SoundOutput : public TempFolder {
+class SoundOutput : public DiskFolderFS {
 protected:
     void SetUp() override
     {
-        TempFolder::SetUp();
-        RCPtr<IDispatchFS> pTable = CreateDispatchFS();
-        pTable->Mount(CreateWinFS(), "");
-        SetGlobalFS(pTable);
+        DiskFolderFS::SetUp();
         WriteWav("tone.wav", {{1000, true}});
         FSOUND_SetOutput(FSOUND_OUTPUT_LOOPBACK);
         Open(0);
@@ -39,8 +33,7 @@ protected:
     void TearDown() override
     {
         m_pLib.reset();
-        ShutdownGlobalFS();
-        TempFolder::TearDown();
+        DiskFolderFS::TearDown();
     }
 
     void Open(int32_t iPoolSize)

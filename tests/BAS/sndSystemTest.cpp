@@ -8,11 +8,8 @@
 
 #include "BAS/crConsoleHook.h"
 #include "BAS/crDebug.h"
-#include "BAS/fsDispatch.h"
 #include "BAS/fsException.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsWin.h"
-#include "TempFolder.h"
+#include "DiskFolderFS.h"
 
 using namespace BAS;
 
@@ -92,14 +89,11 @@ constexpr const char* kConfig = R"(<sound>
 </sound>)";
 
 // The back-end recorded, the description in the test folder.
-class SoundSystem : public TempFolder {
+class SoundSystem : public DiskFolderFS {
 protected:
     void SetUp() override
     {
-        TempFolder::SetUp();
-        RCPtr<IDispatchFS> pTable = CreateDispatchFS();
-        pTable->Mount(CreateWinFS(), "");
-        SetGlobalFS(pTable);
+        DiskFolderFS::SetUp();
         MakeFile("Data/sound.xml", kConfig);
         MakeFile("Sounds/shot.xml", R"(<sound type="A" offset="30" delay="70" looping="1">
             <sample file="shot1.wav" frequency="1"/><sample file="none.wav" frequency="0"/>
@@ -120,8 +114,7 @@ protected:
     void TearDown() override
     {
         DestroySoundSystem();
-        ShutdownGlobalFS();
-        TempFolder::TearDown();
+        DiskFolderFS::TearDown();
     }
 
     void Create()
