@@ -1,6 +1,7 @@
 #pragma once
-// Test sounds made on the spot: mono 44.1 kHz tones and silences, written as
-// 16-bit WAV by hand or as Ogg Vorbis through libsndfile.
+// Test sounds made on the spot: 44.1 kHz tones and silences, written as
+// 16-bit WAV by hand (the tone in the first channel only) or as mono Ogg
+// Vorbis through libsndfile.
 #include <sndfile.h>
 
 #include <cmath>
@@ -24,9 +25,13 @@ inline std::vector<int16_t> ToneSamples(const std::vector<ToneSpan>& spans)
     return samples;
 }
 
-inline void WriteWav(const std::string& strPath, const std::vector<ToneSpan>& spans)
+inline void WriteWav(const std::string& strPath, const std::vector<ToneSpan>& spans, uint16_t uChannels = 1)
 {
-    const std::vector<int16_t> samples = ToneSamples(spans);
+    std::vector<int16_t> samples;
+    for (int16_t iSample : ToneSamples(spans)) {
+        samples.push_back(iSample);
+        samples.insert(samples.end(), uChannels - 1u, int16_t{0});
+    }
     const uint32_t uData = static_cast<uint32_t>(samples.size() * 2);
     std::ofstream out(strPath, std::ios::binary);
     const auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -36,10 +41,10 @@ inline void WriteWav(const std::string& strPath, const std::vector<ToneSpan>& sp
     out.write("WAVEfmt ", 8);
     u32(16);
     u16(1);          // PCM
-    u16(1);          // mono
+    u16(uChannels);
     u32(44100);
-    u32(44100 * 2);  // bytes per second
-    u16(2);          // bytes per frame
+    u32(44100u * 2 * uChannels);  // bytes per second
+    u16(2 * uChannels);           // bytes per frame
     u16(16);
     out.write("data", 4);
     u32(uData);

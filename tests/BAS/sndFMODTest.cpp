@@ -109,6 +109,28 @@ TEST_F(SoundOutput, PositionalSoundsPanAndFadeWithDistance)
     EXPECT_NEAR(hear({0, 20, 0}).Total(), hear({0, 2, 0}).Total(), 0.05 * near.Total()) << "no rolloff";
 }
 
+TEST_F(SoundOutput, StereoFilesKeepTheirSidesUnlessPlacedInSpace)
+{
+    WriteWav("left.wav", {{1000, true}}, 2);
+    m_pLib->SetListener({0, 0, 0}, {0, 10, 0});
+    struct Case {
+        uint32_t uFlags;
+        bool bLeftLouder;
+    };
+    const Case cases[] = {
+        {spfStereo, true},
+        {spfStereo | spfPositional, false},  // mixed to mono, then heard from +x
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(m_pLib->Play(1, "left.wav", 0, c.uFlags, -1, -1), sprStarted);
+        m_pLib->SetPosition(1, {5, 0, 0});
+        const Loudness heard = Listen(200);
+        EXPECT_GT(heard.Total(), kAudible);
+        EXPECT_EQ(heard.fLeft > 2 * heard.fRight, c.bLeftLouder) << c.uFlags;
+        EXPECT_EQ(heard.fRight > 2 * heard.fLeft, !c.bLeftLouder) << c.uFlags;
+    }
+}
+
 TEST_F(SoundOutput, OffsetsStartLaterOrWrapWhenLooping)
 {
     WriteWav("late.wav", {{500, false}, {500, true}});
