@@ -7,9 +7,9 @@
 ** and the payload size with two flags (this block free, previous free).
 */
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
+#include "BAS/memAlloc.h"
 #include "ltlsf.h"
 
 namespace {
@@ -223,9 +223,12 @@ namespace {
 void *g_poolMemory = nullptr;
 tlsf_pool g_pool = nullptr;
 
-/* the one place the pool's block comes from */
-void *AllocPoolBlock(size_t bytes) { return std::malloc(bytes); }
-void FreePoolBlock(void *block) { std::free(block); }
+/* the pool's block comes from the engine's global allocator */
+void *AllocPoolBlock(size_t bytes) {
+  if (bytes > UINT32_MAX) return nullptr;
+  return BAS::GlobalAllocator().Alloc(uint32_t(bytes));
+}
+void FreePoolBlock(void *block) { BAS::GlobalAllocator().Free(block); }
 } // namespace
 
 bool CreateLuaPool(size_t bytes) {
