@@ -625,17 +625,20 @@ reentry: /* entry point */
         if (!tonumber(init, ra)) luaG_runerror(L, LUA_QL("for") " initial value must be a number");
         else if (!tonumber(plimit, ra + 1)) luaG_runerror(L, LUA_QL("for") " limit must be a number");
         else if (!tonumber(pstep, ra + 2)) luaG_runerror(L, LUA_QL("for") " step must be a number");
-        /*
-        ** The first test runs here, so the index needs no value one step
-        ** before the start (which could lie outside the number range).
-        */
         lua_Number first = nvalue(ra);
         lua_Number step = nvalue(ra + 2);
-        lua_Number limit = nvalue(ra + 1);
-        if (step > 0 ? first <= limit : limit <= first) {
-          setnvalue(ra + 3, first); /* enter the body with the first index */
+        int64_t before = int64_t(first) - step;
+        if (before >= INT32_MIN && before <= INT32_MAX) {
+          setnvalue(ra, lua_Number(before));
+          dojump(L, pc, GETARG_sBx(i)); /* the loop test comes next */
         } else {
-          dojump(L, pc, GETARG_sBx(i) + 1); /* skip the loop */
+          /* one step before the start lies outside the range: run the first test here */
+          lua_Number limit = nvalue(ra + 1);
+          if (step > 0 ? first <= limit : limit <= first) {
+            setnvalue(ra + 3, first);
+          } else {
+            dojump(L, pc, GETARG_sBx(i) + 1); /* skip the loop */
+          }
         }
         continue;
       }
