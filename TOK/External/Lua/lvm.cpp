@@ -660,19 +660,21 @@ reentry: /* entry point */
       }
       case OP_SETLIST: {
         int n = GETARG_B(i);
-        int c = GETARG_C(i);
+        int64_t c = GETARG_C(i);
         if (n == 0) {
           n = cast_int(L->top - ra) - 1;
           L->top = L->ci->top;
         }
-        if (c == 0) c = cast_int(*pc++);
+        if (c == 0) c = int64_t(*pc++);
         if (!ttistable(ra)) { /* only loaded code can get here */
           L->savedpc = pc;
           luaG_typeerror(L, ra, "index");
         }
         Table *h = hvalue(ra);
-        int last = ((c - 1) * LFIELDS_PER_FLUSH) + n;
-        L->savedpc = pc; /* the resize may raise the memory error */
+        L->savedpc = pc; /* the resize may raise an error */
+        int64_t last64 = ((c - 1) * LFIELDS_PER_FLUSH) + n;
+        if (last64 > INT_MAX) luaG_runerror(L, "table overflow"); /* only loaded code gets here */
+        int last = int(last64);
         if (last > h->sizearray) luaH_resizearray(L, h, last); /* needs more space? pre-alloc it at once */
         for (; n > 0; n--) {
           TValue *val = ra + n;
