@@ -316,6 +316,13 @@ static void Arith(lua_State *L, StkId ra, const TValue *rb, const TValue *rc, TM
       Protect(Arith(L, ra, rb, rc, tm)); \
   }
 
+/* the raw lookup with the key's kind tested first: the machine's hit path */
+static inline const TValue *rawgetfast(Table *h, const TValue *key) {
+  if (ttisstring(key)) return luaH_getstr(h, rawtsvalue(key));
+  if (ttisnumber(key)) return luaH_getnum(h, nvalue(key));
+  return luaH_get(h, key);
+}
+
 void luaV_execute(lua_State *L, int nexeccalls) {
   LClosure *cl;
   StkId base;
@@ -383,7 +390,7 @@ reentry: /* entry point */
         TValue *rc = RKC(i);
         if (ttistable(rb)) {
           Table *h = hvalue(rb);
-          const TValue *v = ttisnumber(rc) ? luaH_getnum(h, nvalue(rc)) : luaH_get(h, rc);
+          const TValue *v = rawgetfast(h, rc);
           if (!ttisnil(v) || fasttm(L, h->metatable, TM_INDEX) == NULL) {
             setobj2s(L, ra, v);
             continue;
@@ -429,8 +436,17 @@ reentry: /* entry point */
       }
       case OP_SELF: {
         StkId rb = RB(i);
+        TValue *rc = RKC(i);
         setobjs2s(L, ra + 1, rb);
-        Protect(luaV_gettable(L, rb, RKC(i), ra));
+        if (ttistable(rb)) { /* methods found in the object itself */
+          Table *h = hvalue(rb);
+          const TValue *v = rawgetfast(h, rc);
+          if (!ttisnil(v) || fasttm(L, h->metatable, TM_INDEX) == NULL) {
+            setobj2s(L, ra, v);
+            continue;
+          }
+        }
+        Protect(luaV_gettable(L, ra + 1, rc, ra));
         continue;
       }
       case OP_ADD: {
