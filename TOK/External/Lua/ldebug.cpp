@@ -186,6 +186,19 @@ bool usesOpenTop(Instruction i) {
   }
 }
 
+/* Whether an instruction leaves its results open up to the stack top. */
+bool leavesOpenTop(Instruction i) {
+  switch (GET_OPCODE(i)) {
+    case OP_CALL:
+    case OP_TAILCALL:
+      return GETARG_C(i) == 0;
+    case OP_VARARG:
+      return GETARG_B(i) == 0;
+    default:
+      return false;
+  }
+}
+
 /* A place control may reach from a jump or a skip: inside the code, not an
 ** operand word, and not a consumer of an open stack top. */
 int validTarget(const Proto *pt, int dest) {
@@ -232,6 +245,7 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
         if (getBMode(op) == OpArgR) check(validTarget(pt, pc + 1 + b));
         break;
     }
+    if (usesOpenTop(i)) check(pc > 0 && leavesOpenTop(pt->code[pc - 1]));
     if (testAMode(op) && a == reg) last = pc;
     if (testTMode(op)) {
       check(pc + 2 < pt->sizecode); /* the skip */
