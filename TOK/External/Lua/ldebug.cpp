@@ -186,6 +186,10 @@ bool usesOpenTop(Instruction i) {
   }
 }
 
+/* Whether a size hint in the exponent form of luaO_fb2int stays within int:
+** the compiler never writes an exponent above 28. */
+bool fbFits(int x) { return ((x >> 3) & 31) <= 28; }
+
 /* Whether an instruction leaves its results open up to the stack top. */
 bool leavesOpenTop(Instruction i) {
   switch (GET_OPCODE(i)) {
@@ -254,6 +258,7 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
     }
     switch (op) {
       case OP_LOADBOOL:
+        check(b <= 1); /* one true value */
         if (c != 0) {
           check(pc + 2 < pt->sizecode);
           check(validTarget(pt, pc + 2));
@@ -261,6 +266,9 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
         break;
       case OP_LOADNIL:
         if (a <= reg && reg <= b) last = pc;
+        break;
+      case OP_NEWTABLE:
+        check(fbFits(b) && fbFits(c));
         break;
       case OP_GETUPVAL:
       case OP_SETUPVAL:

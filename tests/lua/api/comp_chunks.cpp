@@ -226,6 +226,8 @@ TEST_F(Chunks, DamagedChunksAreRefused) {
   add(chunk(withCode({})), "bad code");                                         /* no code */
   add(chunk(withCode({CREATE_ABx(OP_JMP, 0, MAXARG_sBx + 5), ret})), "bad code"); /* jump out */
   add(chunk(withCode({CREATE_ABC(OP_GETUPVAL, 0, 0, 0), ret})), "bad code");    /* upvalue */
+  add(chunk(withCode({CREATE_ABC(OP_LOADBOOL, 0, 5, 0), ret})), "bad code");    /* a second true */
+  add(chunk(withCode({CREATE_ABC(OP_NEWTABLE, 0, 0x1FF, 0), ret})), "bad code"); /* size beyond int */
   add(chunk(withCode({CREATE_ABC(OP_SETLIST, 0, 1, 0), ret})), "bad code");     /* batch word is RETURN */
   add(chunk(withCode({CREATE_ABx(OP_JMP, 0, MAXARG_sBx + 1), CREATE_ABC(OP_SETLIST, 0, 1, 0), 2, ret})),
       "bad code"); /* a jump into the batch word */
