@@ -264,6 +264,10 @@ TEST_F(Chunks, DamagedChunksAreRefused) {
     Func f = withCode({CREATE_ABx(OP_CLOSURE, 0, 0), CREATE_ABx(OP_LOADK, 0, 0), ret});
     f.nested.push_back(inner);
     add(chunk(f), "bad code"); /* an upvalue word that is neither MOVE nor GETUPVAL */
+    f = withCode({CREATE_ABx(OP_JMP, 0, MAXARG_sBx + 1), CREATE_ABx(OP_CLOSURE, 0, 0),
+                  CREATE_ABC(OP_MOVE, 0, 0, 0), ret});
+    f.nested.push_back(inner);
+    add(chunk(f), "bad code"); /* a jump into the upvalue words */
   }
   {
     Func deep;
