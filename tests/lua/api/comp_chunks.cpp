@@ -279,6 +279,19 @@ TEST_F(Chunks, DamagedChunksAreRefused) {
     add(chunk(deep), "bad code");
   }
 
+  /* the same shapes, undamaged, load */
+  EXPECT_EQ(load(chunk(withCode({CREATE_ABx(OP_JMP, 0, MAXARG_sBx), CREATE_ABC(OP_SETLIST, 0, 1, 0), 2, ret}))), "");
+  {
+    Func inner;
+    inner.source = "";
+    inner.nups = 1;
+    Func f = withCode({CREATE_ABx(OP_JMP, 0, MAXARG_sBx), CREATE_ABx(OP_CLOSURE, 0, 0),
+                       CREATE_ABC(OP_MOVE, 0, 0, 0), ret});
+    f.nested.push_back(inner);
+    EXPECT_EQ(load(chunk(f)), "");
+  }
+  lua_settop(m_pL, 0);
+
   for (size_t i = 0; i < cases.size(); i++) {
     EXPECT_EQ(load(cases[i].first, "=damaged"), "damaged: " + cases[i].second + " in precompiled chunk")
         << "case " << i;
