@@ -253,7 +253,11 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
         if (getBMode(op) == OpArgR) check(validTarget(pt, pc + 1 + b));
         break;
     }
-    if (usesOpenTop(i)) check(pc > 0 && leavesOpenTop(pt->code[pc - 1]));
+    if (usesOpenTop(i)) {
+      /* the open values must start at or above the range that takes them */
+      check(pc > 0 && leavesOpenTop(pt->code[pc - 1]));
+      check(GETARG_A(pt->code[pc - 1]) >= a + (op == OP_RETURN ? 0 : 1));
+    }
     if (testAMode(op) && a == reg) last = pc;
     if (testTMode(op)) {
       check(pc + 2 < pt->sizecode); /* the skip */

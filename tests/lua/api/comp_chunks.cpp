@@ -233,6 +233,7 @@ TEST_F(Chunks, DamagedChunksAreRefused) {
       "bad code"); /* a jump into the batch word */
   add(chunk(withCode({CREATE_ABC(OP_CALL, 0, 1, 0), CREATE_ABx(OP_LOADK, 0, 0), ret})), "bad code");
   add(chunk(withCode({CREATE_ABC(OP_CALL, 0, 1, 1), CREATE_ABC(OP_RETURN, 0, 0, 0), ret})), "bad code");
+  add(chunk(withCode({CREATE_ABC(OP_VARARG, 0, 0, 0), CREATE_ABC(OP_CALL, 1, 0, 1), ret})), "bad code");
   {
     Func f = withCode({CREATE_ABx(OP_GETGLOBAL, 0, 0), ret});
     f.constantCount = 1;
@@ -280,6 +281,7 @@ TEST_F(Chunks, DamagedChunksAreRefused) {
   }
 
   /* the same shapes, undamaged, load */
+  EXPECT_EQ(load(chunk(withCode({CREATE_ABC(OP_VARARG, 1, 0, 0), CREATE_ABC(OP_CALL, 0, 0, 1), ret}))), "");
   EXPECT_EQ(load(chunk(withCode({CREATE_ABx(OP_JMP, 0, MAXARG_sBx), CREATE_ABC(OP_SETLIST, 0, 1, 0), 2, ret}))), "");
   {
     Func inner;
