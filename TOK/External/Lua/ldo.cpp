@@ -307,6 +307,7 @@ static void resume(lua_State *L, void *ud) {
       /* finish interrupted execution of `OP_CALL' */
       if (luaD_poscall(L, firstArg)) /* complete it... */
         L->top = L->ci->top; /* and correct top if not multiple results */
+      if (L->ci == L->base_ci) return; /* the coroutine's body itself was that C function */
     } else { /* yielded inside a hook: just continue its execution */
       L->base = L->ci->base;
     }
