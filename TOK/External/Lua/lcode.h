@@ -58,5 +58,6 @@ void luaK_prefix(FuncState *fs, UnOpr op, expdesc *e);
 void luaK_infix(FuncState *fs, BinOpr op, expdesc *v);
 void luaK_posfix(FuncState *fs, BinOpr op, expdesc *v1, expdesc *v2);
 void luaK_setlist(FuncState *fs, int base, int nelems, int tostore);
+void luaK_ret(FuncState *fs, int first, int nret);
 
 #endif

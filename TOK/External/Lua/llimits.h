@@ -44,7 +44,6 @@ typedef lu_int32 Instruction;
 
 #define check_exp(c, e) (e)
 #define lua_assert(c) ((void)0)
-#define api_check(L, o) ((void)0)
 #define UNUSED(x) ((void)(x))
 
 #define luai_threadyield(L) ((void)L)

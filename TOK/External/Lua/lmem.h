@@ -11,6 +11,7 @@
 #include "lua.h"
 
 #define MEMERRMSG "not enough memory"
+#define ERRERRMSG "error in error handling"
 
 /* arrays are limited so their byte size stays below MAX_ARRAYBYTES */
 #define luaM_reallocv(L, b, on, n, e) \

@@ -70,6 +70,7 @@ struct global_State {
   UpVal uvhead; /* head of double-linked list of all open upvalues */
   struct Table *mt[NUM_TAGS]; /* metatables for basic types */
   TString *tmname[TM_N]; /* array with tag-method names */
+  int cdepth; /* nested C-level calls and resumes over all threads */
 };
 
 struct lua_State {

@@ -20,12 +20,9 @@
 #define LUAI_FUNC
 #define LUAI_DATA extern
 
-/* search paths of the package library */
-#define LUA_ROOT "/usr/local/"
-#define LUA_LDIR LUA_ROOT "share/lua/5.1/"
-#define LUA_CDIR LUA_ROOT "lib/lua/5.1/"
-#define LUA_PATH_DEFAULT "./?.lua;" LUA_LDIR "?.lua;" LUA_LDIR "?/init.lua;" LUA_CDIR "?.lua;" LUA_CDIR "?/init.lua"
-#define LUA_CPATH_DEFAULT "./?.so;" LUA_CDIR "?.so;" LUA_CDIR "loadall.so"
+/* search paths of the package library: the program folder ("!") first */
+#define LUA_PATH_DEFAULT "./?.lua;!/lua/?.lua;!/lua/?/init.lua;!/?.lua;!/?/init.lua"
+#define LUA_CPATH_DEFAULT "./?.so;!/?.so;!/loadall.so"
 #define LUA_DIRSEP "/"
 #define LUA_PATHSEP ";"
 #define LUA_PATH_MARK "?"

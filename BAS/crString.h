@@ -1,0 +1,15 @@
+#pragma once
+// Small text services: bounded printf-style formatting and lower-casing.
+#include <string>
+#include <string_view>
+
+namespace BAS {
+
+// At most 16,383 characters (longer results are cut); empty when the format
+// cannot be applied.
+[[gnu::format(printf, 1, 2)]] std::string FormatString(const char* szFormat, ...);
+
+// A copy with every character lower-cased by the C library's rules.
+std::string ToLower(std::string_view text);
+
+} // namespace BAS
