@@ -186,6 +186,23 @@ bool usesOpenTop(Instruction i) {
   }
 }
 
+/* Whether a size hint in the exponent form of luaO_fb2int stays within int:
+** the compiler never writes an exponent above 28. */
+bool fbFits(int x) { return ((x >> 3) & 31) <= 28; }
+
+/* Whether an instruction leaves its results open up to the stack top. */
+bool leavesOpenTop(Instruction i) {
+  switch (GET_OPCODE(i)) {
+    case OP_CALL:
+    case OP_TAILCALL:
+      return GETARG_C(i) == 0;
+    case OP_VARARG:
+      return GETARG_B(i) == 0;
+    default:
+      return false;
+  }
+}
+
 /* A place control may reach from a jump or a skip: inside the code, not an
 ** operand word, and not a consumer of an open stack top. */
 int validTarget(const Proto *pt, int dest) {
@@ -232,6 +249,7 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
         if (getBMode(op) == OpArgR) check(validTarget(pt, pc + 1 + b));
         break;
     }
+    if (usesOpenTop(i)) check(pc > 0 && leavesOpenTop(pt->code[pc - 1]));
     if (testAMode(op) && a == reg) last = pc;
     if (testTMode(op)) {
       check(pc + 2 < pt->sizecode); /* the skip */
@@ -240,6 +258,7 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
     }
     switch (op) {
       case OP_LOADBOOL:
+        check(b <= 1); /* one true value */
         if (c != 0) {
           check(pc + 2 < pt->sizecode);
           check(validTarget(pt, pc + 2));
@@ -247,6 +266,9 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
         break;
       case OP_LOADNIL:
         if (a <= reg && reg <= b) last = pc;
+        break;
+      case OP_NEWTABLE:
+        check(fbFits(b) && fbFits(c));
         break;
       case OP_GETUPVAL:
       case OP_SETUPVAL:
