@@ -39,7 +39,7 @@ selfish = coroutine.create(function() return coroutine.resume(selfish) end)
 show(coroutine.resume(selfish))
 
 print("-- running")
-show(coroutine.running())
+show(select("#", coroutine.running()), coroutine.running() == nil)
 local inner = coroutine.create(function() return coroutine.running() end)
 local _, who = coroutine.resume(inner)
 show(who == inner, type(who))
