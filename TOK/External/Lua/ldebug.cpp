@@ -16,7 +16,6 @@
 #include "lobject.h"
 #include "lopcodes.h"
 #include "lstate.h"
-#include "lstring.h"
 #include "ltable.h"
 #include "ltm.h"
 #include "lvm.h"
@@ -165,13 +164,17 @@ bool isOperandWord(const Proto *pt, int pc) {
     Instruction d = pt->code[pc - 1];
     if (GET_OPCODE(d) == OP_SETLIST && GETARG_C(d) == 0) return true;
   }
-  for (int back = 1; back <= pc && back <= MAXARG_A + 1; back++) {
-    Instruction d = pt->code[pc - back];
-    if (GET_OPCODE(d) == OP_CLOSURE && GETARG_Bx(d) < pt->sizep && pt->p[GETARG_Bx(d)] &&
-        back <= pt->p[GETARG_Bx(d)]->nups)
-      return true;
+  /* upvalue words are MOVE or GETUPVAL, so only such a run can hide a CLOSURE */
+  int back = 1;
+  for (; back <= pc; back++) {
+    OpCode op = GET_OPCODE(pt->code[pc - back]);
+    if (op != OP_MOVE && op != OP_GETUPVAL) break;
   }
-  return false;
+  if (back > pc) return false;
+  Instruction d = pt->code[pc - back];
+  if (GET_OPCODE(d) != OP_CLOSURE) return false;
+  int b = GETARG_Bx(d);
+  return b < pt->sizep && pt->p[b] != nullptr && back <= pt->p[b]->nups;
 }
 
 bool usesOpenTop(Instruction i) {
@@ -180,6 +183,23 @@ bool usesOpenTop(Instruction i) {
     case OP_TAILCALL:
     case OP_RETURN:
     case OP_SETLIST:
+      return GETARG_B(i) == 0;
+    default:
+      return false;
+  }
+}
+
+/* Whether a size hint in the exponent form of luaO_fb2int stays within int:
+** the compiler never writes an exponent above 28. */
+bool fbFits(int x) { return ((x >> 3) & 31) <= 28; }
+
+/* Whether an instruction leaves its results open up to the stack top. */
+bool leavesOpenTop(Instruction i) {
+  switch (GET_OPCODE(i)) {
+    case OP_CALL:
+    case OP_TAILCALL:
+      return GETARG_C(i) == 0;
+    case OP_VARARG:
       return GETARG_B(i) == 0;
     default:
       return false;
@@ -232,6 +252,11 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
         if (getBMode(op) == OpArgR) check(validTarget(pt, pc + 1 + b));
         break;
     }
+    if (usesOpenTop(i)) {
+      /* the open values must start at or above the range that takes them */
+      check(pc > 0 && leavesOpenTop(pt->code[pc - 1]));
+      check(GETARG_A(pt->code[pc - 1]) >= a + (op == OP_RETURN ? 0 : 1));
+    }
     if (testAMode(op) && a == reg) last = pc;
     if (testTMode(op)) {
       check(pc + 2 < pt->sizecode); /* the skip */
@@ -240,6 +265,7 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
     }
     switch (op) {
       case OP_LOADBOOL:
+        check(b <= 1); /* one true value */
         if (c != 0) {
           check(pc + 2 < pt->sizecode);
           check(validTarget(pt, pc + 2));
@@ -247,6 +273,9 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
         break;
       case OP_LOADNIL:
         if (a <= reg && reg <= b) last = pc;
+        break;
+      case OP_NEWTABLE:
+        check(fbFits(b) && fbFits(c));
         break;
       case OP_GETUPVAL:
       case OP_SETUPVAL:

@@ -640,8 +640,8 @@ constexpr const char *kFlags = "-+ #0";
 constexpr size_t kMaxFlags = 5;
 /* the longest item a directive can write within its width and precision */
 constexpr size_t kMaxItem = 512;
-/* '%', flags, two digits of width, '.', two of precision, 'l', conversion, '\0' */
-constexpr size_t kMaxFormat = 1 + kMaxFlags + 2 + 1 + 2 + 1 + 1 + 1;
+/* '%', flags, two digits of width, '.', two of precision, conversion, '\0' */
+constexpr size_t kMaxFormat = 1 + kMaxFlags + 2 + 1 + 2 + 1 + 1;
 
 void addQuoted(lua_State *L, luaL_Buffer *b, int arg) {
   size_t l;
@@ -670,19 +670,32 @@ void addQuoted(lua_State *L, luaL_Buffer *b, int arg) {
   luaL_addchar(b, '"');
 }
 
-/* copies one directive into form (with its '%'); answers its conversion character's position */
-const char *scanFormat(lua_State *L, const char *strfrmt, char *form) {
+/* one directive's flags, width and precision (-1: none) */
+struct Directive {
+  bool left = false, plus = false, space = false, alt = false, zero = false;
+  int width = 0;
+  int precision = -1;
+};
+
+/* reads a directive into d and form (with its '%'); answers its conversion character's position */
+const char *scanFormat(lua_State *L, const char *strfrmt, char *form, Directive *d) {
   const char *p = strfrmt;
-  while (*p != '\0' && strchr(kFlags, *p) != NULL)
-    p++;
+  for (; *p != '\0' && strchr(kFlags, *p) != NULL; p++) {
+    d->left |= (*p == '-');
+    d->plus |= (*p == '+');
+    d->space |= (*p == ' ');
+    d->alt |= (*p == '#');
+    d->zero |= (*p == '0');
+  }
   if (static_cast<size_t>(p - strfrmt) > kMaxFlags)
     luaL_error(L, "invalid format (repeated flags)");
   for (int i = 0; i < 2 && isdigit(static_cast<unsigned char>(*p)); i++)
-    p++; /* width */
+    d->width = d->width * 10 + (*p++ - '0');
   if (*p == '.') {
     p++;
+    d->precision = 0;
     for (int i = 0; i < 2 && isdigit(static_cast<unsigned char>(*p)); i++)
-      p++; /* precision */
+      d->precision = d->precision * 10 + (*p++ - '0');
   }
   if (isdigit(static_cast<unsigned char>(*p)))
     luaL_error(L, "invalid format (width or precision too long)");
@@ -692,13 +705,45 @@ const char *scanFormat(lua_State *L, const char *strfrmt, char *form) {
   return p;
 }
 
-/* puts the 'l' length modifier before the conversion character */
-void addLongModifier(char *form) {
-  size_t l = strlen(form);
-  char spec = form[l - 1];
-  form[l - 1] = 'l';
-  form[l] = spec;
-  form[l + 1] = '\0';
+/*
+** Writes an integer conversion (d, i, o, u, x, X) as the C library's
+** printf does with these flags, width and precision: the hot case of
+** string.format, done without parsing a format at run time.
+*/
+size_t formatInteger(char *out, const Directive &d, char conv, bool negative, uint64_t magnitude) {
+  const unsigned base = (conv == 'o') ? 8 : (conv == 'x' || conv == 'X') ? 16 : 10;
+  const char *digitSet = (conv == 'X') ? "0123456789ABCDEF" : "0123456789abcdef";
+  char digits[24]; /* reversed */
+  int n = 0;
+  for (uint64_t v = magnitude; v != 0; v /= base)
+    digits[n++] = digitSet[v % base];
+  int zeros = (d.precision > n) ? d.precision - n : 0;
+  if (d.precision < 0 && n == 0)
+    zeros = 1; /* a plain 0 */
+  if (d.alt && conv == 'o' && zeros == 0)
+    zeros = 1; /* octal shows its leading 0 */
+  const char *prefix = "";
+  if (conv == 'd' || conv == 'i')
+    prefix = negative ? "-" : d.plus ? "+" : d.space ? " " : "";
+  else if (d.alt && magnitude != 0 && base == 16)
+    prefix = (conv == 'x') ? "0x" : "0X";
+  int length = static_cast<int>(strlen(prefix)) + zeros + n;
+  int pad = (d.width > length) ? d.width - length : 0;
+  if (d.zero && !d.left && d.precision < 0) { /* zero padding goes after the sign */
+    zeros += pad;
+    pad = 0;
+  }
+  char *p = out;
+  if (!d.left)
+    p = static_cast<char *>(memset(p, ' ', pad)) + pad;
+  for (const char *q = prefix; *q; q++)
+    *p++ = *q;
+  p = static_cast<char *>(memset(p, '0', zeros)) + zeros;
+  while (n > 0)
+    *p++ = digits[--n];
+  if (d.left)
+    p = static_cast<char *>(memset(p, ' ', pad)) + pad;
+  return p - out;
 }
 
 int str_format(lua_State *L) {
@@ -716,25 +761,29 @@ int str_format(lua_State *L) {
     else {
       char form[kMaxFormat];
       char buff[kMaxItem];
+      Directive d;
       arg++;
-      strfrmt = scanFormat(L, strfrmt, form);
-      switch (*strfrmt++) {
+      strfrmt = scanFormat(L, strfrmt, form, &d);
+      char conv = *strfrmt++;
+      switch (conv) {
       case 'c':
         snprintf(buff, sizeof(buff), form, static_cast<int>(luaL_checknumber(L, arg)));
         break;
       case 'd':
-      case 'i':
-        addLongModifier(form);
-        snprintf(buff, sizeof(buff), form, static_cast<long>(luaL_checknumber(L, arg)));
-        break;
+      case 'i': {
+        int32_t n = luaL_checknumber(L, arg);
+        uint64_t magnitude = (n < 0) ? 0u - static_cast<uint64_t>(int64_t{n}) : static_cast<uint64_t>(n);
+        luaL_addlstring(&b, buff, formatInteger(buff, d, conv, n < 0, magnitude));
+        continue;
+      }
       case 'o':
       case 'u':
       case 'x':
-      case 'X': /* the number's 32 bits, unsigned */
-        addLongModifier(form);
-        snprintf(buff, sizeof(buff), form,
-                 static_cast<unsigned long>(static_cast<uint32_t>(luaL_checknumber(L, arg))));
-        break;
+      case 'X': { /* the number's 32 bits, unsigned */
+        uint32_t n = static_cast<uint32_t>(luaL_checknumber(L, arg));
+        luaL_addlstring(&b, buff, formatInteger(buff, d, conv, false, n));
+        continue;
+      }
       case 'e':
       case 'E':
       case 'f':
@@ -748,6 +797,10 @@ int str_format(lua_State *L) {
       case 's': {
         size_t l;
         const char *s = luaL_checklstring(L, arg, &l);
+        if (form[2] == '\0') { /* a bare %s: the text up to its first zero byte */
+          luaL_addlstring(&b, s, (l >= 100) ? l : strlen(s));
+          continue;
+        }
         if (strchr(form, '.') == NULL && l >= 100) {
           /* no precision and a long string: keep it whole, ignore the width */
           lua_pushvalue(L, arg);
