@@ -15,7 +15,7 @@
 
 /* arrays are limited so their byte size stays below MAX_ARRAYBYTES */
 #define luaM_reallocv(L, b, on, n, e) \
-  ((cast(size_t, (n) + 1) <= MAX_ARRAYBYTES / (e)) ? luaM_realloc_(L, (b), (on) * (e), (n) * (e)) : luaM_toobig(L))
+  ((cast(size_t, (n)) + 1 <= MAX_ARRAYBYTES / (e)) ? luaM_realloc_(L, (b), (on) * (e), (n) * (e)) : luaM_toobig(L))
 
 #define luaM_freemem(L, b, s) luaM_realloc_(L, (b), (s), 0)
 #define luaM_free(L, b) luaM_realloc_(L, (b), sizeof(*(b)), 0)

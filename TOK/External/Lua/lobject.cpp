@@ -27,10 +27,12 @@ int luaO_int2fb(unsigned int x) {
   return ((e + 1) << 3) | (cast_int(x) - 8);
 }
 
+/* sizes beyond the int range (only loaded code has them) saturate; they cannot be made anyway */
 int luaO_fb2int(int x) {
   int e = (x >> 3) & 31;
   if (e == 0) return x;
-  return ((x & 7) + 8) << (e - 1);
+  uint64_t v = uint64_t((x & 7) + 8) << (e - 1);
+  return v > uint64_t(INT_MAX) ? INT_MAX : int(v);
 }
 
 int luaO_log2(unsigned int x) {

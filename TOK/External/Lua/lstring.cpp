@@ -12,8 +12,18 @@
 
 void luaS_resize(lua_State *L, int newsize) {
   if (G(L)->gcstate == GCSsweepstring) return; /* cannot resize during GC traverse */
-  GCObject **newhash = luaM_newvector(L, newsize, GCObject *);
   stringtable *tb = &G(L)->strt;
+  GCObject **newhash;
+  if (newsize < tb->size) {
+    /* the collector shrinks the table; in a full pool it just stays as it is */
+    global_State *g = G(L);
+    size_t bytes = size_t(newsize) * sizeof(GCObject *);
+    newhash = static_cast<GCObject **>((*g->frealloc)(g->ud, NULL, 0, bytes));
+    if (newhash == NULL) return;
+    g->totalbytes += bytes;
+  } else {
+    newhash = luaM_newvector(L, newsize, GCObject *);
+  }
   for (int i = 0; i < newsize; i++) newhash[i] = NULL;
   for (int i = 0; i < tb->size; i++) { /* rehash */
     GCObject *p = tb->hash[i];

@@ -5,6 +5,9 @@
 ** list with two bit scans, so every operation takes constant time.
 ** Each block starts with a 16-byte header: the physically previous block
 ** and the payload size with two flags (this block free, previous free).
+** Freed small blocks first go to a cache list per size, from which the
+** next request of that size is served without splitting or merging; the
+** caches go back to the free lists whenever a request cannot be met.
 */
 #include <cstdint>
 #include <cstring>
@@ -36,7 +39,11 @@ struct Block {
 constexpr size_t kHeader = offsetof(Block, nextFree);
 constexpr size_t kMinPayload = sizeof(Block) - kHeader;
 
+constexpr size_t kCachedMax = 256;
+constexpr int kCacheClasses = int(kCachedMax / kAlign);
+
 struct Control {
+  Block *cache[kCacheClasses]; /* used blocks of payload 16 * (i + 1), linked by nextFree */
   uint32_t flBitmap;
   uint32_t slBitmap[kFlCount];
   Block *lists[kFlCount][kSlCount];
@@ -136,6 +143,42 @@ size_t requestSize(size_t bytes) {
   return s < kMinPayload ? kMinPayload : s;
 }
 
+void releaseBlock(Control *c, Block *b);
+
+/* gives every cached block back to the free lists */
+void flushCaches(Control *c) {
+  for (Block *&head : c->cache) {
+    while (Block *b = head) {
+      head = b->nextFree;
+      releaseBlock(c, b);
+    }
+  }
+}
+
+Block *allocBlock(Control *c, size_t size) {
+  Block *b = findFree(c, size);
+  if (b == nullptr) return nullptr;
+  markUsed(b);
+  trim(c, b, size);
+  return b;
+}
+
+void releaseBlock(Control *c, Block *b) {
+  if (isPrevFree(b)) {
+    Block *p = b->prevPhys;
+    removeFree(c, p);
+    p->sizeFlags += kHeader + blockSize(b);
+    b = p;
+  }
+  Block *n = nextPhys(b);
+  if (isFree(n)) {
+    removeFree(c, n);
+    b->sizeFlags += kHeader + blockSize(n);
+  }
+  markFree(b);
+  insertFree(c, b);
+}
+
 } // namespace
 
 tlsf_pool tlsf_create(void *mem, size_t bytes) {
@@ -163,10 +206,19 @@ void *tlsf_malloc(tlsf_pool pool, size_t bytes) {
   if (bytes >= kMaxAlloc) return nullptr;
   Control *c = static_cast<Control *>(pool);
   size_t size = requestSize(bytes);
-  Block *b = findFree(c, size);
-  if (b == nullptr) return nullptr;
-  markUsed(b);
-  trim(c, b, size);
+  if (size <= kCachedMax) {
+    Block *&head = c->cache[size / kAlign - 1];
+    if (Block *b = head) {
+      head = b->nextFree;
+      return payload(b);
+    }
+  }
+  Block *b = allocBlock(c, size);
+  if (b == nullptr) {
+    flushCaches(c);
+    b = allocBlock(c, size);
+    if (b == nullptr) return nullptr;
+  }
   return payload(b);
 }
 
@@ -174,19 +226,14 @@ void tlsf_free(tlsf_pool pool, void *ptr) {
   if (ptr == nullptr) return;
   Control *c = static_cast<Control *>(pool);
   Block *b = fromPayload(ptr);
-  if (isPrevFree(b)) {
-    Block *p = b->prevPhys;
-    removeFree(c, p);
-    p->sizeFlags += kHeader + blockSize(b);
-    b = p;
+  size_t size = blockSize(b);
+  if (size <= kCachedMax) {
+    Block *&head = c->cache[size / kAlign - 1];
+    b->nextFree = head;
+    head = b;
+    return;
   }
-  Block *n = nextPhys(b);
-  if (isFree(n)) {
-    removeFree(c, n);
-    b->sizeFlags += kHeader + blockSize(n);
-  }
-  markFree(b);
-  insertFree(c, b);
+  releaseBlock(c, b);
 }
 
 void *tlsf_realloc(tlsf_pool pool, void *ptr, size_t bytes) {
@@ -213,6 +260,7 @@ void *tlsf_realloc(tlsf_pool pool, void *ptr, size_t bytes) {
 }
 
 size_t tlsf_free_bytes(tlsf_pool pool) {
+  flushCaches(static_cast<Control *>(pool));
   size_t total = 0;
   for (Block *b = static_cast<Control *>(pool)->first; blockSize(b) != 0; b = nextPhys(b))
     if (isFree(b)) total += blockSize(b);

@@ -625,17 +625,20 @@ reentry: /* entry point */
         if (!tonumber(init, ra)) luaG_runerror(L, LUA_QL("for") " initial value must be a number");
         else if (!tonumber(plimit, ra + 1)) luaG_runerror(L, LUA_QL("for") " limit must be a number");
         else if (!tonumber(pstep, ra + 2)) luaG_runerror(L, LUA_QL("for") " step must be a number");
-        /*
-        ** The first test runs here, so the index needs no value one step
-        ** before the start (which could lie outside the number range).
-        */
         lua_Number first = nvalue(ra);
         lua_Number step = nvalue(ra + 2);
-        lua_Number limit = nvalue(ra + 1);
-        if (step > 0 ? first <= limit : limit <= first) {
-          setnvalue(ra + 3, first); /* enter the body with the first index */
+        int64_t before = int64_t(first) - step;
+        if (before >= INT32_MIN && before <= INT32_MAX) {
+          setnvalue(ra, lua_Number(before));
+          dojump(L, pc, GETARG_sBx(i)); /* the loop test comes next */
         } else {
-          dojump(L, pc, GETARG_sBx(i) + 1); /* skip the loop */
+          /* one step before the start lies outside the range: run the first test here */
+          lua_Number limit = nvalue(ra + 1);
+          if (step > 0 ? first <= limit : limit <= first) {
+            setnvalue(ra + 3, first);
+          } else {
+            dojump(L, pc, GETARG_sBx(i) + 1); /* skip the loop */
+          }
         }
         continue;
       }
@@ -657,19 +660,21 @@ reentry: /* entry point */
       }
       case OP_SETLIST: {
         int n = GETARG_B(i);
-        int c = GETARG_C(i);
+        int64_t c = GETARG_C(i);
         if (n == 0) {
           n = cast_int(L->top - ra) - 1;
           L->top = L->ci->top;
         }
-        if (c == 0) c = cast_int(*pc++);
+        if (c == 0) c = int64_t(*pc++);
         if (!ttistable(ra)) { /* only loaded code can get here */
           L->savedpc = pc;
           luaG_typeerror(L, ra, "index");
         }
         Table *h = hvalue(ra);
-        int last = ((c - 1) * LFIELDS_PER_FLUSH) + n;
-        L->savedpc = pc; /* the resize may raise the memory error */
+        L->savedpc = pc; /* the resize may raise an error */
+        int64_t last64 = ((c - 1) * LFIELDS_PER_FLUSH) + n;
+        if (last64 > INT_MAX) luaG_runerror(L, "table overflow"); /* only loaded code gets here */
+        int last = int(last64);
         if (last > h->sizearray) luaH_resizearray(L, h, last); /* needs more space? pre-alloc it at once */
         for (; n > 0; n--) {
           TValue *val = ra + n;

@@ -1,10 +1,14 @@
 // Text to number and number to text, as every caller of the C API sees them.
 #include <cstring>
+#include <string>
 
 #include "luaTestState.h"
 #include "lobject.h"
 
 namespace {
+
+// the texts are no identifiers: cases are named by their place in the table
+auto CaseName = [](const auto &info) { return "Case" + std::to_string(info.index); };
 
 struct TextCase {
   const char *text;
@@ -61,7 +65,7 @@ TEST_P(TextToNumber, ConvertsByTheIntegerRule) {
   EXPECT_EQ(lua_type(L, -1), LUA_TSTRING) << "reading a number must not change the value";
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TextToNumber, ::testing::ValuesIn(kTextCases));
+INSTANTIATE_TEST_SUITE_P(Texts, TextToNumber, ::testing::ValuesIn(kTextCases), CaseName);
 
 struct NumberCase {
   lua_Number value;
@@ -89,7 +93,7 @@ TEST_P(NumberToText, WritesDecimalAndConvertsTheSlotInPlace) {
   EXPECT_EQ(lua_type(L, -1), LUA_TSTRING);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, NumberToText, ::testing::ValuesIn(kNumberCases));
+INSTANTIATE_TEST_SUITE_P(Numbers, NumberToText, ::testing::ValuesIn(kNumberCases), CaseName);
 
 TEST(NumberRules, PowerTruncatesAndMapsOutOfRangeToMinimum) {
   struct {
