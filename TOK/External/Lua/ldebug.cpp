@@ -165,13 +165,17 @@ bool isOperandWord(const Proto *pt, int pc) {
     Instruction d = pt->code[pc - 1];
     if (GET_OPCODE(d) == OP_SETLIST && GETARG_C(d) == 0) return true;
   }
-  for (int back = 1; back <= pc && back <= MAXARG_A + 1; back++) {
-    Instruction d = pt->code[pc - back];
-    if (GET_OPCODE(d) == OP_CLOSURE && GETARG_Bx(d) < pt->sizep && pt->p[GETARG_Bx(d)] &&
-        back <= pt->p[GETARG_Bx(d)]->nups)
-      return true;
+  /* upvalue words are MOVE or GETUPVAL, so only such a run can hide a CLOSURE */
+  int back = 1;
+  for (; back <= pc; back++) {
+    OpCode op = GET_OPCODE(pt->code[pc - back]);
+    if (op != OP_MOVE && op != OP_GETUPVAL) break;
   }
-  return false;
+  if (back > pc) return false;
+  Instruction d = pt->code[pc - back];
+  if (GET_OPCODE(d) != OP_CLOSURE) return false;
+  int b = GETARG_Bx(d);
+  return b < pt->sizep && pt->p[b] != nullptr && back <= pt->p[b]->nups;
 }
 
 bool usesOpenTop(Instruction i) {
@@ -249,7 +253,11 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
         if (getBMode(op) == OpArgR) check(validTarget(pt, pc + 1 + b));
         break;
     }
-    if (usesOpenTop(i)) check(pc > 0 && leavesOpenTop(pt->code[pc - 1]));
+    if (usesOpenTop(i)) {
+      /* the open values must start at or above the range that takes them */
+      check(pc > 0 && leavesOpenTop(pt->code[pc - 1]));
+      check(GETARG_A(pt->code[pc - 1]) >= a + (op == OP_RETURN ? 0 : 1));
+    }
     if (testAMode(op) && a == reg) last = pc;
     if (testTMode(op)) {
       check(pc + 2 < pt->sizecode); /* the skip */

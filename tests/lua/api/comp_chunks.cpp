@@ -233,6 +233,7 @@ TEST_F(Chunks, DamagedChunksAreRefused) {
       "bad code"); /* a jump into the batch word */
   add(chunk(withCode({CREATE_ABC(OP_CALL, 0, 1, 0), CREATE_ABx(OP_LOADK, 0, 0), ret})), "bad code");
   add(chunk(withCode({CREATE_ABC(OP_CALL, 0, 1, 1), CREATE_ABC(OP_RETURN, 0, 0, 0), ret})), "bad code");
+  add(chunk(withCode({CREATE_ABC(OP_VARARG, 0, 0, 0), CREATE_ABC(OP_CALL, 1, 0, 1), ret})), "bad code");
   {
     Func f = withCode({CREATE_ABx(OP_GETGLOBAL, 0, 0), ret});
     f.constantCount = 1;
@@ -264,6 +265,10 @@ TEST_F(Chunks, DamagedChunksAreRefused) {
     Func f = withCode({CREATE_ABx(OP_CLOSURE, 0, 0), CREATE_ABx(OP_LOADK, 0, 0), ret});
     f.nested.push_back(inner);
     add(chunk(f), "bad code"); /* an upvalue word that is neither MOVE nor GETUPVAL */
+    f = withCode({CREATE_ABx(OP_JMP, 0, MAXARG_sBx + 1), CREATE_ABx(OP_CLOSURE, 0, 0),
+                  CREATE_ABC(OP_MOVE, 0, 0, 0), ret});
+    f.nested.push_back(inner);
+    add(chunk(f), "bad code"); /* a jump into the upvalue words */
   }
   {
     Func deep;
@@ -274,6 +279,20 @@ TEST_F(Chunks, DamagedChunksAreRefused) {
     }
     add(chunk(deep), "bad code");
   }
+
+  /* the same shapes, undamaged, load */
+  EXPECT_EQ(load(chunk(withCode({CREATE_ABC(OP_VARARG, 1, 0, 0), CREATE_ABC(OP_CALL, 0, 0, 1), ret}))), "");
+  EXPECT_EQ(load(chunk(withCode({CREATE_ABx(OP_JMP, 0, MAXARG_sBx), CREATE_ABC(OP_SETLIST, 0, 1, 0), 2, ret}))), "");
+  {
+    Func inner;
+    inner.source = "";
+    inner.nups = 1;
+    Func f = withCode({CREATE_ABx(OP_JMP, 0, MAXARG_sBx), CREATE_ABx(OP_CLOSURE, 0, 0),
+                       CREATE_ABC(OP_MOVE, 0, 0, 0), ret});
+    f.nested.push_back(inner);
+    EXPECT_EQ(load(chunk(f)), "");
+  }
+  lua_settop(m_pL, 0);
 
   for (size_t i = 0; i < cases.size(); i++) {
     EXPECT_EQ(load(cases[i].first, "=damaged"), "damaged: " + cases[i].second + " in precompiled chunk")

@@ -72,27 +72,37 @@ class DebugInterface : public CompilerTest {
 };
 
 TEST_F(DebugInterface, StackLevelsNameTheirFunctions) {
-  ASSERT_EQ(run("local function inner() probe() end\n"
-                "function outer() inner() end\n"
-                "outer()",
-                "@calls.lua"),
-            "");
-  EXPECT_EQ(g_levels, (std::vector<Level>{{"C", "[C]", "probe", "global", -1, -1},
-                                          {"Lua", "calls.lua", "inner", "upvalue", 1, 1},
-                                          {"Lua", "calls.lua", "outer", "global", 2, 2},
-                                          {"main", "calls.lua", "", "", 3, 0}}));
-}
-
-TEST_F(DebugInterface, LostTailCallsCountAsOneLevelEach) {
-  ASSERT_EQ(run("function b() probe() end\n"
-                "function a() return b() end\n"
-                "a()",
-                "=tail"),
-            "");
-  EXPECT_EQ(g_levels, (std::vector<Level>{{"C", "[C]", "probe", "global", -1, -1},
-                                          {"Lua", "tail", "", "", 1, 1},
-                                          {"tail", "(tail call)", "", "", -1, -1},
-                                          {"main", "tail", "", "", 3, 0}}));
+  const struct {
+    const char *script;
+    std::vector<Level> levels;
+  } cases[] = {
+      {"local function inner() probe() end\n"
+       "function outer() inner() end\n"
+       "outer()",
+       {{"C", "[C]", "probe", "global", -1, -1},
+        {"Lua", "t", "inner", "upvalue", 1, 1},
+        {"Lua", "t", "outer", "global", 2, 2},
+        {"main", "t", "", "", 3, 0}}},
+      /* b runs in a's frame: it has no name, and a's lost frame is a level of its own */
+      {"function b() probe() end\n"
+       "function a() return b() end\n"
+       "a()",
+       {{"C", "[C]", "probe", "global", -1, -1},
+        {"Lua", "t", "", "", 1, 1},
+        {"tail", "(tail call)", "", "", -1, -1},
+        {"main", "t", "", "", 3, 0}}},
+      /* a generic for calls its hidden generator local */
+      {"local t = {f = probe}\n"
+       "for k in t.f do end",
+       {{"C", "[C]", "(for generator)", "local", -1, -1}, {"main", "t", "", "", 2, 0}}},
+      {"local t = {f = probe}\n"
+       "t.f()",
+       {{"C", "[C]", "f", "field", -1, -1}, {"main", "t", "", "", 2, 0}}},
+  };
+  for (const auto &c : cases) {
+    ASSERT_EQ(run(c.script), "") << c.script;
+    EXPECT_EQ(g_levels, c.levels) << c.script;
+  }
 }
 
 TEST_F(DebugInterface, LocalsAndTemporariesOfALevel) {

@@ -101,9 +101,12 @@ TEST_F(CompileErrors, LimitsAndTheirMessages) {
             "t:1: function or expression too complex near '1'");
 }
 
-TEST_F(CompileErrors, ChunkNamesAreShortenedToEightyInLexicalMessages) {
+TEST_F(CompileErrors, ChunkNamesAreShortenedToEightyInLexicalMessagesAndSixtyElsewhere) {
   const std::string longName = "=" + std::string(100, 'n');
   EXPECT_EQ(load("x = 1.5", longName.c_str()), std::string(79, 'n') + ":1: malformed number near '1.5'");
+
+  EXPECT_EQ(run("local t t.x = 1", longName.c_str()),
+            std::string(59, 'n') + ":1: attempt to index local 't' (a nil value)"); /* sixty at run time */
 
   const std::string longFile = "@" + std::string(50, 'd') + "/" + std::string(49, 'f') + ".lua";
   EXPECT_EQ(load("x = 1.5", longFile.c_str()),
