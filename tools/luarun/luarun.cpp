@@ -3,11 +3,15 @@
 ** file in a fresh state with the standard libraries; the script sees its
 ** arguments as "..." and in the global table arg (arg[0] is the file).
 ** An error writes its message to standard error and ends with status 1.
+** The script pool has VL_LUA_POOL_MB megabytes (default 64), so tests can
+** exhaust a small one quickly.
 */
 #include <cstdio>
+#include <cstdlib>
 
 #include "lauxlib.h"
 #include "lua.h"
+#include "ltlsf.h"
 #include "lualib.h"
 
 namespace {
@@ -46,6 +50,12 @@ int runScript(lua_State *L) {
   return 0;
 }
 
+size_t poolBytes() {
+  const char *text = getenv("VL_LUA_POOL_MB");
+  long mb = text ? strtol(text, NULL, 10) : 0;
+  return static_cast<size_t>(mb > 0 && mb < 1024 ? mb : 64) << 20;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -53,7 +63,7 @@ int main(int argc, char **argv) {
     fprintf(stderr, "usage: %s FILE [ARGS]\n", argv[0]);
     return 2;
   }
-  lua_State *L = lua_newstate();
+  lua_State *L = CreateLuaPool(poolBytes()) ? lua_newstate() : NULL;
   if (L == NULL) {
     fprintf(stderr, "%s: cannot create the script state\n", argv[0]);
     return 1;
@@ -63,6 +73,7 @@ int main(int argc, char **argv) {
   if (status != 0)
     reportError(L);
   lua_close(L);
+  ReleaseLuaPool();
   fflush(stdout);
   return status == 0 ? 0 : 1;
 }

@@ -130,12 +130,17 @@ int db_getinfo(lua_State *L) {
   return 1;
 }
 
+/* the call at the level given as argument narg */
+void getLevel(lua_State *L, lua_State *L1, int narg, lua_Debug *ar) {
+  if (!lua_getstack(L1, luaL_checkint(L, narg), ar))
+    luaL_argerror(L, narg, "level out of range");
+}
+
 int db_getlocal(lua_State *L) {
   int arg;
   lua_State *L1 = getThread(L, &arg);
   lua_Debug ar;
-  if (!lua_getstack(L1, luaL_checkint(L, arg + 1), &ar))
-    return luaL_argerror(L, arg + 1, "level out of range");
+  getLevel(L, L1, arg + 1, &ar);
   checkThreadStack(L, L1, 1);
   const char *name = lua_getlocal(L1, &ar, luaL_checkint(L, arg + 2));
   if (name == NULL) {
@@ -152,8 +157,7 @@ int db_setlocal(lua_State *L) {
   int arg;
   lua_State *L1 = getThread(L, &arg);
   lua_Debug ar;
-  if (!lua_getstack(L1, luaL_checkint(L, arg + 1), &ar))
-    return luaL_argerror(L, arg + 1, "level out of range");
+  getLevel(L, L1, arg + 1, &ar);
   luaL_checkany(L, arg + 3);
   int n = luaL_checkint(L, arg + 2);
   lua_settop(L, arg + 3);

@@ -22,6 +22,17 @@ protected:
   }
 };
 
+// A file in a fresh temporary folder, both removed at the end of the test.
+struct TempFile {
+  char dir[24] = "/tmp/auxlibXXXXXX";
+  std::string path;
+  explicit TempFile(const char *name) : path(std::string(mkdtemp(dir)) + "/" + name) {}
+  ~TempFile() {
+    remove(path.c_str());
+    rmdir(dir);
+  }
+};
+
 int noop(lua_State *) { return 0; }
 int upvalue(lua_State *L) {
   lua_pushvalue(L, lua_upvalueindex(1));
@@ -144,17 +155,35 @@ TEST_F(AuxLibTest, LoadFileReportsMissingFilesAndSkipsTheFirstHashLine) {
   EXPECT_STREQ(lua_tostring(L, -1), "cannot open /nonexistent/script.lua: No such file or directory");
   lua_settop(L, 0);
 
-  char dir[] = "/tmp/auxlibXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string path = std::string(dir) + "/hash.lua";
+  TempFile file("hash.lua");
+  const std::string &path = file.path;
   FILE *f = fopen(path.c_str(), "w");
   ASSERT_NE(f, nullptr);
   fputs("#!/bin/luarun\nlocal x = = 1\n", f);
   fclose(f);
   EXPECT_EQ(luaL_loadfile(L, path.c_str()), LUA_ERRSYNTAX);
   EXPECT_EQ(std::string(lua_tostring(L, -1)), path + ":2: unexpected symbol near '='");
-  remove(path.c_str());
-  rmdir(dir);
+}
+
+int appendToFile(lua_State *, const void *p, size_t size, void *file) {
+  return fwrite(p, 1, size, static_cast<FILE *>(file)) == size ? 0 : 1;
+}
+
+TEST_F(AuxLibTest, LoadFileReadsBinaryChunksAfterAHashLine) {
+  TempFile file("chunk.out");
+  const std::string &path = file.path;
+  FILE *f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fputs("#!/bin/luarun\n", f);
+  ASSERT_EQ(luaL_loadstring(L, "local a, b = ...\nreturn a * b"), 0);
+  EXPECT_EQ(lua_dump(L, appendToFile, f), 0);
+  fclose(f);
+  lua_settop(L, 0);
+  ASSERT_EQ(luaL_loadfile(L, path.c_str()), 0) << lua_tostring(L, -1);
+  lua_pushinteger(L, 6);
+  lua_pushinteger(L, 7);
+  lua_call(L, 2, 1);
+  EXPECT_EQ(lua_tointeger(L, -1), 42);
 }
 
 TEST_F(AuxLibTest, LoadBufferNamesChunks) {

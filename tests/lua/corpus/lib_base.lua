@@ -84,6 +84,12 @@ do
   try(getfenv, -1)
   try(getfenv, 100)
   try(setfenv, 1, 2)
+  local threadGlobals = {x = "thread globals"}
+  print(coroutine.wrap(function()
+    setfenv(0, threadGlobals) -- print would now find no tostring: answer instead
+    return getfenv(0) == threadGlobals, loadstring("return x")(), getfenv(1) == _G
+  end)())
+  print(getfenv(0) == _G)
 end
 
 print("-- collectgarbage")
