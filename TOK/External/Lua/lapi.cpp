@@ -39,7 +39,7 @@ void luaA_assertfail(const char *cond, const char *source, int line) {
   api_check(L, (nr) == LUA_MULTRET || (L->ci->top - L->top >= (nr) - (na)), \
             "(nresults) == (-1) || (L->ci->top - L->top >= (nresults) - (nargs))")
 
-static TValue *index2adr(lua_State *L, int idx) {
+static inline TValue *index2adr(lua_State *L, int idx) {
   if (idx > 0) {
     TValue *o = L->base + (idx - 1);
     api_check(L, idx <= L->ci->top - L->base, "idx <= L->ci->top - L->base");
