@@ -83,12 +83,19 @@ static void callTM(lua_State *L, const TValue *f, const TValue *p1, const TValue
   luaD_call(L, L->top - 4, 0);
 }
 
+/* the raw lookup with the key's kind tested first: the machine's hit path */
+static inline const TValue *rawgetfast(Table *h, const TValue *key) {
+  if (ttisstring(key)) return luaH_getstr(h, rawtsvalue(key));
+  if (ttisnumber(key)) return luaH_getnum(h, nvalue(key));
+  return luaH_get(h, key);
+}
+
 void luaV_gettable(lua_State *L, const TValue *t, TValue *key, StkId val) {
   for (int loop = 0; loop < MAXTAGLOOP; loop++) {
     const TValue *tm;
     if (ttistable(t)) { /* `t' is a table? */
       Table *h = hvalue(t);
-      const TValue *res = luaH_get(h, key); /* do a primitive get */
+      const TValue *res = rawgetfast(h, key); /* do a primitive get */
       if (!ttisnil(res) || (tm = fasttm(L, h->metatable, TM_INDEX)) == NULL) {
         setobj2s(L, val, res);
         return;
@@ -316,13 +323,6 @@ static void Arith(lua_State *L, StkId ra, const TValue *rb, const TValue *rc, TM
       Protect(Arith(L, ra, rb, rc, tm)); \
   }
 
-/* the raw lookup with the key's kind tested first: the machine's hit path */
-static inline const TValue *rawgetfast(Table *h, const TValue *key) {
-  if (ttisstring(key)) return luaH_getstr(h, rawtsvalue(key));
-  if (ttisnumber(key)) return luaH_getnum(h, nvalue(key));
-  return luaH_get(h, key);
-}
-
 void luaV_execute(lua_State *L, int nexeccalls) {
   LClosure *cl;
   StkId base;
@@ -531,7 +531,15 @@ reentry: /* entry point */
   L_OP_EQ: {
     TValue *rb = RKB(i);
     TValue *rc = RKC(i);
-    Protect(if (equalobj(L, rb, rc) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc)));
+    if (ttype(rb) != ttype(rc)) {
+      if (GETARG_A(i) == 0) dojump(L, pc, GETARG_sBx(*pc));
+    } else if (ttisnumber(rb)) {
+      if ((nvalue(rb) == nvalue(rc)) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));
+    } else if (ttisstring(rb)) { /* strings are interned: same text, same object */
+      if ((rawtsvalue(rb) == rawtsvalue(rc)) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));
+    } else {
+      Protect(if (luaV_equalval(L, rb, rc) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc)));
+    }
     pc++;
     vmbreak;
   }
