@@ -150,6 +150,18 @@ TEST_F(ApiTest, StackOverflowLeavesTheCallArrayAtItsLimit) {
   EXPECT_EQ(L->ci, L->base_ci);
 }
 
+TEST_F(ApiTest, HookThatYieldsSlicesAScriptFunction) {
+  lua_State *co = lua_newthread(L);
+  ASSERT_EQ(luaL_loadstring(co, "local s = 0 for i = 1, 1000 do s = s + i end return s"), 0);
+  lua_sethook(co, [](lua_State *L, lua_Debug *) { lua_yield(L, 0); }, LUA_MASKCOUNT, 50);
+  int slices = 0;
+  int status;
+  while ((status = lua_resume(co, 0)) == LUA_YIELD) slices++;
+  ASSERT_EQ(status, 0) << lua_tostring(co, -1);
+  EXPECT_EQ(lua_tonumber(co, -1), 500500);
+  EXPECT_GT(slices, 10);
+}
+
 TEST_F(ApiTest, CoroutineStatusRules) {
   lua_State *co = lua_newthread(L);
   lua_pushcfunction(co, [](lua_State *L) { return lua_yield(L, lua_gettop(L)); });
