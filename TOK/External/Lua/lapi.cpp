@@ -39,7 +39,7 @@ void luaA_assertfail(const char *cond, const char *source, int line) {
   api_check(L, (nr) == LUA_MULTRET || (L->ci->top - L->top >= (nr) - (na)), \
             "(nresults) == (-1) || (L->ci->top - L->top >= (nresults) - (nargs))")
 
-static TValue *index2adr(lua_State *L, int idx) {
+static inline TValue *index2adr(lua_State *L, int idx) {
   if (idx > 0) {
     TValue *o = L->base + (idx - 1);
     api_check(L, idx <= L->ci->top - L->base, "idx <= L->ci->top - L->base");
@@ -77,10 +77,16 @@ void luaA_pushobject(lua_State *L, const TValue *o) {
   api_incr_top(L);
 }
 
+static void growstack(lua_State *L, void *ud) {
+  int size = *static_cast<int *>(ud);
+  luaD_checkstack(L, size);
+}
+
+/* answers 0 instead of raising, also when the pool has no room for the stack */
 LUA_API int lua_checkstack(lua_State *L, int size) {
   if ((L->top - L->base) + size > LUAI_MAXCSTACK) return 0; /* stack overflow */
   if (size > 0) {
-    luaD_checkstack(L, size);
+    if (luaD_rawrunprotected(L, growstack, &size) != 0) return 0;
     if (L->ci->top < L->top + size) L->ci->top = L->top + size;
   }
   return 1;

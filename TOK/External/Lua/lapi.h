@@ -12,9 +12,9 @@ LUAI_FUNC void luaA_pushobject(lua_State *L, const TValue *o);
 ** The C API's always-on precondition checks report through this function:
 ** the condition text, the source name and the line, then the process aborts.
 */
-[[noreturn]] void luaA_assertfail(const char *cond, const char *source, int line);
+[[noreturn, gnu::cold]] void luaA_assertfail(const char *cond, const char *source, int line);
 
 #define luai_apicheck(cond, text, source) \
-  ((cond) ? (void)0 : luaA_assertfail(text, source, __LINE__))
+  (__builtin_expect(!!(cond), 1) ? (void)0 : luaA_assertfail(text, source, __LINE__))
 
 #endif

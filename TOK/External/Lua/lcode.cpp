@@ -6,7 +6,6 @@
 */
 #include "lcode.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "lgc.h"

@@ -16,7 +16,6 @@
 #include "lobject.h"
 #include "lopcodes.h"
 #include "lstate.h"
-#include "lstring.h"
 #include "ltable.h"
 #include "ltm.h"
 #include "lvm.h"

@@ -11,21 +11,21 @@
 #include "lobject.h"
 #include "lstate.h"
 
-Closure *luaF_newCclosure(lua_State *L, int nelems, Table *e) {
-  Closure *c = cast(Closure *, luaM_malloc(L, sizeCclosure(nelems)));
+static Closure *newclosure(lua_State *L, int size, lu_byte isC, int nelems, Table *e) {
+  Closure *c = cast(Closure *, luaM_malloc(L, size));
   luaC_link(L, obj2gco(c), LUA_TFUNCTION);
-  c->c.isC = 1;
+  c->c.isC = isC;
   c->c.env = e;
   c->c.nupvalues = cast_byte(nelems);
   return c;
 }
 
+Closure *luaF_newCclosure(lua_State *L, int nelems, Table *e) {
+  return newclosure(L, sizeCclosure(nelems), 1, nelems, e);
+}
+
 Closure *luaF_newLclosure(lua_State *L, int nelems, Table *e) {
-  Closure *c = cast(Closure *, luaM_malloc(L, sizeLclosure(nelems)));
-  luaC_link(L, obj2gco(c), LUA_TFUNCTION);
-  c->l.isC = 0;
-  c->l.env = e;
-  c->l.nupvalues = cast_byte(nelems);
+  Closure *c = newclosure(L, sizeLclosure(nelems), 0, nelems, e);
   while (nelems--) c->l.upvals[nelems] = NULL;
   return c;
 }

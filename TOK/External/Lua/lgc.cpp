@@ -48,6 +48,12 @@ static void removeentry(Node *n) {
   if (iscollectable(gkey(n))) setttype(gkey(n), LUA_TDEADKEY); /* dead key; remove it */
 }
 
+/* puts an object with a traversal to do on the gray list */
+static void linkgray(global_State *g, GCObject **gclist, GCObject *o) {
+  *gclist = g->gray;
+  g->gray = o;
+}
+
 static void reallymarkobject(global_State *g, GCObject *o) {
   white2gray(o);
   switch (o->gch.tt) {
@@ -65,26 +71,10 @@ static void reallymarkobject(global_State *g, GCObject *o) {
       if (uv->v == &uv->u.value) gray2black(o); /* closed upvalues are never gray */
       return;
     }
-    case LUA_TFUNCTION: {
-      gco2cl(o)->c.gclist = g->gray;
-      g->gray = o;
-      break;
-    }
-    case LUA_TTABLE: {
-      gco2h(o)->gclist = g->gray;
-      g->gray = o;
-      break;
-    }
-    case LUA_TTHREAD: {
-      gco2th(o)->gclist = g->gray;
-      g->gray = o;
-      break;
-    }
-    case LUA_TPROTO: {
-      gco2p(o)->gclist = g->gray;
-      g->gray = o;
-      break;
-    }
+    case LUA_TFUNCTION: linkgray(g, &gco2cl(o)->c.gclist, o); break;
+    case LUA_TTABLE: linkgray(g, &gco2h(o)->gclist, o); break;
+    case LUA_TTHREAD: linkgray(g, &gco2th(o)->gclist, o); break;
+    case LUA_TPROTO: linkgray(g, &gco2p(o)->gclist, o); break;
     default: lua_assert(0);
   }
 }

@@ -160,9 +160,9 @@ const char *luaO_pushvfstring(lua_State *L, const char *fmt, va_list argp) {
         incr_top(L);
         break;
       }
-      case 'p': {
-        char buff[4 * sizeof(void *) + 8];
-        snprintf(buff, sizeof(buff), "%p", va_arg(argp, void *));
+      case 'p': { /* 8 upper-case hexadecimal digits, the pointer folded to 32 bits */
+        char buff[16];
+        snprintf(buff, sizeof(buff), "%08X", IntPoint(va_arg(argp, void *)));
         pushstr(L, buff);
         break;
       }

@@ -73,15 +73,9 @@ TString *loadString(LoadState *S) {
 
 Proto *loadFunction(LoadState *S, TString *parentSource);
 
-/* A counted array; the count is widened first, as it may be as large as INT_MAX. */
-template <typename T>
-T *newVector(lua_State *L, int n) {
-  return luaM_newvector(L, static_cast<size_t>(n), T);
-}
-
 void loadCode(LoadState *S, Proto *f) {
   int n = loadInt(S);
-  f->code = newVector<Instruction>(S->L, n);
+  f->code = luaM_newvector(S->L, n, Instruction);
   f->sizecode = n;
   for (int i = 0; i < n; i++) f->code[i] = loadU32(S);
 }
@@ -89,7 +83,7 @@ void loadCode(LoadState *S, Proto *f) {
 void loadConstants(LoadState *S, Proto *f) {
   lua_State *L = S->L;
   int n = loadInt(S);
-  f->k = newVector<TValue>(L, n);
+  f->k = luaM_newvector(L, n, TValue);
   f->sizek = n;
   for (int i = 0; i < n; i++) setnilvalue(&f->k[i]);
   for (int i = 0; i < n; i++) {
@@ -115,7 +109,7 @@ void loadConstants(LoadState *S, Proto *f) {
     }
   }
   n = loadInt(S);
-  f->p = newVector<Proto *>(L, n);
+  f->p = luaM_newvector(L, n, Proto *);
   f->sizep = n;
   for (int i = 0; i < n; i++) f->p[i] = nullptr;
   for (int i = 0; i < n; i++) f->p[i] = loadFunction(S, f->source);
@@ -132,11 +126,11 @@ TString *loadName(LoadState *S) {
 void loadDebug(LoadState *S, Proto *f) {
   lua_State *L = S->L;
   int n = loadInt(S);
-  f->lineinfo = newVector<int>(L, n);
+  f->lineinfo = luaM_newvector(L, n, int);
   f->sizelineinfo = n;
   for (int i = 0; i < n; i++) f->lineinfo[i] = loadI32(S);
   n = loadInt(S);
-  f->locvars = newVector<LocVar>(L, n);
+  f->locvars = luaM_newvector(L, n, LocVar);
   f->sizelocvars = n;
   for (int i = 0; i < n; i++) f->locvars[i].varname = nullptr;
   for (int i = 0; i < n; i++) {
@@ -145,7 +139,7 @@ void loadDebug(LoadState *S, Proto *f) {
     f->locvars[i].endpc = loadInt(S);
   }
   n = loadInt(S);
-  f->upvalues = newVector<TString *>(L, n);
+  f->upvalues = luaM_newvector(L, n, TString *);
   f->sizeupvalues = n;
   for (int i = 0; i < n; i++) f->upvalues[i] = nullptr;
   for (int i = 0; i < n; i++) f->upvalues[i] = loadName(S);

@@ -83,12 +83,19 @@ static void callTM(lua_State *L, const TValue *f, const TValue *p1, const TValue
   luaD_call(L, L->top - 4, 0);
 }
 
+/* the raw lookup with the key's kind tested first: the machine's hit path */
+static inline const TValue *rawgetfast(Table *h, const TValue *key) {
+  if (ttisstring(key)) return luaH_getstr(h, rawtsvalue(key));
+  if (ttisnumber(key)) return luaH_getnum(h, nvalue(key));
+  return luaH_get(h, key);
+}
+
 void luaV_gettable(lua_State *L, const TValue *t, TValue *key, StkId val) {
   for (int loop = 0; loop < MAXTAGLOOP; loop++) {
     const TValue *tm;
     if (ttistable(t)) { /* `t' is a table? */
       Table *h = hvalue(t);
-      const TValue *res = luaH_get(h, key); /* do a primitive get */
+      const TValue *res = rawgetfast(h, key); /* do a primitive get */
       if (!ttisnil(res) || (tm = fasttm(L, h->metatable, TM_INDEX)) == NULL) {
         setobj2s(L, val, res);
         return;
@@ -321,407 +328,435 @@ void luaV_execute(lua_State *L, int nexeccalls) {
   StkId base;
   TValue *k;
   const Instruction *pc;
+  /* one jump per instruction, from the end of the previous one: ORDER OP */
+  static const void *const dispatch[NUM_OPCODES] = {
+      &&L_OP_MOVE,     &&L_OP_LOADK,    &&L_OP_LOADBOOL, &&L_OP_LOADNIL,  &&L_OP_GETUPVAL, &&L_OP_GETGLOBAL,
+      &&L_OP_GETTABLE, &&L_OP_SETGLOBAL, &&L_OP_SETUPVAL, &&L_OP_SETTABLE, &&L_OP_NEWTABLE, &&L_OP_SELF,
+      &&L_OP_ADD,      &&L_OP_SUB,      &&L_OP_MUL,      &&L_OP_DIV,      &&L_OP_MOD,      &&L_OP_POW,
+      &&L_OP_UNM,      &&L_OP_NOT,      &&L_OP_LEN,      &&L_OP_CONCAT,   &&L_OP_JMP,      &&L_OP_EQ,
+      &&L_OP_LT,       &&L_OP_LE,       &&L_OP_TEST,     &&L_OP_TESTSET,  &&L_OP_CALL,     &&L_OP_TAILCALL,
+      &&L_OP_RETURN,   &&L_OP_FORLOOP,  &&L_OP_FORPREP,  &&L_OP_TFORLOOP, &&L_OP_SETLIST,  &&L_OP_CLOSE,
+      &&L_OP_CLOSURE,  &&L_OP_VARARG};
+  Instruction i;
+  StkId ra;
+/* fetch, run the hooks when due, and jump to the instruction's code */
+#define vmbreak \
+  { \
+    i = *pc++; \
+    if ((L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) && (--L->hookcount == 0 || L->hookmask & LUA_MASKLINE)) { \
+      traceexec(L, pc); \
+      if (L->status == LUA_YIELD) { /* did hook yield? */ \
+        L->savedpc = pc - 1; \
+        return; \
+      } \
+      base = L->base; \
+    } \
+    ra = RA(i); /* several calls may realloc the stack and invalidate `ra' */ \
+    goto *dispatch[GET_OPCODE(i)]; \
+  }
 reentry: /* entry point */
   pc = L->savedpc;
   cl = &clvalue(L->ci->func)->l;
   base = L->base;
   k = cl->p->k;
-  /* main loop of interpreter */
-  for (;;) {
-    const Instruction i = *pc++;
-    StkId ra;
-    if ((L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) && (--L->hookcount == 0 || L->hookmask & LUA_MASKLINE)) {
-      traceexec(L, pc);
-      if (L->status == LUA_YIELD) { /* did hook yield? */
-        L->savedpc = pc - 1;
-        return;
-      }
-      base = L->base;
+  vmbreak;
+  L_OP_MOVE: {
+    setobjs2s(L, ra, RB(i));
+    vmbreak;
+  }
+  L_OP_LOADK: {
+    setobj2s(L, ra, KBx(i));
+    vmbreak;
+  }
+  L_OP_LOADBOOL: {
+    setbvalue(ra, GETARG_B(i));
+    if (GETARG_C(i)) pc++; /* skip next instruction (if C) */
+    vmbreak;
+  }
+  L_OP_LOADNIL: {
+    TValue *rb = RB(i);
+    do {
+      setnilvalue(rb--);
+    } while (rb >= ra);
+    vmbreak;
+  }
+  L_OP_GETUPVAL: {
+    int b = GETARG_B(i);
+    setobj2s(L, ra, cl->upvals[b]->v);
+    vmbreak;
+  }
+  L_OP_GETGLOBAL: {
+    TValue *rb = KBx(i);
+    const TValue *v = luaH_getstr(cl->env, rawtsvalue(rb));
+    if (!ttisnil(v) || fasttm(L, cl->env->metatable, TM_INDEX) == NULL) {
+      setobj2s(L, ra, v);
+    } else {
+      TValue g;
+      sethvalue(L, &g, cl->env);
+      Protect(luaV_gettable(L, &g, rb, ra));
     }
-    /* warning!! several calls may realloc the stack and invalidate `ra' */
-    ra = RA(i);
-    switch (GET_OPCODE(i)) {
-      case OP_MOVE: {
-        setobjs2s(L, ra, RB(i));
-        continue;
+    vmbreak;
+  }
+  L_OP_GETTABLE: {
+    TValue *rb = RB(i);
+    TValue *rc = RKC(i);
+    if (ttistable(rb)) {
+      Table *h = hvalue(rb);
+      const TValue *v = rawgetfast(h, rc);
+      if (!ttisnil(v) || fasttm(L, h->metatable, TM_INDEX) == NULL) {
+        setobj2s(L, ra, v);
+        vmbreak;
       }
-      case OP_LOADK: {
-        setobj2s(L, ra, KBx(i));
-        continue;
+    }
+    Protect(luaV_gettable(L, rb, rc, ra));
+    vmbreak;
+  }
+  L_OP_SETGLOBAL: {
+    TValue g;
+    sethvalue(L, &g, cl->env);
+    Protect(luaV_settable(L, &g, KBx(i), ra));
+    vmbreak;
+  }
+  L_OP_SETUPVAL: {
+    UpVal *uv = cl->upvals[GETARG_B(i)];
+    setobj(L, uv->v, ra);
+    luaC_barrier(L, uv, ra);
+    vmbreak;
+  }
+  L_OP_SETTABLE: {
+    TValue *rb = RKB(i);
+    TValue *rc = RKC(i);
+    if (ttistable(ra) && ttisnumber(rb)) { /* fast path: an existing array slot */
+      Table *h = hvalue(ra);
+      lua_Number n = nvalue(rb);
+      if (cast(unsigned int, n) - 1u < cast(unsigned int, h->sizearray) &&
+          (!ttisnil(&h->array[n - 1]) || h->metatable == NULL)) {
+        setobj2t(L, &h->array[n - 1], rc);
+        luaC_barriert(L, h, rc);
+        vmbreak;
       }
-      case OP_LOADBOOL: {
-        setbvalue(ra, GETARG_B(i));
-        if (GETARG_C(i)) pc++; /* skip next instruction (if C) */
-        continue;
+    }
+    Protect(luaV_settable(L, ra, rb, rc));
+    vmbreak;
+  }
+  L_OP_NEWTABLE: {
+    int b = GETARG_B(i);
+    int c = GETARG_C(i);
+    sethvalue(L, ra, luaH_new(L, luaO_fb2int(b), luaO_fb2int(c)));
+    Protect(luaC_checkGC(L));
+    vmbreak;
+  }
+  L_OP_SELF: {
+    StkId rb = RB(i);
+    TValue *rc = RKC(i);
+    setobjs2s(L, ra + 1, rb);
+    if (ttistable(rb)) { /* methods found in the object itself */
+      Table *h = hvalue(rb);
+      const TValue *v = rawgetfast(h, rc);
+      if (!ttisnil(v) || fasttm(L, h->metatable, TM_INDEX) == NULL) {
+        setobj2s(L, ra, v);
+        vmbreak;
       }
-      case OP_LOADNIL: {
-        TValue *rb = RB(i);
-        do {
-          setnilvalue(rb--);
-        } while (rb >= ra);
-        continue;
+    }
+    Protect(luaV_gettable(L, ra + 1, rc, ra));
+    vmbreak;
+  }
+  L_OP_ADD: {
+    arith_op(luai_numadd, TM_ADD);
+    vmbreak;
+  }
+  L_OP_SUB: {
+    arith_op(luai_numsub, TM_SUB);
+    vmbreak;
+  }
+  L_OP_MUL: {
+    arith_op(luai_nummul, TM_MUL);
+    vmbreak;
+  }
+  L_OP_DIV: {
+    arith_divop(luai_numdiv, TM_DIV);
+    vmbreak;
+  }
+  L_OP_MOD: {
+    arith_divop(luai_nummod, TM_MOD);
+    vmbreak;
+  }
+  L_OP_POW: {
+    arith_op(luai_numpow, TM_POW);
+    vmbreak;
+  }
+  L_OP_UNM: {
+    TValue *rb = RB(i);
+    if (ttisnumber(rb)) {
+      lua_Number nb = nvalue(rb);
+      setnvalue(ra, luai_numunm(nb));
+    } else {
+      Protect(Arith(L, ra, rb, rb, TM_UNM));
+    }
+    vmbreak;
+  }
+  L_OP_NOT: {
+    int res = l_isfalse(RB(i)); /* next assignment may change this value */
+    setbvalue(ra, res);
+    vmbreak;
+  }
+  L_OP_LEN: {
+    const TValue *rb = RB(i);
+    switch (ttype(rb)) {
+      case LUA_TTABLE: {
+        setnvalue(ra, cast_num(luaH_getn(hvalue(rb))));
+        break;
       }
-      case OP_GETUPVAL: {
-        int b = GETARG_B(i);
-        setobj2s(L, ra, cl->upvals[b]->v);
-        continue;
+      case LUA_TSTRING: {
+        setnvalue(ra, cast_num(tsvalue(rb)->len));
+        break;
       }
-      case OP_GETGLOBAL: {
-        TValue *rb = KBx(i);
-        const TValue *v = luaH_getstr(cl->env, rawtsvalue(rb));
-        if (!ttisnil(v) || fasttm(L, cl->env->metatable, TM_INDEX) == NULL) {
-          setobj2s(L, ra, v);
-        } else {
-          TValue g;
-          sethvalue(L, &g, cl->env);
-          Protect(luaV_gettable(L, &g, rb, ra));
-        }
-        continue;
+      default: { /* try metamethod */
+        Protect(if (!call_binTM(L, rb, luaO_nilobject, ra, TM_LEN)) luaG_typeerror(L, rb, "get length of"));
       }
-      case OP_GETTABLE: {
-        TValue *rb = RB(i);
-        TValue *rc = RKC(i);
-        if (ttistable(rb)) {
-          Table *h = hvalue(rb);
-          const TValue *v = ttisnumber(rc) ? luaH_getnum(h, nvalue(rc)) : luaH_get(h, rc);
-          if (!ttisnil(v) || fasttm(L, h->metatable, TM_INDEX) == NULL) {
-            setobj2s(L, ra, v);
-            continue;
-          }
-        }
-        Protect(luaV_gettable(L, rb, rc, ra));
-        continue;
+    }
+    vmbreak;
+  }
+  L_OP_CONCAT: {
+    int b = GETARG_B(i);
+    int c = GETARG_C(i);
+    Protect(luaV_concat(L, c - b + 1, c); luaC_checkGC(L));
+    setobjs2s(L, RA(i), base + b);
+    vmbreak;
+  }
+  L_OP_JMP: {
+    dojump(L, pc, GETARG_sBx(i));
+    vmbreak;
+  }
+  L_OP_EQ: {
+    TValue *rb = RKB(i);
+    TValue *rc = RKC(i);
+    if (ttype(rb) != ttype(rc)) {
+      if (GETARG_A(i) == 0) dojump(L, pc, GETARG_sBx(*pc));
+    } else if (ttisnumber(rb)) {
+      if ((nvalue(rb) == nvalue(rc)) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));
+    } else if (ttisstring(rb)) { /* strings are interned: same text, same object */
+      if ((rawtsvalue(rb) == rawtsvalue(rc)) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));
+    } else {
+      Protect(if (luaV_equalval(L, rb, rc) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc)));
+    }
+    pc++;
+    vmbreak;
+  }
+  L_OP_LT: {
+    TValue *rb = RKB(i);
+    TValue *rc = RKC(i);
+    if (ttisnumber(rb) && ttisnumber(rc)) {
+      if ((nvalue(rb) < nvalue(rc)) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));
+    } else {
+      Protect(if (luaV_lessthan(L, rb, rc) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc)));
+    }
+    pc++;
+    vmbreak;
+  }
+  L_OP_LE: {
+    TValue *rb = RKB(i);
+    TValue *rc = RKC(i);
+    if (ttisnumber(rb) && ttisnumber(rc)) {
+      if ((nvalue(rb) <= nvalue(rc)) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));
+    } else {
+      Protect(if (lessequal(L, rb, rc) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc)));
+    }
+    pc++;
+    vmbreak;
+  }
+  L_OP_TEST: {
+    if (l_isfalse(ra) != GETARG_C(i)) dojump(L, pc, GETARG_sBx(*pc));
+    pc++;
+    vmbreak;
+  }
+  L_OP_TESTSET: {
+    TValue *rb = RB(i);
+    if (l_isfalse(rb) != GETARG_C(i)) {
+      setobjs2s(L, ra, rb);
+      dojump(L, pc, GETARG_sBx(*pc));
+    }
+    pc++;
+    vmbreak;
+  }
+  L_OP_CALL: {
+    int b = GETARG_B(i);
+    int nresults = GETARG_C(i) - 1;
+    if (b != 0) L->top = ra + b; /* else previous instruction set top */
+    L->savedpc = pc;
+    switch (luaD_precall(L, ra, nresults)) {
+      case PCRLUA: {
+        nexeccalls++;
+        goto reentry; /* restart luaV_execute over new Lua function */
       }
-      case OP_SETGLOBAL: {
-        TValue g;
-        sethvalue(L, &g, cl->env);
-        Protect(luaV_settable(L, &g, KBx(i), ra));
-        continue;
+      case PCRC: {
+        /* it was a C function (`precall' called it); adjust results */
+        if (nresults >= 0) L->top = L->ci->top;
+        base = L->base;
+        vmbreak;
       }
-      case OP_SETUPVAL: {
-        UpVal *uv = cl->upvals[GETARG_B(i)];
-        setobj(L, uv->v, ra);
-        luaC_barrier(L, uv, ra);
-        continue;
-      }
-      case OP_SETTABLE: {
-        TValue *rb = RKB(i);
-        TValue *rc = RKC(i);
-        if (ttistable(ra) && ttisnumber(rb)) { /* fast path: an existing array slot */
-          Table *h = hvalue(ra);
-          lua_Number n = nvalue(rb);
-          if (cast(unsigned int, n) - 1u < cast(unsigned int, h->sizearray) &&
-              (!ttisnil(&h->array[n - 1]) || h->metatable == NULL)) {
-            setobj2t(L, &h->array[n - 1], rc);
-            luaC_barriert(L, h, rc);
-            continue;
-          }
-        }
-        Protect(luaV_settable(L, ra, rb, rc));
-        continue;
-      }
-      case OP_NEWTABLE: {
-        int b = GETARG_B(i);
-        int c = GETARG_C(i);
-        sethvalue(L, ra, luaH_new(L, luaO_fb2int(b), luaO_fb2int(c)));
-        Protect(luaC_checkGC(L));
-        continue;
-      }
-      case OP_SELF: {
-        StkId rb = RB(i);
-        setobjs2s(L, ra + 1, rb);
-        Protect(luaV_gettable(L, rb, RKC(i), ra));
-        continue;
-      }
-      case OP_ADD: {
-        arith_op(luai_numadd, TM_ADD);
-        continue;
-      }
-      case OP_SUB: {
-        arith_op(luai_numsub, TM_SUB);
-        continue;
-      }
-      case OP_MUL: {
-        arith_op(luai_nummul, TM_MUL);
-        continue;
-      }
-      case OP_DIV: {
-        arith_divop(luai_numdiv, TM_DIV);
-        continue;
-      }
-      case OP_MOD: {
-        arith_divop(luai_nummod, TM_MOD);
-        continue;
-      }
-      case OP_POW: {
-        arith_op(luai_numpow, TM_POW);
-        continue;
-      }
-      case OP_UNM: {
-        TValue *rb = RB(i);
-        if (ttisnumber(rb)) {
-          lua_Number nb = nvalue(rb);
-          setnvalue(ra, luai_numunm(nb));
-        } else {
-          Protect(Arith(L, ra, rb, rb, TM_UNM));
-        }
-        continue;
-      }
-      case OP_NOT: {
-        int res = l_isfalse(RB(i)); /* next assignment may change this value */
-        setbvalue(ra, res);
-        continue;
-      }
-      case OP_LEN: {
-        const TValue *rb = RB(i);
-        switch (ttype(rb)) {
-          case LUA_TTABLE: {
-            setnvalue(ra, cast_num(luaH_getn(hvalue(rb))));
-            break;
-          }
-          case LUA_TSTRING: {
-            setnvalue(ra, cast_num(tsvalue(rb)->len));
-            break;
-          }
-          default: { /* try metamethod */
-            Protect(if (!call_binTM(L, rb, luaO_nilobject, ra, TM_LEN)) luaG_typeerror(L, rb, "get length of"));
-          }
-        }
-        continue;
-      }
-      case OP_CONCAT: {
-        int b = GETARG_B(i);
-        int c = GETARG_C(i);
-        Protect(luaV_concat(L, c - b + 1, c); luaC_checkGC(L));
-        setobjs2s(L, RA(i), base + b);
-        continue;
-      }
-      case OP_JMP: {
-        dojump(L, pc, GETARG_sBx(i));
-        continue;
-      }
-      case OP_EQ: {
-        TValue *rb = RKB(i);
-        TValue *rc = RKC(i);
-        Protect(if (equalobj(L, rb, rc) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc)));
-        pc++;
-        continue;
-      }
-      case OP_LT: {
-        TValue *rb = RKB(i);
-        TValue *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          if ((nvalue(rb) < nvalue(rc)) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));
-        } else {
-          Protect(if (luaV_lessthan(L, rb, rc) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc)));
-        }
-        pc++;
-        continue;
-      }
-      case OP_LE: {
-        TValue *rb = RKB(i);
-        TValue *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
-          if ((nvalue(rb) <= nvalue(rc)) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));
-        } else {
-          Protect(if (lessequal(L, rb, rc) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc)));
-        }
-        pc++;
-        continue;
-      }
-      case OP_TEST: {
-        if (l_isfalse(ra) != GETARG_C(i)) dojump(L, pc, GETARG_sBx(*pc));
-        pc++;
-        continue;
-      }
-      case OP_TESTSET: {
-        TValue *rb = RB(i);
-        if (l_isfalse(rb) != GETARG_C(i)) {
-          setobjs2s(L, ra, rb);
-          dojump(L, pc, GETARG_sBx(*pc));
-        }
-        pc++;
-        continue;
-      }
-      case OP_CALL: {
-        int b = GETARG_B(i);
-        int nresults = GETARG_C(i) - 1;
-        if (b != 0) L->top = ra + b; /* else previous instruction set top */
-        L->savedpc = pc;
-        switch (luaD_precall(L, ra, nresults)) {
-          case PCRLUA: {
-            nexeccalls++;
-            goto reentry; /* restart luaV_execute over new Lua function */
-          }
-          case PCRC: {
-            /* it was a C function (`precall' called it); adjust results */
-            if (nresults >= 0) L->top = L->ci->top;
-            base = L->base;
-            continue;
-          }
-          default: {
-            return; /* yield */
-          }
-        }
-      }
-      case OP_TAILCALL: {
-        int b = GETARG_B(i);
-        if (b != 0) L->top = ra + b; /* else previous instruction set top */
-        L->savedpc = pc;
-        switch (luaD_precall(L, ra, LUA_MULTRET)) {
-          case PCRLUA: {
-            /* tail call: put new frame in place of previous one */
-            CallInfo *ci = L->ci - 1; /* previous frame */
-            StkId func = ci->func;
-            StkId pfunc = (ci + 1)->func; /* previous function index */
-            if (L->openupval) luaF_close(L, ci->base);
-            L->base = ci->base = ci->func + ((ci + 1)->base - pfunc);
-            int aux;
-            for (aux = 0; pfunc + aux < L->top; aux++) /* move frame down */
-              setobjs2s(L, func + aux, pfunc + aux);
-            ci->top = L->top = func + aux; /* correct top */
-            ci->savedpc = L->savedpc;
-            ci->tailcalls++; /* one more call lost */
-            L->ci--; /* remove new frame */
-            goto reentry;
-          }
-          case PCRC: { /* it was a C function (`precall' called it) */
-            base = L->base;
-            continue;
-          }
-          default: {
-            return; /* yield */
-          }
-        }
-      }
-      case OP_RETURN: {
-        int b = GETARG_B(i);
-        if (b != 0) L->top = ra + b - 1;
-        if (L->openupval) luaF_close(L, base);
-        L->savedpc = pc;
-        b = luaD_poscall(L, ra);
-        if (--nexeccalls == 0) return; /* was previous function running `here'? */
-        /* no: continue its execution */
-        if (b) L->top = L->ci->top;
-        goto reentry;
-      }
-      case OP_FORLOOP: {
-        /* the index never wraps: passing the end of the number range ends the loop */
-        lua_Number step = nvalue(ra + 2);
-        int64_t idx = int64_t(nvalue(ra)) + step;
-        lua_Number limit = nvalue(ra + 1);
-        if (step > 0 ? idx <= limit : limit <= idx) {
-          dojump(L, pc, GETARG_sBx(i)); /* jump back */
-          setnvalue(ra, lua_Number(idx)); /* update internal index... */
-          setnvalue(ra + 3, lua_Number(idx)); /* ...and external index */
-        }
-        continue;
-      }
-      case OP_FORPREP: {
-        const TValue *init = ra;
-        const TValue *plimit = ra + 1;
-        const TValue *pstep = ra + 2;
-        L->savedpc = pc; /* next steps may throw errors */
-        if (!tonumber(init, ra)) luaG_runerror(L, LUA_QL("for") " initial value must be a number");
-        else if (!tonumber(plimit, ra + 1)) luaG_runerror(L, LUA_QL("for") " limit must be a number");
-        else if (!tonumber(pstep, ra + 2)) luaG_runerror(L, LUA_QL("for") " step must be a number");
-        lua_Number first = nvalue(ra);
-        lua_Number step = nvalue(ra + 2);
-        int64_t before = int64_t(first) - step;
-        if (before >= INT32_MIN && before <= INT32_MAX) {
-          setnvalue(ra, lua_Number(before));
-          dojump(L, pc, GETARG_sBx(i)); /* the loop test comes next */
-        } else {
-          /* one step before the start lies outside the range: run the first test here */
-          lua_Number limit = nvalue(ra + 1);
-          if (step > 0 ? first <= limit : limit <= first) {
-            setnvalue(ra + 3, first);
-          } else {
-            dojump(L, pc, GETARG_sBx(i) + 1); /* skip the loop */
-          }
-        }
-        continue;
-      }
-      case OP_TFORLOOP: {
-        StkId cb = ra + 3; /* call base */
-        setobjs2s(L, cb + 2, ra + 2);
-        setobjs2s(L, cb + 1, ra + 1);
-        setobjs2s(L, cb, ra);
-        L->top = cb + 3; /* func. + 2 args (state and index) */
-        Protect(luaD_call(L, cb, GETARG_C(i)));
-        L->top = L->ci->top;
-        cb = RA(i) + 3; /* previous call may change the stack */
-        if (!ttisnil(cb)) { /* continue loop? */
-          setobjs2s(L, cb - 1, cb); /* save control variable */
-          dojump(L, pc, GETARG_sBx(*pc)); /* jump back */
-        }
-        pc++;
-        continue;
-      }
-      case OP_SETLIST: {
-        int n = GETARG_B(i);
-        int64_t c = GETARG_C(i);
-        if (n == 0) {
-          n = cast_int(L->top - ra) - 1;
-          L->top = L->ci->top;
-        }
-        if (c == 0) c = int64_t(*pc++);
-        if (!ttistable(ra)) { /* only loaded code can get here */
-          L->savedpc = pc;
-          luaG_typeerror(L, ra, "index");
-        }
-        Table *h = hvalue(ra);
-        L->savedpc = pc; /* the resize may raise an error */
-        int64_t last64 = ((c - 1) * LFIELDS_PER_FLUSH) + n;
-        if (last64 > INT_MAX) luaG_runerror(L, "table overflow"); /* only loaded code gets here */
-        int last = int(last64);
-        if (last > h->sizearray) luaH_resizearray(L, h, last); /* needs more space? pre-alloc it at once */
-        for (; n > 0; n--) {
-          TValue *val = ra + n;
-          setobj2t(L, luaH_setnum(L, h, last--), val);
-          luaC_barriert(L, h, val);
-        }
-        continue;
-      }
-      case OP_CLOSE: {
-        luaF_close(L, ra);
-        continue;
-      }
-      case OP_CLOSURE: {
-        Proto *p = cl->p->p[GETARG_Bx(i)];
-        int nup = p->nups;
-        Closure *ncl = luaF_newLclosure(L, nup, cl->env);
-        ncl->l.p = p;
-        for (int j = 0; j < nup; j++, pc++) {
-          if (GET_OPCODE(*pc) == OP_GETUPVAL) {
-            ncl->l.upvals[j] = cl->upvals[GETARG_B(*pc)];
-          } else {
-            ncl->l.upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
-          }
-        }
-        setclvalue(L, ra, ncl);
-        Protect(luaC_checkGC(L));
-        continue;
-      }
-      case OP_VARARG: {
-        int b = GETARG_B(i) - 1;
-        CallInfo *ci = L->ci;
-        int n = cast_int(ci->base - ci->func) - cl->p->numparams - 1;
-        if (b == LUA_MULTRET) {
-          Protect(luaD_checkstack(L, n));
-          ra = RA(i); /* previous call may change the stack */
-          b = n;
-          L->top = ra + n;
-        }
-        for (int j = 0; j < b; j++) {
-          if (j < n) {
-            setobjs2s(L, ra + j, ci->base - n + j);
-          } else {
-            setnilvalue(ra + j);
-          }
-        }
-        continue;
+      default: {
+        return; /* yield */
       }
     }
   }
+  L_OP_TAILCALL: {
+    int b = GETARG_B(i);
+    if (b != 0) L->top = ra + b; /* else previous instruction set top */
+    L->savedpc = pc;
+    switch (luaD_precall(L, ra, LUA_MULTRET)) {
+      case PCRLUA: {
+        /* tail call: put new frame in place of previous one */
+        CallInfo *ci = L->ci - 1; /* previous frame */
+        StkId func = ci->func;
+        StkId pfunc = (ci + 1)->func; /* previous function index */
+        if (L->openupval) luaF_close(L, ci->base);
+        L->base = ci->base = ci->func + ((ci + 1)->base - pfunc);
+        int aux;
+        for (aux = 0; pfunc + aux < L->top; aux++) /* move frame down */
+          setobjs2s(L, func + aux, pfunc + aux);
+        ci->top = L->top = func + aux; /* correct top */
+        ci->savedpc = L->savedpc;
+        ci->tailcalls++; /* one more call lost */
+        L->ci--; /* remove new frame */
+        goto reentry;
+      }
+      case PCRC: { /* it was a C function (`precall' called it) */
+        base = L->base;
+        vmbreak;
+      }
+      default: {
+        return; /* yield */
+      }
+    }
+  }
+  L_OP_RETURN: {
+    int b = GETARG_B(i);
+    if (b != 0) L->top = ra + b - 1;
+    if (L->openupval) luaF_close(L, base);
+    L->savedpc = pc;
+    b = luaD_poscall(L, ra);
+    if (--nexeccalls == 0) return; /* was previous function running `here'? */
+    /* no: continue its execution */
+    if (b) L->top = L->ci->top;
+    goto reentry;
+  }
+  L_OP_FORLOOP: {
+    /* the index never wraps: passing the end of the number range ends the loop */
+    lua_Number step = nvalue(ra + 2);
+    int64_t idx = int64_t(nvalue(ra)) + step;
+    lua_Number limit = nvalue(ra + 1);
+    if (step > 0 ? idx <= limit : limit <= idx) {
+      dojump(L, pc, GETARG_sBx(i)); /* jump back */
+      setnvalue(ra, lua_Number(idx)); /* update internal index... */
+      setnvalue(ra + 3, lua_Number(idx)); /* ...and external index */
+    }
+    vmbreak;
+  }
+  L_OP_FORPREP: {
+    const TValue *init = ra;
+    const TValue *plimit = ra + 1;
+    const TValue *pstep = ra + 2;
+    L->savedpc = pc; /* next steps may throw errors */
+    if (!tonumber(init, ra)) luaG_runerror(L, LUA_QL("for") " initial value must be a number");
+    else if (!tonumber(plimit, ra + 1)) luaG_runerror(L, LUA_QL("for") " limit must be a number");
+    else if (!tonumber(pstep, ra + 2)) luaG_runerror(L, LUA_QL("for") " step must be a number");
+    lua_Number first = nvalue(ra);
+    lua_Number step = nvalue(ra + 2);
+    int64_t before = int64_t(first) - step;
+    if (before >= INT32_MIN && before <= INT32_MAX) {
+      setnvalue(ra, lua_Number(before));
+      dojump(L, pc, GETARG_sBx(i)); /* the loop test comes next */
+    } else {
+      /* one step before the start lies outside the range: run the first test here */
+      lua_Number limit = nvalue(ra + 1);
+      if (step > 0 ? first <= limit : limit <= first) {
+        setnvalue(ra + 3, first);
+      } else {
+        dojump(L, pc, GETARG_sBx(i) + 1); /* skip the loop */
+      }
+    }
+    vmbreak;
+  }
+  L_OP_TFORLOOP: {
+    StkId cb = ra + 3; /* call base */
+    setobjs2s(L, cb + 2, ra + 2);
+    setobjs2s(L, cb + 1, ra + 1);
+    setobjs2s(L, cb, ra);
+    L->top = cb + 3; /* func. + 2 args (state and index) */
+    Protect(luaD_call(L, cb, GETARG_C(i)));
+    L->top = L->ci->top;
+    cb = RA(i) + 3; /* previous call may change the stack */
+    if (!ttisnil(cb)) { /* continue loop? */
+      setobjs2s(L, cb - 1, cb); /* save control variable */
+      dojump(L, pc, GETARG_sBx(*pc)); /* jump back */
+    }
+    pc++;
+    vmbreak;
+  }
+  L_OP_SETLIST: {
+    int n = GETARG_B(i);
+    int64_t c = GETARG_C(i);
+    if (n == 0) {
+      n = cast_int(L->top - ra) - 1;
+      L->top = L->ci->top;
+    }
+    if (c == 0) c = int64_t(*pc++);
+    if (!ttistable(ra)) { /* only loaded code can get here */
+      L->savedpc = pc;
+      luaG_typeerror(L, ra, "index");
+    }
+    Table *h = hvalue(ra);
+    L->savedpc = pc; /* the resize may raise an error */
+    int64_t last64 = ((c - 1) * LFIELDS_PER_FLUSH) + n;
+    if (last64 > INT_MAX) luaG_runerror(L, "table overflow"); /* only loaded code gets here */
+    int last = int(last64);
+    if (last > h->sizearray) luaH_resizearray(L, h, last); /* needs more space? pre-alloc it at once */
+    for (; n > 0; n--) {
+      TValue *val = ra + n;
+      setobj2t(L, luaH_setnum(L, h, last--), val);
+      luaC_barriert(L, h, val);
+    }
+    vmbreak;
+  }
+  L_OP_CLOSE: {
+    luaF_close(L, ra);
+    vmbreak;
+  }
+  L_OP_CLOSURE: {
+    Proto *p = cl->p->p[GETARG_Bx(i)];
+    int nup = p->nups;
+    Closure *ncl = luaF_newLclosure(L, nup, cl->env);
+    ncl->l.p = p;
+    for (int j = 0; j < nup; j++, pc++) {
+      if (GET_OPCODE(*pc) == OP_GETUPVAL) {
+        ncl->l.upvals[j] = cl->upvals[GETARG_B(*pc)];
+      } else {
+        ncl->l.upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
+      }
+    }
+    setclvalue(L, ra, ncl);
+    Protect(luaC_checkGC(L));
+    vmbreak;
+  }
+  L_OP_VARARG: {
+    int b = GETARG_B(i) - 1;
+    CallInfo *ci = L->ci;
+    int n = cast_int(ci->base - ci->func) - cl->p->numparams - 1;
+    if (b == LUA_MULTRET) {
+      Protect(luaD_checkstack(L, n));
+      ra = RA(i); /* previous call may change the stack */
+      b = n;
+      L->top = ra + n;
+    }
+    for (int j = 0; j < b; j++) {
+      if (j < n) {
+        setobjs2s(L, ra + j, ci->base - n + j);
+      } else {
+        setnilvalue(ra + j);
+      }
+    }
+    vmbreak;
+  }
+#undef vmbreak
 }

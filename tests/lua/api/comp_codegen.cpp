@@ -78,6 +78,31 @@ TEST_F(CodeGen, IntegerArithmeticOfConstantsIsFolded) {
   }
 }
 
+TEST_F(CodeGen, StringTokensHoldTheirValue) {
+  const struct {
+    const char *token;
+    std::string value;
+  } cases[] = {
+      {"[[\nfirst break skipped]]", "first break skipped"},
+      {"[[a\r\nb]]", "a\nb"},
+      {"[[a\n\rb]]", "a\nb"},
+      {"[=[a]]b[[c]=]", "a]]b[[c"},
+      {"'\\65\\066\\0677'", "ABC7"},
+      {"'a\\\nb'", "a\nb"},
+      {"'\\q\\\\\\\"'", "q\\\""},
+      {"\"\\0end\"", std::string("\0end", 4)},
+      {"'\\a\\b\\f\\n\\r\\t\\v'", "\a\b\f\n\r\t\v"},
+  };
+  for (const auto &c : cases) {
+    const Proto *p = compiled(std::string("return ") + c.token);
+    ASSERT_EQ(GET_OPCODE(p->code[0]), OP_LOADK) << c.token;
+    const TValue *k = &p->k[GETARG_Bx(p->code[0])];
+    ASSERT_TRUE(ttisstring(k)) << c.token;
+    EXPECT_EQ(std::string(svalue(k), tsvalue(k)->len), c.value) << c.token;
+    lua_settop(m_pL, 0);
+  }
+}
+
 TEST_F(CodeGen, ZeroDivisorsAndLengthStayForRunTime) {
   EXPECT_TRUE(has(compiled("return 1 / 0"), OP_DIV));
   EXPECT_TRUE(has(compiled("return 1 % 0"), OP_MOD));

@@ -45,6 +45,7 @@ TEST_F(CompileErrors, LexicalMessagesQuoteTheTokenAsWritten) {
 TEST_F(CompileErrors, SyntaxMessages) {
   const ErrorCase cases[] = {
       {"x = = 1", "t:1: unexpected symbol near '='"},
+      {"x = a~b", "t:1: unexpected symbol near '~'"},
       {"for i do end", "t:1: '=' or 'in' expected near 'do'"},
       {"function f(1) end", "t:1: <name> or '...' expected near '1'"},
       {"function f() return ... end", "t:1: cannot use '...' outside a vararg function near '...'"},
