@@ -187,9 +187,10 @@ const char *classEnd(MatchState *ms, const char *p) {
   }
 }
 
+/* cl | 0x20 lowers exactly the ASCII letters that name classes, without a library call */
 bool matchClass(int c, int cl) {
   bool res;
-  switch (tolower(cl)) {
+  switch (cl | 0x20) {
   case 'a':
     res = isalpha(c);
     break;
@@ -223,7 +224,7 @@ bool matchClass(int c, int cl) {
   default:
     return cl == c;
   }
-  return islower(cl) ? res : !res;
+  return (cl & 0x20) ? res : !res; /* an upper-case class is the complement */
 }
 
 /* p points at the '[' of the set, ec at its closing ']' */

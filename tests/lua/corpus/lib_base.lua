@@ -36,7 +36,7 @@ show(#{unpack({}, 1, 2000)})
 print("-- tostring and print")
 print(1, nil, true, false, "s", -7, 10 / 4, 7 / -2, -7 % 2)
 print(tostring(-7), tostring(10 / 4), tostring(2147483647 + 1))
-print(type(tostring({})), string.match(tostring({}), "^table: ") ~= nil, string.match(tostring(print), "^function: ") ~= nil)
+print(type(tostring({})), string.match(tostring({}), "^table: [%dA-F]+$") ~= nil and #tostring({}) == 15, string.match(tostring(print), "^function: [%dA-F]+$") ~= nil, #tostring(print) == 18)
 print(tostring(setmetatable({}, {__tostring = function() return "custom" end})))
 do
   local saved = tostring
