@@ -83,6 +83,11 @@ static void callTM(lua_State *L, const TValue *f, const TValue *p1, const TValue
   luaD_call(L, L->top - 4, 0);
 }
 
+/* whether a frame from `level' up has open upvalues: the list is sorted from the top down */
+static inline bool hasopenupval(lua_State *L, StkId level) {
+  return L->openupval != NULL && ngcotouv(L->openupval)->v >= level;
+}
+
 /* the raw lookup with the key's kind tested first: the machine's hit path */
 static inline const TValue *rawgetfast(Table *h, const TValue *key) {
   if (ttisstring(key)) return luaH_getstr(h, rawtsvalue(key));
@@ -610,7 +615,7 @@ reentry: /* entry point */
         CallInfo *ci = L->ci - 1; /* previous frame */
         StkId func = ci->func;
         StkId pfunc = (ci + 1)->func; /* previous function index */
-        if (L->openupval) luaF_close(L, ci->base);
+        if (hasopenupval(L, ci->base)) luaF_close(L, ci->base);
         L->base = ci->base = ci->func + ((ci + 1)->base - pfunc);
         int aux;
         for (aux = 0; pfunc + aux < L->top; aux++) /* move frame down */
@@ -633,7 +638,7 @@ reentry: /* entry point */
   L_OP_RETURN: {
     int b = GETARG_B(i);
     if (b != 0) L->top = ra + b - 1;
-    if (L->openupval) luaF_close(L, base);
+    if (hasopenupval(L, base)) luaF_close(L, base);
     L->savedpc = pc;
     b = luaD_poscall(L, ra);
     if (--nexeccalls == 0) return; /* was previous function running `here'? */

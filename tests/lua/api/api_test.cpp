@@ -1,6 +1,8 @@
 // The C API's stack discipline, its answers at the edges and its precondition checks.
 #include <string>
 
+#include "lauxlib.h"
+#include "lstate.h"
 #include "luaTestState.h"
 
 namespace {
@@ -138,6 +140,26 @@ TEST_F(ApiTest, ErrorValuesOfProtectedCalls) {
   EXPECT_EQ(lua_pcall(L, 0, 0, 0), 0) << "a running C function has an environment";
   EXPECT_EQ(lua_cpcall(L, [](lua_State *L) { return lua_yield(L, 0); }, nullptr), LUA_ERRRUN);
   EXPECT_STREQ(lua_tostring(L, -1), "attempt to yield across metamethod/C-call boundary");
+}
+
+TEST_F(ApiTest, StackOverflowLeavesTheCallArrayAtItsLimit) {
+  ASSERT_EQ(luaL_loadstring(L, "local function f() return 1 + f() end return f()"), 0);
+  ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_ERRRUN);
+  EXPECT_NE(std::string(lua_tostring(L, -1)).find("stack overflow"), std::string::npos);
+  EXPECT_EQ(L->size_ci, LUAI_MAXCALLS);
+  EXPECT_EQ(L->ci, L->base_ci);
+}
+
+TEST_F(ApiTest, HookThatYieldsSlicesAScriptFunction) {
+  lua_State *co = lua_newthread(L);
+  ASSERT_EQ(luaL_loadstring(co, "local s = 0 for i = 1, 1000 do s = s + i end return s"), 0);
+  lua_sethook(co, [](lua_State *L, lua_Debug *) { lua_yield(L, 0); }, LUA_MASKCOUNT, 50);
+  int slices = 0;
+  int status;
+  while ((status = lua_resume(co, 0)) == LUA_YIELD) slices++;
+  ASSERT_EQ(status, 0) << lua_tostring(co, -1);
+  EXPECT_EQ(lua_tonumber(co, -1), 500500);
+  EXPECT_GT(slices, 10);
 }
 
 TEST_F(ApiTest, CoroutineStatusRules) {

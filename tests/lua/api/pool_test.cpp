@@ -6,6 +6,7 @@
 
 #include "luaTestState.h"
 #include "lmem.h"
+#include "lobject.h"
 #include "lstate.h"
 
 namespace {
@@ -146,6 +147,28 @@ TEST_F(LuaStateTest, GrowingArraysFollowTheDoublingRule) {
   EXPECT_STREQ(lua_tostring(L, -1), "constant table overflow");
   ASSERT_EQ(lua_cpcall(L, Grow::TooBig, nullptr), LUA_ERRRUN);
   EXPECT_STREQ(lua_tostring(L, -1), "memory allocation error: block too big");
+}
+
+TEST_F(LuaStateTest, ShrinkingATableKeepsItsBlockButNotItsBytes) {
+  lua_newtable(L);
+  for (int i = 1; i <= 100; i++) {
+    lua_pushnumber(L, i);
+    lua_rawseti(L, -2, i);
+  }
+  Table *t = hvalue(L->top - 1);
+  TValue *array = t->array;
+  int oldSize = t->sizearray;
+  for (int i = 11; i <= 100; i++) {
+    lua_pushnil(L);
+    lua_rawseti(L, -2, i);
+  }
+  size_t before = G(L)->totalbytes;
+  lua_pushnumber(L, 1);
+  lua_setfield(L, -2, "x"); // the hash part is full: the rehash shrinks the mostly empty array part
+  ASSERT_LT(t->sizearray, oldSize);
+  ASSERT_GT(t->sizearray, 0);
+  EXPECT_EQ(t->array, array) << "a block never shrinks in the pool";
+  EXPECT_LT(G(L)->totalbytes, before);
 }
 
 TEST_F(LuaStateTest, ByteCountSplitsIntoKilobytesAndRest) {
