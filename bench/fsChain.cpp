@@ -1,0 +1,123 @@
+// Opening and reading 10,000 small files through the whole start-up chain
+// (global, mount table, layers, disk) beside plain POSIX calls on the same
+// files; and with names spelled in another case than stored, which costs a
+// folder search the first time and a cached lookup after.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BAS/fsDispatch.h"
+#include "BAS/fsGlobal.h"
+#include "BAS/fsMulti.h"
+#include "BAS/fsWin.h"
+
+namespace {
+
+constexpr int kFolders = 100;
+constexpr int kFilesPerFolder = 100;
+
+struct Files {
+    std::filesystem::path root;
+    std::vector<std::string> stored;
+    std::vector<std::string> otherCase;
+
+    Files()
+    {
+        std::string strTemplate = (std::filesystem::temp_directory_path() / "vl_bench_XXXXXX").string();
+        root = ::mkdtemp(strTemplate.data());
+        std::filesystem::current_path(root);
+        for (int f = 0; f < kFolders; ++f) {
+            std::string strFolder = "Data/Folder" + std::to_string(f);
+            std::filesystem::create_directories(strFolder);
+            for (int i = 0; i < kFilesPerFolder; ++i) {
+                std::string strPath = strFolder + "/File" + std::to_string(i) + ".txt";
+                std::ofstream(strPath) << "content of " << strPath;
+                stored.push_back(strPath);
+                std::string strUpper = strPath;
+                for (char& c : strUpper)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                otherCase.push_back(strUpper);
+            }
+        }
+        BAS::RCPtr<BAS::IFileSystem> pDisk = BAS::CreateWinFS();
+        BAS::RCPtr<BAS::IMultiFS> pData = BAS::CreateMultiFS();
+        pData->Add(pDisk);
+        BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
+        pTable->Mount(pData, "");
+        pTable->Mount(pDisk, "write");
+        BAS::SetGlobalFS(pTable);
+    }
+
+    ~Files()
+    {
+        BAS::ShutdownGlobalFS();
+        std::filesystem::current_path("/");
+        std::filesystem::remove_all(root);
+    }
+};
+
+Files& TheFiles()
+{
+    static Files s_files;
+    return s_files;
+}
+
+void ReadThroughChain(benchmark::State& state, const std::vector<std::string>& paths)
+{
+    char buffer[256];
+    for (auto _ : state) {
+        for (const std::string& strPath : paths) {
+            BAS::RCPtr<BAS::IBlock> pBlock = BAS::FSOpen(strPath.c_str(), 0x11);
+            uint32_t uSize = pBlock->GetSize();
+            pBlock->Read(0, buffer, uSize);
+            benchmark::DoNotOptimize(buffer);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(paths.size()));
+}
+
+void BM_PosixOpenRead(benchmark::State& state)
+{
+    const Files& files = TheFiles();
+    char buffer[256];
+    for (auto _ : state) {
+        for (const std::string& strPath : files.stored) {
+            int iFile = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+            ssize_t iRead = ::read(iFile, buffer, sizeof buffer);
+            benchmark::DoNotOptimize(iRead);
+            ::close(iFile);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(files.stored.size()));
+}
+BENCHMARK(BM_PosixOpenRead)->Unit(benchmark::kMillisecond);
+
+void BM_ChainOpenRead(benchmark::State& state)
+{
+    ReadThroughChain(state, TheFiles().stored);
+}
+BENCHMARK(BM_ChainOpenRead)->Unit(benchmark::kMillisecond);
+
+// The first pass over the names finds and remembers their stored spelling.
+void BM_ChainOpenReadOtherCaseFirstTime(benchmark::State& state)
+{
+    ReadThroughChain(state, TheFiles().otherCase);
+}
+BENCHMARK(BM_ChainOpenReadOtherCaseFirstTime)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ChainOpenReadOtherCase(benchmark::State& state)
+{
+    ReadThroughChain(state, TheFiles().otherCase);
+}
+BENCHMARK(BM_ChainOpenReadOtherCase)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

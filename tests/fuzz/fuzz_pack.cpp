@@ -1,0 +1,62 @@
+// Opens a block pool from arbitrary bytes, walks its pack tree, reads every
+// file and makes one change. Damaged input must end in an engine exception,
+// never in a crash. Work per input is bounded: the walk stops at a depth,
+// an entry count and a read budget.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "BAS/blkMemBlock.h"
+#include "BAS/crException.h"
+#include "BAS/fsException.h"
+#include "BAS/fsPack.h"
+
+namespace {
+
+constexpr int kMaxDepth = 8;
+constexpr int kMaxEntries = 512;
+constexpr uint32_t kMaxRead = 1 << 20;
+
+struct Budget {
+    int iEntries = kMaxEntries;
+    uint32_t uRead = kMaxRead;
+};
+
+void Walk(BAS::IFileSystem& fs, const std::string& folder, int iDepth, Budget& budget)
+{
+    if (iDepth > kMaxDepth)
+        return;
+    for (BAS::RCPtr<BAS::FS::IEnum> p = fs.FindFirst(folder.c_str()); p->IsValid() && budget.iEntries-- > 0;
+         p->Next()) {
+        const std::string path = p->GetPath();
+        if (p->GetAttributes() & BAS::FS::faFolder) {
+            Walk(fs, path, iDepth + 1, budget);
+            continue;
+        }
+        BAS::RCPtr<BAS::IBlock> pFile = fs.Open(path.c_str(), 0x11);
+        const uint32_t uSize = std::min(pFile->GetSize(), budget.uRead);
+        budget.uRead -= uSize;
+        std::string content(uSize, '\0');
+        pFile->Read(0, content.data(), uSize);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
+{
+    BAS::RCPtr<BAS::IBlock> pFile = BAS::CreateMemBlock(256);
+    pFile->SetSize(uint32_t(uSize));
+    pFile->Write(0, pData, uint32_t(uSize));
+    try {
+        BAS::RCPtr<BAS::IFileSystem> pFS = BAS::CreatePackFS(BAS::OpenBlockPool(pFile));
+        Budget budget;
+        Walk(*pFS, "", 0, budget);
+        pFS->CreateDir("fuzz");
+        BAS::RCPtr<BAS::IBlock> pNew = pFS->Open("fuzz/new.bin", 0x0E);
+        pNew->SetSize(3000);
+        pFS->Flush();
+    } catch (const BAS::Exception&) {
+    }
+    return 0;
+}

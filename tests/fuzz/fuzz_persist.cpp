@@ -1,0 +1,82 @@
+// Feeds arbitrary bytes to the persist-stream reader as a save would: a graph
+// of plain and counted objects, values of every width, raw bytes and a random
+// generator's state. Any outcome but a clean load or Persist::Exception is a
+// fault.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "BAS/blkMemBlock.h"
+#include "BAS/crRandom.h"
+#include "BAS/psPersistStream.h"
+
+using namespace BAS;
+
+namespace {
+
+struct FuzzNode;
+std::vector<std::unique_ptr<FuzzNode>> g_arena;
+
+struct FuzzCounted : IPersistentRC, CRefCounted {
+    RCPtr<FuzzCounted> pNext;
+    int32_t value = 0;
+    void Persist(IPersistStream& s) override
+    {
+        s.Persist(value);
+        PersistRefAs(s, pNext);
+    }
+    uint32_t GetPersistId() override { return PersistCode("fzrc"); }
+};
+
+struct FuzzNode : IPersistent {
+    FuzzNode* pLeft = nullptr;
+    FuzzNode* pRight = nullptr;
+    RCPtr<FuzzCounted> pShared;
+    float f = 0;
+    int16_t i16 = 0;
+    uint8_t u8 = 0;
+    bool b = false;
+    uint8_t raw[5] = {};
+    void Persist(IPersistStream& s) override
+    {
+        s.Persist(u8);
+        if (u8 & 1) PersistObjectAs(s, pLeft);
+        s.Persist(f), s.Persist(i16), s.Persist(b);
+        PersistRefAs(s, pShared);
+        if (u8 & 2) s.PersistBytes(raw, sizeof raw);
+        PersistObjectAs(s, pRight);
+    }
+    uint32_t GetPersistId() override { return PersistCode("fznd"); }
+};
+
+const PersistRegistration s_node(PersistCode("fznd"), []() -> IPersistent* {
+    g_arena.push_back(std::make_unique<FuzzNode>());
+    return g_arena.back().get();
+});
+const bool s_counted = [] {
+    GetPersistFactory()->RegisterRef(PersistCode("fzrc"), [](RCPtr<IPersistentRC>& out) { out = new FuzzCounted; });
+    return true;
+}();
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 0xFFFF) return 0;
+    std::vector<uint8_t> copy(data, data + size);
+    try {
+        RCPtr<IPersistStream> in = CreatePersistStream(0, CreateStaticMemBlock(copy.data(), uint32_t(size)));
+        FuzzNode* root = nullptr;
+        PersistObjectAs(*in, root);
+        RandomGenMercenneTwister generator;
+        generator.Persist(*in);
+        generator.Next();
+    } catch (const Persist::Exception&) {
+    }
+    // Counted links can form cycles the graph would keep alive; cut them.
+    for (auto& node : g_arena)
+        for (RCPtr<FuzzCounted> p = std::move(node->pShared); p;) p = std::move(p->pNext);
+    g_arena.clear();
+    return 0;
+}
