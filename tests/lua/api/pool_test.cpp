@@ -77,6 +77,26 @@ TEST(LuaPool, StateThatCannotOpenLeavesThePoolFree) {
   ReleaseLuaPool();
 }
 
+TEST(LuaPool, ClosingAStateGivesBackEveryByte) {
+  ReleaseLuaPool();
+  ASSERT_TRUE(CreateLuaPool(4 << 20));
+  size_t before = tlsf_free_bytes(GetLuaPool());
+  for (int round = 0; round < 3; round++) {
+    lua_State *L = lua_newstate();
+    ASSERT_NE(L, nullptr);
+    lua_State *co = lua_newthread(L);
+    lua_pushstring(co, "kept by a thread");
+    lua_newtable(L);
+    void *block = lua_newuserdata(L, 100);
+    EXPECT_NE(block, nullptr);
+    lua_setfield(L, -2, "userdata");
+    lua_setfield(L, LUA_REGISTRYINDEX, "table");
+    lua_close(L);
+    EXPECT_EQ(tlsf_free_bytes(GetLuaPool()), before) << round;
+  }
+  ReleaseLuaPool();
+}
+
 TEST(LuaPool, AllocationFunctionNeverShrinks) {
   ReleaseLuaPool();
   ASSERT_TRUE(CreateLuaPool(1 << 20));
