@@ -11,10 +11,7 @@
 #include "luaconf.h"
 
 #define LUA_VERSION "Lua 5.1"
-#define LUA_RELEASE "Lua 5.1.1"
 #define LUA_VERSION_NUM 501
-#define LUA_COPYRIGHT "Copyright (C) 1994-2006 Lua.org, PUC-Rio"
-#define LUA_AUTHORS "R. Ierusalimschy, L. H. de Figueiredo & W. Celes"
 
 /* mark of a precompiled chunk */
 #define LUA_SIGNATURE "\033Lua"
