@@ -67,8 +67,8 @@ static inline TValue *index2adr(lua_State *L, int idx) {
 }
 
 static Table *getcurrenv(lua_State *L) {
-  if (L->ci == L->base_ci) /* no enclosing function? */
-    return hvalue(gt(L)); /* use global table as environment */
+  if (L->ci == L->base_ci)
+    return hvalue(gt(L));
   return curr_func(L)->c.env;
 }
 
@@ -84,7 +84,7 @@ static void growstack(lua_State *L, void *ud) {
 
 /* answers 0 instead of raising, also when the pool has no room for the stack */
 LUA_API int lua_checkstack(lua_State *L, int size) {
-  if ((L->top - L->base) + size > LUAI_MAXCSTACK) return 0; /* stack overflow */
+  if ((L->top - L->base) + size > LUAI_MAXCSTACK) return 0;
   if (size > 0) {
     if (luaD_rawrunprotected(L, growstack, &size) != 0) return 0;
     if (L->ci->top < L->top + size) L->ci->top = L->top + size;
@@ -118,8 +118,6 @@ LUA_API lua_State *lua_newthread(lua_State *L) {
   return L1;
 }
 
-/* ---- basic stack manipulation ---- */
-
 LUA_API int lua_gettop(lua_State *L) { return cast_int(L->top - L->base); }
 
 LUA_API void lua_settop(lua_State *L, int idx) {
@@ -129,7 +127,7 @@ LUA_API void lua_settop(lua_State *L, int idx) {
     L->top = L->base + idx;
   } else {
     api_check(L, -(idx + 1) <= (L->top - L->base), "-(idx+1) <= (L->top - L->base)");
-    L->top += idx + 1; /* `subtract' index (index is negative) */
+    L->top += idx + 1;
   }
 }
 
@@ -148,7 +146,6 @@ LUA_API void lua_insert(lua_State *L, int idx) {
 }
 
 LUA_API void lua_replace(lua_State *L, int idx) {
-  /* explicit test for incompatible code */
   if (idx == LUA_ENVIRONINDEX && L->ci == L->base_ci) luaG_runerror(L, "no calling environment");
   api_checknelems(L, 1);
   StkId o = index2adr(L, idx);
@@ -160,7 +157,7 @@ LUA_API void lua_replace(lua_State *L, int idx) {
     luaC_barrier(L, func, L->top - 1);
   } else {
     setobj(L, o, L->top - 1);
-    if (idx < LUA_GLOBALSINDEX) /* function upvalue? */
+    if (idx < LUA_GLOBALSINDEX)
       luaC_barrier(L, curr_func(L), L->top - 1);
   }
   L->top--;
@@ -170,8 +167,6 @@ LUA_API void lua_pushvalue(lua_State *L, int idx) {
   setobj2s(L, L->top, index2adr(L, idx));
   api_incr_top(L);
 }
-
-/* ---- access functions (stack -> C) ---- */
 
 LUA_API int lua_type(lua_State *L, int idx) {
   StkId o = index2adr(L, idx);
@@ -239,12 +234,12 @@ LUA_API int lua_toboolean(lua_State *L, int idx) {
 LUA_API const char *lua_tolstring(lua_State *L, int idx, size_t *len) {
   StkId o = index2adr(L, idx);
   if (!ttisstring(o)) {
-    if (!luaV_tostring(L, o)) { /* conversion failed? */
+    if (!luaV_tostring(L, o)) {
       if (len != NULL) *len = 0;
       return NULL;
     }
     luaC_checkGC(L);
-    o = index2adr(L, idx); /* previous call may reallocate the stack */
+    o = index2adr(L, idx);
   }
   if (len != NULL) *len = tsvalue(o)->len;
   return svalue(o);
@@ -291,8 +286,6 @@ LUA_API const void *lua_topointer(lua_State *L, int idx) {
     default: return NULL;
   }
 }
-
-/* ---- push functions (C -> stack) ---- */
 
 LUA_API void lua_pushnil(lua_State *L) {
   setnilvalue(L->top);
@@ -343,7 +336,7 @@ LUA_API void lua_pushcclosure(lua_State *L, lua_CFunction fn, int n) {
 }
 
 LUA_API void lua_pushboolean(lua_State *L, int b) {
-  setbvalue(L->top, (b != 0)); /* ensure that true is 1 */
+  setbvalue(L->top, (b != 0));
   api_incr_top(L);
 }
 
@@ -357,8 +350,6 @@ LUA_API int lua_pushthread(lua_State *L) {
   api_incr_top(L);
   return (G(L)->mainthread == L);
 }
-
-/* ---- get functions (Lua -> stack) ---- */
 
 LUA_API void lua_gettable(lua_State *L, int idx) {
   StkId t = index2adr(L, idx);
@@ -420,14 +411,12 @@ LUA_API void lua_getfenv(lua_State *L, int idx) {
   api_incr_top(L);
 }
 
-/* ---- set functions (stack -> Lua) ---- */
-
 LUA_API void lua_settable(lua_State *L, int idx) {
   api_checknelems(L, 2);
   StkId t = index2adr(L, idx);
   api_checkvalidindex(L, t);
   luaV_settable(L, t, L->top - 2, L->top - 1);
-  L->top -= 2; /* pop index and value */
+  L->top -= 2;
 }
 
 LUA_API void lua_setfield(lua_State *L, int idx, const char *k) {
@@ -437,7 +426,7 @@ LUA_API void lua_setfield(lua_State *L, int idx, const char *k) {
   TValue key;
   setsvalue(L, &key, luaS_new(L, k));
   luaV_settable(L, t, &key, L->top - 1);
-  L->top--; /* pop value */
+  L->top--;
 }
 
 LUA_API void lua_rawset(lua_State *L, int idx) {
@@ -506,8 +495,6 @@ LUA_API int lua_setfenv(lua_State *L, int idx) {
   return res;
 }
 
-/* ---- `load' and `call' functions (run Lua code) ---- */
-
 LUA_API void lua_call(lua_State *L, int nargs, int nresults) {
   api_checknelems(L, nargs+1);
   checkresults(L, nargs, nresults);
@@ -516,8 +503,7 @@ LUA_API void lua_call(lua_State *L, int nargs, int nresults) {
   adjustresults(L, nresults);
 }
 
-/* execute a protected call */
-struct CallS { /* data to `f_call' */
+struct CallS {
   StkId func;
   int nresults;
 };
@@ -539,15 +525,14 @@ LUA_API int lua_pcall(lua_State *L, int nargs, int nresults, int errfunc) {
     func = savestack(L, o);
   }
   struct CallS c;
-  c.func = L->top - (nargs + 1); /* function to be called */
+  c.func = L->top - (nargs + 1);
   c.nresults = nresults;
   int status = luaD_pcall(L, f_call, &c, savestack(L, c.func), func);
   adjustresults(L, nresults);
   return status;
 }
 
-/* execute a protected C call */
-struct CCallS { /* data to `f_Ccall' */
+struct CCallS {
   lua_CFunction func;
   void *ud;
 };
@@ -556,9 +541,9 @@ static void f_Ccall(lua_State *L, void *ud) {
   struct CCallS *c = cast(struct CCallS *, ud);
   Closure *cl = luaF_newCclosure(L, 0, getcurrenv(L));
   cl->c.f = c->func;
-  setclvalue(L, L->top, cl); /* push function */
+  setclvalue(L, L->top, cl);
   api_incr_top(L);
-  setpvalue(L->top, c->ud); /* push only argument */
+  setpvalue(L->top, c->ud);
   api_incr_top(L);
   luaD_call(L, L->top - 2, 0);
 }
@@ -586,8 +571,6 @@ LUA_API int lua_dump(lua_State *L, lua_Writer writer, void *data) {
 
 LUA_API int lua_status(lua_State *L) { return L->status; }
 
-/* ---- garbage-collection function ---- */
-
 LUA_API int lua_gc(lua_State *L, int what, int data) {
   int res = 0;
   global_State *g = G(L);
@@ -605,7 +588,6 @@ LUA_API int lua_gc(lua_State *L, int what, int data) {
       break;
     }
     case LUA_GCCOUNT: {
-      /* GC values are expressed in Kbytes: #bytes/2^10 */
       res = cast_int(g->totalbytes >> 10);
       break;
     }
@@ -619,8 +601,8 @@ LUA_API int lua_gc(lua_State *L, int what, int data) {
       else g->GCthreshold = 0;
       while (g->GCthreshold <= g->totalbytes) {
         luaC_step(L);
-        if (g->gcstate == GCSpause) { /* end of cycle? */
-          res = 1; /* signal it */
+        if (g->gcstate == GCSpause) {
+          res = 1;
           break;
         }
       }
@@ -636,12 +618,10 @@ LUA_API int lua_gc(lua_State *L, int what, int data) {
       g->gcstepmul = data;
       break;
     }
-    default: res = -1; /* invalid option */
+    default: res = -1;
   }
   return res;
 }
-
-/* ---- miscellaneous functions ---- */
 
 LUA_API int lua_error(lua_State *L) {
   api_checknelems(L, 1);
@@ -654,8 +634,8 @@ LUA_API int lua_next(lua_State *L, int idx) {
   int more = luaH_next(L, hvalue(t), L->top - 1);
   if (more) {
     api_incr_top(L);
-  } else { /* no more elements */
-    L->top -= 1; /* remove key */
+  } else {
+    L->top -= 1;
   }
   return more;
 }
@@ -666,11 +646,10 @@ LUA_API void lua_concat(lua_State *L, int n) {
     luaC_checkGC(L);
     luaV_concat(L, n, cast_int(L->top - L->base) - 1);
     L->top -= (n - 1);
-  } else if (n == 0) { /* push empty string */
+  } else if (n == 0) {
     setsvalue2s(L, L->top, luaS_newlstr(L, "", 0));
     api_incr_top(L);
   }
-  /* else n == 1; nothing to do */
 }
 
 LUA_API void *lua_newuserdata(lua_State *L, size_t size) {

@@ -27,7 +27,7 @@
 /* the record of a protected run; the exception carries its address */
 struct lua_longjmp {
   struct lua_longjmp *previous;
-  volatile int status; /* error code */
+  volatile int status;
 };
 
 namespace {
@@ -48,7 +48,7 @@ void luaD_seterrorobj(lua_State *L, int errcode, StkId oldtop) {
     }
     case LUA_ERRSYNTAX:
     case LUA_ERRRUN: {
-      setobjs2s(L, oldtop, L->top - 1); /* error message on current top */
+      setobjs2s(L, oldtop, L->top - 1);
       break;
     }
   }
@@ -56,9 +56,9 @@ void luaD_seterrorobj(lua_State *L, int errcode, StkId oldtop) {
 }
 
 static void restore_stack_limit(lua_State *L) {
-  if (L->size_ci > LUAI_MAXCALLS) { /* there was an overflow? */
+  if (L->size_ci > LUAI_MAXCALLS) {
     int inuse = cast_int(L->ci - L->base_ci);
-    if (inuse + 1 < LUAI_MAXCALLS) /* can `undo' overflow? */
+    if (inuse + 1 < LUAI_MAXCALLS)
       luaD_reallocCI(L, LUAI_MAXCALLS);
   }
 }
@@ -66,7 +66,7 @@ static void restore_stack_limit(lua_State *L) {
 static void resetstack(lua_State *L, int status) {
   L->ci = L->base_ci;
   L->base = L->ci->base;
-  luaF_close(L, L->base); /* close eventual pending closures */
+  luaF_close(L, L->base);
   luaD_seterrorobj(L, status, L->base);
   L->nCcalls = 0;
   G(L)->cdepth = 0;
@@ -92,7 +92,7 @@ void luaD_throw(lua_State *L, int errcode) {
 int luaD_rawrunprotected(lua_State *L, Pfunc f, void *ud) {
   struct lua_longjmp lj;
   lj.status = 0;
-  lj.previous = L->errorJmp; /* chain new error handler */
+  lj.previous = L->errorJmp;
   L->errorJmp = &lj;
   try {
     (*f)(L, ud);
@@ -102,12 +102,11 @@ int luaD_rawrunprotected(lua_State *L, Pfunc f, void *ud) {
       throw;
     }
   }
-  L->errorJmp = lj.previous; /* restore old error handler */
+  L->errorJmp = lj.previous;
   return lj.status;
 }
 
-/* ---- stack reallocation ---- */
-
+/* after the stack moved, every pointer into it moves by the same distance */
 static void correctstack(lua_State *L, TValue *oldstack) {
   L->top = (L->top - oldstack) + L->stack;
   for (GCObject *up = L->openupval; up != NULL; up = up->gch.next)
@@ -138,14 +137,14 @@ void luaD_reallocCI(lua_State *L, int newsize) {
 }
 
 void luaD_growstack(lua_State *L, int n) {
-  if (n <= L->stacksize) /* double size is enough? */
+  if (n <= L->stacksize)
     luaD_reallocstack(L, 2 * L->stacksize);
   else
     luaD_reallocstack(L, L->stacksize + n);
 }
 
 static CallInfo *growCI(lua_State *L) {
-  if (L->size_ci > LUAI_MAXCALLS) /* overflow while handling overflow? */
+  if (L->size_ci > LUAI_MAXCALLS)
     luaD_throw(L, LUA_ERRERR);
   luaD_reallocCI(L, 2 * L->size_ci);
   if (L->size_ci > LUAI_MAXCALLS) luaG_runerror(L, "stack overflow");
@@ -164,11 +163,11 @@ void luaD_callhook(lua_State *L, int event, int line) {
     lua_Debug ar;
     ar.event = event;
     ar.currentline = line;
-    if (event == LUA_HOOKTAILRET) ar.i_ci = 0; /* tail call; no debug information about it */
+    if (event == LUA_HOOKTAILRET) ar.i_ci = 0;
     else ar.i_ci = cast_int(L->ci - L->base_ci);
-    luaD_checkstack(L, LUA_MINSTACK); /* ensure minimum stack size */
+    luaD_checkstack(L, LUA_MINSTACK);
     L->ci->top = L->top + LUA_MINSTACK;
-    L->allowhook = 0; /* cannot call hooks inside a hook */
+    L->allowhook = 0;
     (*hook)(L, &ar);
     L->allowhook = 1;
     L->ci->top = restorestack(L, ci_top);
@@ -180,8 +179,8 @@ void luaD_callhook(lua_State *L, int event, int line) {
 static StkId adjust_varargs(lua_State *L, Proto *p, int actual) {
   int nfixargs = p->numparams;
   for (; actual < nfixargs; ++actual) setnilvalue(L->top++);
-  StkId fixed = L->top - actual; /* first fixed argument */
-  StkId base = L->top; /* final position of first argument */
+  StkId fixed = L->top - actual;
+  StkId base = L->top;
   for (int i = 0; i < nfixargs; i++) {
     setobjs2s(L, L->top++, fixed + i);
     setnilvalue(fixed + i);
@@ -193,104 +192,98 @@ static StkId tryfuncTM(lua_State *L, StkId func) {
   const TValue *tm = luaT_gettmbyobj(L, func, TM_CALL);
   ptrdiff_t funcr = savestack(L, func);
   if (!ttisfunction(tm)) luaG_typeerror(L, func, "call");
-  /* open a hole inside the stack at `func' */
   for (StkId p = L->top; p > func; p--) setobjs2s(L, p, p - 1);
   incr_top(L);
-  func = restorestack(L, funcr); /* previous call may change stack */
-  setobj2s(L, func, tm); /* tag method is the new function to be called */
+  func = restorestack(L, funcr);
+  setobj2s(L, func, tm);
   return func;
 }
 
 int luaD_precall(lua_State *L, StkId func, int nresults) {
-  if (!ttisfunction(func)) /* `func' is not a function? */
-    func = tryfuncTM(L, func); /* check the `function' tag method */
+  if (!ttisfunction(func))
+    func = tryfuncTM(L, func);
   ptrdiff_t funcr = savestack(L, func);
   LClosure *cl = &clvalue(func)->l;
   L->ci->savedpc = L->savedpc;
-  if (!cl->isC) { /* Lua function? prepare its call */
+  if (!cl->isC) {
     Proto *p = cl->p;
     /* room for the frame, and for the fixed parameters moved above the arguments */
     luaD_checkstack(L, p->maxstacksize + (p->is_vararg ? p->numparams : 0));
     func = restorestack(L, funcr);
     StkId base;
-    if (!p->is_vararg) { /* no varargs? */
+    if (!p->is_vararg) {
       base = func + 1;
       if (L->top > base + p->numparams) L->top = base + p->numparams;
-    } else { /* vararg function */
+    } else {
       int nargs = cast_int(L->top - func) - 1;
       base = adjust_varargs(L, p, nargs);
-      func = restorestack(L, funcr); /* previous call may change the stack */
+      func = restorestack(L, funcr);
     }
-    CallInfo *ci = inc_ci(L); /* now `enter' new function */
+    CallInfo *ci = inc_ci(L);
     ci->func = func;
     L->base = ci->base = base;
     ci->top = L->base + p->maxstacksize;
-    L->savedpc = p->code; /* starting point */
+    L->savedpc = p->code;
     ci->tailcalls = 0;
     ci->nresults = nresults;
     for (StkId st = L->top; st < ci->top; st++) setnilvalue(st);
     L->top = ci->top;
     if (L->hookmask & LUA_MASKCALL) {
-      L->savedpc++; /* hooks assume 'pc' is already incremented */
+      L->savedpc++;
       luaD_callhook(L, LUA_HOOKCALL, -1);
-      L->savedpc--; /* correct 'pc' */
+      L->savedpc--;
     }
     return PCRLUA;
-  } else { /* if is a C function, call it */
-    luaD_checkstack(L, LUA_MINSTACK); /* ensure minimum stack size */
-    CallInfo *ci = inc_ci(L); /* now `enter' new function */
+  } else {
+    luaD_checkstack(L, LUA_MINSTACK);
+    CallInfo *ci = inc_ci(L);
     ci->func = restorestack(L, funcr);
     L->base = ci->base = ci->func + 1;
     ci->top = L->top + LUA_MINSTACK;
     ci->nresults = nresults;
     if (L->hookmask & LUA_MASKCALL) luaD_callhook(L, LUA_HOOKCALL, -1);
-    int n = (*curr_func(L)->c.f)(L); /* do the actual call */
-    if (n < 0) return PCRYIELD; /* yielding? */
+    int n = (*curr_func(L)->c.f)(L);
+    if (n < 0) return PCRYIELD;
     luaD_poscall(L, L->top - n);
     return PCRC;
   }
 }
 
 static StkId callrethooks(lua_State *L, StkId firstResult) {
-  ptrdiff_t fr = savestack(L, firstResult); /* next call may change stack */
+  ptrdiff_t fr = savestack(L, firstResult);
   luaD_callhook(L, LUA_HOOKRET, -1);
-  if (f_isLua(L->ci)) { /* Lua function? */
-    while (L->ci->tailcalls--) /* call hook for eventual tail calls */
+  if (f_isLua(L->ci)) {
+    while (L->ci->tailcalls--)
       luaD_callhook(L, LUA_HOOKTAILRET, -1);
   }
   return restorestack(L, fr);
 }
 
+/* the results go where the function was, padded with nil to the count the caller wants */
 int luaD_poscall(lua_State *L, StkId firstResult) {
   if (L->hookmask & LUA_MASKRET) firstResult = callrethooks(L, firstResult);
   CallInfo *ci = L->ci--;
-  StkId res = ci->func; /* res == final position of 1st result */
+  StkId res = ci->func;
   int wanted = ci->nresults;
-  L->base = (ci - 1)->base; /* restore base */
-  L->savedpc = (ci - 1)->savedpc; /* restore savedpc */
-  /* move results to correct place */
+  L->base = (ci - 1)->base;
+  L->savedpc = (ci - 1)->savedpc;
   int i;
   for (i = wanted; i != 0 && firstResult < L->top; i--) setobjs2s(L, res++, firstResult++);
   while (i-- > 0) setnilvalue(res++);
   L->top = res;
-  return (wanted - LUA_MULTRET); /* 0 iff wanted == LUA_MULTRET */
+  return (wanted - LUA_MULTRET);
 }
 
-/*
-** Call a function (C or Lua). The function to be called is at *func.
-** The arguments are on the stack, right after the function.
-** When returns, all the results are on the stack, starting at the original
-** function position.
-*/
+/* a call from C: the nesting counts guard the C stack (200 calls, 225 while reporting that) */
 void luaD_call(lua_State *L, StkId func, int nResults) {
   if (++L->nCcalls >= LUAI_MAXCCALLS) {
     if (L->nCcalls == LUAI_MAXCCALLS) luaG_runerror(L, "C stack overflow");
     else if (L->nCcalls >= (LUAI_MAXCCALLS + (LUAI_MAXCCALLS >> 3)))
-      luaD_throw(L, LUA_ERRERR); /* error while handing stack error */
+      luaD_throw(L, LUA_ERRERR);
   }
   G(L)->cdepth++;
-  if (luaD_precall(L, func, nResults) == PCRLUA) /* is a Lua function? */
-    luaV_execute(L, 1); /* call it */
+  if (luaD_precall(L, func, nResults) == PCRLUA)
+    luaV_execute(L, 1);
   L->nCcalls--;
   G(L)->cdepth--;
   luaC_checkGC(L);
@@ -299,16 +292,15 @@ void luaD_call(lua_State *L, StkId func, int nResults) {
 static void resume(lua_State *L, void *ud) {
   StkId firstArg = cast(StkId, ud);
   CallInfo *ci = L->ci;
-  if (L->status == 0) { /* start coroutine? */
+  if (L->status == 0) {
     if (luaD_precall(L, firstArg - 1, LUA_MULTRET) != PCRLUA) return;
-  } else { /* resuming from previous yield */
+  } else {
     L->status = 0;
-    if (!f_isLua(ci)) { /* `common' yield? */
-      /* finish interrupted execution of `OP_CALL' */
-      if (luaD_poscall(L, firstArg)) /* complete it... */
-        L->top = L->ci->top; /* and correct top if not multiple results */
+    if (!f_isLua(ci)) {
+      if (luaD_poscall(L, firstArg))
+        L->top = L->ci->top;
       if (L->ci == L->base_ci) return; /* the coroutine's body itself was that C function */
-    } else { /* yielded inside a hook: just continue its execution */
+    } else {
       L->base = L->ci->base;
     }
   }
@@ -332,8 +324,8 @@ int lua_resume(lua_State *L, int nargs) {
   int olddepth = G(L)->cdepth++;
   int status = luaD_rawrunprotected(L, resume, L->top - nargs);
   G(L)->cdepth = olddepth;
-  if (status != 0) { /* error? */
-    L->status = cast_byte(status); /* mark thread as `dead' */
+  if (status != 0) {
+    L->status = cast_byte(status);
     luaD_seterrorobj(L, status, L->top);
     L->ci->top = L->top;
   } else {
@@ -344,7 +336,7 @@ int lua_resume(lua_State *L, int nargs) {
 
 int lua_yield(lua_State *L, int nresults) {
   if (L->nCcalls > 0) luaG_runerror(L, "attempt to yield across metamethod/C-call boundary");
-  L->base = L->top - nresults; /* protect stack slots below */
+  L->base = L->top - nresults;
   L->status = LUA_YIELD;
   return -1;
 }
@@ -357,9 +349,9 @@ int luaD_pcall(lua_State *L, Pfunc func, void *u, ptrdiff_t old_top, ptrdiff_t e
   ptrdiff_t old_errfunc = L->errfunc;
   L->errfunc = ef;
   int status = luaD_rawrunprotected(L, func, u);
-  if (status != 0) { /* an error occurred? */
+  if (status != 0) {
     StkId oldtop = restorestack(L, old_top);
-    luaF_close(L, oldtop); /* close eventual pending closures */
+    luaF_close(L, oldtop);
     luaD_seterrorobj(L, status, oldtop);
     L->nCcalls = oldnCcalls;
     G(L)->cdepth = oldcdepth;
@@ -373,11 +365,9 @@ int luaD_pcall(lua_State *L, Pfunc func, void *u, ptrdiff_t old_top, ptrdiff_t e
   return status;
 }
 
-/* ---- protected parser ---- */
-
-struct SParser { /* data to `f_parser' */
+struct SParser {
   ZIO *z;
-  Mbuffer buff; /* buffer to be used by the scanner */
+  Mbuffer buff;
   const char *name;
 };
 
@@ -388,7 +378,7 @@ static void f_parser(lua_State *L, void *ud) {
   Proto *tf = ((c == LUA_SIGNATURE[0]) ? luaU_undump : luaY_parser)(L, p->z, &p->buff, p->name);
   Closure *cl = luaF_newLclosure(L, tf->nups, hvalue(gt(L)));
   cl->l.p = tf;
-  for (int i = 0; i < tf->nups; i++) /* initialize eventual upvalues */
+  for (int i = 0; i < tf->nups; i++)
     cl->l.upvals[i] = luaF_newupval(L);
   setclvalue(L, L->top, cl);
   incr_top(L);

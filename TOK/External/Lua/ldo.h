@@ -23,12 +23,12 @@
 #define saveci(L, p) ((char *)(p) - (char *)L->base_ci)
 #define restoreci(L, n) ((CallInfo *)((char *)L->base_ci + (n)))
 
-/* results from luaD_precall */
-#define PCRLUA 0   /* initiated a call to a Lua function */
-#define PCRC 1     /* did a call to a C function */
-#define PCRYIELD 2 /* C function yielded */
+/* what luaD_precall did: entered a script function, ran a C function, or the C function yielded */
+#define PCRLUA 0
+#define PCRC 1
+#define PCRYIELD 2
 
-/* type of protected functions, to be run by `runprotected' */
+/* a body run by luaD_rawrunprotected */
 typedef void (*Pfunc)(lua_State *L, void *ud);
 
 LUAI_FUNC int luaD_protectedparser(lua_State *L, ZIO *z, const char *name);

@@ -43,19 +43,19 @@ UpVal *luaF_findupval(lua_State *L, StkId level) {
   GCObject **pp = &L->openupval;
   UpVal *p;
   while (*pp != NULL && (p = ngcotouv(*pp))->v >= level) {
-    if (p->v == level) { /* found a corresponding upvalue? */
-      if (isdead(g, obj2gco(p))) changewhite(obj2gco(p)); /* resurrect it */
+    if (p->v == level) {
+      if (isdead(g, obj2gco(p))) changewhite(obj2gco(p));
       return p;
     }
     pp = &p->next;
   }
-  UpVal *uv = luaM_new(L, UpVal); /* not found: create a new one */
+  UpVal *uv = luaM_new(L, UpVal);
   uv->tt = LUA_TUPVAL;
   uv->marked = luaC_white(g);
-  uv->v = level; /* current value lives in the stack */
-  uv->next = *pp; /* chain it in the proper position */
+  uv->v = level;
+  uv->next = *pp;
   *pp = obj2gco(uv);
-  uv->u.l.prev = &g->uvhead; /* double link it in `uvhead' list */
+  uv->u.l.prev = &g->uvhead;
   uv->u.l.next = g->uvhead.u.l.next;
   uv->u.l.next->u.l.prev = uv;
   g->uvhead.u.l.next = uv;
@@ -63,13 +63,13 @@ UpVal *luaF_findupval(lua_State *L, StkId level) {
 }
 
 static void unlinkupval(UpVal *uv) {
-  uv->u.l.next->u.l.prev = uv->u.l.prev; /* remove from `uvhead' list */
+  uv->u.l.next->u.l.prev = uv->u.l.prev;
   uv->u.l.prev->u.l.next = uv->u.l.next;
 }
 
 void luaF_freeupval(lua_State *L, UpVal *uv) {
-  if (uv->v != &uv->u.value) unlinkupval(uv); /* is it open? */
-  luaM_free(L, uv); /* free upvalue */
+  if (uv->v != &uv->u.value) unlinkupval(uv);
+  luaM_free(L, uv);
 }
 
 void luaF_close(lua_State *L, StkId level) {
@@ -77,14 +77,14 @@ void luaF_close(lua_State *L, StkId level) {
   UpVal *uv;
   while (L->openupval != NULL && (uv = ngcotouv(L->openupval))->v >= level) {
     GCObject *o = obj2gco(uv);
-    L->openupval = uv->next; /* remove from `open' list */
+    L->openupval = uv->next;
     if (isdead(g, o)) {
-      luaF_freeupval(L, uv); /* free upvalue */
+      luaF_freeupval(L, uv);
     } else {
       unlinkupval(uv);
       setobj(L, &uv->u.value, uv->v);
-      uv->v = &uv->u.value; /* now current value lives here */
-      luaC_linkupval(L, uv); /* link upvalue into `gcroot' list */
+      uv->v = &uv->u.value;
+      luaC_linkupval(L, uv);
     }
   }
 }
@@ -132,10 +132,10 @@ void luaF_freeclosure(lua_State *L, Closure *c) {
 /* the name of the n-th local variable active at instruction pc */
 const char *luaF_getlocalname(const Proto *f, int local_number, int pc) {
   for (int i = 0; i < f->sizelocvars && f->locvars[i].startpc <= pc; i++) {
-    if (pc < f->locvars[i].endpc) { /* is variable active? */
+    if (pc < f->locvars[i].endpc) {
       local_number--;
       if (local_number == 0) return getstr(f->locvars[i].varname);
     }
   }
-  return NULL; /* not found */
+  return NULL;
 }

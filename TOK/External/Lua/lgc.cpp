@@ -45,7 +45,7 @@
 #define setthreshold(g) (g->GCthreshold = (g->estimate / 100) * g->gcpause)
 
 static void removeentry(Node *n) {
-  if (iscollectable(gkey(n))) setttype(gkey(n), LUA_TDEADKEY); /* dead key; remove it */
+  if (iscollectable(gkey(n))) setttype(gkey(n), LUA_TDEADKEY);
 }
 
 /* puts an object with a traversal to do on the gray list */
@@ -60,7 +60,7 @@ static void reallymarkobject(global_State *g, GCObject *o) {
     case LUA_TSTRING: return;
     case LUA_TUSERDATA: {
       Table *mt = gco2u(o)->metatable;
-      gray2black(o); /* udata are never gray */
+      gray2black(o);
       if (mt) markobject(g, mt);
       markobject(g, gco2u(o)->env);
       return;
@@ -68,7 +68,7 @@ static void reallymarkobject(global_State *g, GCObject *o) {
     case LUA_TUPVAL: {
       UpVal *uv = gco2uv(o);
       markvalue(g, uv->v);
-      if (uv->v == &uv->u.value) gray2black(o); /* closed upvalues are never gray */
+      if (uv->v == &uv->u.value) gray2black(o);
       return;
     }
     case LUA_TFUNCTION: linkgray(g, &gco2cl(o)->c.gclist, o); break;
@@ -84,13 +84,12 @@ static void marktmu(global_State *g) {
   if (u) {
     do {
       u = u->gch.next;
-      makewhite(g, u); /* may be marked, if left from previous GC */
+      makewhite(g, u);
       reallymarkobject(g, u);
     } while (u != g->tmudata);
   }
 }
 
-/* move `dead' udata that need finalization to list `tmudata' */
 size_t luaC_separateudata(lua_State *L, int all) {
   global_State *g = G(L);
   size_t deadmem = 0;
@@ -98,17 +97,16 @@ size_t luaC_separateudata(lua_State *L, int all) {
   GCObject *curr;
   while ((curr = *p) != NULL) {
     if (!(iswhite(curr) || all) || isfinalized(gco2u(curr))) {
-      p = &curr->gch.next; /* don't bother with them */
-    } else if (fasttm(L, gco2u(curr)->metatable, TM_GC) == NULL) {
-      markfinalized(gco2u(curr)); /* don't need finalization */
       p = &curr->gch.next;
-    } else { /* must call its gc method */
+    } else if (fasttm(L, gco2u(curr)->metatable, TM_GC) == NULL) {
+      markfinalized(gco2u(curr));
+      p = &curr->gch.next;
+    } else {
       deadmem += sizeudata(gco2u(curr));
       markfinalized(gco2u(curr));
       *p = curr->gch.next;
-      /* link `curr' at the end of `tmudata' list */
-      if (g->tmudata == NULL) { /* list is empty? */
-        g->tmudata = curr->gch.next = curr; /* creates a circular list */
+      if (g->tmudata == NULL) {
+        g->tmudata = curr->gch.next = curr;
       } else {
         curr->gch.next = g->tmudata->gch.next;
         g->tmudata->gch.next = curr;
@@ -124,14 +122,14 @@ static int traversetable(global_State *g, Table *h) {
   int weakvalue = 0;
   if (h->metatable) markobject(g, h->metatable);
   const TValue *mode = gfasttm(g, h->metatable, TM_MODE);
-  if (mode && ttisstring(mode)) { /* is there a weak mode? */
+  if (mode && ttisstring(mode)) {
     weakkey = (strchr(svalue(mode), 'k') != NULL);
     weakvalue = (strchr(svalue(mode), 'v') != NULL);
-    if (weakkey || weakvalue) { /* is really weak? */
-      h->marked &= ~(KEYWEAK | VALUEWEAK); /* clear bits */
+    if (weakkey || weakvalue) {
+      h->marked &= ~(KEYWEAK | VALUEWEAK);
       h->marked |= cast_byte((weakkey << KEYWEAKBIT) | (weakvalue << VALUEWEAKBIT));
-      h->gclist = g->weak; /* must be cleared after GC, ... */
-      g->weak = obj2gco(h); /* ... so put in the appropriate list */
+      h->gclist = g->weak;
+      g->weak = obj2gco(h);
     }
   }
   if (weakkey && weakvalue) return 1;
@@ -143,7 +141,7 @@ static int traversetable(global_State *g, Table *h) {
   while (i--) {
     Node *n = gnode(h, i);
     if (ttisnil(gval(n))) {
-      removeentry(n); /* remove empty entries */
+      removeentry(n);
     } else {
       if (!weakkey) markvalue(g, gkey(n));
       if (!weakvalue) markvalue(g, gval(n));
@@ -154,31 +152,31 @@ static int traversetable(global_State *g, Table *h) {
 
 static void traverseproto(global_State *g, Proto *f) {
   if (f->source) stringmark(f->source);
-  for (int i = 0; i < f->sizek; i++) markvalue(g, &f->k[i]); /* mark literals */
-  for (int i = 0; i < f->sizeupvalues; i++) /* mark upvalue names */
+  for (int i = 0; i < f->sizek; i++) markvalue(g, &f->k[i]);
+  for (int i = 0; i < f->sizeupvalues; i++)
     if (f->upvalues[i]) stringmark(f->upvalues[i]);
-  for (int i = 0; i < f->sizep; i++) /* mark nested protos */
+  for (int i = 0; i < f->sizep; i++)
     if (f->p[i]) markobject(g, f->p[i]);
-  for (int i = 0; i < f->sizelocvars; i++) /* mark local-variable names */
+  for (int i = 0; i < f->sizelocvars; i++)
     if (f->locvars[i].varname) stringmark(f->locvars[i].varname);
 }
 
 static void traverseclosure(global_State *g, Closure *cl) {
   markobject(g, cl->c.env);
   if (cl->c.isC) {
-    for (int i = 0; i < cl->c.nupvalues; i++) /* mark its upvalues */
+    for (int i = 0; i < cl->c.nupvalues; i++)
       markvalue(g, &cl->c.upvalue[i]);
   } else {
     markobject(g, cl->l.p);
-    for (int i = 0; i < cl->l.nupvalues; i++) /* mark its upvalues */
+    for (int i = 0; i < cl->l.nupvalues; i++)
       if (cl->l.upvals[i]) markobject(g, cl->l.upvals[i]);
   }
 }
 
 static void checkstacksizes(lua_State *L, StkId max) {
-  int ci_used = cast_int(L->ci - L->base_ci); /* number of `ci' in use */
-  int s_used = cast_int(max - L->stack); /* part of stack in use */
-  if (L->size_ci > LUAI_MAXCALLS) return; /* handling overflow? do not touch */
+  int ci_used = cast_int(L->ci - L->base_ci);
+  int s_used = cast_int(max - L->stack);
+  if (L->size_ci > LUAI_MAXCALLS) return;
   if (4 * ci_used < L->size_ci && 2 * BASIC_CI_SIZE < L->size_ci) luaD_reallocCI(L, L->size_ci / 2);
   if (4 * s_used < L->stacksize && 2 * (BASIC_STACK_SIZE + EXTRA_STACK) < L->stacksize)
     luaD_reallocstack(L, L->stacksize / 2);
@@ -246,7 +244,7 @@ static size_t propagateall(global_State *g) {
 static int iscleared(const TValue *o, int iskey) {
   if (!iscollectable(o)) return 0;
   if (ttisstring(o)) {
-    stringmark(rawtsvalue(o)); /* strings are `values', so are never weak */
+    stringmark(rawtsvalue(o));
     return 0;
   }
   return iswhite(gcvalue(o)) || (ttisuserdata(o) && (!iskey && isfinalized(uvalue(o))));
@@ -259,15 +257,15 @@ static void cleartable(GCObject *l) {
     if (testbits(h->marked, VALUEWEAK)) {
       while (i--) {
         TValue *o = &h->array[i];
-        if (iscleared(o, 0)) setnilvalue(o); /* value was collected? */
+        if (iscleared(o, 0)) setnilvalue(o);
       }
     }
     i = sizenode(h);
     while (i--) {
       Node *n = gnode(h, i);
       if (!ttisnil(gval(n)) && (iscleared(key2tval(n), 1) || iscleared(gval(n), 0))) {
-        setnilvalue(gval(n)); /* remove value ... */
-        removeentry(n); /* remove entry from table */
+        setnilvalue(gval(n));
+        removeentry(n);
       }
     }
     l = h->gclist;
@@ -293,18 +291,19 @@ static void freeobj(lua_State *L, GCObject *o) {
 
 #define sweepwholelist(L, p) sweeplist(L, p, MAX_LUMEM)
 
+/* frees up to count objects of the old white; fixed objects survive through the dead mask */
 static GCObject **sweeplist(lua_State *L, GCObject **p, lu_mem count) {
   GCObject *curr;
   global_State *g = G(L);
   int deadmask = otherwhite(g);
   while ((curr = *p) != NULL && count-- > 0) {
-    if (curr->gch.tt == LUA_TTHREAD) sweepwholelist(L, &gco2th(curr)->openupval); /* sweep open upvalues */
-    if ((curr->gch.marked ^ WHITEBITS) & deadmask) { /* not dead? */
-      makewhite(g, curr); /* make it white (for next cycle) */
+    if (curr->gch.tt == LUA_TTHREAD) sweepwholelist(L, &gco2th(curr)->openupval);
+    if ((curr->gch.marked ^ WHITEBITS) & deadmask) {
+      makewhite(g, curr);
       p = &curr->gch.next;
-    } else { /* must erase `curr' */
+    } else {
       *p = curr->gch.next;
-      if (curr == g->rootgc) g->rootgc = curr->gch.next; /* adjust first */
+      if (curr == g->rootgc) g->rootgc = curr->gch.next;
       freeobj(L, curr);
     }
   }
@@ -313,11 +312,9 @@ static GCObject **sweeplist(lua_State *L, GCObject **p, lu_mem count) {
 
 static void checkSizes(lua_State *L) {
   global_State *g = G(L);
-  /* check size of string hash */
   if (g->strt.nuse < cast(lu_int32, g->strt.size / 4) && g->strt.size > MINSTRTABSIZE * 2)
-    luaS_resize(L, g->strt.size / 2); /* table is too big */
-  /* check size of buffer */
-  if (luaZ_sizebuffer(&g->buff) > LUA_MINBUFFER * 2) { /* buffer too big? */
+    luaS_resize(L, g->strt.size / 2);
+  if (luaZ_sizebuffer(&g->buff) > LUA_MINBUFFER * 2) {
     size_t newsize = luaZ_sizebuffer(&g->buff) / 2;
     luaZ_resizebuffer(L, &g->buff, newsize);
   }
@@ -325,20 +322,19 @@ static void checkSizes(lua_State *L) {
 
 static void GCTM(lua_State *L) {
   global_State *g = G(L);
-  GCObject *o = g->tmudata->gch.next; /* get first element */
+  GCObject *o = g->tmudata->gch.next;
   Udata *udata = rawgco2u(o);
-  /* remove udata from `tmudata' */
-  if (o == g->tmudata) g->tmudata = NULL; /* last element? */
+  if (o == g->tmudata) g->tmudata = NULL;
   else g->tmudata->gch.next = udata->uv.next;
-  udata->uv.next = g->mainthread->next; /* return it to `root' list */
+  udata->uv.next = g->mainthread->next;
   g->mainthread->next = o;
   makewhite(g, o);
   const TValue *tm = fasttm(L, udata->uv.metatable, TM_GC);
   if (tm != NULL) {
     lu_byte oldah = L->allowhook;
     lu_mem oldt = g->GCthreshold;
-    L->allowhook = 0; /* stop debug hooks during GC tag method */
-    g->GCthreshold = 2 * g->totalbytes; /* avoid GC steps */
+    L->allowhook = 0;
+    g->GCthreshold = 2 * g->totalbytes;
     setobj2s(L, L->top, tm);
     setuvalue(L, L->top + 1, udata);
     L->top += 2;
@@ -361,9 +357,9 @@ void luaC_callGCTM(lua_State *L) {
 
 void luaC_freeall(lua_State *L) {
   global_State *g = G(L);
-  g->currentwhite = WHITEBITS | bitmask(SFIXEDBIT); /* mask to collect all elements */
+  g->currentwhite = WHITEBITS | bitmask(SFIXEDBIT);
   sweepwholelist(L, &g->rootgc);
-  for (int i = 0; i < g->strt.size; i++) /* free all string lists */
+  for (int i = 0; i < g->strt.size; i++)
     sweepwholelist(L, &g->strt.hash[i]);
 }
 
@@ -372,14 +368,12 @@ static void markmt(global_State *g) {
     if (g->mt[i]) markobject(g, g->mt[i]);
 }
 
-/* mark root set */
 static void markroot(lua_State *L) {
   global_State *g = G(L);
   g->gray = NULL;
   g->grayagain = NULL;
   g->weak = NULL;
   markobject(g, g->mainthread);
-  /* make global table be traversed before main stack */
   markvalue(g, gt(g->mainthread));
   markvalue(g, registry(L));
   markmt(g);
@@ -392,59 +386,55 @@ static void remarkupvals(global_State *g) {
   }
 }
 
+/* ends the mark phase in one go: what the barriers and the threads left gray, then the finaliser separation */
 static void atomic(lua_State *L) {
   global_State *g = G(L);
-  /* remark occasional upvalues of (maybe) dead threads */
   remarkupvals(g);
-  /* traverse objects caught by write barrier and by 'remarkupvals' */
   propagateall(g);
-  /* remark weak tables */
   g->gray = g->weak;
   g->weak = NULL;
-  markobject(g, L); /* mark running thread */
-  markmt(g); /* mark basic metatables (again) */
+  markobject(g, L);
+  markmt(g);
   propagateall(g);
-  /* remark gray again */
   g->gray = g->grayagain;
   g->grayagain = NULL;
   propagateall(g);
-  size_t udsize = luaC_separateudata(L, 0); /* separate userdata to be finalized */
-  marktmu(g); /* mark `preserved' userdata */
-  udsize += propagateall(g); /* remark, to propagate `preserveness' */
-  cleartable(g->weak); /* remove collected objects from weak tables */
-  /* flip current white */
+  size_t udsize = luaC_separateudata(L, 0);
+  marktmu(g);
+  udsize += propagateall(g);
+  cleartable(g->weak);
   g->currentwhite = cast_byte(otherwhite(g));
   g->sweepstrgc = 0;
   g->sweepgc = &g->rootgc;
   g->gcstate = GCSsweepstring;
-  g->estimate = g->totalbytes - udsize; /* first estimate */
+  g->estimate = g->totalbytes - udsize;
 }
 
 static l_mem singlestep(lua_State *L) {
   global_State *g = G(L);
   switch (g->gcstate) {
     case GCSpause: {
-      markroot(L); /* start a new collection */
+      markroot(L);
       return 0;
     }
     case GCSpropagate: {
       if (g->gray) return propagatemark(g);
-      atomic(L); /* no more `gray' objects: finish the mark phase */
+      atomic(L);
       return 0;
     }
     case GCSsweepstring: {
       lu_mem old = g->totalbytes;
       sweepwholelist(L, &g->strt.hash[g->sweepstrgc++]);
-      if (g->sweepstrgc >= g->strt.size) g->gcstate = GCSsweep; /* end sweep-string phase */
+      if (g->sweepstrgc >= g->strt.size) g->gcstate = GCSsweep;
       g->estimate -= old - g->totalbytes;
       return GCSWEEPCOST;
     }
     case GCSsweep: {
       lu_mem old = g->totalbytes;
       g->sweepgc = sweeplist(L, g->sweepgc, GCSWEEPMAX);
-      if (*g->sweepgc == NULL) { /* nothing more to sweep? */
+      if (*g->sweepgc == NULL) {
         checkSizes(L);
-        g->gcstate = GCSfinalize; /* end sweep phase */
+        g->gcstate = GCSfinalize;
       }
       g->estimate -= old - g->totalbytes;
       return GCSWEEPMAX * GCSWEEPCOST;
@@ -455,7 +445,7 @@ static l_mem singlestep(lua_State *L) {
         if (g->estimate > GCFINALIZECOST) g->estimate -= GCFINALIZECOST;
         return GCFINALIZECOST;
       }
-      g->gcstate = GCSpause; /* end collection */
+      g->gcstate = GCSpause;
       g->gcdept = 0;
       return 0;
     }
@@ -466,7 +456,7 @@ static l_mem singlestep(lua_State *L) {
 void luaC_step(lua_State *L) {
   global_State *g = G(L);
   l_mem lim = (GCSTEPSIZE / 100) * g->gcstepmul;
-  if (lim == 0) lim = 0x7FFFFFFE; /* no limit */
+  if (lim == 0) lim = 0x7FFFFFFE;
   g->gcdept += g->totalbytes - g->GCthreshold;
   do {
     lim -= singlestep(L);
@@ -474,7 +464,7 @@ void luaC_step(lua_State *L) {
   } while (lim > 0);
   if (g->gcstate != GCSpause) {
     if (g->gcdept < GCSTEPSIZE) {
-      g->GCthreshold = g->totalbytes + GCSTEPSIZE; /* - lim/g->gcstepmul;*/
+      g->GCthreshold = g->totalbytes + GCSTEPSIZE;
     } else {
       g->gcdept -= GCSTEPSIZE;
       g->GCthreshold = g->totalbytes;
@@ -487,16 +477,13 @@ void luaC_step(lua_State *L) {
 void luaC_fullgc(lua_State *L) {
   global_State *g = G(L);
   if (g->gcstate <= GCSpropagate) {
-    /* reset sweep marks to sweep all elements (returning them to white) */
     g->sweepstrgc = 0;
     g->sweepgc = &g->rootgc;
-    /* reset other collector lists */
     g->gray = NULL;
     g->grayagain = NULL;
     g->weak = NULL;
     g->gcstate = GCSsweepstring;
   }
-  /* finish any pending sweep phase */
   while (g->gcstate != GCSfinalize) singlestep(L);
   markroot(L);
   while (g->gcstate != GCSpause) singlestep(L);
@@ -505,15 +492,14 @@ void luaC_fullgc(lua_State *L) {
 
 void luaC_barrierf(lua_State *L, GCObject *o, GCObject *v) {
   global_State *g = G(L);
-  /* must keep invariant? */
-  if (g->gcstate == GCSpropagate) reallymarkobject(g, v); /* restore invariant */
-  else makewhite(g, o); /* don't mind: sweep will make it white */
+  if (g->gcstate == GCSpropagate) reallymarkobject(g, v);
+  else makewhite(g, o);
 }
 
 void luaC_barrierback(lua_State *L, Table *t) {
   global_State *g = G(L);
   GCObject *o = obj2gco(t);
-  black2gray(o); /* make table gray (again) */
+  black2gray(o);
   t->gclist = g->grayagain;
   g->grayagain = o;
 }
@@ -529,13 +515,13 @@ void luaC_link(lua_State *L, GCObject *o, lu_byte tt) {
 void luaC_linkupval(lua_State *L, UpVal *uv) {
   global_State *g = G(L);
   GCObject *o = obj2gco(uv);
-  o->gch.next = g->rootgc; /* link upvalue into `rootgc' list */
+  o->gch.next = g->rootgc;
   g->rootgc = o;
   if (isgray(o)) {
     if (g->gcstate == GCSpropagate) {
-      gray2black(o); /* closed upvalues need barrier */
+      gray2black(o);
       luaC_barrier(L, uv, uv->v);
-    } else { /* sweep phase: sweep it (turning it into white) */
+    } else {
       makewhite(g, o);
     }
   }

@@ -12,15 +12,15 @@
 
 void *luaM_growaux_(lua_State *L, void *block, int *size, size_t size_elems, int limit, const char *errormsg) {
   int newsize;
-  if (*size >= limit / 2) { /* cannot double it? */
+  if (*size >= limit / 2) {
     if (*size >= limit) luaG_runerror(L, "%s", errormsg);
-    newsize = limit; /* still have at least one free place */
+    newsize = limit;
   } else {
     newsize = (*size) * 2;
     if (newsize < MINSIZEARRAY) newsize = MINSIZEARRAY;
   }
   void *newblock = luaM_reallocv(L, block, *size, newsize, size_elems);
-  *size = newsize; /* update only when everything else is OK */
+  *size = newsize;
   return newblock;
 }
 

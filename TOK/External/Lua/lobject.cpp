@@ -16,7 +16,6 @@
 
 const TValue luaO_nilobject_ = {{NULL}, LUA_TNIL};
 
-/* converts an integer to a "floating point byte": eeeeexxx */
 int luaO_int2fb(unsigned int x) {
   int e = 0;
   while (x >= 16) {
@@ -125,7 +124,6 @@ static void pushstr(lua_State *L, const char *str) {
   incr_top(L);
 }
 
-/* this function handles only `%d', `%c', `%f', `%p', `%s' and `%%' */
 const char *luaO_pushvfstring(lua_State *L, const char *fmt, va_list argp) {
   int n = 1;
   pushstr(L, "");
@@ -198,20 +196,20 @@ const char *luaO_pushfstring(lua_State *L, const char *fmt, ...) {
 
 void luaO_chunkid(char *out, const char *source, size_t bufflen) {
   if (*source == '=') {
-    strncpy(out, source + 1, bufflen); /* remove first char */
+    strncpy(out, source + 1, bufflen);
     out[bufflen - 1] = '\0';
   } else if (*source == '@') {
-    source++; /* skip the `@' */
+    source++;
     bufflen -= sizeof(" '...' ");
     size_t l = strlen(source);
     out[0] = '\0';
     if (l > bufflen) {
-      source += (l - bufflen); /* keep the file name's end */
+      source += (l - bufflen);
       strcat(out, "...");
     }
     strcat(out, source);
-  } else { /* out = [string "first line..."] */
-    size_t len = strcspn(source, "\n\r"); /* stop at first line */
+  } else {
+    size_t len = strcspn(source, "\n\r");
     bufflen -= sizeof(" [string \"...\"] ");
     strcpy(out, "[string \"");
     if (len < bufflen && source[len] == '\0') {

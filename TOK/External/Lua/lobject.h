@@ -95,7 +95,7 @@ typedef lua_TValue TValue;
 
 #define iscollectable(o) (ttype(o) >= LUA_TSTRING)
 
-typedef TValue *StkId; /* index to stack elements */
+typedef TValue *StkId;
 
 /* interned string; the bytes and a terminating zero follow the record */
 union TString {
@@ -123,11 +123,10 @@ union Udata {
 
 struct LocVar {
   TString *varname;
-  int startpc; /* first point where variable is active */
-  int endpc;   /* first point where variable is dead */
+  int startpc;
+  int endpc;
 };
 
-/* function prototype */
 struct Proto {
   CommonHeader;
   TValue *k;
@@ -194,7 +193,7 @@ union Closure {
 union TKey {
   struct {
     TValuefields;
-    struct Node *next; /* chain of colliding keys */
+    struct Node *next;
   } nk;
   TValue tvk;
 };
@@ -216,7 +215,7 @@ struct Table {
   int sizearray;
 };
 
-/* `module' operation for hashing (size is a power of 2) */
+/* index in a power-of-two sized array */
 #define lmod(s, size) (check_exp((size & (size - 1)) == 0, (cast(int, (s) & ((size) - 1)))))
 #define twoto(x) (1 << (x))
 #define sizenode(t) (twoto((t)->lsizenode))

@@ -24,19 +24,16 @@ struct LG {
 };
 
 static void stack_init(lua_State *L1, lua_State *L) {
-  /* initialize CallInfo array */
   L1->base_ci = luaM_newvector(L, BASIC_CI_SIZE, CallInfo);
   L1->ci = L1->base_ci;
   L1->size_ci = BASIC_CI_SIZE;
   L1->end_ci = L1->base_ci + L1->size_ci - 1;
-  /* initialize stack array */
   L1->stack = luaM_newvector(L, BASIC_STACK_SIZE + EXTRA_STACK, TValue);
   L1->stacksize = BASIC_STACK_SIZE + EXTRA_STACK;
   L1->top = L1->stack;
   L1->stack_last = L1->stack + (L1->stacksize - EXTRA_STACK) - 1;
-  /* initialize first ci */
   L1->ci->func = L1->top;
-  setnilvalue(L1->top++); /* `function' entry for this `ci' */
+  setnilvalue(L1->top++);
   L1->base = L1->ci->base = L1->top;
   L1->ci->top = L1->top + LUA_MINSTACK;
 }
@@ -46,14 +43,13 @@ static void freestack(lua_State *L, lua_State *L1) {
   luaM_freearray(L, L1->stack, L1->stacksize, TValue);
 }
 
-/* open parts that may cause memory-allocation errors */
 static void f_luaopen(lua_State *L, void *ud) {
   global_State *g = G(L);
   UNUSED(ud);
-  stack_init(L, L); /* init stack */
-  sethvalue(L, gt(L), luaH_new(L, 0, 2)); /* table of globals */
-  sethvalue(L, registry(L), luaH_new(L, 0, 2)); /* registry */
-  luaS_resize(L, MINSTRTABSIZE); /* initial size of string table */
+  stack_init(L, L);
+  sethvalue(L, gt(L), luaH_new(L, 0, 2));
+  sethvalue(L, registry(L), luaH_new(L, 0, 2));
+  luaS_resize(L, MINSTRTABSIZE);
   luaT_init(L);
   luaX_init(L);
   luaS_fix(luaS_newliteral(L, MEMERRMSG));
@@ -83,8 +79,8 @@ static void preinit_state(lua_State *L, global_State *g) {
 
 static void close_state(lua_State *L) {
   global_State *g = G(L);
-  luaF_close(L, L->stack); /* close all upvalues for this thread */
-  luaC_freeall(L); /* collect all objects */
+  luaF_close(L, L->stack);
+  luaC_freeall(L);
   luaM_freearray(L, G(L)->strt.hash, G(L)->strt.size, TString *);
   luaZ_freebuffer(L, &g->buff);
   freestack(L, L);
@@ -95,8 +91,8 @@ lua_State *luaE_newthread(lua_State *L) {
   lua_State *L1 = cast(lua_State *, luaM_malloc(L, sizeof(lua_State)));
   luaC_link(L, obj2gco(L1), LUA_TTHREAD);
   preinit_state(L1, G(L));
-  stack_init(L1, L); /* init stack */
-  setobj2n(L, gt(L1), gt(L)); /* share table of globals */
+  stack_init(L1, L);
+  setobj2n(L, gt(L1), gt(L));
   L1->hookmask = L->hookmask;
   L1->basehookcount = L->basehookcount;
   L1->hook = L->hook;
@@ -105,7 +101,7 @@ lua_State *luaE_newthread(lua_State *L) {
 }
 
 void luaE_freethread(lua_State *L, lua_State *L1) {
-  luaF_close(L1, L1->stack); /* close all upvalues for this thread */
+  luaF_close(L1, L1->stack);
   freestack(L, L1);
   luaM_freemem(L, L1, sizeof(lua_State));
 }
@@ -127,7 +123,7 @@ lua_State *lua_newstate(void) {
   g->mainthread = L;
   g->uvhead.u.l.prev = &g->uvhead;
   g->uvhead.u.l.next = &g->uvhead;
-  g->GCthreshold = 0; /* mark it as unfinished state */
+  g->GCthreshold = 0;
   g->strt.size = 0;
   g->strt.nuse = 0;
   g->strt.hash = NULL;
@@ -151,7 +147,6 @@ lua_State *lua_newstate(void) {
   for (int i = 0; i < NUM_TAGS; i++) g->mt[i] = NULL;
   for (int i = 0; i < TM_N; i++) g->tmname[i] = NULL;
   if (luaD_rawrunprotected(L, f_luaopen, NULL) != 0) {
-    /* memory allocation error: free partial state */
     close_state(L);
     L = NULL;
   }
@@ -160,15 +155,15 @@ lua_State *lua_newstate(void) {
 
 static void callallgcTM(lua_State *L, void *ud) {
   UNUSED(ud);
-  luaC_callGCTM(L); /* call GC metamethods for all udata */
+  luaC_callGCTM(L);
 }
 
 void lua_close(lua_State *L) {
-  L = G(L)->mainthread; /* only the main thread can be closed */
-  luaF_close(L, L->stack); /* close all upvalues for this thread */
-  luaC_separateudata(L, 1); /* separate udata that have GC metamethods */
-  L->errfunc = 0; /* no error function during GC metamethods */
-  do { /* repeat until no more errors */
+  L = G(L)->mainthread;
+  luaF_close(L, L->stack);
+  luaC_separateudata(L, 1);
+  L->errfunc = 0;
+  do {
     L->ci = L->base_ci;
     L->base = L->top = L->ci->base;
     L->nCcalls = 0;

@@ -11,7 +11,7 @@
 #include "lstring.h"
 
 void luaS_resize(lua_State *L, int newsize) {
-  if (G(L)->gcstate == GCSsweepstring) return; /* cannot resize during GC traverse */
+  if (G(L)->gcstate == GCSsweepstring) return;
   stringtable *tb = &G(L)->strt;
   GCObject **newhash;
   if (newsize < tb->size) {
@@ -25,7 +25,7 @@ void luaS_resize(lua_State *L, int newsize) {
     newhash = luaM_newvector(L, newsize, GCObject *);
   }
   for (int i = 0; i < newsize; i++) newhash[i] = NULL;
-  for (int i = 0; i < tb->size; i++) { /* rehash */
+  for (int i = 0; i < tb->size; i++) {
     GCObject *p = tb->hash[i];
     while (p) {
       GCObject *next = p->gch.next;
@@ -53,7 +53,7 @@ static TString *newlstr(lua_State *L, const char *str, size_t l, unsigned int h)
   ((char *)(ts + 1))[l] = '\0';
   stringtable *tb = &G(L)->strt;
   int h1 = lmod(h, tb->size);
-  ts->tsv.next = tb->hash[h1]; /* chain new entry */
+  ts->tsv.next = tb->hash[h1];
   tb->hash[h1] = obj2gco(ts);
   tb->nuse++;
   if (tb->nuse > cast(lu_int32, tb->size) && tb->size <= (1 << 30) - 2) luaS_resize(L, tb->size * 2);
@@ -61,14 +61,14 @@ static TString *newlstr(lua_State *L, const char *str, size_t l, unsigned int h)
 }
 
 TString *luaS_newlstr(lua_State *L, const char *str, size_t l) {
-  unsigned int h = cast(unsigned int, l); /* seed */
-  size_t step = (l >> 5) + 1; /* if string is too long, don't hash all its chars */
+  unsigned int h = cast(unsigned int, l);
+  size_t step = (l >> 5) + 1;
   for (size_t l1 = l; l1 >= step; l1 -= step)
     h = h ^ ((h << 5) + (h >> 2) + cast(unsigned char, str[l1 - 1]));
   for (GCObject *o = G(L)->strt.hash[lmod(h, G(L)->strt.size)]; o != NULL; o = o->gch.next) {
     TString *ts = rawgco2ts(o);
     if (ts->tsv.len == l && memcmp(str, getstr(ts), l) == 0) {
-      if (isdead(G(L), o)) changewhite(o); /* resurrect it */
+      if (isdead(G(L), o)) changewhite(o);
       return ts;
     }
   }

@@ -17,20 +17,18 @@
 #include "lstate.h"
 #include "ltable.h"
 
-/* max size of array part is 2^MAXBITS */
 #define MAXBITS 26
 #define MAXASIZE (1 << MAXBITS)
 
 #define hashpow2(t, n) (gnode(t, lmod((n), sizenode(t))))
 #define hashstr(t, str) hashpow2(t, (str)->tsv.hash)
 #define hashboolean(t, p) hashpow2(t, p)
-/* for some types, better to avoid modulus by a power of 2 */
 #define hashmod(t, n) (gnode(t, ((n) % ((sizenode(t) - 1) | 1))))
 #define hashpointer(t, p) hashmod(t, IntPoint(p))
 
 static Node dummynode_ = {
-    {{NULL}, LUA_TNIL},      /* value */
-    {{{NULL}, LUA_TNIL, NULL}} /* key */
+    {{NULL}, LUA_TNIL},
+    {{{NULL}, LUA_TNIL, NULL}}
 };
 #define dummynode (&dummynode_)
 
@@ -62,7 +60,7 @@ static int arrayindex(const TValue *key) {
 ** then the nodes. A removed entry's dead key still counts for its object.
 */
 static int findindex(lua_State *L, Table *t, StkId key) {
-  if (ttisnil(key)) return -1; /* first iteration */
+  if (ttisnil(key)) return -1;
   int i = arrayindex(key);
   if (0 < i && i <= t->sizearray) return i - 1;
   Node *n = mainposition(t, key);
@@ -93,24 +91,22 @@ int luaH_next(lua_State *L, Table *t, StkId key) {
       return 1;
     }
   }
-  return 0; /* no more elements */
+  return 0;
 }
 
-/* ---- rehash ---- */
-
 static int computesizes(int nums[], int *narray) {
-  int a = 0;  /* number of elements smaller than 2^i */
-  int na = 0; /* number of elements to go to array part */
-  int n = 0;  /* optimal size for array part */
+  int a = 0;
+  int na = 0;
+  int n = 0;
   for (int i = 0, twotoi = 1; twotoi / 2 < *narray; i++, twotoi *= 2) {
     if (nums[i] > 0) {
       a += nums[i];
-      if (a > twotoi / 2) { /* more than half elements present? */
+      if (a > twotoi / 2) {
         n = twotoi;
         na = a;
       }
     }
-    if (a == *narray) break; /* all elements already counted */
+    if (a == *narray) break;
   }
   *narray = n;
   return na;
@@ -126,16 +122,16 @@ static int countint(const TValue *key, int *nums) {
 }
 
 static int numusearray(const Table *t, int *nums) {
-  int ause = 0; /* summation of `nums' */
-  int i = 1;    /* traverses all array keys */
+  int ause = 0;
+  int i = 1;
   for (int lg = 0, ttlg = 1; lg <= MAXBITS; lg++, ttlg *= 2) {
-    int lc = 0; /* counter */
+    int lc = 0;
     int lim = ttlg;
     if (lim > t->sizearray) {
       lim = t->sizearray;
-      if (i > lim) break; /* no more elements to count */
+      if (i > lim) break;
     }
-    for (; i <= lim; i++) /* count elements in range (2^(lg-1), 2^lg] */
+    for (; i <= lim; i++)
       if (!ttisnil(&t->array[i - 1])) lc++;
     nums[lg] += lc;
     ause += lc;
@@ -166,7 +162,7 @@ static void setarrayvector(lua_State *L, Table *t, int size) {
 
 static void setnodevector(lua_State *L, Table *t, int size) {
   int lsize;
-  if (size == 0) { /* no elements to hash part? */
+  if (size == 0) {
     t->node = cast(Node *, dummynode);
     lsize = 0;
   } else {
@@ -182,22 +178,22 @@ static void setnodevector(lua_State *L, Table *t, int size) {
     }
   }
   t->lsizenode = cast_byte(lsize);
-  t->lastfree = gnode(t, size); /* all positions are free */
+  t->lastfree = gnode(t, size);
 }
 
 static void resize(lua_State *L, Table *t, int nasize, int nhsize) {
   int oldasize = t->sizearray;
   int oldhsize = t->lsizenode;
-  Node *nold = t->node; /* save old hash ... */
+  Node *nold = t->node;
   if (nasize > oldasize) setarrayvector(L, t, nasize);
   setnodevector(L, t, nhsize);
-  if (nasize < oldasize) { /* array part must shrink? */
+  if (nasize < oldasize) {
     t->sizearray = nasize;
-    for (int i = nasize; i < oldasize; i++) /* re-insert vanishing slice */
+    for (int i = nasize; i < oldasize; i++)
       if (!ttisnil(&t->array[i])) setobjt2t(L, luaH_setnum(L, t, i + 1), &t->array[i]);
     luaM_reallocvector(L, t->array, oldasize, nasize, TValue);
   }
-  for (int i = twoto(oldhsize) - 1; i >= 0; i--) { /* re-insert elements from hash part */
+  for (int i = twoto(oldhsize) - 1; i >= 0; i--) {
     Node *old = nold + i;
     if (!ttisnil(gval(old))) setobjt2t(L, luaH_set(L, t, key2tval(old)), gval(old));
   }
@@ -210,12 +206,12 @@ void luaH_resizearray(lua_State *L, Table *t, int nasize) {
 }
 
 static void rehash(lua_State *L, Table *t, const TValue *ek) {
-  int nums[MAXBITS + 1]; /* nums[i] = number of keys between 2^(i-1) and 2^i */
+  int nums[MAXBITS + 1];
   for (int i = 0; i <= MAXBITS; i++) nums[i] = 0;
-  int nasize = numusearray(t, nums); /* count keys in array part */
+  int nasize = numusearray(t, nums);
   int totaluse = nasize;
-  totaluse += numusehash(t, nums, &nasize); /* count keys in hash part */
-  nasize += countint(ek, nums); /* count extra key */
+  totaluse += numusehash(t, nums, &nasize);
+  nasize += countint(ek, nums);
   totaluse++;
   int na = computesizes(nums, &nasize);
   resize(L, t, nasize, totaluse - na);
@@ -226,7 +222,6 @@ Table *luaH_new(lua_State *L, int narray, int nhash) {
   luaC_link(L, obj2gco(t), LUA_TTABLE);
   t->metatable = NULL;
   t->flags = cast_byte(~0);
-  /* temporary values (kept only if some malloc fails) */
   t->array = NULL;
   t->sizearray = 0;
   t->lsizenode = 0;
@@ -246,7 +241,7 @@ static Node *getfreepos(Table *t) {
   while (t->lastfree-- > t->node) {
     if (ttisnil(gkey(t->lastfree))) return t->lastfree;
   }
-  return NULL; /* could not find a free place */
+  return NULL;
 }
 
 /*
@@ -257,22 +252,20 @@ static Node *getfreepos(Table *t) {
 static TValue *newkey(lua_State *L, Table *t, const TValue *key) {
   Node *mp = mainposition(t, key);
   if (!ttisnil(gval(mp)) || mp == dummynode) {
-    Node *n = getfreepos(t); /* get a free place */
-    if (n == NULL) { /* cannot find a free place? */
-      rehash(L, t, key); /* grow table */
-      return luaH_set(L, t, key); /* re-insert key into grown table */
+    Node *n = getfreepos(t);
+    if (n == NULL) {
+      rehash(L, t, key);
+      return luaH_set(L, t, key);
     }
     Node *othern = mainposition(t, key2tval(mp));
-    if (othern != mp) { /* is colliding node out of its main position? */
-      /* yes; move colliding node into free position */
-      while (gnext(othern) != mp) othern = gnext(othern); /* find previous */
-      gnext(othern) = n; /* redo the chain with `n' in place of `mp' */
-      *n = *mp; /* copy colliding node into free pos. (mp->next also goes) */
-      gnext(mp) = NULL; /* now `mp' is free */
+    if (othern != mp) {
+      while (gnext(othern) != mp) othern = gnext(othern);
+      gnext(othern) = n;
+      *n = *mp;
+      gnext(mp) = NULL;
       setnilvalue(gval(mp));
-    } else { /* colliding node is in its own main position */
-      /* new node will go into free position */
-      gnext(n) = gnext(mp); /* chain new position */
+    } else {
+      gnext(n) = gnext(mp);
       gnext(mp) = n;
       mp = n;
     }
@@ -284,7 +277,6 @@ static TValue *newkey(lua_State *L, Table *t, const TValue *key) {
 }
 
 const TValue *luaH_getnum(Table *t, int key) {
-  /* (1 <= key && key <= t->sizearray) */
   if (cast(unsigned int, key) - 1u < cast(unsigned int, t->sizearray)) return &t->array[key - 1];
   Node *n = hashnum(t, key);
   do {
@@ -344,20 +336,17 @@ TValue *luaH_setstr(lua_State *L, Table *t, TString *key) {
 }
 
 static int unbound_search(Table *t, unsigned int j) {
-  unsigned int i = j; /* i is zero or a present index */
+  unsigned int i = j;
   j++;
-  /* find `i' and `j' such that i is present and j is not */
   while (!ttisnil(luaH_getnum(t, j))) {
     i = j;
     j *= 2;
-    if (j > cast(unsigned int, MAX_INT)) { /* overflow? */
-      /* table was built with bad purposes: resort to linear search */
+    if (j > cast(unsigned int, MAX_INT)) {
       i = 1;
       while (!ttisnil(luaH_getnum(t, i))) i++;
       return i - 1;
     }
   }
-  /* now do a binary search between them */
   while (j - i > 1) {
     unsigned int m = (i + j) / 2;
     if (ttisnil(luaH_getnum(t, m))) j = m;
@@ -369,7 +358,6 @@ static int unbound_search(Table *t, unsigned int j) {
 int luaH_getn(Table *t) {
   unsigned int j = t->sizearray;
   if (j > 0 && ttisnil(&t->array[j - 1])) {
-    /* there is a boundary in the array part: (binary) search for it */
     unsigned int i = 0;
     while (j - i > 1) {
       unsigned int m = (i + j) / 2;
@@ -378,6 +366,6 @@ int luaH_getn(Table *t) {
     }
     return i;
   }
-  if (t->node == dummynode) return j; /* that is easy... */
+  if (t->node == dummynode) return j;
   return unbound_search(t, j);
 }

@@ -19,15 +19,15 @@ void luaT_init(lua_State *L) {
                                                "__concat", "__call"};
   for (int i = 0; i < TM_N; i++) {
     G(L)->tmname[i] = luaS_new(L, luaT_eventname[i]);
-    luaS_fix(G(L)->tmname[i]); /* never collect these names */
+    luaS_fix(G(L)->tmname[i]);
   }
 }
 
 /* for the events with an absence cache: a miss sets the event's bit */
 const TValue *luaT_gettm(Table *events, TMS event, TString *ename) {
   const TValue *tm = luaH_getstr(events, ename);
-  if (ttisnil(tm)) { /* no tag method? */
-    events->flags |= cast_byte(1u << event); /* cache this fact */
+  if (ttisnil(tm)) {
+    events->flags |= cast_byte(1u << event);
     return NULL;
   }
   return tm;

@@ -13,7 +13,7 @@ enum TMS {
   TM_NEWINDEX,
   TM_GC,
   TM_MODE,
-  TM_EQ, /* last event with a fast-access cache */
+  TM_EQ, /* the events up to here have the absence cache */
   TM_ADD,
   TM_SUB,
   TM_MUL,
@@ -26,7 +26,7 @@ enum TMS {
   TM_LE,
   TM_CONCAT,
   TM_CALL,
-  TM_N /* number of elements in the enum */
+  TM_N
 };
 
 #define gfasttm(g, et, e) ((et) == NULL ? NULL : ((et)->flags & (1u << (e))) ? NULL : luaT_gettm(et, e, (g)->tmname[e]))

@@ -53,8 +53,6 @@ static void traceexec(lua_State *L, const Instruction *pc) {
     Proto *p = ci_func(L->ci)->l.p;
     int npc = pcRel(pc, p);
     int newline = getfuncline(p, npc);
-    /* call linehook when enter a new function, when jump back (loop),
-       or when enter a new line */
     if (npc == 0 || pc <= oldpc || newline != getfuncline(p, pcRel(oldpc, p)))
       luaD_callhook(L, LUA_HOOKLINE, newline);
   }
@@ -62,9 +60,9 @@ static void traceexec(lua_State *L, const Instruction *pc) {
 
 static void callTMres(lua_State *L, StkId res, const TValue *f, const TValue *p1, const TValue *p2) {
   ptrdiff_t result = savestack(L, res);
-  setobj2s(L, L->top, f); /* push function */
-  setobj2s(L, L->top + 1, p1); /* 1st argument */
-  setobj2s(L, L->top + 2, p2); /* 2nd argument */
+  setobj2s(L, L->top, f);
+  setobj2s(L, L->top + 1, p1);
+  setobj2s(L, L->top + 2, p2);
   luaD_checkstack(L, 3);
   L->top += 3;
   luaD_call(L, L->top - 3, 1);
@@ -74,10 +72,10 @@ static void callTMres(lua_State *L, StkId res, const TValue *f, const TValue *p1
 }
 
 static void callTM(lua_State *L, const TValue *f, const TValue *p1, const TValue *p2, const TValue *p3) {
-  setobj2s(L, L->top, f); /* push function */
-  setobj2s(L, L->top + 1, p1); /* 1st argument */
-  setobj2s(L, L->top + 2, p2); /* 2nd argument */
-  setobj2s(L, L->top + 3, p3); /* 3th argument */
+  setobj2s(L, L->top, f);
+  setobj2s(L, L->top + 1, p1);
+  setobj2s(L, L->top + 2, p2);
+  setobj2s(L, L->top + 3, p3);
   luaD_checkstack(L, 4);
   L->top += 4;
   luaD_call(L, L->top - 4, 0);
@@ -98,14 +96,13 @@ static inline const TValue *rawgetfast(Table *h, const TValue *key) {
 void luaV_gettable(lua_State *L, const TValue *t, TValue *key, StkId val) {
   for (int loop = 0; loop < MAXTAGLOOP; loop++) {
     const TValue *tm;
-    if (ttistable(t)) { /* `t' is a table? */
+    if (ttistable(t)) {
       Table *h = hvalue(t);
-      const TValue *res = rawgetfast(h, key); /* do a primitive get */
+      const TValue *res = rawgetfast(h, key);
       if (!ttisnil(res) || (tm = fasttm(L, h->metatable, TM_INDEX)) == NULL) {
         setobj2s(L, val, res);
         return;
       }
-      /* else will try the tag method */
     } else if (ttisnil(tm = luaT_gettmbyobj(L, t, TM_INDEX))) {
       luaG_typeerror(L, t, "index");
     }
@@ -113,7 +110,7 @@ void luaV_gettable(lua_State *L, const TValue *t, TValue *key, StkId val) {
       callTMres(L, val, tm, t, key);
       return;
     }
-    t = tm; /* else repeat with `tm' */
+    t = tm;
   }
   luaG_runerror(L, "loop in gettable");
 }
@@ -121,15 +118,14 @@ void luaV_gettable(lua_State *L, const TValue *t, TValue *key, StkId val) {
 void luaV_settable(lua_State *L, const TValue *t, TValue *key, StkId val) {
   for (int loop = 0; loop < MAXTAGLOOP; loop++) {
     const TValue *tm;
-    if (ttistable(t)) { /* `t' is a table? */
+    if (ttistable(t)) {
       Table *h = hvalue(t);
-      TValue *oldval = luaH_set(L, h, key); /* do a primitive set */
+      TValue *oldval = luaH_set(L, h, key);
       if (!ttisnil(oldval) || (tm = fasttm(L, h->metatable, TM_NEWINDEX)) == NULL) {
         setobj2t(L, oldval, val);
         luaC_barriert(L, h, val);
         return;
       }
-      /* else will try the tag method */
     } else if (ttisnil(tm = luaT_gettmbyobj(L, t, TM_NEWINDEX))) {
       luaG_typeerror(L, t, "index");
     }
@@ -137,14 +133,14 @@ void luaV_settable(lua_State *L, const TValue *t, TValue *key, StkId val) {
       callTM(L, tm, t, key, val);
       return;
     }
-    t = tm; /* else repeat with `tm' */
+    t = tm;
   }
   luaG_runerror(L, "loop in settable");
 }
 
 static int call_binTM(lua_State *L, const TValue *p1, const TValue *p2, StkId res, TMS event) {
-  const TValue *tm = luaT_gettmbyobj(L, p1, event); /* try first operand */
-  if (ttisnil(tm)) tm = luaT_gettmbyobj(L, p2, event); /* try second operand */
+  const TValue *tm = luaT_gettmbyobj(L, p1, event);
+  if (ttisnil(tm)) tm = luaT_gettmbyobj(L, p2, event);
   if (!ttisfunction(tm)) return 0;
   callTMres(L, res, tm, p1, p2);
   return 1;
@@ -152,19 +148,19 @@ static int call_binTM(lua_State *L, const TValue *p1, const TValue *p2, StkId re
 
 static const TValue *get_compTM(lua_State *L, Table *mt1, Table *mt2, TMS event) {
   const TValue *tm1 = fasttm(L, mt1, event);
-  if (tm1 == NULL) return NULL; /* no metamethod */
-  if (mt1 == mt2) return tm1; /* same metatables => same metamethods */
+  if (tm1 == NULL) return NULL;
+  if (mt1 == mt2) return tm1;
   const TValue *tm2 = fasttm(L, mt2, event);
-  if (tm2 == NULL) return NULL; /* no metamethod */
-  if (luaO_rawequalObj(tm1, tm2)) return tm1; /* same metamethods? */
+  if (tm2 == NULL) return NULL;
+  if (luaO_rawequalObj(tm1, tm2)) return tm1;
   return NULL;
 }
 
 static int call_orderTM(lua_State *L, const TValue *p1, const TValue *p2, TMS event) {
   const TValue *tm1 = luaT_gettmbyobj(L, p1, event);
-  if (ttisnil(tm1)) return -1; /* no metamethod? */
+  if (ttisnil(tm1)) return -1;
   const TValue *tm2 = luaT_gettmbyobj(L, p2, event);
-  if (!luaO_rawequalObj(tm1, tm2)) return -1; /* different metamethods? */
+  if (!luaO_rawequalObj(tm1, tm2)) return -1;
   callTMres(L, L->top, tm1, p1, p2);
   return !l_isfalse(L->top);
 }
@@ -178,11 +174,9 @@ static int l_strcmp(const TString *ls, const TString *rs) {
   for (;;) {
     int temp = strcoll(l, r);
     if (temp != 0) return temp;
-    /* strings are equal up to a `\0' */
-    size_t len = strlen(l); /* index of first `\0' in both strings */
-    if (len == lr) return (len == ll) ? 0 : 1; /* r is finished */
-    if (len == ll) return -1; /* l is finished, r is not */
-    /* both strings longer than `len'; go on comparing (after the `\0') */
+    size_t len = strlen(l);
+    if (len == lr) return (len == ll) ? 0 : 1;
+    if (len == ll) return -1;
     len++;
     l += len;
     ll -= len;
@@ -205,8 +199,8 @@ static int lessequal(lua_State *L, const TValue *l, const TValue *r) {
   if (ttype(l) != ttype(r)) return luaG_ordererror(L, l, r);
   if (ttisnumber(l)) return luai_numle(nvalue(l), nvalue(r));
   if (ttisstring(l)) return l_strcmp(rawtsvalue(l), rawtsvalue(r)) <= 0;
-  if ((res = call_orderTM(L, l, r, TM_LE)) != -1) return res; /* first try `le' */
-  if ((res = call_orderTM(L, r, l, TM_LT)) != -1) return !res; /* else try `lt' */
+  if ((res = call_orderTM(L, l, r, TM_LE)) != -1) return res;
+  if ((res = call_orderTM(L, r, l, TM_LT)) != -1) return !res;
   return luaG_ordererror(L, l, r);
 }
 
@@ -215,35 +209,34 @@ int luaV_equalval(lua_State *L, const TValue *t1, const TValue *t2) {
   switch (ttype(t1)) {
     case LUA_TNIL: return 1;
     case LUA_TNUMBER: return luai_numeq(nvalue(t1), nvalue(t2));
-    case LUA_TBOOLEAN: return bvalue(t1) == bvalue(t2); /* true must be 1 !! */
+    case LUA_TBOOLEAN: return bvalue(t1) == bvalue(t2);
     case LUA_TLIGHTUSERDATA: return pvalue(t1) == pvalue(t2);
     case LUA_TUSERDATA: {
       if (uvalue(t1) == uvalue(t2)) return 1;
       tm = get_compTM(L, uvalue(t1)->metatable, uvalue(t2)->metatable, TM_EQ);
-      break; /* will try TM */
+      break;
     }
     case LUA_TTABLE: {
       if (hvalue(t1) == hvalue(t2)) return 1;
       tm = get_compTM(L, hvalue(t1)->metatable, hvalue(t2)->metatable, TM_EQ);
-      break; /* will try TM */
+      break;
     }
     default: return gcvalue(t1) == gcvalue(t2);
   }
-  if (tm == NULL) return 0; /* no TM? */
-  callTMres(L, L->top, tm, t1, t2); /* call TM */
+  if (tm == NULL) return 0;
+  callTMres(L, L->top, tm, t1, t2);
   return !l_isfalse(L->top);
 }
 
 void luaV_concat(lua_State *L, int total, int last) {
   do {
     StkId top = L->base + last + 1;
-    int n = 2; /* number of elements handled in this pass (at least 2) */
+    int n = 2;
     if (!(ttisstring(top - 2) || ttisnumber(top - 2)) || !tostring(L, top - 1)) {
       if (!call_binTM(L, top - 2, top - 1, top - 2, TM_CONCAT)) luaG_concaterror(L, top - 2, top - 1);
-    } else if (tsvalue(top - 1)->len == 0) { /* second op is empty? */
-      (void)tostring(L, top - 2); /* result is first op (as string) */
+    } else if (tsvalue(top - 1)->len == 0) {
+      (void)tostring(L, top - 2);
     } else {
-      /* at least two string values; get as many as possible */
       size_t tl = tsvalue(top - 1)->len;
       for (n = 1; n < total && tostring(L, top - n - 1); n++) {
         size_t l = tsvalue(top - n - 1)->len;
@@ -252,16 +245,16 @@ void luaV_concat(lua_State *L, int total, int last) {
       }
       char *buffer = luaZ_openspace(L, &G(L)->buff, tl);
       tl = 0;
-      for (int i = n; i > 0; i--) { /* concat all strings */
+      for (int i = n; i > 0; i--) {
         size_t l = tsvalue(top - i)->len;
         memcpy(buffer + tl, svalue(top - i), l);
         tl += l;
       }
       setsvalue2s(L, top - n, luaS_newlstr(L, buffer, tl));
     }
-    total -= n - 1; /* got `n' strings to create 1 new */
+    total -= n - 1;
     last -= n - 1;
-  } while (total > 1); /* repeat until only 1 result left */
+  } while (total > 1);
 }
 
 /* the integer operation of an event on two numbers; "Division by zero" for '/' and '%' by 0 */
@@ -293,10 +286,7 @@ static void Arith(lua_State *L, StkId ra, const TValue *rb, const TValue *rc, TM
   }
 }
 
-/* some macros for common tasks in `luaV_execute' */
-
 #define RA(i) (base + GETARG_A(i))
-/* to be used after possible stack reallocation */
 #define RB(i) check_exp(getBMode(GET_OPCODE(i)) == OpArgR, base + GETARG_B(i))
 #define RC(i) check_exp(getCMode(GET_OPCODE(i)) == OpArgR, base + GETARG_C(i))
 #define RKB(i) check_exp(getBMode(GET_OPCODE(i)) == OpArgK, ISK(GETARG_B(i)) ? k + INDEXK(GETARG_B(i)) : base + GETARG_B(i))
@@ -350,7 +340,7 @@ void luaV_execute(lua_State *L, int nexeccalls) {
     i = *pc++; \
     if ((L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) && (--L->hookcount == 0 || L->hookmask & LUA_MASKLINE)) { \
       traceexec(L, pc); \
-      if (L->status == LUA_YIELD) { /* did hook yield? */ \
+      if (L->status == LUA_YIELD) { \
         L->savedpc = pc - 1; \
         return; \
       } \
@@ -359,7 +349,7 @@ void luaV_execute(lua_State *L, int nexeccalls) {
     ra = RA(i); /* several calls may realloc the stack and invalidate `ra' */ \
     goto *dispatch[GET_OPCODE(i)]; \
   }
-reentry: /* entry point */
+reentry:
   pc = L->savedpc;
   cl = &clvalue(L->ci->func)->l;
   base = L->base;
@@ -375,7 +365,7 @@ reentry: /* entry point */
   }
   L_OP_LOADBOOL: {
     setbvalue(ra, GETARG_B(i));
-    if (GETARG_C(i)) pc++; /* skip next instruction (if C) */
+    if (GETARG_C(i)) pc++;
     vmbreak;
   }
   L_OP_LOADNIL: {
@@ -501,7 +491,7 @@ reentry: /* entry point */
     vmbreak;
   }
   L_OP_NOT: {
-    int res = l_isfalse(RB(i)); /* next assignment may change this value */
+    int res = l_isfalse(RB(i));
     setbvalue(ra, res);
     vmbreak;
   }
@@ -516,7 +506,7 @@ reentry: /* entry point */
         setnvalue(ra, cast_num(tsvalue(rb)->len));
         break;
       }
-      default: { /* try metamethod */
+      default: {
         Protect(if (!call_binTM(L, rb, luaO_nilobject, ra, TM_LEN)) luaG_typeerror(L, rb, "get length of"));
       }
     }
@@ -587,51 +577,50 @@ reentry: /* entry point */
   L_OP_CALL: {
     int b = GETARG_B(i);
     int nresults = GETARG_C(i) - 1;
-    if (b != 0) L->top = ra + b; /* else previous instruction set top */
+    if (b != 0) L->top = ra + b;
     L->savedpc = pc;
     switch (luaD_precall(L, ra, nresults)) {
       case PCRLUA: {
         nexeccalls++;
-        goto reentry; /* restart luaV_execute over new Lua function */
+        goto reentry;
       }
       case PCRC: {
-        /* it was a C function (`precall' called it); adjust results */
         if (nresults >= 0) L->top = L->ci->top;
         base = L->base;
         vmbreak;
       }
       default: {
-        return; /* yield */
+        return;
       }
     }
   }
   L_OP_TAILCALL: {
     int b = GETARG_B(i);
-    if (b != 0) L->top = ra + b; /* else previous instruction set top */
+    if (b != 0) L->top = ra + b;
     L->savedpc = pc;
     switch (luaD_precall(L, ra, LUA_MULTRET)) {
       case PCRLUA: {
-        /* tail call: put new frame in place of previous one */
-        CallInfo *ci = L->ci - 1; /* previous frame */
+        /* the callee's frame replaces the caller's, so tail calls never deepen the stack */
+        CallInfo *ci = L->ci - 1;
         StkId func = ci->func;
-        StkId pfunc = (ci + 1)->func; /* previous function index */
+        StkId pfunc = (ci + 1)->func;
         if (hasopenupval(L, ci->base)) luaF_close(L, ci->base);
         L->base = ci->base = ci->func + ((ci + 1)->base - pfunc);
         int aux;
-        for (aux = 0; pfunc + aux < L->top; aux++) /* move frame down */
+        for (aux = 0; pfunc + aux < L->top; aux++)
           setobjs2s(L, func + aux, pfunc + aux);
-        ci->top = L->top = func + aux; /* correct top */
+        ci->top = L->top = func + aux;
         ci->savedpc = L->savedpc;
-        ci->tailcalls++; /* one more call lost */
-        L->ci--; /* remove new frame */
+        ci->tailcalls++;
+        L->ci--;
         goto reentry;
       }
-      case PCRC: { /* it was a C function (`precall' called it) */
+      case PCRC: {
         base = L->base;
         vmbreak;
       }
       default: {
-        return; /* yield */
+        return;
       }
     }
   }
@@ -641,8 +630,7 @@ reentry: /* entry point */
     if (hasopenupval(L, base)) luaF_close(L, base);
     L->savedpc = pc;
     b = luaD_poscall(L, ra);
-    if (--nexeccalls == 0) return; /* was previous function running `here'? */
-    /* no: continue its execution */
+    if (--nexeccalls == 0) return;
     if (b) L->top = L->ci->top;
     goto reentry;
   }
@@ -652,9 +640,9 @@ reentry: /* entry point */
     int64_t idx = int64_t(nvalue(ra)) + step;
     lua_Number limit = nvalue(ra + 1);
     if (step > 0 ? idx <= limit : limit <= idx) {
-      dojump(L, pc, GETARG_sBx(i)); /* jump back */
-      setnvalue(ra, lua_Number(idx)); /* update internal index... */
-      setnvalue(ra + 3, lua_Number(idx)); /* ...and external index */
+      dojump(L, pc, GETARG_sBx(i));
+      setnvalue(ra, lua_Number(idx));
+      setnvalue(ra + 3, lua_Number(idx));
     }
     vmbreak;
   }
@@ -662,7 +650,7 @@ reentry: /* entry point */
     const TValue *init = ra;
     const TValue *plimit = ra + 1;
     const TValue *pstep = ra + 2;
-    L->savedpc = pc; /* next steps may throw errors */
+    L->savedpc = pc;
     if (!tonumber(init, ra)) luaG_runerror(L, LUA_QL("for") " initial value must be a number");
     else if (!tonumber(plimit, ra + 1)) luaG_runerror(L, LUA_QL("for") " limit must be a number");
     else if (!tonumber(pstep, ra + 2)) luaG_runerror(L, LUA_QL("for") " step must be a number");
@@ -684,17 +672,17 @@ reentry: /* entry point */
     vmbreak;
   }
   L_OP_TFORLOOP: {
-    StkId cb = ra + 3; /* call base */
+    StkId cb = ra + 3;
     setobjs2s(L, cb + 2, ra + 2);
     setobjs2s(L, cb + 1, ra + 1);
     setobjs2s(L, cb, ra);
-    L->top = cb + 3; /* func. + 2 args (state and index) */
+    L->top = cb + 3;
     Protect(luaD_call(L, cb, GETARG_C(i)));
     L->top = L->ci->top;
-    cb = RA(i) + 3; /* previous call may change the stack */
-    if (!ttisnil(cb)) { /* continue loop? */
-      setobjs2s(L, cb - 1, cb); /* save control variable */
-      dojump(L, pc, GETARG_sBx(*pc)); /* jump back */
+    cb = RA(i) + 3;
+    if (!ttisnil(cb)) {
+      setobjs2s(L, cb - 1, cb);
+      dojump(L, pc, GETARG_sBx(*pc));
     }
     pc++;
     vmbreak;
@@ -716,7 +704,7 @@ reentry: /* entry point */
     int64_t last64 = ((c - 1) * LFIELDS_PER_FLUSH) + n;
     if (last64 > INT_MAX) luaG_runerror(L, "table overflow"); /* only loaded code gets here */
     int last = int(last64);
-    if (last > h->sizearray) luaH_resizearray(L, h, last); /* needs more space? pre-alloc it at once */
+    if (last > h->sizearray) luaH_resizearray(L, h, last);
     for (; n > 0; n--) {
       TValue *val = ra + n;
       setobj2t(L, luaH_setnum(L, h, last--), val);
@@ -750,7 +738,7 @@ reentry: /* entry point */
     int n = cast_int(ci->base - ci->func) - cl->p->numparams - 1;
     if (b == LUA_MULTRET) {
       Protect(luaD_checkstack(L, n));
-      ra = RA(i); /* previous call may change the stack */
+      ra = RA(i);
       b = n;
       L->top = ra + n;
     }

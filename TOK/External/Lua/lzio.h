@@ -7,7 +7,7 @@
 #include "lua.h"
 #include "lmem.h"
 
-#define EOZ (-1) /* end of stream */
+#define EOZ (-1)
 
 typedef struct Zio ZIO;
 
@@ -31,15 +31,15 @@ struct Mbuffer {
 
 LUAI_FUNC char *luaZ_openspace(lua_State *L, Mbuffer *buff, size_t n);
 LUAI_FUNC void luaZ_init(lua_State *L, ZIO *z, lua_Reader reader, void *data);
-LUAI_FUNC size_t luaZ_read(ZIO *z, void *b, size_t n); /* read next n bytes */
+LUAI_FUNC size_t luaZ_read(ZIO *z, void *b, size_t n);
 LUAI_FUNC int luaZ_lookahead(ZIO *z);
 
 struct Zio {
-  size_t n;       /* bytes still unread */
-  const char *p;  /* current position in buffer */
+  size_t n;
+  const char *p;
   lua_Reader reader;
-  void *data;     /* additional data */
-  lua_State *L;   /* Lua state (for reader) */
+  void *data;
+  lua_State *L;
 };
 
 LUAI_FUNC int luaZ_fill(ZIO *z);
