@@ -63,44 +63,44 @@ enum OpMode { iABC, iABx, iAsBx };
 #define NO_REG MAXARG_A
 
 enum OpCode {
-  OP_MOVE,     /* A B     R(A) := R(B) */
-  OP_LOADK,    /* A Bx    R(A) := Kst(Bx) */
-  OP_LOADBOOL, /* A B C   R(A) := (Bool)B; if (C) pc++ */
-  OP_LOADNIL,  /* A B     R(A) := ... := R(B) := nil */
-  OP_GETUPVAL, /* A B     R(A) := UpValue[B] */
-  OP_GETGLOBAL,/* A Bx    R(A) := Gbl[Kst(Bx)] */
-  OP_GETTABLE, /* A B C   R(A) := R(B)[RK(C)] */
-  OP_SETGLOBAL,/* A Bx    Gbl[Kst(Bx)] := R(A) */
-  OP_SETUPVAL, /* A B     UpValue[B] := R(A) */
-  OP_SETTABLE, /* A B C   R(A)[RK(B)] := RK(C) */
-  OP_NEWTABLE, /* A B C   R(A) := {} (size = B,C) */
-  OP_SELF,     /* A B C   R(A+1) := R(B); R(A) := R(B)[RK(C)] */
-  OP_ADD,
+  OP_MOVE,      /* A B: R(A) := R(B) */
+  OP_LOADK,     /* A Bx: R(A) := Kst(Bx) */
+  OP_LOADBOOL,  /* A B C: R(A) := (B ~= 0); if C ~= 0 then pc++ */
+  OP_LOADNIL,   /* A B: R(A) to R(B) := nil */
+  OP_GETUPVAL,  /* A B: R(A) := Upvalue[B] */
+  OP_GETGLOBAL, /* A Bx: R(A) := Env[Kst(Bx)] */
+  OP_GETTABLE,  /* A B C: R(A) := R(B)[RK(C)] */
+  OP_SETGLOBAL, /* A Bx: Env[Kst(Bx)] := R(A) */
+  OP_SETUPVAL,  /* A B: Upvalue[B] := R(A) */
+  OP_SETTABLE,  /* A B C: R(A)[RK(B)] := RK(C) */
+  OP_NEWTABLE,  /* A B C: R(A) := new table, sizes fb2int(B) and fb2int(C) */
+  OP_SELF,      /* A B C: R(A+1) := R(B); R(A) := R(B)[RK(C)] */
+  OP_ADD,       /* A B C: R(A) := RK(B) op RK(C), for ADD to POW */
   OP_SUB,
   OP_MUL,
   OP_DIV,
   OP_MOD,
   OP_POW,
-  OP_UNM,      /* A B     R(A) := -R(B) */
-  OP_NOT,      /* A B     R(A) := not R(B) */
-  OP_LEN,      /* A B     R(A) := length of R(B) */
-  OP_CONCAT,   /* A B C   R(A) := R(B).. ... ..R(C) */
-  OP_JMP,      /* sBx     pc+=sBx */
-  OP_EQ,       /* A B C   if ((RK(B) == RK(C)) ~= A) then pc++ */
+  OP_UNM,       /* A B: R(A) := -R(B) */
+  OP_NOT,       /* A B: R(A) := not R(B) */
+  OP_LEN,       /* A B: R(A) := length of R(B) */
+  OP_CONCAT,    /* A B C: R(A) := R(B) .. ... .. R(C) */
+  OP_JMP,       /* sBx: pc += sBx */
+  OP_EQ,        /* A B C: if (RK(B) == RK(C)) ~= A then pc++; also LT and LE */
   OP_LT,
   OP_LE,
-  OP_TEST,     /* A C     if not (R(A) <=> C) then pc++ */
-  OP_TESTSET,  /* A B C   if (R(B) <=> C) then R(A) := R(B) else pc++ */
-  OP_CALL,     /* A B C   R(A), ... ,R(A+C-2) := R(A)(R(A+1), ... ,R(A+B-1)) */
-  OP_TAILCALL, /* A B C   return R(A)(R(A+1), ... ,R(A+B-1)) */
-  OP_RETURN,   /* A B     return R(A), ... ,R(A+B-2) */
-  OP_FORLOOP,  /* A sBx   R(A)+=R(A+2); if R(A) <?= R(A+1) then { pc+=sBx; R(A+3)=R(A) } */
-  OP_FORPREP,  /* A sBx   R(A)-=R(A+2); pc+=sBx */
-  OP_TFORLOOP, /* A C     R(A+3), ... ,R(A+2+C) := R(A)(R(A+1), R(A+2)); if R(A+3) ~= nil then R(A+2)=R(A+3) else pc++ */
-  OP_SETLIST,  /* A B C   R(A)[(C-1)*FPF+i] := R(A+i), 1 <= i <= B */
-  OP_CLOSE,    /* A       close all variables in the stack up to (>=) R(A) */
-  OP_CLOSURE,  /* A Bx    R(A) := closure(KPROTO[Bx], R(A), ... ,R(A+n)) */
-  OP_VARARG    /* A B     R(A), R(A+1), ..., R(A+B-1) = vararg */
+  OP_TEST,      /* A C: if R(A) is true ~= C then pc++ */
+  OP_TESTSET,   /* A B C: if R(B) is true == C then R(A) := R(B) else pc++ */
+  OP_CALL,      /* A B C: R(A) to R(A+C-2) := R(A)(R(A+1) to R(A+B-1)) */
+  OP_TAILCALL,  /* A B C: return R(A)(R(A+1) to R(A+B-1)) */
+  OP_RETURN,    /* A B: return R(A) to R(A+B-2) */
+  OP_FORLOOP,   /* A sBx: numeric loop step; on continuing pc += sBx */
+  OP_FORPREP,   /* A sBx: numeric loop preparation; pc += sBx */
+  OP_TFORLOOP,  /* A C: R(A+3) to R(A+2+C) := R(A)(R(A+1), R(A+2)); go on while R(A+3) ~= nil */
+  OP_SETLIST,   /* A B C: R(A)[(C-1)*50 + i] := R(A+i) for 1 <= i <= B */
+  OP_CLOSE,     /* A: close the open upvalues of all slots from R(A) up */
+  OP_CLOSURE,   /* A Bx: R(A) := closure of prototype Bx */
+  OP_VARARG     /* A B: R(A) to R(A+B-2) := the extra arguments */
 };
 
 #define NUM_OPCODES (cast(int, OP_VARARG) + 1)
@@ -127,7 +127,7 @@ LUAI_DATA const lu_byte luaP_opmodes[NUM_OPCODES];
 
 LUAI_DATA const char *const luaP_opnames[NUM_OPCODES + 1];
 
-/* number of list items to accumulate before a SETLIST instruction */
+/* values stored by one SETLIST */
 #define LFIELDS_PER_FLUSH 50
 
 #endif
