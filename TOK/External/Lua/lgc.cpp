@@ -320,7 +320,8 @@ static void checkSizes(lua_State *L) {
   }
 }
 
-static void GCTM(lua_State *L) {
+/* runs the finaliser of the first userdata awaiting one */
+void luaC_callGCTM(lua_State *L) {
   global_State *g = G(L);
   GCObject *o = g->tmudata->gch.next;
   Udata *udata = rawgco2u(o);
@@ -349,10 +350,6 @@ static void GCTM(lua_State *L) {
     } restore{L, oldah, oldt};
     luaD_call(L, L->top - 2, 0);
   }
-}
-
-void luaC_callGCTM(lua_State *L) {
-  while (G(L)->tmudata) GCTM(L);
 }
 
 void luaC_freeall(lua_State *L) {
@@ -441,7 +438,7 @@ static l_mem singlestep(lua_State *L) {
     }
     case GCSfinalize: {
       if (g->tmudata) {
-        GCTM(L);
+        luaC_callGCTM(L);
         if (g->estimate > GCFINALIZECOST) g->estimate -= GCFINALIZECOST;
         return GCFINALIZECOST;
       }

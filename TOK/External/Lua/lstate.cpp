@@ -155,7 +155,7 @@ lua_State *lua_newstate(void) {
 
 static void callallgcTM(lua_State *L, void *ud) {
   UNUSED(ud);
-  luaC_callGCTM(L);
+  while (G(L)->tmudata) luaC_callGCTM(L);
 }
 
 void lua_close(lua_State *L) {
