@@ -12,7 +12,7 @@
 namespace {
 
 constexpr size_t kPoolBytes = size_t(4) << 20;
-constexpr long kInstructionBudget = 200000;
+constexpr long kInstructionBudget = 50000;
 constexpr int kHookPeriod = 100;
 
 long g_instructions = 0;
