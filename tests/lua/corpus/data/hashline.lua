@@ -1,0 +1,2 @@
+#!/usr/bin/env luarun
+x = = 1

@@ -1,0 +1,2 @@
+-- A syntax error: loading it fails.
+return = 1

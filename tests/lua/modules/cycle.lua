@@ -1,0 +1,2 @@
+-- Requires itself while loading.
+return require("cycle")

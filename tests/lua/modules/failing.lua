@@ -1,0 +1,2 @@
+-- Raises while it runs.
+error("failing module")
