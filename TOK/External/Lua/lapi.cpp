@@ -42,12 +42,16 @@ void luaA_assertfail(const char *cond, const char *source, int line) {
 static inline TValue *index2adr(lua_State *L, int idx) {
   if (idx > 0) {
     TValue *o = L->base + (idx - 1);
-    api_check(L, idx <= L->ci->top - L->base, "idx <= L->ci->top - L->base");
+    /* o < ci->top says idx <= ci->top - base without the division */
+    api_check(L, o < L->ci->top, "idx <= L->ci->top - L->base");
     if (o >= L->top) return cast(TValue *, luaO_nilobject);
     return o;
   }
   if (idx > LUA_REGISTRYINDEX) {
-    api_check(L, idx != 0 && -idx <= L->top - L->base, "idx != 0 && -idx <= L->top - L->base");
+    /* in bytes, so the check needs no division by the slot size */
+    api_check(L, idx != 0 && ptrdiff_t{-idx} * ptrdiff_t{sizeof(TValue)} <=
+                                 reinterpret_cast<char *>(L->top) - reinterpret_cast<char *>(L->base),
+              "idx != 0 && -idx <= L->top - L->base");
     return L->top + idx;
   }
   switch (idx) { /* pseudo-indices */
@@ -375,7 +379,10 @@ LUA_API void lua_rawget(lua_State *L, int idx) {
 LUA_API void lua_rawgeti(lua_State *L, int idx, int n) {
   StkId o = index2adr(L, idx);
   api_checktable(L, o);
-  setobj2s(L, L->top, luaH_getnum(hvalue(o), n));
+  Table *t = hvalue(o);
+  const TValue *v = luaH_arrayslot(t, n);
+  if (v == NULL) v = luaH_getnum(t, n);
+  setobj2s(L, L->top, v);
   api_incr_top(L);
 }
 
@@ -442,8 +449,11 @@ LUA_API void lua_rawseti(lua_State *L, int idx, int n) {
   api_checknelems(L, 1);
   StkId o = index2adr(L, idx);
   api_checktable(L, o);
-  setobj2t(L, luaH_setnum(L, hvalue(o), n), L->top - 1);
-  luaC_barriert(L, hvalue(o), L->top - 1);
+  Table *t = hvalue(o);
+  TValue *slot = luaH_arrayslot(t, n);
+  if (slot == NULL) slot = luaH_setnum(L, t, n);
+  setobj2t(L, slot, L->top - 1);
+  luaC_barriert(L, t, L->top - 1);
   L->top--;
 }
 
