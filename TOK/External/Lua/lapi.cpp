@@ -3,6 +3,7 @@
 ** is a programming error of the caller and goes to the assertion report
 ** with its condition text, never to the script.
 */
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -384,6 +385,16 @@ LUA_API void lua_rawgeti(lua_State *L, int idx, int n) {
   if (v == NULL) v = luaH_getnum(t, n);
   setobj2s(L, L->top, v);
   api_incr_top(L);
+}
+
+bool luaA_arraymove(lua_State *L, int idx, int from, int to, int n) {
+  StkId o = index2adr(L, idx);
+  api_checktable(L, o);
+  Table *t = hvalue(o);
+  auto inArray = [t, n](int first) { return first >= 1 && int64_t{first} - 1 + n <= t->sizearray; };
+  if (n <= 0 || !inArray(from) || !inArray(to)) return false;
+  memmove(&t->array[to - 1], &t->array[from - 1], sizeof(TValue) * static_cast<size_t>(n));
+  return true;
 }
 
 LUA_API void lua_createtable(lua_State *L, int narray, int nrec) {

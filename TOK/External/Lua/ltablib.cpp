@@ -5,6 +5,7 @@
 */
 #include <cstdint>
 
+#include "lapi.h"
 #include "lauxlib.h"
 #include "lualib.h"
 
@@ -83,10 +84,11 @@ int tinsert(lua_State *L) {
     pos = luaL_checkint(L, 2);
     if (pos > e)
       e = pos; /* nothing to move */
-    for (int i = e; i > pos; i--) { /* move up from the top down */
-      lua_rawgeti(L, 1, i - 1);
-      lua_rawseti(L, 1, i);
-    }
+    if (pos < 1 || pos >= e || !luaA_arraymove(L, 1, pos, pos + 1, e - pos))
+      for (int i = e; i > pos; i--) { /* move up from the top down */
+        lua_rawgeti(L, 1, i - 1);
+        lua_rawseti(L, 1, i);
+      }
     break;
   }
   default:
@@ -103,6 +105,8 @@ int tremove(lua_State *L) {
   if (e == 0)
     return 0; /* an empty table */
   lua_rawgeti(L, 1, pos); /* result = t[pos] */
+  if (pos >= 1 && pos < e && luaA_arraymove(L, 1, pos + 1, pos, e - pos))
+    pos = e;
   for (; pos < e; pos++) {
     lua_rawgeti(L, 1, pos + 1);
     lua_rawseti(L, 1, pos); /* t[pos] = t[pos+1] */
