@@ -3,6 +3,7 @@
 ** is a programming error of the caller and goes to the assertion report
 ** with its condition text, never to the script.
 */
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,13 @@ void luaA_assertfail(const char *cond, const char *source, int line) {
 }
 
 #define api_check(L, cond, text) luai_apicheck(cond, text, "lapi")
-#define api_checknelems(L, n) api_check(L, (n) <= (L->top - L->base), "(" #n ") <= (L->top - L->base)")
+
+/* n <= to - from, in bytes: the slot count would cost a division on every check */
+static inline bool atMostSlots(ptrdiff_t n, const TValue *from, const TValue *to) {
+  return n * ptrdiff_t{sizeof(TValue)} <= reinterpret_cast<const char *>(to) - reinterpret_cast<const char *>(from);
+}
+
+#define api_checknelems(L, n) api_check(L, atMostSlots((n), L->base, L->top), "(" #n ") <= (L->top - L->base)")
 #define api_checkvalidindex(L, i) api_check(L, (i) != luaO_nilobject, "(" #i ") != (&luaO_nilobject_)")
 #define api_checktable(L, o) api_check(L, ttistable(o), "(((" #o ")->tt) == 5)")
 #define api_incr_top(L) { api_check(L, L->top < L->ci->top, "L->top < L->ci->top"); L->top++; }
@@ -36,18 +43,19 @@ void luaA_assertfail(const char *cond, const char *source, int line) {
 #define adjustresults(L, nres) { if (nres == LUA_MULTRET && L->top >= L->ci->top) L->ci->top = L->top; }
 
 #define checkresults(L, na, nr) \
-  api_check(L, (nr) == LUA_MULTRET || (L->ci->top - L->top >= (nr) - (na)), \
+  api_check(L, (nr) == LUA_MULTRET || atMostSlots((nr) - (na), L->top, L->ci->top), \
             "(nresults) == (-1) || (L->ci->top - L->top >= (nresults) - (nargs))")
 
 static inline TValue *index2adr(lua_State *L, int idx) {
   if (idx > 0) {
     TValue *o = L->base + (idx - 1);
-    api_check(L, idx <= L->ci->top - L->base, "idx <= L->ci->top - L->base");
+    /* o < ci->top says idx <= ci->top - base without the division */
+    api_check(L, o < L->ci->top, "idx <= L->ci->top - L->base");
     if (o >= L->top) return cast(TValue *, luaO_nilobject);
     return o;
   }
   if (idx > LUA_REGISTRYINDEX) {
-    api_check(L, idx != 0 && -idx <= L->top - L->base, "idx != 0 && -idx <= L->top - L->base");
+    api_check(L, idx != 0 && atMostSlots(-idx, L->base, L->top), "idx != 0 && -idx <= L->top - L->base");
     return L->top + idx;
   }
   switch (idx) { /* pseudo-indices */
@@ -94,9 +102,9 @@ LUA_API int lua_checkstack(lua_State *L, int size) {
 
 LUA_API void lua_xmove(lua_State *from, lua_State *to, int n) {
   if (from == to) return;
-  api_check(from, (n) <= (from->top - from->base), "(n) <= (from->top - from->base)");
+  api_check(from, atMostSlots(n, from->base, from->top), "(n) <= (from->top - from->base)");
   api_check(from, G(from) == G(to), "(from->l_G) == (to->l_G)");
-  api_check(from, to->ci->top - to->top >= n, "to->ci->top - to->top >= n");
+  api_check(from, atMostSlots(n, to->top, to->ci->top), "to->ci->top - to->top >= n");
   from->top -= n;
   for (int i = 0; i < n; i++) {
     setobj2s(to, to->top, from->top + i);
@@ -122,11 +130,11 @@ LUA_API int lua_gettop(lua_State *L) { return cast_int(L->top - L->base); }
 
 LUA_API void lua_settop(lua_State *L, int idx) {
   if (idx >= 0) {
-    api_check(L, idx <= L->stack_last - L->base, "idx <= L->stack_last - L->base");
+    api_check(L, atMostSlots(idx, L->base, L->stack_last), "idx <= L->stack_last - L->base");
     while (L->top < L->base + idx) setnilvalue(L->top++);
     L->top = L->base + idx;
   } else {
-    api_check(L, -(idx + 1) <= (L->top - L->base), "-(idx+1) <= (L->top - L->base)");
+    api_check(L, atMostSlots(-(idx + 1), L->base, L->top), "-(idx+1) <= (L->top - L->base)");
     L->top += idx + 1;
   }
 }
@@ -375,8 +383,21 @@ LUA_API void lua_rawget(lua_State *L, int idx) {
 LUA_API void lua_rawgeti(lua_State *L, int idx, int n) {
   StkId o = index2adr(L, idx);
   api_checktable(L, o);
-  setobj2s(L, L->top, luaH_getnum(hvalue(o), n));
+  Table *t = hvalue(o);
+  const TValue *v = luaH_arrayslot(t, n);
+  if (v == NULL) v = luaH_getnum(t, n);
+  setobj2s(L, L->top, v);
   api_incr_top(L);
+}
+
+bool luaA_arraymove(lua_State *L, int idx, int from, int to, int n) {
+  StkId o = index2adr(L, idx);
+  api_checktable(L, o);
+  Table *t = hvalue(o);
+  auto inArray = [t, n](int first) { return first >= 1 && int64_t{first} - 1 + n <= t->sizearray; };
+  if (n <= 0 || !inArray(from) || !inArray(to)) return false;
+  memmove(&t->array[to - 1], &t->array[from - 1], sizeof(TValue) * static_cast<size_t>(n));
+  return true;
 }
 
 LUA_API void lua_createtable(lua_State *L, int narray, int nrec) {
@@ -442,8 +463,11 @@ LUA_API void lua_rawseti(lua_State *L, int idx, int n) {
   api_checknelems(L, 1);
   StkId o = index2adr(L, idx);
   api_checktable(L, o);
-  setobj2t(L, luaH_setnum(L, hvalue(o), n), L->top - 1);
-  luaC_barriert(L, hvalue(o), L->top - 1);
+  Table *t = hvalue(o);
+  TValue *slot = luaH_arrayslot(t, n);
+  if (slot == NULL) slot = luaH_setnum(L, t, n);
+  setobj2t(L, slot, L->top - 1);
+  luaC_barriert(L, t, L->top - 1);
   L->top--;
 }
 

@@ -9,6 +9,14 @@
 LUAI_FUNC void luaA_pushobject(lua_State *L, const TValue *o);
 
 /*
+** The raw moves t[i] = t[i - from + to] for the n keys from..from+n-1 of
+** the table at idx, done at once when both ranges lie in its array part
+** (no value enters or leaves the table, so no barrier); false, nothing
+** moved, otherwise.
+*/
+LUAI_FUNC bool luaA_arraymove(lua_State *L, int idx, int from, int to, int n);
+
+/*
 ** The C API's always-on precondition checks report through this function:
 ** the condition text, the source name and the line, then the process aborts.
 */

@@ -277,7 +277,7 @@ static TValue *newkey(lua_State *L, Table *t, const TValue *key) {
 }
 
 const TValue *luaH_getnum(Table *t, int key) {
-  if (cast(unsigned int, key) - 1u < cast(unsigned int, t->sizearray)) return &t->array[key - 1];
+  if (const TValue *slot = luaH_arrayslot(t, key)) return slot;
   Node *n = hashnum(t, key);
   do {
     if (ttisnumber(gkey(n)) && nvalue(gkey(n)) == key) return gval(n);

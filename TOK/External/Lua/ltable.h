@@ -13,6 +13,11 @@
 #define gnext(n) ((n)->i_key.nk.next)
 #define key2tval(n) (&(n)->i_key.tvk)
 
+/* The slot of key in t's array part, or NULL: inline, for the hot integer paths. */
+inline TValue *luaH_arrayslot(Table *t, int key) {
+  return (static_cast<unsigned int>(key) - 1u < static_cast<unsigned int>(t->sizearray)) ? &t->array[key - 1] : NULL;
+}
+
 LUAI_FUNC const TValue *luaH_getnum(Table *t, int key);
 LUAI_FUNC TValue *luaH_setnum(lua_State *L, Table *t, int key);
 LUAI_FUNC const TValue *luaH_getstr(Table *t, TString *key);

@@ -5,6 +5,7 @@
 */
 #include <cstdint>
 
+#include "lapi.h"
 #include "lauxlib.h"
 #include "lualib.h"
 
@@ -83,10 +84,11 @@ int tinsert(lua_State *L) {
     pos = luaL_checkint(L, 2);
     if (pos > e)
       e = pos; /* nothing to move */
-    for (int i = e; i > pos; i--) { /* move up from the top down */
-      lua_rawgeti(L, 1, i - 1);
-      lua_rawseti(L, 1, i);
-    }
+    if (pos < 1 || pos >= e || !luaA_arraymove(L, 1, pos, pos + 1, e - pos))
+      for (int i = e; i > pos; i--) { /* move up from the top down */
+        lua_rawgeti(L, 1, i - 1);
+        lua_rawseti(L, 1, i);
+      }
     break;
   }
   default:
@@ -103,6 +105,8 @@ int tremove(lua_State *L) {
   if (e == 0)
     return 0; /* an empty table */
   lua_rawgeti(L, 1, pos); /* result = t[pos] */
+  if (pos >= 1 && pos < e && luaA_arraymove(L, 1, pos + 1, pos, e - pos))
+    pos = e;
   for (; pos < e; pos++) {
     lua_rawgeti(L, 1, pos + 1);
     lua_rawseti(L, 1, pos); /* t[pos] = t[pos+1] */
@@ -141,8 +145,8 @@ void set2(lua_State *L, int i, int j) {
   lua_rawseti(L, 1, j);
 }
 
-bool sortComp(lua_State *L, int a, int b) {
-  if (!lua_isnil(L, 2)) { /* a comparison function */
+bool sortComp(lua_State *L, int a, int b, bool hasFunction) {
+  if (hasFunction) {
     lua_pushvalue(L, 2);
     lua_pushvalue(L, a - 1); /* -1 for the function pushed */
     lua_pushvalue(L, b - 2);
@@ -154,11 +158,11 @@ bool sortComp(lua_State *L, int a, int b) {
   return lua_lessthan(L, a, b);
 }
 
-void auxsort(lua_State *L, int lo, int up) {
+void auxsort(lua_State *L, int lo, int up, bool hasFunction) {
   while (lo < up) { /* loop for the larger part; recurse for the smaller */
     lua_rawgeti(L, 1, lo);
     lua_rawgeti(L, 1, up);
-    if (sortComp(L, -1, -2)) /* a[up] < a[lo]? */
+    if (sortComp(L, -1, -2, hasFunction)) /* a[up] < a[lo]? */
       set2(L, lo, up);
     else
       lua_pop(L, 2);
@@ -167,12 +171,12 @@ void auxsort(lua_State *L, int lo, int up) {
     int i = lo + (up - lo) / 2; /* the middle, without overflow */
     lua_rawgeti(L, 1, i);
     lua_rawgeti(L, 1, lo);
-    if (sortComp(L, -2, -1)) /* a[i] < a[lo]? */
+    if (sortComp(L, -2, -1, hasFunction)) /* a[i] < a[lo]? */
       set2(L, i, lo);
     else {
       lua_pop(L, 1); /* drop a[lo] */
       lua_rawgeti(L, 1, up);
-      if (sortComp(L, -1, -2)) /* a[up] < a[i]? */
+      if (sortComp(L, -1, -2, hasFunction)) /* a[up] < a[i]? */
         set2(L, i, up);
       else
         lua_pop(L, 2);
@@ -186,12 +190,12 @@ void auxsort(lua_State *L, int lo, int up) {
     int j = up - 1;
     i = lo;
     for (;;) { /* invariant: a[lo..i] <= P <= a[j..up] */
-      while (lua_rawgeti(L, 1, ++i), sortComp(L, -1, -2)) {
+      while (lua_rawgeti(L, 1, ++i), sortComp(L, -1, -2, hasFunction)) {
         if (i > up)
           luaL_error(L, "invalid order function for sorting");
         lua_pop(L, 1);
       }
-      while (lua_rawgeti(L, 1, --j), sortComp(L, -3, -1)) {
+      while (lua_rawgeti(L, 1, --j), sortComp(L, -3, -1, hasFunction)) {
         if (j < lo)
           luaL_error(L, "invalid order function for sorting");
         lua_pop(L, 1);
@@ -214,7 +218,7 @@ void auxsort(lua_State *L, int lo, int up) {
       i = up;
       up = j - 2;
     }
-    auxsort(L, j, i); /* the smaller part */
+    auxsort(L, j, i, hasFunction); /* the smaller part */
   }
 }
 
@@ -225,7 +229,7 @@ int sort(lua_State *L) {
   if (!lua_isnoneornil(L, 2))
     luaL_checktype(L, 2, LUA_TFUNCTION);
   lua_settop(L, 2); /* the comparison function, or nil */
-  auxsort(L, 1, n);
+  auxsort(L, 1, n, !lua_isnil(L, 2));
   return 0;
 }
 

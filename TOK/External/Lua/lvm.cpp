@@ -89,7 +89,10 @@ static inline bool hasopenupval(lua_State *L, StkId level) {
 /* the raw lookup with the key's kind tested first: the machine's hit path */
 static inline const TValue *rawgetfast(Table *h, const TValue *key) {
   if (ttisstring(key)) return luaH_getstr(h, rawtsvalue(key));
-  if (ttisnumber(key)) return luaH_getnum(h, nvalue(key));
+  if (ttisnumber(key)) {
+    const TValue *slot = luaH_arrayslot(h, nvalue(key));
+    return slot != NULL ? slot : luaH_getnum(h, nvalue(key));
+  }
   return luaH_get(h, key);
 }
 
@@ -427,6 +430,16 @@ reentry:
       if (cast(unsigned int, n) - 1u < cast(unsigned int, h->sizearray) &&
           (!ttisnil(&h->array[n - 1]) || h->metatable == NULL)) {
         setobj2t(L, &h->array[n - 1], rc);
+        luaC_barriert(L, h, rc);
+        vmbreak;
+      }
+    } else if (ttistable(ra) && ttisstring(rb)) {
+      /* an existing field: its metamethod-absence bit is already clear, so
+         the write needs neither the metamethod test nor luaH_set's reset */
+      Table *h = hvalue(ra);
+      TValue *slot = cast(TValue *, luaH_getstr(h, rawtsvalue(rb)));
+      if (!ttisnil(slot)) {
+        setobj2t(L, slot, rc);
         luaC_barriert(L, h, rc);
         vmbreak;
       }
