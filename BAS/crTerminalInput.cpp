@@ -153,10 +153,11 @@ void Terminal::BuildKeyNameTable()
     }
     for (int32_t i = 0; i < 10; ++i)
         add(std::string(1, static_cast<char>('0' + i)), 0x30 + i);
+    const auto numbered = [](const char* szPrefix, int32_t i) { return std::string(szPrefix).append(std::to_string(i)); };
     for (int32_t i = 1; i <= 24; ++i)
-        add("F" + std::to_string(i), 0x6F + i);
+        add(numbered("F", i), 0x6F + i);
     for (int32_t i = 0; i < 10; ++i)
-        add("NUMPAD" + std::to_string(i), 0x60 + i);
+        add(numbered("NUMPAD", i), 0x60 + i);
     for (const NamedKey& key : kNamedKeys) {
         for (const char* szName : key.m_names)
             add(szName, key.m_iCode);

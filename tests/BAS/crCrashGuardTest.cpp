@@ -160,7 +160,7 @@ TEST_F(CrashGuard, FaultsLeaveAReportAndEndWithStatus255)
         std::vector<std::string> logs = FilesBelow("logs");
         ASSERT_EQ(logs.size(), 1u);
         EXPECT_EQ(logs[0].rfind("logs/" + strUser + "-", 0), 0u) << logs[0];
-        EXPECT_NE(logs[0].find("-" + Stamp() + ".crash"), std::string::npos) << logs[0];
+        EXPECT_NE(logs[0].find(std::string("-").append(Stamp()).append(".crash")), std::string::npos) << logs[0];
 
         std::string strFolder = *c.szFunction ? std::string("crashes/") + c.szFunction + "/" : "crashes/";
         std::vector<std::string> copies = FilesBelow("crashes");

@@ -40,7 +40,7 @@ protected:
         TempFolder::TearDown();
     }
 
-    static std::string Name(uint32_t uFile) { return "f" + std::to_string(uFile) + ".bin"; }
+    static std::string Name(uint32_t uFile) { return std::string("f").append(std::to_string(uFile)).append(".bin"); }
 
     static bool Matches(const std::vector<uint8_t>& buffer, uint32_t uFile, uint32_t uOffset)
     {
