@@ -89,6 +89,7 @@ int db_getinfo(lua_State *L) {
   int arg;
   lua_State *L1 = getThread(L, &arg);
   const char *options = luaL_optstring(L, arg + 2, "flnSu");
+  int top1 = lua_gettop(L1); /* what a refusal restores on another thread */
   if (lua_isnumber(L, arg + 1)) {
     if (options[0] == '>') /* only a function on the stack may be asked that way */
       return luaL_argerror(L, arg + 2, "invalid option");
@@ -105,8 +106,11 @@ int db_getinfo(lua_State *L) {
   } else
     return luaL_argerror(L, arg + 1, "function or level expected");
   checkThreadStack(L, L1, 2); /* for the 'L' and 'f' results */
-  if (!lua_getinfo(L1, options, &ar))
+  if (!lua_getinfo(L1, options, &ar)) {
+    if (L != L1)
+      lua_settop(L1, top1); /* the function or lines it pushed there would be resumed */
     return luaL_argerror(L, arg + 2, "invalid option");
+  }
   lua_createtable(L, 0, 2);
   if (strchr(options, 'S')) {
     setStringField(L, "source", ar.source);

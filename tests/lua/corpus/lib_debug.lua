@@ -104,3 +104,17 @@ local function envf() return who end
 print(debug.setfenv(envf, env) == envf, pcall(debug.setfenv, 1, {}))
 print(pcall(debug.setfenv, envf, 1))
 print(type(debug.getregistry()), debug.getregistry()._LOADED.string == string)
+
+print("-- a refused getinfo of another thread leaves that thread as it was")
+local function fresh() return coroutine.create(function() return "body" end) end
+local function finished() local c = fresh(); coroutine.resume(c); return c end
+for _, case in ipairs({
+  {fresh, function() return "intruder" end, "fX"},
+  {finished, print, "LX"},
+  {finished, print, "fLX"},
+}) do
+  local c = case[1]()
+  local before = coroutine.status(c)
+  print(pcall(debug.getinfo, c, case[2], case[3]))
+  print(before, coroutine.status(c), coroutine.resume(c))
+end
