@@ -153,7 +153,9 @@ Found Walk(std::string_view path, std::string& strReal)
             strReal = std::move(strCandidate);
         } else if (FindInFolder(strReal, name, strStored)) {
             strReal += strStored;
-        } else if (bLast) {
+        } else if (bLast && ExistsOnDisk(strReal)) {
+            // strReal ends with '/' here, so it exists only as a folder: a
+            // file standing where the folder should be is a missing folder.
             strReal = std::move(strCandidate);
             if (uEnd < path.size())
                 strReal += '/';

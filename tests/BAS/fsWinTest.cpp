@@ -195,6 +195,11 @@ TEST_F(WinFS, MissingPathsAndFoldersAreToldApart)
     EXPECT_EQ(m_pFS->GetFileSize("a"), 0u);
     EXPECT_EQ(ThrownBy([&] { m_pFS->GetAttributes("b/y.txt"); }), typeid(FS::ExPathNotFound));
     EXPECT_EQ(ThrownBy([&] { m_pFS->FindFirst("b"); }), typeid(FS::ExPathNotFound));
+    // A file where a folder of the path should be is a missing folder too.
+    EXPECT_EQ(ThrownBy([&] { m_pFS->Open("a/x.txt/y", 0x11); }), typeid(FS::ExPathNotFound));
+    EXPECT_EQ(ThrownBy([&] { m_pFS->Open("a/x.txt/y", 0x0E); }), typeid(FS::ExPathNotFound));
+    EXPECT_EQ(ThrownBy([&] { m_pFS->GetAttributes("a/x.txt/y"); }), typeid(FS::ExPathNotFound));
+    EXPECT_EQ(ThrownBy([&] { m_pFS->Delete("a/x.txt/y"); }), typeid(FS::ExPathNotFound));
     EXPECT_FALSE(m_pFS->Exists("a/y.txt"));
     EXPECT_FALSE(m_pFS->Exists("a/x.txt."));
     EXPECT_FALSE(m_pFS->Exists("a/con.txt"));
