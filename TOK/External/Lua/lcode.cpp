@@ -347,6 +347,8 @@ void luaK_nil(FuncState *fs, int from, int n) {
 int luaK_jump(FuncState *fs) {
   int jpc = fs->jpc; /* jumps to here now continue through this jump */
   fs->jpc = NO_JUMP;
+  /* they carried no value to here, so they must not deliver one where this jump goes */
+  removeValues(fs, jpc);
   int j = luaK_codeAsBx(fs, OP_JMP, 0, NO_JUMP);
   luaK_concat(fs, &j, jpc);
   return j;
