@@ -13,6 +13,7 @@
 #include "lua.h"
 #include "ltlsf.h"
 #include "lualib.h"
+#include "TOK/luaPersist.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ void reportError(lua_State *L) {
 int runScript(lua_State *L) {
   const Args *args = static_cast<const Args *>(lua_touserdata(L, 1));
   luaL_openlibs(L);
+  /* "pluto", until the engine's start-up registers it */
+  lua_pushcfunction(L, luaopen_pluto);
+  lua_call(L, 0, 0);
   lua_createtable(L, args->argc, 1);
   for (int i = 1; i < args->argc; i++) {
     lua_pushstring(L, args->argv[i]);
