@@ -773,20 +773,24 @@ void Reader::ReadThreadState(lua_State* co)
     if (first.func != 0 || first.base != 1 || first.top < 1 || first.top > kMaxThreadSlots || first.pc != 0)
         Fail("bad thread frames");
     if (suspended && count < 2) Fail("bad thread frames");
-    int32_t needed = first.top > values ? first.top : values;
+    // every frame lies over a function inside its caller's frame
     for (uint32_t i = 1; i < count; i++) {
         const FrameFields& caller = frames[i - 1];
         const FrameFields& fr = frames[i];
         if (fr.func < caller.base || fr.func >= caller.top || fr.func >= values || fr.base <= fr.func ||
-            fr.top < fr.base || fr.top > kMaxThreadSlots || fr.nresults < LUA_MULTRET || fr.nresults > LUAI_MAXCSTACK)
+            fr.top < fr.base || fr.top > kMaxThreadSlots || fr.nresults < LUA_MULTRET || fr.nresults > LUAI_MAXCSTACK ||
+            !ttisfunction(co->stack + fr.func))
             Fail("bad thread frames");
-        const TValue* fn = co->stack + fr.func;
-        if (!ttisfunction(fn)) Fail("bad thread frames");
+    }
+    int32_t needed = first.top > values ? first.top : values;
+    for (uint32_t i = 1; i < count; i++) {
+        const FrameFields& fr = frames[i];
+        const Closure* fn = clvalue(co->stack + fr.func);
         const bool last = i + 1 == count;
-        if (clvalue(fn)->c.isC) {
+        if (fn->c.isC) {
             if (fr.pc != 0 || (suspended && !last)) Fail("bad thread frames");
         } else {
-            const Proto* p = clvalue(fn)->l.p;
+            const Proto* p = fn->l.p;
             if (p == m_pAnchor || p == m_pBoxProto) Fail("bad thread frames");
             if (fr.pc < 1 || fr.pc > p->sizecode) Fail("bad resume position");
             if (fr.base > kMaxThreadSlots - p->maxstacksize) Fail("bad thread frames");

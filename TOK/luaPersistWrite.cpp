@@ -405,8 +405,10 @@ void Writer::BeginThread(lua_State* co)
             const Instruction* saved = (ci == co->ci) ? co->savedpc : ci->savedpc;
             pc = int32_t(saved - ci_func(ci)->l.p->code);
         }
+        // the base frame's result count is never set nor used
+        const int32_t nresults = ci == co->base_ci ? 0 : ci->nresults;
         const int32_t fields[5] = {int32_t(ci->base - co->stack), int32_t(ci->func - co->stack),
-                                   int32_t(ci->top - co->stack), ci->nresults, pc};
+                                   int32_t(ci->top - co->stack), nresults, pc};
         shot.frameFields.insert(shot.frameFields.end(), fields, fields + 5);
     }
     shot.status = co->status;
