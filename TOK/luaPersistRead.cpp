@@ -767,7 +767,10 @@ void Reader::ReadThreadState(lua_State* co)
 
     const bool suspended = status == LUA_YIELD;
     if (status > LUA_ERRERR) Fail("bad thread status");
-    if (top != values || handler < 0 || handler % kStreamSlotBytes != 0 || handler / kStreamSlotBytes >= values)
+    // a coroutine that can run again has no handler: none survives a yield or a return
+    const bool runnable = suspended || (status == 0 && count == 1);
+    if (top != values || handler < 0 || handler % kStreamSlotBytes != 0 || handler / kStreamSlotBytes >= values ||
+        (runnable && handler != 0))
         Fail("bad thread state");
     const FrameFields& first = frames[0];
     if (first.func != 0 || first.base != 1 || first.top < 1 || first.top > kMaxThreadSlots || first.pc != 0)
