@@ -56,6 +56,7 @@ struct Frame {
     uint32_t count; // a coroutine's value count
     Proto* proto;   // the prototype being read
     GCObject* lastOpen;
+    const GCObject* object; // what the slot at base must still hold
 };
 
 struct FrameFields {
@@ -174,7 +175,17 @@ private:
     bool BeginBody(int32_t ref, int32_t type);
     void Push(Body kind, int base, int32_t ref, Proto* proto = nullptr)
     {
-        m_frames.push_back({kind, 0, base, ref, 0, 0, proto, nullptr});
+        const bool owned = kind != Body::Special && kind != Body::Permanent && kind != Body::Proto;
+        m_frames.push_back({kind, 0, base, ref, 0, 0, proto, nullptr, owned ? gcvalue(Slot(base)) : nullptr});
+    }
+    // A script the stream carries may rewrite the reader's slots through the debug library.
+    bool SlotsIntact(const Frame& f) const
+    {
+        const TValue* refs = Slot(kReferencesIndex);
+        const TValue* anchor = Slot(kAnchorIndex);
+        if (!ttistable(refs) || hvalue(refs) != m_pRefs || !isLfunction(anchor) || clvalue(anchor)->l.p != m_pAnchor)
+            return false;
+        return f.object == nullptr || (iscollectable(Slot(f.base)) && gcvalue(Slot(f.base)) == f.object);
     }
     // Ends the top frame; its value is on top of the stack (or in m_pLast for prototypes).
     void Finish() { m_frames.pop_back(); }
@@ -395,6 +406,7 @@ bool Reader::BeginBody(int32_t ref, int32_t type)
 void Reader::Step()
 {
     Frame& f = m_frames.back();
+    if (!SlotsIntact(f)) Fail("stack changed while reading");
     switch (f.kind) {
         case Body::Table: StepTable(f); break;
         case Body::Userdata: StepUserdata(f); break;
@@ -467,6 +479,7 @@ void Reader::StepSpecial(Frame& f)
     if (!lua_isfunction(L, -1)) Fail("rebuild function expected");
     const int32_t ref = f.ref;
     lua_call(L, 0, 1);
+    if (!SlotsIntact(f)) Fail("stack changed while reading");
     Register(ref);
     Finish();
 }
@@ -477,6 +490,7 @@ void Reader::StepPermanent(Frame& f)
     if (!OneRecord(f)) return;
     const int32_t ref = f.ref;
     lua_gettable(L, kPermanentsIndex);
+    if (!SlotsIntact(f)) Fail("stack changed while reading");
     Register(ref);
     Finish();
 }
@@ -690,6 +704,7 @@ void Reader::StepThread(Frame& f)
                 const uint32_t n = ReadU32();
                 if (n == 0 || n > uint32_t(kMaxThreadSlots)) Fail("bad thread stack");
                 co->top = co->stack;
+                co->status = LUA_ERRRUN; // not resumable until its frames are in place
                 f.count = n;
                 f.phase = 1;
                 [[fallthrough]];

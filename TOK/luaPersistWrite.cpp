@@ -37,6 +37,7 @@ struct Frame {
     int base;       // stack index of the object
     uint32_t index; // position inside the current phase
     size_t shot;    // a thread's snapshot
+    const GCObject* object; // what the slot at base must still hold
 };
 
 // What a thread looked like before any callback could resume it.
@@ -105,6 +106,13 @@ private:
     void StepThread(Frame& f);
     void BeginThread(lua_State* co);
     void PutDebug(const Proto* p);
+    // A callback may rewrite the writer's slots through the debug library.
+    void CheckReferences()
+    {
+        const TValue* refs = Slot(kReferencesIndex);
+        if (!ttistable(refs) || hvalue(refs) != m_pRefs) RaiseStackChanged();
+    }
+    [[noreturn]] void RaiseStackChanged() { RaisePersistError(m_pL, "Stack changed while persisting"); }
     void EndFrame()
     {
         lua_settop(m_pL, m_frames.back().base - 1);
@@ -151,6 +159,7 @@ void Writer::Value()
             if (tt != LUA_TPROTO && tt != LUA_TUPVAL) {
                 lua_pushvalue(L, -1);
                 lua_gettable(L, kPermanentsIndex);
+                CheckReferences();
                 if (!lua_isnil(L, -1)) {
                     PutInt(kPermanent);
                     lua_replace(L, -2);
@@ -191,7 +200,7 @@ void Writer::Value()
             case LUA_TTABLE:
                 PutInt(kTable);
                 if (Special(true)) continue;
-                m_frames.push_back({Body::Table, 0, Top(), 0, 0});
+                m_frames.push_back({Body::Table, 0, Top(), 0, 0, gcvalue(o)});
                 return;
             case LUA_TUSERDATA: {
                 PutInt(kUserdata);
@@ -208,13 +217,13 @@ void Writer::Value()
                 if (cl->c.isC) RaisePersistError(L, "Attempt to persist a C function");
                 PutInt(kFunction);
                 PutByte(cl->l.p->nups);
-                m_frames.push_back({Body::Function, 0, Top(), 0, 0});
+                m_frames.push_back({Body::Function, 0, Top(), 0, 0, gcvalue(o)});
                 return;
             }
             case LUA_TPROTO:
                 PutInt(kProto);
                 PutInt(gco2p(gcvalue(o))->sizek);
-                m_frames.push_back({Body::Proto, 0, Top(), 0, 0});
+                m_frames.push_back({Body::Proto, 0, Top(), 0, 0, gcvalue(o)});
                 return;
             case LUA_TUPVAL: {
                 PutInt(kUpvalue);
@@ -248,6 +257,7 @@ bool Writer::Special(bool literalByDefault)
         if (lua_isfunction(L, -1)) {
             lua_pushvalue(L, -2);
             lua_call(L, 1, 1);
+            CheckReferences();
             if (!lua_isfunction(L, -1)) RaisePersistError(L, "__persist function did not return a function");
             PutInt(1);
             lua_replace(L, -2);
@@ -269,6 +279,8 @@ bool Writer::Special(bool literalByDefault)
 void Writer::Step()
 {
     Frame& f = m_frames.back();
+    const TValue* object = Slot(f.base);
+    if (!iscollectable(object) || gcvalue(object) != f.object) RaiseStackChanged();
     switch (f.kind) {
         case Body::Table: StepTable(f); break;
         case Body::Function: StepFunction(f); break;
@@ -426,7 +438,7 @@ void Writer::BeginThread(lua_State* co)
         L->top++;
     }
     PutU32(shot.valueCount);
-    m_frames.push_back({Body::Thread, 0, Top() - int(slots), 0, m_shots.size()});
+    m_frames.push_back({Body::Thread, 0, Top() - int(slots), 0, m_shots.size(), obj2gco(co)});
     m_shots.push_back(std::move(shot));
 }
 

@@ -180,3 +180,31 @@ TEST_F(PersistEdgeTest, UserdataPersistLiterallyOrThroughARebuild)
 }
 
 } // namespace
+
+namespace {
+
+// clobbers every slot of the engine frame below the calling function, then collects
+const char kClobber[] = "local function clobber() "
+                        "for i = 1, 40 do if not debug.getlocal(3, i) then break end debug.setlocal(3, i, 42) end "
+                        "collectgarbage() end ";
+
+TEST_F(PersistEdgeTest, ARebuildFunctionCannotPullTheReadersSlotsAway)
+{
+    EXPECT_EQ(Eval(std::string(kClobber) +
+                   "clobberNow = clobber "
+                   "local mt = {__persist = function() return function() clobberNow() return 1 end end} "
+                   "local s = pluto.persist({}, {{}, setmetatable({}, mt), {}}) "
+                   "return pluto.unpersist({}, s)"),
+              "error: bad persisted data (stack changed while reading)");
+    EXPECT_EQ(Eval("collectgarbage() return 'usable'"), "usable");
+}
+
+TEST_F(PersistEdgeTest, APersistFunctionCannotPullTheWritersSlotsAway)
+{
+    EXPECT_EQ(Eval(std::string(kClobber) +
+                   "local mt = {__persist = function() clobber() return function() end end} "
+                   "return pluto.persist({}, {{}, setmetatable({}, mt), {}})"),
+              "error: Stack changed while persisting");
+}
+
+} // namespace
