@@ -208,6 +208,7 @@ private:
     void StepThread(Frame& f);
     void ReadDebug(Proto* p);
     void ReadThreadState(lua_State* co);
+    void ResizeThread(lua_State* co, int stackSlots, int frames);
     void OpenUpvalue(Frame& f, lua_State* co, UpVal* uv, int32_t slot);
 
     lua_State* m_pL;
@@ -721,7 +722,7 @@ void Reader::StepThread(Frame& f)
                 continue;
             case 2:
                 // a collection may have shrunk the stack since the last value
-                luaD_checkstack(co, 1);
+                if (co->stack_last - co->top <= 1) ResizeThread(co, 2 * co->stacksize, 0);
                 setobj2s(L, co->top, L->top - 1);
                 co->top++;
                 lua_pop(L, 1);
@@ -751,6 +752,26 @@ void Reader::StepThread(Frame& f)
 
 // Whether the caller stopped in the call that made the callee's frame; a tail
 // call keeps its caller's frame only for an engine function.
+struct ThreadSizes {
+    int stackSlots;
+    int frames;
+};
+
+void resizeThread(lua_State* co, void* ud)
+{
+    const ThreadSizes& sizes = *static_cast<const ThreadSizes*>(ud);
+    if (sizes.stackSlots > 0) luaD_reallocstack(co, sizes.stackSlots);
+    if (sizes.frames > 0) luaD_reallocCI(co, sizes.frames);
+}
+
+// The coroutine runs no protected call of its own, so its memory errors are
+// caught on it and raised again on the reading state.
+void Reader::ResizeThread(lua_State* co, int stackSlots, int frames)
+{
+    ThreadSizes sizes{stackSlots, frames};
+    if (luaD_rawrunprotected(co, resizeThread, &sizes) != 0) luaD_throw(m_pL, LUA_ERRMEM);
+}
+
 bool IsSuspendedCall(const Proto* p, const FrameFields& caller, const FrameFields& callee, bool calleeIsC)
 {
     const Instruction i = p->code[caller.pc - 1];
@@ -824,9 +845,8 @@ void Reader::ReadThreadState(lua_State* co)
     if (base < frames[count - 1].base || base > top) Fail("bad thread state");
 
     // the stack first, so that every frame lies inside it at all times
-    if (co->stack_last - co->stack < needed) luaD_reallocstack(co, needed);
     const int ciSize = 2 * int(count) > LUAI_MAXCALLS ? LUAI_MAXCALLS : 2 * int(count);
-    luaD_reallocCI(co, ciSize < BASIC_CI_SIZE ? BASIC_CI_SIZE : ciSize);
+    ResizeThread(co, co->stack_last - co->stack < needed ? needed : 0, ciSize < BASIC_CI_SIZE ? BASIC_CI_SIZE : ciSize);
     for (StkId o = co->top; o <= co->stack + needed; o++) setnilvalue(o);
     const Instruction* pc = nullptr;
     for (uint32_t i = 0; i < count; i++) {

@@ -193,3 +193,17 @@ TEST_F(OpenUpvalueRefusalTest, RefusesAnUpvalueOpenTwiceOrOutsideTheStack)
 }
 
 } // namespace
+
+namespace {
+
+class PersistMemoryTest : public PlutoTest {};
+
+// the coroutine's stack is grown for the reading state, whose protected call catches the failure
+TEST_F(PersistMemoryTest, ACoroutineTooBigForThePoolIsAMemoryError)
+{
+    const std::string huge = PatchedCoroutine("01000000 00000000 15000000", "01000000 00000000 ffff7f00");
+    EXPECT_EQ(Eval("return pluto.unpersist({yield = coroutine.yield}, ...)", huge), "error: not enough memory");
+    EXPECT_EQ(Eval("collectgarbage() return 'usable'"), "usable");
+}
+
+} // namespace
