@@ -1,5 +1,6 @@
 #include "TOK/luaPointBox.h"
 
+#include "TOK/luaReadOrReport.h"
 #include "lauxlib.h"
 #include "lua.h"
 
@@ -13,16 +14,6 @@ void* NewTaggedUserdata(lua_State* L, size_t uSize, int32_t iTag)
     lua_rawgeti(L, LUA_REGISTRYINDEX, iTag);
     lua_setmetatable(L, -2);
     return pPayload;
-}
-
-void* ToTaggedUserdata(lua_State* L, int iIndex, int32_t iTag)
-{
-    void* pPayload = lua_touserdata(L, iIndex);
-    if (!pPayload || !lua_getmetatable(L, iIndex)) return nullptr;
-    lua_rawgeti(L, LUA_REGISTRYINDEX, iTag);
-    const bool bTagged = lua_rawequal(L, -1, -2);
-    lua_pop(L, 2);
-    return bTagged ? pPayload : nullptr;
 }
 
 } // namespace
@@ -69,10 +60,13 @@ int PushLuaPointArray(lua_State* L, std::span<const BAS::Point> points)
 
 BAS::Point* ToLuaPoint(lua_State* L, int iIndex)
 {
-    return static_cast<BAS::Point*>(ToTaggedUserdata(L, iIndex, kLuaPointTag));
+    return static_cast<BAS::Point*>(CheckLuaUserdataTag(L, iIndex, kLuaPointTag));
 }
 
-BAS::Box* ToLuaBox(lua_State* L, int iIndex) { return static_cast<BAS::Box*>(ToTaggedUserdata(L, iIndex, kLuaBoxTag)); }
+BAS::Box* ToLuaBox(lua_State* L, int iIndex)
+{
+    return static_cast<BAS::Box*>(CheckLuaUserdataTag(L, iIndex, kLuaBoxTag));
+}
 
 BAS::Point& CheckLuaPointArg(lua_State* L, int iArg)
 {
@@ -107,3 +101,29 @@ int PushLuaOptionalZ(lua_State* L, int32_t z)
     else lua_pushnumber(L, z);
     return 1;
 }
+
+template <class Value>
+bool ReadLuaScaleArguments(lua_State* L, Value*& pValue, BAS::Point& factors)
+{
+    factors.z = 1000;
+    switch (lua_gettop(L)) {
+    case 4:
+        return ReadLuaArgumentsOrReport(L, pValue, factors.x, factors.y, factors.z);
+    case 3:
+        return ReadLuaArgumentsOrReport(L, pValue, factors.x, factors.y);
+    default:
+        break;
+    }
+    int iFactor = 0;
+    if (LuaArgumentReader(L, pValue, iFactor).error.empty()) {
+        factors = {iFactor, iFactor, iFactor};
+        return true;
+    }
+    BAS::Point* pFactors = nullptr;
+    if (!ReadLuaArgumentsOrReport(L, pValue, pFactors)) return false;
+    factors = *pFactors;
+    return true;
+}
+
+template bool ReadLuaScaleArguments(lua_State* L, BAS::Point*& pValue, BAS::Point& factors);
+template bool ReadLuaScaleArguments(lua_State* L, BAS::Box*& pValue, BAS::Point& factors);

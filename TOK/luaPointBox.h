@@ -2,18 +2,15 @@
 // The script value types "point" and "box": full userdata holding a
 // BAS::Point (12 bytes) or a BAS::Box (24 bytes) by value. A value is of the
 // type exactly when its metatable is the one the registry keeps under the
-// type's integer tag; only NewLuaPoint and NewLuaBox make them.
+// type's integer tag (kLuaPointTag, kLuaBoxTag); only NewLuaPoint and
+// NewLuaBox make them.
 #include <cstdint>
 #include <span>
 
 #include "BAS/crPoint.h"
+#include "TOK/luaValueReaders.h"
 
-struct lua_State;
 struct luaL_Reg;
-
-// Registry keys of the two metatables; negative as script numbers.
-inline constexpr int32_t kLuaPointTag = static_cast<int32_t>(0xB8000001u);
-inline constexpr int32_t kLuaBoxTag = static_cast<int32_t>(0xB8000002u);
 
 // Push a new value and answer its payload, which the caller fills.
 BAS::Point* NewLuaPoint(lua_State* L);
@@ -42,6 +39,13 @@ void OpenLuaValueType(lua_State* L, int32_t iTag, const luaL_Reg* pMethods, cons
 
 // Pushes the coordinate, or nil for Point::kNoZ; answers 1.
 int PushLuaOptionalZ(lua_State* L, int32_t z);
+
+// The scale forms of points and boxes, chosen by count: (v, sx, sy, sz),
+// (v, sx, sy) with sz 1000, else (v, s) for all three or, when that does
+// not read, (v, point) with the point's x, y and z. Reports the last form's
+// error and answers false when none reads.
+template <class Value>
+bool ReadLuaScaleArguments(lua_State* L, Value*& pValue, BAS::Point& factors);
 
 // A box has z only when both corners have one.
 inline bool BoxHasZ(const BAS::Box& b) { return b.min.HasZ() && b.max.HasZ(); }

@@ -11,6 +11,8 @@
 #include "BAS/crMulDiv.h"
 #include "TOK/geAngles.h"
 #include "TOK/luaPointBox.h"
+#include "TOK/luaReadOrReport.h"
+#include "TOK/luaValuePushers.h"
 #include "lauxlib.h"
 #include "lua.h"
 
@@ -33,6 +35,21 @@ int PointSetInvalidZ(lua_State* L)
     const Point& p = CheckLuaPointArg(L, 1);
     return PushLuaPoint(L, {p.x, p.y});
 }
+
+// A copy of p with one coordinate replaced; n may be InvalidZ for z.
+int PointSetCoordinate(lua_State* L, int32_t Point::*pCoordinate)
+{
+    Point* p = nullptr;
+    int32_t n = 0;
+    if (!ReadLuaArgumentsOrReport(L, p, n)) return 0;
+    Point q = *p;
+    q.*pCoordinate = n;
+    return PushLuaPoint(L, q);
+}
+
+int PointSetX(lua_State* L) { return PointSetCoordinate(L, &Point::x); }
+int PointSetY(lua_State* L) { return PointSetCoordinate(L, &Point::y); }
+int PointSetZ(lua_State* L) { return PointSetCoordinate(L, &Point::z); }
 
 // --- lengths and distances -------------------------------------------------
 
@@ -106,6 +123,26 @@ int PointInBox(lua_State* L)
     bool bInside = b.Contains2D(p);
     if (bInside && p.HasZ()) bInside = b.min.z <= p.z && p.z < b.max.z;
     return lua_pushboolean(L, bInside), 1;
+}
+
+int PointInRect(lua_State* L)
+{
+    Point* p = nullptr;
+    BAS::Box* b = nullptr;
+    if (!ReadLuaArgumentsOrReport(L, p, b)) return PushLuaBool(L, false);
+    return PushLuaBool(L, b->Contains2D(*p));
+}
+
+// --- scaling per mille -------------------------------------------------------
+
+int PointScale(lua_State* L)
+{
+    Point* p = nullptr;
+    Point factors;
+    if (!ReadLuaScaleArguments(L, p, factors)) return PushLuaPoint(L, {-1, -1, -1});
+    auto scale = [](int32_t v, int32_t iFactor) { return BAS::Mul32(v, iFactor) / 1000; };
+    return PushLuaPoint(L, {scale(p->x, factors.x), scale(p->y, factors.y),
+                            p->HasZ() ? scale(p->z, factors.z) : Point::kNoZ});
 }
 
 // --- metamethods -----------------------------------------------------------
@@ -207,17 +244,88 @@ int PointGetAngle(lua_State* L)
     return lua_pushnumber(L, Point::AngleBetween(p, CheckLuaPointArg(L, 2))), 1;
 }
 
+// --- rotations about an axis ----------------------------------------------
+
+// Also writes the result into the argument, as scripts have come to expect.
+int PointRotateAxis(lua_State* L)
+{
+    Point* p = nullptr;
+    Point* pAxis = nullptr;
+    int32_t iDegrees = 0;
+    if (!ReadLuaArgumentsOrReport(L, p, pAxis, iDegrees)) return PushLuaPoint(L, {0, 0, 0});
+    *p = Point::RotateAxisDegrees(*p, *pAxis, static_cast<float>(iDegrees));
+    return PushLuaPoint(L, *p);
+}
+
+int PointRotateXYZ(lua_State* L)
+{
+    Point* p = nullptr;
+    int32_t iX = 0, iY = 0, iZ = 0;
+    if (!ReadLuaArgumentsOrReport(L, p, iX, iY, iZ)) return PushLuaPoint(L, {0, 0, 0});
+    *p = Point::RotateAxisDegrees(*p, {1, 0, 0}, static_cast<float>(iX));
+    *p = Point::RotateAxisDegrees(*p, {0, 1, 0}, static_cast<float>(iY));
+    *p = Point::RotateAxisDegrees(*p, {0, 0, 1}, static_cast<float>(iZ));
+    return PushLuaPoint(L, *p);
+}
+
+// --- products ----------------------------------------------------------------
+
+int PointDot(lua_State* L)
+{
+    Point* p = nullptr;
+    Point* q = nullptr;
+    if (!ReadLuaArgumentsOrReport(L, p, q)) return PushLuaInt(L, 0);
+    int32_t iDot = BAS::Add32(BAS::Mul32(p->x, q->x), BAS::Mul32(p->y, q->y));
+    if (p->HasZ() && q->HasZ()) iDot = BAS::Add32(iDot, BAS::Mul32(p->z, q->z));
+    return PushLuaInt(L, iDot);
+}
+
+// In hundredths and single precision, so products stay in float range; all
+// three stored coordinates take part, a missing z's marker too.
+Point CrossProduct(const Point& p, const Point& q)
+{
+    const float px = static_cast<float>(p.x) * 0.01f, py = static_cast<float>(p.y) * 0.01f,
+                pz = static_cast<float>(p.z) * 0.01f;
+    const float qx = static_cast<float>(q.x) * 0.01f, qy = static_cast<float>(q.y) * 0.01f,
+                qz = static_cast<float>(q.z) * 0.01f;
+    auto rounded = [](float c) { return BAS::TruncToInt32(c * 100.0f + 0.1f); };
+    return {rounded(py * qz - pz * qy), rounded(pz * qx - px * qz), rounded(px * qy - py * qx)};
+}
+
+int PointCross(lua_State* L)
+{
+    Point* p = nullptr;
+    Point* q = nullptr;
+    if (!ReadLuaArgumentsOrReport(L, p, q)) return PushLuaPoint(L, {0, 0, 0});
+    return PushLuaPoint(L, CrossProduct(*p, *q));
+}
+
+int PointGetAxisAngle(lua_State* L)
+{
+    Point* p = nullptr;
+    Point* q = nullptr;
+    if (!ReadLuaArgumentsOrReport(L, p, q)) return 0;
+    PushLuaPoint(L, CrossProduct(*p, *q));
+    PushLuaInt(L, Point::AngleBetween(*p, *q));
+    return 2;
+}
+
 const luaL_Reg kPointMethods[] = {
     {"x", PointX},
     {"y", PointY},
     {"z", PointZ},
     {"IsValidZ", PointIsValidZ},
+    {"SetX", PointSetX},
+    {"SetY", PointSetY},
+    {"SetZ", PointSetZ},
     {"SetInvalidZ", PointSetInvalidZ},
     {"Len", PointLen},
     {"Len2", PointLen2},
     {"Dist", PointDist},
     {"Dist2", PointDist2},
     {"InBox", PointInBox},
+    {"InRect", PointInRect},
+    {"Scale", PointScale},
     {"Shorten", PointShorten},
     {"Lengthen", PointLengthen},
     {"SetLen", PointSetLen},
@@ -236,9 +344,14 @@ const luaL_Reg kPointFunctions[] = {
     {"point", NewPoint},
     {"SetPtLen", PointSetLen},
     {"Rotate", PointRotate},
+    {"RotateAxis", PointRotateAxis},
+    {"RotateXYZ", PointRotateXYZ},
     {"CalcOrientation", PointCalcOrientation},
     {"IsPoint", PointIsPoint},
+    {"Dot", PointDot},
+    {"Cross", PointCross},
     {"MulDiv", PointMulDiv},
+    {"GetAxisAngle", PointGetAxisAngle},
     {"GetAngle", PointGetAngle},
     {nullptr, nullptr},
 };
@@ -248,4 +361,5 @@ const luaL_Reg kPointFunctions[] = {
 void OpenPointLib(lua_State* L)
 {
     OpenLuaValueType(L, kLuaPointTag, kPointMethods, kPointFunctions);
+    SetLuaConst(L, "InvalidZ", Point::kNoZ);
 }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "ScriptStateFixture.h"
+#include "LuaStateFixture.h"
 #include "TOK/luaVar.h"
 
 using namespace TOK;
@@ -16,18 +16,19 @@ namespace {
 int s_iCalls = 0;
 void CountCall(LuaVar&) { s_iCalls++; }
 
-class LuaVarTest : public ScriptStateTest {
+class LuaVarTest : public LuaStateFixture {
 protected:
     void SetUp() override
     {
-        ScriptStateTest::SetUp();
+        LuaStateFixture::SetUp();
         s_iCalls = 0;
     }
 
     // Sets the variable from the value of the expression.
     bool SetFrom(LuaVar& var, const char* szExpression)
     {
-        Push(szExpression);
+        const std::string strChunk = std::string("return ") + szExpression;
+        EXPECT_EQ(luaL_dostring(L, strChunk.c_str()), 0) << lua_tostring(L, -1);
         const bool bAccepted = var.SetFromLua(L, -1);
         lua_pop(L, 1);
         return bAccepted;
