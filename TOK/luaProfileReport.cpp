@@ -21,16 +21,6 @@ namespace {
 
 constexpr const char* kReportPath = "AppData/profile.html";
 
-struct ScriptProfileEntry {
-    float m_fMinLocal = 1e17f;
-    float m_fMinTotal = 1e17f;
-    float m_fMaxLocal = -1.0f;
-    float m_fMaxTotal = -1.0f;
-    float m_fSumLocal = 0.0f;
-    float m_fSumTotal = 0.0f;
-    uint32_t m_uCalls = 0;
-};
-
 struct ScriptProfileRecorder {
     std::map<std::string, ScriptProfileEntry> m_entries;
 };
@@ -199,6 +189,14 @@ void WriteScriptProfileReport()
     strReport += Table(rows, TimeMode::Local, fAllLocal);
     strReport += Table(rows, TimeMode::Total, fAllLocal);
     pStream->Write(strReport.data(), static_cast<uint32_t>(strReport.size()));
+}
+
+const ScriptProfileEntry* FindScriptProfileEntry(const std::string& strKey)
+{
+    if (!g_pRecorder)
+        return nullptr;
+    auto it = g_pRecorder->m_entries.find(strKey);
+    return it == g_pRecorder->m_entries.end() ? nullptr : &it->second;
 }
 
 void DestroyScriptProfileRecorder()
