@@ -18,6 +18,10 @@ class LuaProfileReportTest : public DiskFolderFS {
 protected:
     void SetUp() override
     {
+        // Read before the test enters its own folder.
+        const char* szData = std::getenv("VL_TEST_DATA");
+        m_strGolden = ReadHostFile(std::string(szData ? szData : ".") + "/TOK/profile.html");
+        ASSERT_FALSE(m_strGolden.empty());
         DiskFolderFS::SetUp();
         std::filesystem::create_directory("AppData");
         DestroyScriptProfileRecorder();
@@ -31,11 +35,7 @@ protected:
         DiskFolderFS::TearDown();
     }
 
-    static std::string GoldenReport()
-    {
-        const char* szData = std::getenv("VL_TEST_DATA");
-        return ReadHostFile(std::string(szData ? szData : ".") + "/TOK/profile.html");
-    }
+    const std::string& GoldenReport() const { return m_strGolden; }
 
     // Calls whose times print exactly in every unit of the report.
     static void RecordSample()
@@ -47,6 +47,8 @@ protected:
         RecordScriptProfileCall("?", "@main.lua", 0, 0.000003f, 2.0f);
         RecordScriptProfileCall("tiny", "=[C]x", -1, 0.0000000004f, 0.0000000004f);
     }
+
+    std::string m_strGolden;
 };
 
 TEST_F(LuaProfileReportTest, ReportMatchesTheGoldenFile)
@@ -67,7 +69,7 @@ TEST_F(LuaProfileReportTest, NewReportReplacesAnOldFile)
 TEST_F(LuaProfileReportTest, AppendsAfterTheEngineReportOfThisRun)
 {
     const std::string strHead = "\t<head>\n\t\t<style type=\"text/css\">";
-    std::string strGolden = GoldenReport();
+    const std::string& strGolden = GoldenReport();
     size_t uTables = strGolden.find("<a href");
     ASSERT_NE(uTables, std::string::npos);
 
