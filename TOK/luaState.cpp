@@ -4,9 +4,11 @@
 
 #include "BAS/crDebug.h"
 #include "BAS/crException.h"
+#include "BAS/crScriptHooks.h"
 #include "BAS/crString.h"
 #include "TOK/appGlobals.h"
 #include "TOK/luaErrorText.h"
+#include "TOK/luaEval.h"
 #include "TOK/luaStatsSender.h"
 #include "lualib.h"
 #include "ltlsf.h"
@@ -81,6 +83,7 @@ lua_State* OpenLua()
     }
     lua_atpanic(L, LuaPanic);
     OpenLibraries(L);
+    BAS::SetScriptEvalHook(LuaEvalHook);
     lua_gc(L, LUA_GCSETPAUSE, 100);
     return L;
 }
