@@ -118,9 +118,9 @@ void ReadTerrainIni(const std::string& strVisiblePath, Terrain& terrain, int32_t
     *pWidth = *pHeight = kDefaultVerts;
     *pXored = false;
     std::string strIniPath = TerrainIniPath(strVisiblePath);
-    BAS::RCPtr<BAS::IIni> pIni = BAS::LoadIniFile(strIniPath.c_str());
-    if (!pIni)
+    if (!BAS::FSExists(strIniPath.c_str()))
         return;
+    BAS::RCPtr<BAS::IIni> pIni = BAS::LoadIniFile(strIniPath.c_str());
     int32_t w = pIni->GetInt("Size", "Width");
     int32_t h = pIni->GetInt("Size", "Height");
     *pXored = pIni->GetInt("VisibleHeight", "XORed") != 0;
