@@ -98,8 +98,8 @@ public:
     void WriteTerrainIni(const std::string& strPath, bool bXored) const;
     void ImportRawHeightMap(const std::string& strPath, uint16_t uMinHeight, uint16_t uMaxHeight);
 
-    // The save-game form; the grass class table travels from save version 3 on.
-    void Persist(BAS::IPersistStream& stream, uint32_t uSaveVersion);
+    // The save-game form, in the form of the save's format version.
+    void Persist(BAS::IPersistStream& stream);
 
     int32_t m_nVertsX = 0, m_nVertsY = 0;
     int32_t m_nTilesX = 0, m_nTilesY = 0;

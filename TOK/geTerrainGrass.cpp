@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BAS/psPersistStream.h"
+#include "TOK/geSaveGameVersion.h"
 #include "TOK/geSerializeString.h"
 
 namespace TOK {
@@ -160,10 +161,10 @@ void ClearGrassChangedList(Terrain& terrain)
     terrain.m_vecGrassChanged.clear();
 }
 
-void PersistGrass(BAS::IPersistStream& stream, Terrain& terrain, uint32_t uSaveVersion)
+void PersistGrass(BAS::IPersistStream& stream, Terrain& terrain)
 {
     BAS::ScopedLock lock(&GetGrassLock());
-    bool bClassTable = uSaveVersion > 2;
+    bool bClassTable = GetSaveGameVersion() > 2;
     std::vector<BAS::StringKey> saved;
     if (bClassTable) {
         if (stream.IsWriting())

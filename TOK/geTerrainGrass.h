@@ -59,6 +59,6 @@ void ClearGrassChangedList(Terrain& terrain);
 // The grass section of the terrain's save-game form: the class table (from
 // save version 3 on), then each cell's instances. Reading maps saved classes
 // onto the current list and drops instances of classes no longer in it.
-void PersistGrass(BAS::IPersistStream& stream, Terrain& terrain, uint32_t uSaveVersion);
+void PersistGrass(BAS::IPersistStream& stream, Terrain& terrain);
 
 } // namespace TOK

@@ -38,7 +38,7 @@ void PersistGrid(BAS::IPersistStream& stream, std::vector<T>& grid)
 
 } // namespace
 
-void Terrain::Persist(BAS::IPersistStream& stream, uint32_t uSaveVersion)
+void Terrain::Persist(BAS::IPersistStream& stream)
 {
     stream.Tag("Terrain");
     int32_t counts[10] = {m_nVertsX, m_nVertsY, m_nTilesX, m_nTilesY, m_nCellsX,
@@ -56,7 +56,7 @@ void Terrain::Persist(BAS::IPersistStream& stream, uint32_t uSaveVersion)
     PersistGrid(stream, m_pType);
     PersistGrid(stream, m_pTypeShown);
     PersistGrid(stream, m_pPass);
-    PersistGrass(stream, *this, uSaveVersion);
+    PersistGrass(stream, *this);
 }
 
 } // namespace TOK

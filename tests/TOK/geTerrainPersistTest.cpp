@@ -5,6 +5,7 @@
 #include "PersistBytes.h"
 #include "TinyTerrain.h"
 #include "TOK/geTerrain.h"
+#include "TOK/geSaveGameVersion.h"
 #include "TOK/geTerrainGrass.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,29 @@ void OfferClasses(TOK::CGrassInfoBuilder& builder)
         builder.Offer(BAS::StringKey(szClass), true, true);
 }
 
+uint32_t s_uVersion = 3;
+uint32_t ReadVersion()
+{
+    return s_uVersion;
+}
+
+// The terrain's form in the given save version.
+void Persisted(Terrain& terrain, BAS::IPersistStream& stream, uint32_t uVersion)
+{
+    s_uVersion = uVersion;
+    terrain.Persist(stream);
+}
+
 class TerrainPersistTest : public ::testing::Test {
 protected:
-    void SetUp() override { TOK::SetGrassClassSource(OfferClasses); }
+    void SetUp() override
+    {
+        TOK::SetGrassClassSource(OfferClasses);
+        TOK::SetSaveGameVersionReader(ReadVersion);
+    }
     void TearDown() override
     {
+        TOK::SetSaveGameVersionReader(nullptr);
         s_offered.clear();
         TOK::RebuildGrassClasses();
         TOK::SetGrassClassSource(nullptr);
@@ -59,7 +78,7 @@ TEST_F(TerrainPersistTest, BytesFollowTheFieldOrder)
     Classes({"Fern"});
     Terrain terrain = Sample();
     terrain.m_pGrassCells[0] = {Instance(1, 0), Instance(2, 0)};
-    std::string strBytes = SaveBytes([&](BAS::IPersistStream& s) { terrain.Persist(s, 3); });
+    std::string strBytes = SaveBytes([&](BAS::IPersistStream& s) { Persisted(terrain, s, 3); });
     std::string strExpected;
     for (int32_t v : {17, 17, 16, 16, 64, 64, 1, 1, 3200, 3200})
         strExpected += U32Bytes(uint32_t(v));
@@ -72,7 +91,7 @@ TEST_F(TerrainPersistTest, BytesFollowTheFieldOrder)
     strExpected += U32Bytes(2) + U32Bytes(Instance(1, 0)) + U32Bytes(Instance(2, 0));
     EXPECT_EQ(strBytes, strExpected);
 
-    std::string strOld = SaveBytes([&](BAS::IPersistStream& s) { terrain.Persist(s, 2); });
+    std::string strOld = SaveBytes([&](BAS::IPersistStream& s) { Persisted(terrain, s, 2); });
     EXPECT_EQ(strOld.size(), strExpected.size() - 12) << "version 2 has no class table";
 }
 
@@ -82,15 +101,15 @@ TEST_F(TerrainPersistTest, SaveLoadSaveGivesEqualBytes)
     for (uint32_t uVersion : {2u, 3u}) {
         Terrain terrain = Sample();
         terrain.m_pGrassCells[0] = {Instance(1, 1), Instance(9, 0)};
-        std::string strFirst = SaveBytes([&](BAS::IPersistStream& s) { terrain.Persist(s, uVersion); });
+        std::string strFirst = SaveBytes([&](BAS::IPersistStream& s) { Persisted(terrain, s, uVersion); });
         Terrain loaded;
-        LoadBytes(strFirst, [&](BAS::IPersistStream& s) { loaded.Persist(s, uVersion); });
+        LoadBytes(strFirst, [&](BAS::IPersistStream& s) { Persisted(loaded, s, uVersion); });
         EXPECT_EQ(loaded.m_pHeight, terrain.m_pHeight);
         EXPECT_EQ(loaded.m_pTypeShown, terrain.m_pTypeShown);
         EXPECT_EQ(loaded.m_pPass, terrain.m_pPass);
         EXPECT_EQ(loaded.m_pGrassCells, terrain.m_pGrassCells);
         EXPECT_EQ(loaded.m_nSizeX, 3200);
-        EXPECT_EQ(SaveBytes([&](BAS::IPersistStream& s) { loaded.Persist(s, uVersion); }), strFirst) << uVersion;
+        EXPECT_EQ(SaveBytes([&](BAS::IPersistStream& s) { Persisted(loaded, s, uVersion); }), strFirst) << uVersion;
     }
 }
 
@@ -99,24 +118,24 @@ TEST_F(TerrainPersistTest, LoadingRemapsGrassClassesAndDropsTheMissing)
     Classes({"Fern", "Reed", "Moss"});
     Terrain terrain = Sample();
     terrain.m_pGrassCells[0] = {Instance(1, 0), Instance(2, 1), Instance(3, 2), Instance(4, 5)};
-    std::string strBytes = SaveBytes([&](BAS::IPersistStream& s) { terrain.Persist(s, 3); });
+    std::string strBytes = SaveBytes([&](BAS::IPersistStream& s) { Persisted(terrain, s, 3); });
 
     Classes({"Moss", "Fern"});
     Terrain loaded;
-    LoadBytes(strBytes, [&](BAS::IPersistStream& s) { loaded.Persist(s, 3); });
+    LoadBytes(strBytes, [&](BAS::IPersistStream& s) { Persisted(loaded, s, 3); });
     EXPECT_EQ(loaded.m_pGrassCells[0], (TOK::GrassCell{Instance(1, 1), Instance(3, 0)}))
         << "Reed is gone, and index 5 lies past the saved table";
 
     // Without a class table the indices are taken as they are.
-    std::string strOld = SaveBytes([&](BAS::IPersistStream& s) { terrain.Persist(s, 2); });
-    LoadBytes(strOld, [&](BAS::IPersistStream& s) { loaded.Persist(s, 2); });
+    std::string strOld = SaveBytes([&](BAS::IPersistStream& s) { Persisted(terrain, s, 2); });
+    LoadBytes(strOld, [&](BAS::IPersistStream& s) { Persisted(loaded, s, 2); });
     EXPECT_EQ(loaded.m_pGrassCells[0], terrain.m_pGrassCells[0]);
 }
 
 TEST_F(TerrainPersistTest, DamagedSavesAreRefused)
 {
     Terrain terrain = Sample();
-    std::string strBytes = SaveBytes([&](BAS::IPersistStream& s) { terrain.Persist(s, 3); });
+    std::string strBytes = SaveBytes([&](BAS::IPersistStream& s) { Persisted(terrain, s, 3); });
     struct {
         size_t uOffset;
         uint32_t uValue;
@@ -127,13 +146,13 @@ TEST_F(TerrainPersistTest, DamagedSavesAreRefused)
         std::string strDamaged = strBytes;
         strDamaged.replace(d.uOffset, 4, U32Bytes(d.uValue));
         Terrain loaded;
-        EXPECT_THROW(LoadBytes(strDamaged, [&](BAS::IPersistStream& s) { loaded.Persist(s, 3); }),
+        EXPECT_THROW(LoadBytes(strDamaged, [&](BAS::IPersistStream& s) { Persisted(loaded, s, 3); }),
                      BAS::Persist::Exception)
             << d.uOffset << " = " << d.uValue;
     }
     for (size_t uCut : {size_t(10), size_t(60), strBytes.size() - 1}) {
         Terrain loaded;
-        EXPECT_THROW(LoadBytes(strBytes.substr(0, uCut), [&](BAS::IPersistStream& s) { loaded.Persist(s, 3); }),
+        EXPECT_THROW(LoadBytes(strBytes.substr(0, uCut), [&](BAS::IPersistStream& s) { Persisted(loaded, s, 3); }),
                      BAS::Persist::Exception)
             << uCut;
     }
@@ -141,7 +160,7 @@ TEST_F(TerrainPersistTest, DamagedSavesAreRefused)
     std::string strHuge = strBytes;
     strHuge.replace(strBytes.size() - 8, 4, U32Bytes(0xFFFFFFF0));
     Terrain loaded;
-    EXPECT_THROW(LoadBytes(strHuge, [&](BAS::IPersistStream& s) { loaded.Persist(s, 3); }), BAS::Persist::Exception);
+    EXPECT_THROW(LoadBytes(strHuge, [&](BAS::IPersistStream& s) { Persisted(loaded, s, 3); }), BAS::Persist::Exception);
 }
 
 TEST_F(TerrainPersistTest, GrassClassListTakesTheFirst32Qualifying)
