@@ -72,20 +72,24 @@ std::vector<uint16_t> XorGrids(const std::vector<uint16_t>& a, const std::vector
 void LoadRawGridFile(uint32_t uSize, const char* szPath, void* pGrid)
 {
     BAS::RCPtr<BAS::IBlock> pFile = BAS::FSOpen(szPath, kGridReadMode);
-    if (!pFile)
-        return;
-    uint32_t uStored = pFile->GetSize();
+    if (pFile)
+        ReadRawGridBlock(pFile, uSize, szPath, pGrid);
+}
+
+void ReadRawGridBlock(const BAS::RCPtr<BAS::IBlock>& pStored, uint32_t uSize, const char* szName, void* pGrid)
+{
+    uint32_t uStored = pStored->GetSize();
     if (uStored == uSize) {
-        pFile->Read(0, pGrid, uSize);
+        pStored->Read(0, pGrid, uSize);
         return;
     }
     try {
-        BAS::RCPtr<BAS::IBlock> pContent = BAS::OpenLZISBlock(pFile);
+        BAS::RCPtr<BAS::IBlock> pContent = BAS::OpenLZISBlock(pStored);
         if (pContent->GetSize() != uSize)
-            RefuseGridFile(szPath, uStored, uSize);
+            RefuseGridFile(szName, uStored, uSize);
         pContent->Read(0, pGrid, uSize);
     } catch (const BAS::CPageCompressBlock::ExInvalidFormat&) {
-        RefuseGridFile(szPath, uStored, uSize);
+        RefuseGridFile(szName, uStored, uSize);
     }
 }
 

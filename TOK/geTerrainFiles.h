@@ -5,12 +5,16 @@
 #include <cstdint>
 #include <string>
 
+#include "BAS/blk.h"
+
 namespace TOK {
 
 class Terrain;
 
 // Throws ExTerrain, naming the file and the sizes, for a file that is neither.
 void LoadRawGridFile(uint32_t uSize, const char* szPath, void* pGrid);
+// The same on a file's stored bytes; the name is for the message.
+void ReadRawGridBlock(const BAS::RCPtr<BAS::IBlock>& pStored, uint32_t uSize, const char* szName, void* pGrid);
 // LZIS with 32 KB pages at level 2.
 void SaveRawGridFile(const char* szPath, uint32_t uSize, const void* pGrid);
 void SaveRawGridFileUncompressed(uint32_t uSize, const char* szPath, const void* pGrid);
