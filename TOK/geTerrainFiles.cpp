@@ -3,6 +3,7 @@
 // system would make of a raw grid that happens to begin with a codec tag.
 #include "TOK/geTerrainFiles.h"
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -67,6 +68,18 @@ std::vector<uint16_t> XorGrids(const std::vector<uint16_t>& a, const std::vector
     return result;
 }
 
+// The page-compressed header (tag, content size, page size) before the file
+// is opened: a page buffer is allocated at the page size, and no grid needs a
+// page larger than itself or than the writers' pages.
+bool IsLZISGrid(BAS::IBlock& stored, uint32_t uSize)
+{
+    uint32_t header[3];
+    if (stored.GetSize() < sizeof header)
+        return false;
+    stored.Read(0, header, sizeof header);
+    return header[0] == BAS::kTagLZIS && header[1] == uSize && header[2] <= std::max(uSize, kLZISPageSize);
+}
+
 } // namespace
 
 void LoadRawGridFile(uint32_t uSize, const char* szPath, void* pGrid)
@@ -83,6 +96,8 @@ void ReadRawGridBlock(const BAS::RCPtr<BAS::IBlock>& pStored, uint32_t uSize, co
         pStored->Read(0, pGrid, uSize);
         return;
     }
+    if (!IsLZISGrid(*pStored, uSize))
+        RefuseGridFile(szName, uStored, uSize);
     try {
         BAS::RCPtr<BAS::IBlock> pContent = BAS::OpenLZISBlock(pStored);
         if (pContent->GetSize() != uSize)

@@ -267,6 +267,12 @@ TEST_F(TerrainFilesTest, DamagedGridFilesAreRefusedNamingFileAndSizes)
     MakeFile("realm/badtable.terrain", strBadTable);
     EXPECT_THROW(TOK::LoadRawGridFile(80000, "realm/badtable.terrain", big.data()), TOK::ExTerrain);
 
+    // A header asking for a page far larger than any grid needs.
+    std::string strHugePage = strStored;
+    strHugePage.replace(8, 4, std::string("\0\0\0\x40", 4));
+    MakeFile("realm/hugepage.terrain", strHugePage);
+    EXPECT_THROW(TOK::LoadRawGridFile(80000, "realm/hugepage.terrain", big.data()), TOK::ExTerrain);
+
     // A raw file of the exact size is raw even when it begins with a codec tag.
     std::string strTagged = "LZIS" + std::string(14, '\1');
     MakeFile("realm/tagged.terrain", strTagged);
