@@ -9,6 +9,7 @@
 
 #include "BAS/crString.h"
 #include "TOK/geTerrainException.h"
+#include "TOK/geTerrainGrass.h"
 
 namespace TOK {
 
@@ -63,6 +64,7 @@ void Terrain::Resize(int32_t nVertsX, int32_t nVertsY)
     m_pType.assign(TileCount(), 0);
     m_pTypeShown.assign(TileCount(), 0);
     m_pPass.assign(PassBytes(), 0);
+    BAS::ScopedLock lock(&GetGrassLock());
     m_pGrassCells.assign(static_cast<size_t>(m_nGrassX) * static_cast<size_t>(m_nGrassY), GrassCell{});
 }
 
