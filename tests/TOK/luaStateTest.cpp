@@ -25,10 +25,11 @@ TEST_F(LuaState, OpensItsLibrariesInOrderAndNoOthers)
     std::vector<std::string> names;
     for (const LuaLibraryOpener& library : GetLuaLibraryOpeners())
         names.emplace_back(library.szName);
-    EXPECT_EQ(names, (std::vector<std::string>{"base", "table", "package", "string", "debug"}));
-    Run("kinds = type(coroutine) .. type(table) .. type(package) .. type(string) .. type(debug)\n"
+    EXPECT_EQ(names, (std::vector<std::string>{"base", "table", "package", "string", "profiler", "debug", "lfs"}));
+    Run("kinds = type(coroutine) .. type(table) .. type(package) .. type(string) .. type(profiler) ..\n"
+        "        type(debug) .. type(lfs)\n"
         "missing = type(math) .. type(io) .. type(os)");
-    EXPECT_EQ(Global("kinds"), "tabletabletabletabletable");
+    EXPECT_EQ(Global("kinds"), "tabletabletabletabletabletabletable");
     EXPECT_EQ(Global("missing"), "nilnilnil");
     EXPECT_EQ(lua_gettop(L), 0);
 }
@@ -163,6 +164,17 @@ TEST_F(LuaDoFileTest, AnErrorStaysOnTopUnlessPopped)
     EXPECT_FALSE(LuaDoFile(L, "Scripts/Err.lua", nullptr, false));
     ASSERT_EQ(lua_gettop(L), 1);
     EXPECT_STREQ(lua_tostring(L, 1), "[string \"Scripts/Err.lua\"]:2: bad") << "named in the caller's case";
+}
+
+TEST_F(LuaDoFileTest, AProfileReportThatCannotBeWrittenIsLoggedAndTheStateCloses)
+{
+    MakeFile("AppData", "a file where the report's folder should be");
+    ASSERT_EQ(luaL_dostring(L, "profiler.start() local function f() end f() profiler.stop()"), 0);
+    testing::internal::CaptureStderr();
+    DoneLua();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Script profile report not written"), std::string::npos);
+    EXPECT_EQ(g_LuaState, nullptr);
+    g_LuaState = L = OpenLua();
 }
 
 TEST_F(LuaDoFileTest, AnEnvironmentAndAMissingFile)
