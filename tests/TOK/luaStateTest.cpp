@@ -214,6 +214,7 @@ TEST_F(LuaState, AnEngineExceptionBecomesAScriptErrorOfTheInnermostRun)
         "ok2, e2 = pcall(function() throwStd() end)\n"
         "co = coroutine.create(function() throwEngine() end)\n"
         "ok3, e3 = coroutine.resume(co)\n"
+        "ok4, e4 = xpcall(throwStd, function(m) return 'handled: ' .. m end)\n"
         "after = 'ran'");
     EXPECT_TRUE(g_bUnwound);
     EXPECT_EQ(Global("ok1"), "false");
@@ -222,6 +223,7 @@ TEST_F(LuaState, AnEngineExceptionBecomesAScriptErrorOfTheInnermostRun)
     EXPECT_EQ(Global("e2"), "[string \"ok1, e1 = pcall(throwEngine)...\"]:2: C++ exception std::runtime_error: out of range");
     EXPECT_EQ(Global("ok3"), "false");
     EXPECT_NE(Global("e3").find("BAS::ExCritical"), std::string::npos);
+    EXPECT_EQ(Global("e4"), "handled: C++ exception std::runtime_error: out of range");
     EXPECT_EQ(Global("after"), "ran");
 
     EXPECT_FALSE(LuaDoString(L, "throwStd()", nullptr));
