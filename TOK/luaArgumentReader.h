@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "TOK/luaValueReaders.h"
+#include "lua.h"
 
 struct LuaReadResult {
     std::string error;
@@ -35,20 +36,39 @@ void ReportLuaError(lua_State* L, std::string_view message);
 
 namespace LuaArgumentKind {
 
-inline std::string Read(lua_State* L, int i, int& out) { return ReadLuaNumber(L, i, out); }
-inline std::string Read(lua_State* L, int i, bool& out) { return ReadLuaBool(L, i, out); }
-inline std::string Read(lua_State* L, int i, const char*& out) { return ReadLuaString(L, i, out); }
-inline std::string Read(lua_State* L, int i, BAS::StringKey& out) { return ReadLuaStrId(L, i, out); }
-inline std::string Read(lua_State* L, int i, BAS::Point*& out) { return ReadLuaPoint(L, i, out); }
-inline std::string Read(lua_State* L, int i, BAS::Box*& out) { return ReadLuaBox(L, i, out); }
-inline std::string Read(lua_State* L, int i, TOK::GameObject*& out) { return ReadLuaGameObject(L, i, out); }
-inline std::string Read(lua_State* L, int i, std::vector<int>& out) { return ReadLuaNumberVector(L, i, out); }
-inline std::string Read(lua_State* L, int i, std::vector<std::string>& out) { return ReadLuaStringVector(L, i, out); }
-inline std::string Read(lua_State* L, int i, std::vector<BAS::Point>& out) { return ReadLuaPointVector(L, i, out); }
-inline std::string Read(lua_State* L, int i, std::map<int, int>& out) { return ReadLuaIntMap(L, i, out); }
-inline std::string Read(lua_State* L, int i, std::vector<TOK::GameObject*>& out)
+inline std::string ReadValue(lua_State* L, int i, int& out) { return ReadLuaNumber(L, i, out); }
+inline std::string ReadValue(lua_State* L, int i, bool& out) { return ReadLuaBool(L, i, out); }
+inline std::string ReadValue(lua_State* L, int i, const char*& out) { return ReadLuaString(L, i, out); }
+inline std::string ReadValue(lua_State* L, int i, BAS::StringKey& out) { return ReadLuaStrId(L, i, out); }
+inline std::string ReadValue(lua_State* L, int i, BAS::Point*& out) { return ReadLuaPoint(L, i, out); }
+inline std::string ReadValue(lua_State* L, int i, BAS::Box*& out) { return ReadLuaBox(L, i, out); }
+inline std::string ReadValue(lua_State* L, int i, TOK::GameObject*& out) { return ReadLuaGameObject(L, i, out); }
+inline std::string ReadValue(lua_State* L, int i, std::vector<int>& out) { return ReadLuaNumberVector(L, i, out); }
+inline std::string ReadValue(lua_State* L, int i, std::vector<std::string>& out)
+{
+    return ReadLuaStringVector(L, i, out);
+}
+inline std::string ReadValue(lua_State* L, int i, std::vector<BAS::Point>& out) { return ReadLuaPointVector(L, i, out); }
+inline std::string ReadValue(lua_State* L, int i, std::map<int, int>& out) { return ReadLuaIntMap(L, i, out); }
+inline std::string ReadValue(lua_State* L, int i, std::vector<TOK::GameObject*>& out)
 {
     return ReadLuaObjListArg(L, i, out);
+}
+
+template <typename Out>
+void Read(LuaReadResult& result, int i, Out& out)
+{
+    result.error += ReadValue(result.L, i, out);
+}
+
+// Numbers are the most frequent arguments by far: a fitting one is stored
+// without building a text; the full reader makes the error text otherwise.
+inline void Read(LuaReadResult& result, int i, int& out)
+{
+    if (lua_type(result.L, i) == LUA_TNUMBER)
+        out = static_cast<int>(lua_tointeger(result.L, i));
+    else
+        result.error += ReadLuaNumber(result.L, i, out);
 }
 
 // Reads argument i into each out value in turn; every argument is read,
@@ -57,7 +77,7 @@ template <typename... Outs>
 void ReadAll(LuaReadResult& result, Outs&... outs)
 {
     int i = 0;
-    ((result.error += Read(result.L, ++i, outs)), ...);
+    (Read(result, ++i, outs), ...);
 }
 
 } // namespace LuaArgumentKind
@@ -75,8 +95,9 @@ LuaReadResult LuaLeadingArgumentReader(lua_State* L, Outs&... outs)
 template <typename... Outs>
 LuaReadResult LuaArgumentReader(lua_State* L, Outs&... outs)
 {
+    constexpr int kCount = static_cast<int>(sizeof...(Outs));
     LuaReadResult result{std::string(), L};
-    if (CheckLuaArgumentCount(L, static_cast<int>(sizeof...(Outs)), result))
+    if (lua_gettop(L) == kCount || CheckLuaArgumentCount(L, kCount, result))
         LuaArgumentKind::ReadAll(result, outs...);
     return result;
 }

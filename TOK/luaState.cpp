@@ -5,8 +5,13 @@
 #include "BAS/crDebug.h"
 #include "BAS/crException.h"
 #include "BAS/crString.h"
+#include "BAS/crScriptHooks.h"
+#include "TOK/External/LuaFileSystem/lfs.h"
+#include "TOK/External/LuaProfiler/luaProfiler.h"
 #include "TOK/appGlobals.h"
 #include "TOK/luaErrorText.h"
+#include "TOK/luaLineHistory.h"
+#include "TOK/luaProfileReport.h"
 #include "TOK/luaStatsSender.h"
 #include "lualib.h"
 #include "ltlsf.h"
@@ -22,7 +27,9 @@ constexpr LuaLibraryOpener kLibraries[] = {
     {"table", luaopen_table},
     {"package", luaopen_package},
     {"string", luaopen_string},
+    {"profiler", luaopen_profiler},
     {"debug", luaopen_debug},
+    {"lfs", luaopen_lfs},
 };
 
 // The open states share the one script pool and the statistics sender.
@@ -59,6 +66,17 @@ void OpenLibraries(lua_State* L)
     }
 }
 
+// A report that cannot be written must not keep the state from closing.
+void WriteProfileReport()
+{
+    try {
+        WriteScriptProfileReport();
+    } catch (const BAS::Exception& e) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "Script profile report not written: exception thrown at %s(%d)", e.GetFile(),
+                      e.GetLine());
+    }
+}
+
 } // namespace
 
 std::span<const LuaLibraryOpener> GetLuaLibraryOpeners()
@@ -82,11 +100,15 @@ lua_State* OpenLua()
     lua_atpanic(L, LuaPanic);
     OpenLibraries(L);
     lua_gc(L, LUA_GCSETPAUSE, 100);
+    CreateScriptProfileRecorder();
+    BAS::SetScriptLineHook(LuaSourceLineLookup);
     return L;
 }
 
 void DoneLua()
 {
+    WriteProfileReport();
+    DestroyScriptProfileRecorder();
     if (g_LuaState) {
         lua_close(g_LuaState);
         g_LuaState = nullptr;
