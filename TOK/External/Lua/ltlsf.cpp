@@ -307,6 +307,9 @@ void ReleaseLuaPool() {
 
 tlsf_pool GetLuaPool() { return g_pool; }
 
+namespace {
+LuaPoolCounters *g_counters = nullptr;
+
 #if VL_SCRIPT_POOL_ON_HEAP
 /*
 ** Sanitizer builds: the pool cannot show the address sanitizer what it hands
@@ -314,16 +317,13 @@ tlsf_pool GetLuaPool() { return g_pool; }
 ** free and leaks are seen. The pool still carves the same block, so its limit
 ** and "not enough memory" come exactly where they would without the heap.
 */
-namespace {
 struct HeapBlock {
   void *poolBlock;
   void *pad; /* keeps the script's bytes 16-byte aligned */
 };
 HeapBlock *heapBlockOf(void *block) { return static_cast<HeapBlock *>(block) - 1; }
-} // namespace
 
-void *LuaPoolAlloc(void *ud, void *block, size_t osize, size_t nsize) {
-  (void)ud;
+void *poolAlloc(void *block, size_t osize, size_t nsize) {
   if (nsize == 0) {
     if (block == nullptr) return nullptr;
     tlsf_free(g_pool, heapBlockOf(block)->poolBlock);
@@ -351,8 +351,7 @@ void *LuaPoolAlloc(void *ud, void *block, size_t osize, size_t nsize) {
   return moved + 1;
 }
 #else
-void *LuaPoolAlloc(void *ud, void *block, size_t osize, size_t nsize) {
-  (void)ud;
+void *poolAlloc(void *block, size_t osize, size_t nsize) {
   if (nsize == 0) {
     tlsf_free(g_pool, block);
     return nullptr;
@@ -362,3 +361,19 @@ void *LuaPoolAlloc(void *ud, void *block, size_t osize, size_t nsize) {
   return tlsf_realloc(g_pool, block, nsize);
 }
 #endif
+
+void count(LuaPoolCounters &c, size_t osize, size_t nsize) {
+  if (nsize > osize) c.allocations++;
+  c.bytesInUse += uint32_t(nsize) - uint32_t(osize);
+  if (c.bytesInUse > c.peakBytes) c.peakBytes = c.bytesInUse;
+}
+} // namespace
+
+void SetLuaPoolCounters(LuaPoolCounters *counters) { g_counters = counters; }
+
+void *LuaPoolAlloc(void *ud, void *block, size_t osize, size_t nsize) {
+  (void)ud;
+  void *result = poolAlloc(block, osize, nsize);
+  if (g_counters != nullptr && (result != nullptr || nsize == 0)) count(*g_counters, osize, nsize);
+  return result;
+}
