@@ -4,11 +4,16 @@
 
 #include "BAS/crDebug.h"
 #include "BAS/crException.h"
-#include "BAS/crScriptHooks.h"
 #include "BAS/crString.h"
+#include "BAS/crScriptHooks.h"
+#include "TOK/External/LuaFileSystem/lfs.h"
+#include "TOK/External/LuaProfiler/luaProfiler.h"
+#include "TOK/External/LuaSocket/luaSocket.h"
 #include "TOK/appGlobals.h"
 #include "TOK/luaErrorText.h"
 #include "TOK/luaEval.h"
+#include "TOK/luaLineHistory.h"
+#include "TOK/luaProfileReport.h"
 #include "TOK/luaStatsSender.h"
 #include "lualib.h"
 #include "ltlsf.h"
@@ -24,7 +29,9 @@ constexpr LuaLibraryOpener kLibraries[] = {
     {"table", luaopen_table},
     {"package", luaopen_package},
     {"string", luaopen_string},
+    {"profiler", luaopen_profiler},
     {"debug", luaopen_debug},
+    {"lfs", luaopen_lfs},
 };
 
 // The open states share the one script pool and the statistics sender.
@@ -61,6 +68,27 @@ void OpenLibraries(lua_State* L)
     }
 }
 
+// Opened by the first script that requires it.
+void PreloadSocketCore(lua_State* L)
+{
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "preload");
+    lua_pushcfunction(L, luaopen_socket_core);
+    lua_setfield(L, -2, "socket.core");
+    lua_pop(L, 2);
+}
+
+// A report that cannot be written must not keep the state from closing.
+void WriteProfileReport()
+{
+    try {
+        WriteScriptProfileReport();
+    } catch (const BAS::Exception& e) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "Script profile report not written: exception thrown at %s(%d)", e.GetFile(),
+                      e.GetLine());
+    }
+}
+
 } // namespace
 
 std::span<const LuaLibraryOpener> GetLuaLibraryOpeners()
@@ -83,13 +111,18 @@ lua_State* OpenLua()
     }
     lua_atpanic(L, LuaPanic);
     OpenLibraries(L);
-    BAS::SetScriptEvalHook(LuaEvalHook);
+    PreloadSocketCore(L);
     lua_gc(L, LUA_GCSETPAUSE, 100);
+    CreateScriptProfileRecorder();
+    BAS::SetScriptLineHook(LuaSourceLineLookup);
+    BAS::SetScriptEvalHook(LuaEvalHook);
     return L;
 }
 
 void DoneLua()
 {
+    WriteProfileReport();
+    DestroyScriptProfileRecorder();
     if (g_LuaState) {
         lua_close(g_LuaState);
         g_LuaState = nullptr;

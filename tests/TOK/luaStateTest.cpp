@@ -25,12 +25,34 @@ TEST_F(LuaState, OpensItsLibrariesInOrderAndNoOthers)
     std::vector<std::string> names;
     for (const LuaLibraryOpener& library : GetLuaLibraryOpeners())
         names.emplace_back(library.szName);
-    EXPECT_EQ(names, (std::vector<std::string>{"base", "table", "package", "string", "debug"}));
-    Run("kinds = type(coroutine) .. type(table) .. type(package) .. type(string) .. type(debug)\n"
+    EXPECT_EQ(names, (std::vector<std::string>{"base", "table", "package", "string", "profiler", "debug", "lfs"}));
+    Run("kinds = type(coroutine) .. type(table) .. type(package) .. type(string) .. type(profiler) ..\n"
+        "        type(debug) .. type(lfs)\n"
         "missing = type(math) .. type(io) .. type(os)");
-    EXPECT_EQ(Global("kinds"), "tabletabletabletabletable");
+    EXPECT_EQ(Global("kinds"), "tabletabletabletabletabletabletable");
     EXPECT_EQ(Global("missing"), "nilnilnil");
     EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(LuaState, SocketCoreWaitsInPreloadUntilRequired)
+{
+    Run("preloaded = type(package.preload['socket.core'])\n"
+        "loaded = tostring(package.loaded['socket.core'])");
+    EXPECT_EQ(Global("preloaded"), "function");
+    EXPECT_EQ(Global("loaded"), "nil");
+    Run("tcp = type(require('socket.core').tcp)");
+    EXPECT_EQ(Global("tcp"), "function");
+}
+
+// The statistics line of the open state.
+std::string StatsLine(float fSeconds)
+{
+    std::string strLine;
+    BAS::ForEachStatsSender([&](BAS::StatsSender& sender) {
+        if (dynamic_cast<TOK::CLuaStatsSender*>(&sender))
+            sender.GetText(strLine, fSeconds, 1);
+    });
+    return strLine;
 }
 
 TEST(LuaStateSize, LuaMemoryOutsideOneTo1024IsRefused)
@@ -47,22 +69,14 @@ TEST(LuaStateSize, LuaMemoryOutsideOneTo1024IsRefused)
 
     g_Config = BAS::CreateIni();
     g_Config->SetInt("Engine", "LuaMemory", 1);
+    EXPECT_EQ(StatsLine(1.0f), "") << "no statistics while no state is open";
     g_LuaState = OpenLua();
     EXPECT_NE(g_LuaState, nullptr);
+    EXPECT_NE(StatsLine(1.0f), "");
     DoneLua();
     EXPECT_EQ(g_LuaState, nullptr);
+    EXPECT_EQ(StatsLine(1.0f), "");
     g_Config = nullptr;
-}
-
-// The statistics line of the open state.
-std::string StatsLine(float fSeconds)
-{
-    std::string strLine;
-    BAS::ForEachStatsSender([&](BAS::StatsSender& sender) {
-        if (dynamic_cast<TOK::CLuaStatsSender*>(&sender))
-            sender.GetText(strLine, fSeconds, 1);
-    });
-    return strLine;
 }
 
 TEST_F(LuaState, StatisticsCountThePoolsUse)
@@ -165,6 +179,17 @@ TEST_F(LuaDoFileTest, AnErrorStaysOnTopUnlessPopped)
     EXPECT_STREQ(lua_tostring(L, 1), "[string \"Scripts/Err.lua\"]:2: bad") << "named in the caller's case";
 }
 
+TEST_F(LuaDoFileTest, AProfileReportThatCannotBeWrittenIsLoggedAndTheStateCloses)
+{
+    MakeFile("AppData", "a file where the report's folder should be");
+    ASSERT_EQ(luaL_dostring(L, "profiler.start() local function f() end f() profiler.stop()"), 0);
+    testing::internal::CaptureStderr();
+    DoneLua();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Script profile report not written"), std::string::npos);
+    EXPECT_EQ(g_LuaState, nullptr);
+    g_LuaState = L = OpenLua();
+}
+
 TEST_F(LuaDoFileTest, AnEnvironmentAndAMissingFile)
 {
     MakeFile("scripts/env.lua", "y = 3");
@@ -202,6 +227,7 @@ TEST_F(LuaState, AnEngineExceptionBecomesAScriptErrorOfTheInnermostRun)
         "ok2, e2 = pcall(function() throwStd() end)\n"
         "co = coroutine.create(function() throwEngine() end)\n"
         "ok3, e3 = coroutine.resume(co)\n"
+        "ok4, e4 = xpcall(throwStd, function(m) return 'handled: ' .. m end)\n"
         "after = 'ran'");
     EXPECT_TRUE(g_bUnwound);
     EXPECT_EQ(Global("ok1"), "false");
@@ -210,6 +236,7 @@ TEST_F(LuaState, AnEngineExceptionBecomesAScriptErrorOfTheInnermostRun)
     EXPECT_EQ(Global("e2"), "[string \"ok1, e1 = pcall(throwEngine)...\"]:2: C++ exception std::runtime_error: out of range");
     EXPECT_EQ(Global("ok3"), "false");
     EXPECT_NE(Global("e3").find("BAS::ExCritical"), std::string::npos);
+    EXPECT_EQ(Global("e4"), "handled: C++ exception std::runtime_error: out of range");
     EXPECT_EQ(Global("after"), "ran");
 
     EXPECT_FALSE(LuaDoString(L, "throwStd()", nullptr));

@@ -1,11 +1,12 @@
 /*
 ** luarun [-core] FILE [ARGS]: a development front end for scripts. Runs
 ** the file in the engine's main script state (OpenLua, with the engine's
-** libraries); console reports reach standard error through the log. With
-** -core the state is the plain core with its standard libraries instead,
-** for the core's own tests. The script sees its arguments as "..." and in
-** the global table arg (arg[0] is the file). An error writes its message
-** to standard error and ends with status 1. The script pool has
+** libraries), the disk of the current folder as the global file system;
+** console reports reach standard error through the log. With -core the
+** state is the plain core with its standard libraries instead, for the
+** core's own tests. The script sees its arguments as "..." and in the
+** global table arg (arg[0] is the file). An error writes its message to
+** standard error and ends with status 1. The script pool has
 ** VL_LUA_POOL_MB megabytes (default 64), so tests can exhaust a small one
 ** quickly.
 */
@@ -14,6 +15,9 @@
 #include <cstring>
 
 #include "BAS/crException.h"
+#include "BAS/fsDispatch.h"
+#include "BAS/fsGlobal.h"
+#include "BAS/fsWin.h"
 #include "TOK/appGlobals.h"
 #include "TOK/luaBoxLib.h"
 #include "TOK/luaPointLib.h"
@@ -78,6 +82,9 @@ void closeCoreState(lua_State *L) {
 }
 
 lua_State *openEngineState() {
+  BAS::RCPtr<BAS::IDispatchFS> mounts = BAS::CreateDispatchFS();
+  mounts->Mount(BAS::CreateWinFS(), "");
+  BAS::SetGlobalFS(mounts);
   g_Config = BAS::CreateIni();
   g_Config->SetInt("Engine", "LuaMemory", poolMegabytes());
   try {
@@ -96,6 +103,7 @@ lua_State *openEngineState() {
 void closeEngineState() {
   DoneLua();
   g_Config = nullptr;
+  BAS::ShutdownGlobalFS();
 }
 
 } // namespace

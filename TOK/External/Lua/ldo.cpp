@@ -126,10 +126,12 @@ std::string engineErrorText(lua_State *L, const std::exception &e) {
   return scriptPosition(L) + "C++ exception " + typeName(typeid(e)) + ": " + e.what();
 }
 
-void pushEngineError(lua_State *L, void *ud) {
+/* raised as any script error, so a message handler sees it too */
+void raiseEngineError(lua_State *L, void *ud) {
   const std::string *text = static_cast<const std::string *>(ud);
   setsvalue2s(L, L->top, luaS_newlstr(L, text->data(), text->size()));
   incr_top(L);
+  luaG_errormsg(L);
 }
 
 } // namespace
@@ -153,8 +155,7 @@ int luaD_rawrunprotected(lua_State *L, Pfunc f, void *ud) {
     engineError = engineErrorText(L, e);
   }
   L->errorJmp = lj.previous;
-  if (!engineError.empty()) /* the message needs memory: without it the run failed for that */
-    lj.status = luaD_rawrunprotected(L, pushEngineError, &engineError) == 0 ? LUA_ERRRUN : LUA_ERRMEM;
+  if (!engineError.empty()) lj.status = luaD_rawrunprotected(L, raiseEngineError, &engineError);
   return lj.status;
 }
 
