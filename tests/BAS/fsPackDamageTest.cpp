@@ -42,22 +42,12 @@ struct Sample {
         uFreedHead = image.FreeHead();
         uFreedNext = U32At(bytes, RowAt(uFreedHead));
     }
-    size_t TableAt() const { return U32At(bytes, 28); }
-    size_t RowAt(uint32_t uId) const { return TableAt() + size_t(uId - 1) * 64; }
+    size_t RowAt(uint32_t uId) const { return PoolImage(bytes).RowAt(uId); }
     // Where the first extent of a block begins.
     size_t ExtentAt(uint32_t uId) const { return U32At(bytes, RowAt(uId)); }
-    // The id of a name in a folder stored in one extent.
     uint32_t EntryId(uint32_t uFolder, const std::string& name) const
     {
-        const size_t uEnd = ExtentAt(uFolder) + U32At(bytes, RowAt(uFolder) + 4);
-        for (size_t uAt = ExtentAt(uFolder); uAt < uEnd;) {
-            const size_t uLength = bytes[uAt + 8] | bytes[uAt + 9] << 8;
-            if (std::string(bytes.begin() + uAt + 10, bytes.begin() + uAt + 10 + uLength) == name)
-                return U32At(bytes, uAt);
-            uAt += 10 + uLength;
-        }
-        ADD_FAILURE() << name;
-        return 0;
+        return PoolImage(bytes).EntryId(uFolder, name);
     }
 };
 
