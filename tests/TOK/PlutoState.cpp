@@ -5,23 +5,14 @@
 #include <sstream>
 
 #include "TOK/luaPersist.h"
-#include "lauxlib.h"
-#include "lualib.h"
-
-void PlutoTest::SetUp()
-{
-    LuaStateTest::SetUp();
-    Reopen(kPoolBytes);
-}
 
 void PlutoTest::Reopen(size_t poolBytes)
 {
-    if (L != nullptr) lua_close(L);
-    L = OpenState(poolBytes);
+    m_pState.reset(); // its pool goes before the next one is made
+    m_pState = std::make_unique<CoreLuaState>(poolBytes);
+    L = m_pState->L();
     ASSERT_NE(L, nullptr);
-    luaL_openlibs(L);
-    lua_pushcfunction(L, luaopen_pluto);
-    lua_call(L, 0, 0);
+    m_pState->Open(luaopen_pluto);
 }
 
 std::string PlutoTest::Eval(const std::string& code, const std::string* data)
