@@ -207,3 +207,16 @@ TEST_F(PersistMemoryTest, ACoroutineTooBigForThePoolIsAMemoryError)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PersistMemoryTest, CountsTooLargeForAnAllocationAreRefused)
+{
+    const std::string tooBig = "error: memory allocation error: block too big";
+    EXPECT_EQ(Eval("return pluto.unpersist({}, ...)", Bytes().Record(0, 4).Int(-1).s), tooBig);
+    EXPECT_EQ(Eval("return pluto.unpersist({}, ...)", Bytes().Record(0, 6).Byte(0).Record(1, 9).Int(0x7FFFFFFF).s),
+              tooBig);
+    EXPECT_EQ(Eval("collectgarbage() return 'usable'"), "usable");
+}
+
+} // namespace
