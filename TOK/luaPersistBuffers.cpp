@@ -16,7 +16,10 @@ int BufferWriter(lua_State* L, const void* p, size_t size, void* ud)
         buffer.pData = static_cast<char*>(luaM_realloc_(L, buffer.pData, buffer.capacity, capacity));
         buffer.capacity = capacity;
     }
-    std::memcpy(buffer.pData + buffer.length, p, size);
+    if (size == 4) // most fields: a copy of known size stays one move
+        std::memcpy(buffer.pData + buffer.length, p, 4);
+    else
+        std::memcpy(buffer.pData + buffer.length, p, size);
     buffer.length += size;
     return 0;
 }

@@ -124,7 +124,13 @@ private:
     uint32_t ReadU32()
     {
         unsigned char b[4];
-        ReadBlock(b, sizeof(b));
+        if (m_nLeft >= sizeof(b)) { // the common case, kept out of the general copy
+            std::memcpy(b, m_pNext, sizeof(b));
+            m_pNext += sizeof(b);
+            m_nLeft -= sizeof(b);
+        } else {
+            ReadBlock(b, sizeof(b));
+        }
         return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
     }
     int32_t ReadInt()
@@ -448,7 +454,7 @@ void Reader::StepTable(Frame& f)
                 if (!BeginValue(Want::Value)) return;
                 [[fallthrough]];
             case 3:
-                if (lua_isnil(L, -1)) {
+                if (ttisnil(L->top - 1)) {
                     lua_pop(L, 1);
                     Finish();
                     return;
@@ -457,7 +463,7 @@ void Reader::StepTable(Frame& f)
                 if (!BeginValue(Want::Value)) return;
                 [[fallthrough]];
             default:
-                if (lua_isnil(L, -1))
+                if (ttisnil(L->top - 1))
                     lua_pop(L, 2);
                 else
                     lua_rawset(L, f.base);

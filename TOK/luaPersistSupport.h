@@ -5,13 +5,20 @@
 #include <exception>
 
 #include "BAS/crException.h"
+#include "ldo.h"
+#include "lstate.h"
 #include "lua.h"
 
 // Raises msg as a script error, without a position: the texts are the messages.
 [[noreturn]] void RaisePersistError(lua_State* L, const char* msg);
 
-// Makes room for n more slots on L's stack and in its running frame.
-void GrowPersistStack(lua_State* L, int n);
+// Makes room for n more slots on L's stack and in its running frame; inline,
+// since every value written or read asks.
+inline void GrowPersistStack(lua_State* L, int n)
+{
+    luaD_checkstack(L, n);
+    if (L->ci->top < L->top + n) L->ci->top = L->top + n;
+}
 
 // Runs a stream or engine callback; an exception it throws becomes a script error.
 template <class F>
