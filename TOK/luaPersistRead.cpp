@@ -165,7 +165,6 @@ private:
         return luaS_newlstr(m_pL, b, n);
     }
 
-    lua_State* L() const { return m_pL; }
     int Top() const { return int(m_pL->top - m_pL->base); }
     TValue* Slot(int index) const { return m_pL->base + (index - 1); }
     bool IsBox(const TValue* o) const { return isLfunction(o) && clvalue(o)->l.p == m_pBoxProto; }

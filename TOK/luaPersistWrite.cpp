@@ -56,13 +56,12 @@ public:
     // Writes the value on top of the stack, popping it.
     void Run()
     {
-        m_pRefs = hvalue(L()->base + (kReferencesIndex - 1));
+        m_pRefs = hvalue(Slot(kReferencesIndex));
         Value();
         while (!m_frames.empty()) Step();
     }
 
 private:
-    lua_State* L() const { return m_pL; }
 
     void Put(const void* p, size_t n)
     {
