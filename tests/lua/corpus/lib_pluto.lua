@@ -208,3 +208,20 @@ do
   local c = roundTrip({print, f})
   check("permanents", c[1] == print and c[2]() == print and getfenv(c[2]) == _G)
 end
+
+-- coroutines stopped in a tail call, with varargs, and in a method call of many results
+do
+  local obj = {f = function(self, ...) return yield(...) end}
+  local tail = coroutine.create(function(a) local function g(x) return yield(x) end return g(a) * 2 end)
+  local varargs = coroutine.create(function(...) yield(select("#", ...)) return ... end)
+  local method = coroutine.create(function() local a, b, c = obj:f(1, 2, 3) return a + b + c end)
+  coroutine.resume(tail, 4)
+  coroutine.resume(varargs, 1, 2, 3)
+  coroutine.resume(method)
+  local c = roundTrip({tail, varargs, method})
+  local _, t1 = coroutine.resume(c[1], 10)
+  local v = {select(2, coroutine.resume(c[2]))}
+  local _, m = coroutine.resume(c[3], 10, 20, 30)
+  check("tail call, varargs, method", t1 == 20 and #v == 3 and v[3] == 3 and m == 60
+    and select(2, coroutine.resume(tail, 10)) == 20)
+end
