@@ -34,6 +34,16 @@ TEST_F(LuaState, OpensItsLibrariesInOrderAndNoOthers)
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+TEST_F(LuaState, SocketCoreWaitsInPreloadUntilRequired)
+{
+    Run("preloaded = type(package.preload['socket.core'])\n"
+        "loaded = tostring(package.loaded['socket.core'])");
+    EXPECT_EQ(Global("preloaded"), "function");
+    EXPECT_EQ(Global("loaded"), "nil");
+    Run("tcp = type(require('socket.core').tcp)");
+    EXPECT_EQ(Global("tcp"), "function");
+}
+
 // The statistics line of the open state.
 std::string StatsLine(float fSeconds)
 {
