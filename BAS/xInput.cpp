@@ -27,6 +27,16 @@ void FoldStick(int16_t& iAccX, int16_t& iAccY, int16_t iX, int16_t iY)
     }
 }
 
+Point LeftThumbOf(const XInputState& state)
+{
+    return Point(state.iThumbLX, state.iThumbLY);
+}
+
+Point RightThumbOf(const XInputState& state)
+{
+    return Point(state.iThumbRX, state.iThumbRY);
+}
+
 } // namespace
 
 CXInput::CXInput(ControllerProviderLoader load, const RCPtr<IIni>* ppConfig)
@@ -168,26 +178,22 @@ uint8_t CXInput::GetRightTriggerFrame(int32_t iIndex)
 
 Point CXInput::GetLeftThumb(int32_t iIndex)
 {
-    XInputState state = Read(m_current, iIndex);
-    return Point(state.iThumbLX, state.iThumbLY);
+    return LeftThumbOf(Read(m_current, iIndex));
 }
 
 Point CXInput::GetLeftThumbFrame(int32_t iIndex)
 {
-    XInputState state = Read(m_frame, iIndex);
-    return Point(state.iThumbLX, state.iThumbLY);
+    return LeftThumbOf(Read(m_frame, iIndex));
 }
 
 Point CXInput::GetRightThumb(int32_t iIndex)
 {
-    XInputState state = Read(m_current, iIndex);
-    return Point(state.iThumbRX, state.iThumbRY);
+    return RightThumbOf(Read(m_current, iIndex));
 }
 
 Point CXInput::GetRightThumbFrame(int32_t iIndex)
 {
-    XInputState state = Read(m_frame, iIndex);
-    return Point(state.iThumbRX, state.iThumbRY);
+    return RightThumbOf(Read(m_frame, iIndex));
 }
 
 const XInputState* CXInput::GetFrameState(int32_t iIndex)
