@@ -21,4 +21,9 @@ uint64_t PerformanceFrequency()
     return 1000000000u;
 }
 
+uint32_t TickCountAt(uint64_t uCounter)
+{
+    return static_cast<uint32_t>(uCounter / 1000000u);
+}
+
 } // namespace BAS
