@@ -14,6 +14,7 @@
 #include "BAS/crCriticalSection.h"
 #include "BAS/crString.h"
 #include "BAS/crTicks.h"
+#include "BAS/fsForwarding.h"
 #include "BAS/fsGlobal.h"
 #include "BAS/fsRefCounted.h"
 
@@ -56,9 +57,9 @@ bool IsPackPath(const std::string& strPath)
     return uDot != std::string::npos && ::strcasecmp(strPath.c_str() + uDot + 1, "qpk") == 0;
 }
 
-class CStatFS : public IStatFS, public CRefCounted {
+class CStatFS : public CForwardingFS<IStatFS> {
 public:
-    explicit CStatFS(RCPtr<IFileSystem> pInner) : m_pInner(std::move(pInner)) { Reset(); }
+    explicit CStatFS(RCPtr<IFileSystem> pInner) : CForwardingFS(std::move(pInner)) { Reset(); }
 
     RCPtr<IBlock> Open(const char* szPath, uint32_t uMode) override;
 
@@ -74,25 +75,6 @@ public:
         return m_pInner->Exists(szPath);
     }
 
-    uint32_t GetFileSize(const char* szPath) override { return m_pInner->GetFileSize(szPath); }
-    void Delete(const char* szPath) override { m_pInner->Delete(szPath); }
-    void Rename(const char* szOldPath, const char* szNewPath) override { m_pInner->Rename(szOldPath, szNewPath); }
-    uint32_t GetAttributes(const char* szPath) override { return m_pInner->GetAttributes(szPath); }
-
-    void SetAttributes(const char* szPath, uint32_t uSet, uint32_t uClear) override
-    {
-        m_pInner->SetAttributes(szPath, uSet, uClear);
-    }
-
-    void CreateDir(const char* szPath) override { m_pInner->CreateDir(szPath); }
-
-    RCPtr<IBlock> GetProperty(const char* szPath, const StringKey& key) override
-    {
-        return m_pInner->GetProperty(szPath, key);
-    }
-
-    void Flush() override { m_pInner->Flush(); }
-    RCPtr<IFileSystem> GetWrappedFS() override { return m_pInner; }
 
     std::string GetReport() override;
     std::string GetLog() override;
@@ -115,7 +97,6 @@ private:
     // Performance-counter ticks.
     std::atomic<uint64_t> m_uReadTime{0};
     std::atomic<uint32_t> m_uReadCount{0};
-    RCPtr<IFileSystem> m_pInner;
     std::atomic<uint32_t> m_uOpenCount{0};
     std::atomic<uint32_t> m_uFindCount{0};
     std::atomic<uint32_t> m_uExistsCount{0};
