@@ -67,6 +67,8 @@ public:
     // The configuration, when the pointer and the object it refers to are
     // not null, may forbid rumble ("NoVibration" in "Game").
     CXInput(ControllerProviderLoader load, const RCPtr<IIni>* ppConfig);
+    // An owner that forgot Done must not leave a thread running on freed memory.
+    ~CXInput() override { Done(); }
 
     void Init() override;
     void Done() override;

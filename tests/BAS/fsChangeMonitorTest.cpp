@@ -148,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Write("watched/sub/deeper/new.txt", "x");
                   },
                   Names{{"sub/deeper/new.txt", BAS::fckAdded}}},
+        WatchCase{"NewEmptyFolder", [] { std::filesystem::create_directory("watched/empty"); }, std::nullopt},
         WatchCase{"Rename", [] { std::filesystem::rename("watched/old.txt", "watched/renamed.txt"); }, std::nullopt},
         WatchCase{"IgnoredInAnyCase", [] { Write("watched/ignored/new.txt", "x"); }, std::nullopt},
         WatchCase{"OutsideTheWatchedFolder", [] { Write("elsewhere.txt", "x"); }, std::nullopt}),
@@ -225,6 +226,22 @@ TEST_F(Watcher, NamesTooLongForTheBufferAreSkipped)
     ASSERT_EQ(m_listener.m_calls.size(), 1u);
     EXPECT_EQ(m_listener.m_calls[0],
               (std::vector<BAS::FsChange>{Change(strFolder.substr(8) + strFits, BAS::fckAdded)}));
+}
+
+TEST_F(Watcher, FoldersMovedInAreWatchedAndMovedOutAreNot)
+{
+    MakeFile("outside/inner/a.txt", "a");
+    std::filesystem::create_directories("watched/leaving");
+    Monitor();
+    std::filesystem::rename("outside", "watched/arrived");
+    std::filesystem::rename("watched/leaving", "gone");
+    Settle();
+    EXPECT_TRUE(m_listener.m_calls.empty());
+    Write("watched/arrived/inner/a.txt", "x");
+    Write("gone/b.txt", "x");
+    Settle();
+    ASSERT_EQ(m_listener.m_calls.size(), 1u);
+    EXPECT_EQ(m_listener.m_calls[0], (std::vector<BAS::FsChange>{Change("arrived/inner/a.txt", BAS::fckModified)}));
 }
 
 TEST_F(Watcher, MissingFolderIsNotWatched)
