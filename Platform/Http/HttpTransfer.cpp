@@ -49,6 +49,10 @@ int32_t HttpPerform(const HttpRequest& request, const HttpSink& sink, const std:
     // The desktop library's no-cache flags send the same pragma.
     pHeaders = curl_slist_append(pHeaders, "Pragma: no-cache");
     pHeaders = curl_slist_append(pHeaders, "Cache-Control: no-cache");
+    // No "Expect: 100-continue" before a large body: the desktop library
+    // sends the body at once, and a server need not answer the wait.
+    if (request.bPost)
+        pHeaders = curl_slist_append(pHeaders, "Expect:");
     std::unique_ptr<curl_slist, void (*)(curl_slist*)> pHeaderList(pHeaders, curl_slist_free_all);
 
     Transfer transfer{pCurl.get(), sink, bCancel};

@@ -162,6 +162,19 @@ TEST_F(HttpPost, SendsTheFormToTheSubmitPath)
     EXPECT_EQ(request.strBody, "name=Ann%20Lee&score=1200");
 }
 
+TEST_F(HttpPost, LargeBodyGoesAtOnce)
+{
+    LoopbackHttpServer server({200, ""});
+    BAS::HttpPostRequestBody() = "data=" + Pattern(5000);
+    BAS::CHttpPost post(server.Host());
+    post.Start();
+    WaitWhileRunning(post);
+    EXPECT_FALSE(post.HasFailed());
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].strHead.find("Expect:"), std::string::npos);
+    EXPECT_EQ(server.Requests()[0].strBody, "data=" + Pattern(5000));
+}
+
 TEST_F(HttpPost, EmptyBodyIsSentAsAGet)
 {
     LoopbackHttpServer server({200, ""});
