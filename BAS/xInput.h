@@ -48,7 +48,8 @@ public:
     virtual Point GetLeftThumbFrame(int32_t iIndex) = 0;
     virtual Point GetRightThumb(int32_t iIndex) = 0;
     virtual Point GetRightThumbFrame(int32_t iIndex) = 0;
-    // Null when not available.
+    // Null when not available. The current record is written by the refresh
+    // thread; a reader of it may see one that is being written.
     virtual const XInputState* GetFrameState(int32_t iIndex) = 0;
     virtual const XInputState* GetCurrentState(int32_t iIndex) = 0;
 };
