@@ -15,10 +15,12 @@
 #include <cstring>
 
 #include "BAS/crException.h"
+#include "BAS/fsBlockDecompress.h"
 #include "BAS/fsDispatch.h"
 #include "BAS/fsGlobal.h"
 #include "BAS/fsWin.h"
 #include "TOK/appGlobals.h"
+#include "TOK/luaExports.h"
 #include "TOK/luaState.h"
 #include "lauxlib.h"
 #include "lua.h"
@@ -81,11 +83,14 @@ void closeCoreState(lua_State *L) {
 lua_State *openEngineState() {
   BAS::RCPtr<BAS::IDispatchFS> mounts = BAS::CreateDispatchFS();
   mounts->Mount(BAS::CreateWinFS(), "");
-  BAS::SetGlobalFS(mounts);
+  BAS::RCPtr<BAS::IBlockDecompressFS> files = BAS::CreateBlockDecompressFS(mounts);
+  BAS::RegisterPageCodecs(*files);
+  BAS::SetGlobalFS(files);
   g_Config = BAS::CreateIni();
   g_Config->SetInt("Engine", "LuaMemory", poolMegabytes());
   try {
     g_LuaState = OpenLua();
+    RegisterLuaExports(g_LuaState); /* until start-up registers the engine's globals */
   } catch (const BAS::ExCritical &e) {
     fprintf(stderr, "%s\n", e.GetMessage().c_str());
   }
