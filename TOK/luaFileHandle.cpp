@@ -31,7 +31,7 @@ uint32_t LuaFileOpenMode(const char* szMode)
 LuaFileHandle* NewLuaFileHandle(lua_State* L)
 {
     auto* pHandle = static_cast<LuaFileHandle*>(lua_newuserdata(L, sizeof(LuaFileHandle)));
-    *pHandle = {nullptr, 0, false};
+    *pHandle = {nullptr, 0, false, nullptr, 0, 0};
     luaL_getmetatable(L, kLuaFileHandleMetatable);
     lua_setmetatable(L, -2);
     return pHandle;
@@ -49,6 +49,8 @@ void CloseLuaFileHandle(LuaFileHandle& handle)
 {
     BAS::IBlock* pBlock = std::exchange(handle.pBlock, nullptr);
     handle.uPosition = 0;
+    delete[] std::exchange(handle.pWindow, nullptr);
+    handle.uWindowLength = 0;
     if (pBlock)
         pBlock->Release();
 }

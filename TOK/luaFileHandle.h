@@ -11,11 +11,19 @@ struct lua_State;
 
 inline constexpr const char* kLuaFileHandleMetatable = "TFileHandle";
 
+// Lines are cut from a window of the file read ahead. Nothing else can
+// change the file meanwhile: io's handles share it with no other open, and
+// the handle's own writes drop the window.
 struct LuaFileHandle {
     BAS::IBlock* pBlock; // one reference; null once closed
     uint32_t uPosition;
     bool bText; // "\r\n" also ends a line
+    char* pWindow;       // kLuaFileWindowSize bytes once lines are read
+    uint32_t uWindowStart;
+    uint32_t uWindowLength;
 };
+
+inline constexpr uint32_t kLuaFileWindowSize = 65536;
 
 // The open-mode bits of an io mode string; letters are found anywhere in
 // it and their bits ORed together.

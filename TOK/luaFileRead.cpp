@@ -1,8 +1,6 @@
-// Reads go straight to the block at the handle's position. A line is cut at
-// the first terminator of the strongest kind in a chunk of 32767 bytes, so
-// a later "\r\n" in text mode beats an earlier lone "\n". Most lines are
-// short: a first small piece decides the line whenever it holds a
-// terminator that nothing later in the chunk could beat.
+// Reads go to the block at the handle's position. A line is cut at the
+// first terminator of the strongest kind in a chunk of 32767 bytes, so a
+// later "\r\n" in text mode beats an earlier lone "\n".
 #include "TOK/luaFileRead.h"
 
 #include <algorithm>
@@ -17,7 +15,6 @@
 namespace {
 
 constexpr uint32_t kLineChunk = 32767;
-constexpr uint32_t kFirstPiece = 512;
 constexpr uint32_t kCharsChunk = LUAL_BUFFERSIZE;
 constexpr uint32_t kNumberWindow = 128;
 constexpr uint32_t kNoLimit = 0xFFFFFFFFu;
@@ -30,6 +27,8 @@ struct LineEnd {
 
 LineEnd FindLineEnd(const char* p, uint32_t uCount, bool bText)
 {
+    if (uCount == 0)
+        return {0, 0, false};
     if (bText) {
         if (const void* pAt = memmem(p, uCount, "\r\n", 2))
             return {uint32_t(static_cast<const char*>(pAt) - p), 2, true};
@@ -41,30 +40,53 @@ LineEnd FindLineEnd(const char* p, uint32_t uCount, bool bText)
     return {0, 0, false};
 }
 
-// Appends the line's bytes to the buffer; an exception of the file layer
-// ends the line with what was collected.
+// The bytes from the position to the window's end; none when the window
+// does not hold the position.
+uint32_t WindowBytes(const LuaFileHandle& handle, const char*& p)
+{
+    const uint32_t uOffset = handle.uPosition - handle.uWindowStart;
+    if (!handle.pWindow || handle.uPosition < handle.uWindowStart || uOffset >= handle.uWindowLength)
+        return 0;
+    p = handle.pWindow + uOffset;
+    return handle.uWindowLength - uOffset;
+}
+
+void FillWindow(LuaFileHandle& handle, uint32_t uSize)
+{
+    if (!handle.pWindow)
+        handle.pWindow = new char[kLuaFileWindowSize];
+    handle.uWindowLength = 0;
+    const uint32_t uCount = std::min(kLuaFileWindowSize, uSize - handle.uPosition);
+    handle.pBlock->Read(handle.uPosition, handle.pWindow, uCount);
+    handle.uWindowStart = handle.uPosition;
+    handle.uWindowLength = uCount;
+}
+
+// Appends the line's bytes to the buffer. What the window holds decides the
+// line when it holds a terminator nothing later in the chunk could beat, or
+// the whole chunk; else the window is read again from the position. An
+// exception of the file layer ends the line with what was collected.
 void CollectLine(LuaFileHandle& handle, uint32_t uSize, luaL_Buffer& buffer, bool& bFailed)
 {
     try {
         for (;;) {
             const uint32_t uChunk = std::min(kLineChunk, uSize - handle.uPosition);
-            char* p = luaL_prepbuffer(&buffer);
-            uint32_t uHave = std::min(uChunk, kFirstPiece);
-            handle.pBlock->Read(handle.uPosition, p, uHave);
+            const char* p = nullptr;
+            uint32_t uHave = std::min(WindowBytes(handle, p), uChunk);
             LineEnd end = FindLineEnd(p, uHave, handle.bText);
             if (!end.bStrongest && uHave < uChunk) {
-                handle.pBlock->Read(handle.uPosition + uHave, p + uHave, uChunk - uHave);
-                uHave = uChunk;
+                FillWindow(handle, uSize);
+                uHave = std::min(WindowBytes(handle, p), uChunk);
                 end = FindLineEnd(p, uHave, handle.bText);
             }
             if (end.uLength) {
-                luaL_addsize(&buffer, end.uOffset);
+                luaL_addlstring(&buffer, p, end.uOffset);
                 handle.uPosition += end.uOffset + end.uLength;
                 return;
             }
-            luaL_addsize(&buffer, uChunk);
-            handle.uPosition += uChunk;
-            if (uChunk < kLineChunk)
+            luaL_addlstring(&buffer, p, uHave);
+            handle.uPosition += uHave;
+            if (uHave < kLineChunk)
                 return;
         }
     } catch (const BAS::Exception&) {

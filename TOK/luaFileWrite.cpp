@@ -19,6 +19,7 @@ void WriteAt(LuaFileHandle& handle, const char* p, size_t uLength)
     const uint64_t uEnd = uint64_t(handle.uPosition) + uLength;
     if (uEnd > 0xFFFFFFFFu)
         BAS_THROW(BAS::FS::ExDiskFull);
+    handle.uWindowLength = 0;
     if (handle.pBlock->GetSize() < uEnd)
         handle.pBlock->SetSize(uint32_t(uEnd));
     handle.pBlock->Write(handle.uPosition, p, uint32_t(uLength));
