@@ -39,7 +39,12 @@ LuaFileHandle* NewLuaFileHandle(lua_State* L)
 
 void OpenLuaFileHandle(LuaFileHandle& handle, const char* szPath, const char* szMode)
 {
-    BAS::RCPtr<BAS::IBlock> pBlock = BAS::FSOpen(szPath, LuaFileOpenMode(szMode));
+    uint32_t uMode = LuaFileOpenMode(szMode);
+    // The disk creates only new files when asked to create without
+    // truncating, so an append to an existing file opens it as it is.
+    if ((uMode & BAS::FS::omCreate) && !(uMode & BAS::FS::omTruncate) && BAS::FSExists(szPath))
+        uMode &= ~BAS::FS::omCreate;
+    BAS::RCPtr<BAS::IBlock> pBlock = BAS::FSOpen(szPath, uMode);
     handle.uPosition = std::strchr(szMode, 'a') ? pBlock->GetSize() : 0;
     handle.bText = std::strchr(szMode, 't') != nullptr;
     handle.pBlock = pBlock.Detach();
