@@ -3,11 +3,6 @@
 // system as start-up builds it (the disk under the decompressing layer),
 // with a pack mounted under "Pack" on demand, and helpers that run a chunk
 // and show its results as one text.
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,17 +13,25 @@
 #include "BAS/fsPack.h"
 #include "BAS/fsPool.h"
 #include "BAS/fsWin.h"
+#include "BAS/TempFolder.h"
 #include "ConsoleCapture.h"
+
+// The temporary current folder of the file tests, held by the script
+// fixture.
+class ScriptFolder : public TempFolder {
+public:
+    using TempFolder::MakeFile;
+    using TempFolder::ReadHostFile;
+    using TempFolder::SetUp;
+    using TempFolder::TearDown;
+    void TestBody() override {}
+};
 
 class ScriptFiles : public ConsoleCapture {
 protected:
     void SetUp() override
     {
-        m_previous = std::filesystem::current_path();
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "vl_lua_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(strTemplate.data()), nullptr);
-        m_root = strTemplate;
-        std::filesystem::current_path(m_root);
+        m_folder.SetUp();
         m_pMounts = BAS::CreateDispatchFS();
         m_pMounts->Mount(BAS::CreateWinFS(), "");
         BAS::RCPtr<BAS::IBlockDecompressFS> pFiles = BAS::CreateBlockDecompressFS(m_pMounts);
@@ -48,9 +51,7 @@ protected:
         ConsoleCapture::TearDown();
         m_pMounts = nullptr;
         BAS::ShutdownGlobalFS();
-        std::filesystem::current_path(m_previous);
-        std::error_code error;
-        std::filesystem::remove_all(m_root, error);
+        m_folder.TearDown();
     }
 
     // The values the chunk returns, through show; a raised error gives
@@ -72,17 +73,9 @@ protected:
 
     static void MakeFile(const std::string& strPath, const std::string& strContent)
     {
-        std::filesystem::path path(strPath);
-        if (path.has_parent_path())
-            std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << strContent;
+        ScriptFolder::MakeFile(strPath, strContent);
     }
-
-    static std::string ReadHostFile(const std::string& strPath)
-    {
-        std::ifstream in(strPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string ReadHostFile(const std::string& strPath) { return ScriptFolder::ReadHostFile(strPath); }
 
     // A pack file holding the files, mounted under "Pack".
     void MountPack(const std::vector<std::pair<std::string, std::string>>& files)
@@ -100,9 +93,6 @@ protected:
         m_pMounts->Mount(pPack, "Pack");
     }
 
-    std::filesystem::path m_root;
+    ScriptFolder m_folder;
     BAS::RCPtr<BAS::IDispatchFS> m_pMounts;
-
-private:
-    std::filesystem::path m_previous;
 };
