@@ -3,6 +3,7 @@
 // system as start-up builds it (the disk under the decompressing layer),
 // with a pack mounted under "Pack" on demand, and helpers that run a chunk
 // and show its results as one text.
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,17 @@ protected:
         std::string strResult(p, uLength);
         lua_pop(L, 1);
         return strResult;
+    }
+
+    struct ScriptCase {
+        const char* szCall;
+        std::string expected;
+    };
+    // Each call's results as Results shows them.
+    void ExpectResults(std::initializer_list<ScriptCase> cases)
+    {
+        for (const ScriptCase& c : cases)
+            EXPECT_EQ(Results(c.szCall), c.expected) << c.szCall;
     }
 
     static void MakeFile(const std::string& strPath, const std::string& strContent)

@@ -111,21 +111,16 @@ TEST_F(LuaIo, FailuresComeBackAsNilMessageAndNumber)
 {
     MakeFile("f.txt", "data");
     MakeFile("bad.dat", "LZSSnot a compressed file at all");
-    struct Case {
-        const char* szCall;
-        const char* szExpected;
-    };
-    for (const Case& c : {
-             Case{"io.open('missing.txt')", "nil|missing.txt: ExFileNotFound|number"},
-             Case{"io.open('nodir/x.txt', 'w')", "nil|nodir/x.txt: ExPathNotFound|number"},
-             Case{"io.open('f.txt'):write('x')", "nil|ExWriteProtect|number"},
-             Case{"(function() local f = io.open('g.txt', 'w') f:seek('set', -1) return f:write('ab') end)()",
-                  "nil|ExDiskFull|number"},
-             Case{"os.remove('missing.txt')", "nil|missing.txt: ExFileNotFound|number"},
-             Case{"os.rename('missing.txt', 'x.txt')", "nil|missing.txt: ExFileNotFound|number"},
-             Case{"io.open('bad.dat')", "nil|bad.dat: struct BAS::CPageCompressBlock::ExInvalidFormat|number"},
-         })
-        EXPECT_EQ(Results("failure(" + std::string(c.szCall) + ")"), c.szExpected) << c.szCall;
+    ExpectResults({
+        {"failure(io.open('missing.txt'))", "nil|missing.txt: ExFileNotFound|number"},
+        {"failure(io.open('nodir/x.txt', 'w'))", "nil|nodir/x.txt: ExPathNotFound|number"},
+        {"failure(io.open('f.txt'):write('x'))", "nil|ExWriteProtect|number"},
+        {"failure((function() local f = io.open('g.txt', 'w') f:seek('set', -1) return f:write('ab') end)())",
+         "nil|ExDiskFull|number"},
+        {"failure(os.remove('missing.txt'))", "nil|missing.txt: ExFileNotFound|number"},
+        {"failure(os.rename('missing.txt', 'x.txt'))", "nil|missing.txt: ExFileNotFound|number"},
+        {"failure(io.open('bad.dat'))", "nil|bad.dat: struct BAS::CPageCompressBlock::ExInvalidFormat|number"},
+    });
     Run("collectgarbage()");
     EXPECT_EQ(Results("io.open('g.txt'):seek('end')"), "0");
 }
@@ -149,33 +144,27 @@ TEST_F(LuaIo, HandlesAreCheckedBeforeUse)
 {
     MakeFile("f.txt", "x");
     Run("f = io.open('f.txt') f:close()");
-    struct Case {
-        const char* szCall;
-        const char* szExpected;
-    };
-    for (const Case& c : {
-             Case{"pcall(f.close, f)", "false|bad argument #1 to '?' (attempt to use a closed file)"},
-             Case{"pcall(f.read, 5)", "false|bad argument #1 to '?' (bad file)"},
-             Case{"pcall(io.read)", "false|bad argument #-1 to '?' (bad file)"},
-             Case{"pcall(io.write, 'x')", "false|bad argument #-1 to '?' (bad file)"},
-             Case{"pcall(io.close)", "false|bad argument #-1 to '?' (bad file)"},
-             Case{"pcall(io.flush)", "false|bad argument #-1 to '?' (bad file)"},
-             Case{"pcall(io.input, {})", "false|bad argument #1 to '?' (bad file)"},
-             Case{"tostring(f), io.type(f), io.type(5), io.type()", "file (closed)|closed file|nil|nil"},
-             Case{"pcall(io.popen, 'ls')", "false|`popen' not supported"},
-             Case{"pcall(io.tmpfile)", "false|`tmpfile' not supported"},
-         })
-        EXPECT_EQ(Results(c.szCall), c.szExpected) << c.szCall;
+    ExpectResults({
+             {"pcall(f.close, f)", "false|bad argument #1 to '?' (attempt to use a closed file)"},
+             {"pcall(f.read, 5)", "false|bad argument #1 to '?' (bad file)"},
+             {"pcall(io.read)", "false|bad argument #-1 to '?' (bad file)"},
+             {"pcall(io.write, 'x')", "false|bad argument #-1 to '?' (bad file)"},
+             {"pcall(io.close)", "false|bad argument #-1 to '?' (bad file)"},
+             {"pcall(io.flush)", "false|bad argument #-1 to '?' (bad file)"},
+             {"pcall(io.input, {})", "false|bad argument #1 to '?' (bad file)"},
+             {"tostring(f), io.type(f), io.type(5), io.type()", "file (closed)|closed file|nil|nil"},
+             {"pcall(io.popen, 'ls')", "false|`popen' not supported"},
+             {"pcall(io.tmpfile)", "false|`tmpfile' not supported"},
+         });
     Run("collectgarbage()");
     Run("g = io.open('f.txt')");
-    for (const Case& c : {
-             Case{"pcall(g.read, g, 'x')", "false|bad argument #2 to '?' (invalid option)"},
-             Case{"pcall(g.read, g, '*x')", "false|bad argument #2 to '?' (invalid format)"},
-             Case{"pcall(g.read, g, '*w')", "false|obsolete option `*w' to `read'"},
-             Case{"pcall(g.seek, g, 'far')", "false|bad argument #2 to '?' (invalid option 'far')"},
-             Case{"tostring(g):match('^file %(%x+%)$') ~= nil, io.type(g), g:flush()", "true|file|true"},
-         })
-        EXPECT_EQ(Results(c.szCall), c.szExpected) << c.szCall;
+    ExpectResults({
+             {"pcall(g.read, g, 'x')", "false|bad argument #2 to '?' (invalid option)"},
+             {"pcall(g.read, g, '*x')", "false|bad argument #2 to '?' (invalid format)"},
+             {"pcall(g.read, g, '*w')", "false|obsolete option `*w' to `read'"},
+             {"pcall(g.seek, g, 'far')", "false|bad argument #2 to '?' (invalid option 'far')"},
+             {"tostring(g):match('^file %(%x+%)$') ~= nil, io.type(g), g:flush()", "true|file|true"},
+         });
 }
 
 TEST_F(LuaIo, FoldersAreListedTestedAndCreated)

@@ -27,25 +27,20 @@ protected:
 
 TEST_F(LuaScriptLoad, ChunksAreNamedAfterTheLowerCasedFileName)
 {
-    struct Case {
-        const char* szCall;
-        const char* szExpected;
-    };
-    for (const Case& c : {
-             Case{"pcall(dofile, 'Scripts/Mixed.LUA')", "false|scripts/mixed.lua:2: fails here"},
-             Case{"pcall(pc_dofile, 'SCRIPTS/mixed.lua')", "false|scripts/mixed.lua:2: fails here"},
-             Case{"loadfile('Scripts/bad.lua')", "nil|scripts/bad.lua:1: unexpected symbol near '+'"},
-             Case{"pcall(dofile, 'Scripts/bad.lua')", "false|scripts/bad.lua:1: unexpected symbol near '+'"},
-             Case{"loadfile('Missing.LUA')", "nil|cannot read missing.lua: ExFileNotFound"},
-             Case{"pcall(dofile, 'Missing.LUA')", "false|cannot read missing.lua: ExFileNotFound"},
-             Case{"loadfile('damaged.lua')",
+    ExpectResults({
+             {"pcall(dofile, 'Scripts/Mixed.LUA')", "false|scripts/mixed.lua:2: fails here"},
+             {"pcall(pc_dofile, 'SCRIPTS/mixed.lua')", "false|scripts/mixed.lua:2: fails here"},
+             {"loadfile('Scripts/bad.lua')", "nil|scripts/bad.lua:1: unexpected symbol near '+'"},
+             {"pcall(dofile, 'Scripts/bad.lua')", "false|scripts/bad.lua:1: unexpected symbol near '+'"},
+             {"loadfile('Missing.LUA')", "nil|cannot read missing.lua: ExFileNotFound"},
+             {"pcall(dofile, 'Missing.LUA')", "false|cannot read missing.lua: ExFileNotFound"},
+             {"loadfile('damaged.lua')",
                   "nil|cannot read damaged.lua: struct BAS::CPageCompressBlock::ExInvalidFormat"},
-             Case{"dofile('Scripts/two.lua')", "1|two"},
-             Case{"loadfile('Scripts/two.lua')('x', 'y')", "1|two|x|y"},
-             Case{"dofile('Pack/mods/disk.lua')", "pack"},
-             Case{"select('#', loadfile()), select('#', dofile('a', 'b')), select('#', loadfile(5))", "0|0|0"},
-         })
-        EXPECT_EQ(Results(c.szCall), c.szExpected) << c.szCall;
+             {"dofile('Scripts/two.lua')", "1|two"},
+             {"loadfile('Scripts/two.lua')('x', 'y')", "1|two|x|y"},
+             {"dofile('Pack/mods/disk.lua')", "pack"},
+             {"select('#', loadfile()), select('#', dofile('a', 'b')), select('#', loadfile(5))", "0|0|0"},
+         });
     const std::vector<std::string> lines = TakeLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "test:1: function 'loadfile' - Invalid number of arguments - 1 expected, got 0");
@@ -59,23 +54,18 @@ TEST_F(LuaScriptLoad, BinaryChunksLoadLikeText)
 
 TEST_F(LuaScriptLoad, RequireSearchesThePathThroughTheGlobalFileSystem)
 {
-    struct Case {
-        const char* szCall;
-        const char* szExpected;
-    };
-    for (const Case& c : {
-             Case{"require('mods.deep.thing')", "from the pack mods.deep.thing"},
-             Case{"require('mods.disk').where, require('mods.disk').name", "disk|mods.disk"},
-             Case{"pcall(require, 'no.such')",
+    ExpectResults({
+             {"require('mods.deep.thing')", "from the pack mods.deep.thing"},
+             {"require('mods.disk').where, require('mods.disk').name", "disk|mods.disk"},
+             {"pcall(require, 'no.such')",
                   "false|module 'no.such' not found:\n\tno field package.preload['no.such']\n"
                   "\tno file 'no/such.lua'\n\tno file 'Pack/no/such.lua'"},
-             Case{"pcall(require, 'badmod')",
+             {"pcall(require, 'badmod')",
                   "false|error loading module 'badmod' from file 'badmod.lua':\n\tbadmod.lua:1: unexpected symbol near '='"},
-             Case{"(function() package.path = ';;mods/?.lua;;' return require('disk').where end)()", "disk"},
-             Case{"(function() package.path = {} return pcall(require, 'x') end)()",
+             {"(function() package.path = ';;mods/?.lua;;' return require('disk').where end)()", "disk"},
+             {"(function() package.path = {} return pcall(require, 'x') end)()",
                   "false|'package.path' must be a string"},
-         })
-        EXPECT_EQ(Results(c.szCall), c.szExpected) << c.szCall;
+         });
 }
 
 TEST_F(LuaScriptLoad, AFailedAssertReportsAndGoesOn)
