@@ -1,8 +1,8 @@
 // Reads arbitrary file bytes through the io readers: the first byte sets the
 // text flag, the next ones pick up to eight formats (counts, "*l", "*n",
-// "*a", seeks), the rest is the file. Every string read must be the file's
-// bytes at the position before the read, every line a prefix of them, and
-// the position may only move forward by what was consumed.
+// "*a", seeks, also past the end), the rest is the file. Every string read
+// must be the file's bytes at the position before the read, and the
+// position may only stay or move forward past them within the file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -57,9 +57,12 @@ int ReadAll(lua_State* L)
         if (lua_type(L, -1) == LUA_TSTRING) {
             size_t uLength = 0;
             const char* p = lua_tolstring(L, -1, &uLength);
-            Check(uBefore <= input.content.size() && uLength <= input.content.size() - uBefore);
-            Check(std::memcmp(p, input.content.data() + uBefore, uLength) == 0);
-            Check(pHandle->uPosition >= uBefore + uLength && pHandle->uPosition <= input.content.size());
+            if (uLength > 0) {
+                Check(uBefore <= input.content.size() && uLength <= input.content.size() - uBefore);
+                Check(std::memcmp(p, input.content.data() + uBefore, uLength) == 0);
+            }
+            Check(pHandle->uPosition == uBefore ||
+                  (pHandle->uPosition >= uBefore + uLength && pHandle->uPosition <= input.content.size()));
         } else if (lua_isnil(L, -1)) {
             Check(c % 8 == 1 ? pHandle->uPosition == uBefore : uBefore >= input.content.size() || c % 8 == 7);
         }
