@@ -11,6 +11,7 @@
 #include "TOK/External/LuaSocket/luaSocket.h"
 #include "TOK/appGlobals.h"
 #include "TOK/luaErrorText.h"
+#include "TOK/luaEval.h"
 #include "TOK/luaLib.h"
 #include "TOK/luaLineHistory.h"
 #include "TOK/luaProfileReport.h"
@@ -116,6 +117,7 @@ lua_State* OpenLua()
     lua_gc(L, LUA_GCSETPAUSE, 100);
     CreateScriptProfileRecorder();
     BAS::SetScriptLineHook(LuaSourceLineLookup);
+    BAS::SetScriptEvalHook(LuaEvalHook);
     return L;
 }
 

@@ -20,8 +20,12 @@
 #include "BAS/fsGlobal.h"
 #include "BAS/fsWin.h"
 #include "TOK/appGlobals.h"
+#include "TOK/luaBoxLib.h"
 #include "TOK/luaExports.h"
+#include "TOK/luaPersist.h"
+#include "TOK/luaPointLib.h"
 #include "TOK/luaState.h"
+#include "TOK/luaVarLib.h"
 #include "lauxlib.h"
 #include "lua.h"
 #include "ltlsf.h"
@@ -49,6 +53,9 @@ int runScript(lua_State *L) {
   const Args *args = static_cast<const Args *>(lua_touserdata(L, 1));
   if (args->core)
     luaL_openlibs(L);
+  /* "pluto", until the engine's start-up registers it */
+  lua_pushcfunction(L, luaopen_pluto);
+  lua_call(L, 0, 0);
   lua_createtable(L, args->argc, 1);
   for (int i = 0; i < args->argc; i++) {
     lua_pushstring(L, args->argv[i]);
@@ -90,10 +97,15 @@ lua_State *openEngineState() {
   g_Config->SetInt("Engine", "LuaMemory", poolMegabytes());
   try {
     g_LuaState = OpenLua();
-    RegisterLuaExports(g_LuaState); /* until start-up registers the engine's globals */
   } catch (const BAS::ExCritical &e) {
     fprintf(stderr, "%s\n", e.GetMessage().c_str());
+    return NULL;
   }
+  /* the engine's value types and variables, which start-up registers later */
+  OpenPointLib(g_LuaState);
+  OpenBoxLib(g_LuaState);
+  RegisterLuaExports(g_LuaState);
+  RegisterVarLib(g_LuaState);
   return g_LuaState;
 }
 
