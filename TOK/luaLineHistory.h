@@ -9,3 +9,6 @@ void RecordLuaLine(const char* szSource, int iLine);
 // to the callback. Shaped as the base library's line hook, so the crash
 // report can list the same lines.
 void LuaSourceLineLookup(int iCount, BAS::ScriptLineCallback pfnCallback);
+
+// Forgets every record, as at start; for tests.
+void ClearLuaLineHistory();

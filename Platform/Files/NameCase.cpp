@@ -149,7 +149,8 @@ Found Walk(std::string_view path, std::string& strReal)
         std::string strCandidate = strReal;
         strCandidate += name;
         std::string strStored;
-        if (name == "." || name == ".." || ExistsOnDisk(strCandidate)) {
+        // "." and ".." go to the disk too: after a file they name nothing.
+        if (ExistsOnDisk(strCandidate)) {
             strReal = std::move(strCandidate);
         } else if (FindInFolder(strReal, name, strStored)) {
             strReal += strStored;

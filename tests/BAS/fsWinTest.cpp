@@ -8,6 +8,8 @@
 #include <typeindex>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "TempFolder.h"
 #include "ThrownBy.h"
 
@@ -425,9 +427,11 @@ TEST_F(WinFS, PropertiesGiveHostPathAndLocalTimes)
         ASSERT_EQ(pTime->GetSize(), 16u);
         uint8_t record[16];
         pTime->Read(0, record, 16);
-        std::time_t now = std::time(nullptr);
+        // The file's own time, not the clock's: a test run across midnight of a new year stays right.
+        struct stat info{};
+        ASSERT_EQ(stat((m_root / "Dir/f.txt").c_str(), &info), 0);
         std::tm local{};
-        localtime_r(&now, &local);
+        localtime_r(&info.st_mtime, &local);
         EXPECT_EQ(record[0] | record[1] << 8, local.tm_year + 1900);
         EXPECT_GE(record[2] | record[3] << 8, 1);
         EXPECT_LE(record[2] | record[3] << 8, 12);

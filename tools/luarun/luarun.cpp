@@ -1,14 +1,25 @@
 /*
-** luarun FILE [ARGS]: a development front end over the script core. Runs the
-** file in a fresh state with the standard libraries; the script sees its
-** arguments as "..." and in the global table arg (arg[0] is the file).
-** An error writes its message to standard error and ends with status 1.
-** The script pool has VL_LUA_POOL_MB megabytes (default 64), so tests can
-** exhaust a small one quickly.
+** luarun [-core] FILE [ARGS]: a development front end for scripts. Runs
+** the file in the engine's main script state (OpenLua, with the engine's
+** libraries), the disk of the current folder as the global file system;
+** console reports reach standard error through the log. With -core the
+** state is the plain core with its standard libraries instead, for the
+** core's own tests. The script sees its arguments as "..." and in the
+** global table arg (arg[0] is the file). An error writes its message to
+** standard error and ends with status 1. The script pool has
+** VL_LUA_POOL_MB megabytes (default 64), so tests can exhaust a small one
+** quickly.
 */
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "BAS/crException.h"
+#include "BAS/fsDispatch.h"
+#include "BAS/fsGlobal.h"
+#include "BAS/fsWin.h"
+#include "TOK/appGlobals.h"
+#include "TOK/luaState.h"
 #include "lauxlib.h"
 #include "lua.h"
 #include "ltlsf.h"
@@ -18,7 +29,8 @@ namespace {
 
 struct Args {
   int argc;
-  char **argv;
+  char **argv; /* argv[0] is the file */
+  bool core;
 };
 
 void reportError(lua_State *L) {
@@ -33,47 +45,81 @@ void reportError(lua_State *L) {
 /* runs protected, so that errors while opening or loading are reported too */
 int runScript(lua_State *L) {
   const Args *args = static_cast<const Args *>(lua_touserdata(L, 1));
-  luaL_openlibs(L);
+  if (args->core)
+    luaL_openlibs(L);
   lua_createtable(L, args->argc, 1);
-  for (int i = 1; i < args->argc; i++) {
+  for (int i = 0; i < args->argc; i++) {
     lua_pushstring(L, args->argv[i]);
-    lua_rawseti(L, -2, i - 1);
+    lua_rawseti(L, -2, i);
   }
   lua_setglobal(L, "arg");
-  if (luaL_loadfile(L, args->argv[1]) != 0)
+  if (luaL_loadfile(L, args->argv[0]) != 0)
     lua_error(L);
-  int nargs = args->argc - 2;
+  int nargs = args->argc - 1;
   luaL_checkstack(L, nargs, "too many arguments to script");
-  for (int i = 2; i < args->argc; i++)
+  for (int i = 1; i < args->argc; i++)
     lua_pushstring(L, args->argv[i]);
   lua_call(L, nargs, 0);
   return 0;
 }
 
-size_t poolBytes() {
+int poolMegabytes() {
   const char *text = getenv("VL_LUA_POOL_MB");
   long mb = text ? strtol(text, NULL, 10) : 0;
-  return static_cast<size_t>(mb > 0 && mb < 1024 ? mb : 64) << 20;
+  return mb > 0 && mb < 1024 ? int(mb) : 64;
+}
+
+lua_State *openCoreState() {
+  return CreateLuaPool(size_t(poolMegabytes()) << 20) ? lua_newstate() : NULL;
+}
+
+void closeCoreState(lua_State *L) {
+  lua_close(L);
+  ReleaseLuaPool();
+}
+
+lua_State *openEngineState() {
+  BAS::RCPtr<BAS::IDispatchFS> mounts = BAS::CreateDispatchFS();
+  mounts->Mount(BAS::CreateWinFS(), "");
+  BAS::SetGlobalFS(mounts);
+  g_Config = BAS::CreateIni();
+  g_Config->SetInt("Engine", "LuaMemory", poolMegabytes());
+  try {
+    g_LuaState = OpenLua();
+  } catch (const BAS::ExCritical &e) {
+    fprintf(stderr, "%s\n", e.GetMessage().c_str());
+  }
+  return g_LuaState;
+}
+
+void closeEngineState() {
+  DoneLua();
+  g_Config = nullptr;
+  BAS::ShutdownGlobalFS();
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 2) {
-    fprintf(stderr, "usage: %s FILE [ARGS]\n", argv[0]);
+  bool core = argc > 1 && strcmp(argv[1], "-core") == 0;
+  int first = core ? 2 : 1;
+  if (argc <= first) {
+    fprintf(stderr, "usage: %s [-core] FILE [ARGS]\n", argv[0]);
     return 2;
   }
-  lua_State *L = CreateLuaPool(poolBytes()) ? lua_newstate() : NULL;
+  lua_State *L = core ? openCoreState() : openEngineState();
   if (L == NULL) {
     fprintf(stderr, "%s: cannot create the script state\n", argv[0]);
     return 1;
   }
-  Args args = {argc, argv};
+  Args args = {argc - first, argv + first, core};
   int status = lua_cpcall(L, runScript, &args);
   if (status != 0)
     reportError(L);
-  lua_close(L);
-  ReleaseLuaPool();
+  if (core)
+    closeCoreState(L);
+  else
+    closeEngineState();
   fflush(stdout);
   return status == 0 ? 0 : 1;
 }

@@ -58,7 +58,7 @@ static inline TValue *index2adr(lua_State *L, int idx) {
     api_check(L, idx != 0 && atMostSlots(-idx, L->base, L->top), "idx != 0 && -idx <= L->top - L->base");
     return L->top + idx;
   }
-  switch (idx) { /* pseudo-indices */
+  switch (idx) { /* the registry, environment and globals have indices of their own */
     case LUA_REGISTRYINDEX: return registry(L);
     case LUA_GLOBALSINDEX: return gt(L);
     default: {

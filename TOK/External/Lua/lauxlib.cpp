@@ -211,13 +211,13 @@ LUALIB_API void luaI_openlib(lua_State *L, const char *libname, const luaL_Reg *
     for (const luaL_Reg *r = l; r->name; r++)
       size++;
     luaL_findtable(L, LUA_REGISTRYINDEX, "_LOADED", 1);
-    lua_getfield(L, -1, libname); /* _LOADED[libname] */
+    lua_getfield(L, -1, libname); /* the library's entry in the loaded table */
     if (!lua_istable(L, -1)) {
       lua_pop(L, 1);
       if (luaL_findtable(L, LUA_GLOBALSINDEX, libname, size) != NULL)
         luaL_error(L, "name conflict for module '%s'", libname);
       lua_pushvalue(L, -1);
-      lua_setfield(L, -3, libname); /* _LOADED[libname] = new table */
+      lua_setfield(L, -3, libname); /* a fresh table becomes the library's entry */
     }
     lua_remove(L, -2); /* _LOADED */
     lua_insert(L, -(nup + 1)); /* the table goes below the upvalues */
@@ -308,7 +308,7 @@ LUALIB_API void luaL_addvalue(luaL_Buffer *B) {
   lua_State *L = B->L;
   size_t vl;
   const char *s = lua_tolstring(L, -1, &vl);
-  if (vl <= bufferFree(B)) { /* fits into the buffer? */
+  if (vl <= bufferFree(B)) { /* room left on the C side? */
     memcpy(B->p, s, vl);
     B->p += vl;
     lua_pop(L, 1);

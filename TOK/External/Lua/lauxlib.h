@@ -50,7 +50,7 @@ LUALIB_API int luaL_loadstring(lua_State *L, const char *s);
 LUALIB_API const char *luaL_gsub(lua_State *L, const char *s, const char *p, const char *r);
 LUALIB_API const char *luaL_findtable(lua_State *L, int idx, const char *fname, int szhint);
 
-/* some useful macros */
+/* shorthands over the checks and the registry */
 #define luaL_argcheck(L, cond, numarg, extramsg) ((void)((cond) || luaL_argerror(L, (numarg), (extramsg))))
 #define luaL_checkstring(L, n) (luaL_checklstring(L, (n), NULL))
 #define luaL_optstring(L, n, d) (luaL_optlstring(L, (n), (d), NULL))

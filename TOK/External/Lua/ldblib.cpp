@@ -269,7 +269,7 @@ int db_sethook(lua_State *L) {
   pushHookTable(L);
   lua_pushlightuserdata(L, L1);
   lua_pushvalue(L, arg + 1);
-  lua_rawset(L, -3); /* hooktable[L1] = the function */
+  lua_rawset(L, -3); /* the hook function, keyed by its thread */
   lua_pop(L, 1);
   lua_sethook(L1, func, mask, count);
   return 0;

@@ -2,11 +2,20 @@
 ** Calls, stack growth, errors and coroutines. A protected run installs a
 ** record on the thread; raising an error stores the status there and
 ** throws a C++ exception that only that run catches, so every C++ frame in
-** between is unwound properly. Script-to-script calls never nest the C
-** stack: the machine continues with the callee in the same activation.
+** between is unwound properly. An engine exception that escapes a C
+** function becomes a script error of the innermost run, so it cannot skip
+** the runs between. Script-to-script calls never nest the C stack: the
+** machine continues with the callee in the same activation.
 */
+#include <cxxabi.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <string>
+#include <typeinfo>
+
+#include "BAS/crException.h"
 
 #include "ldebug.h"
 #include "ldo.h"
@@ -89,11 +98,50 @@ void luaD_throw(lua_State *L, int errcode) {
   exit(EXIT_FAILURE);
 }
 
+namespace {
+
+std::string typeName(const std::type_info &type) {
+  int status = 0;
+  char *demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  free(demangled);
+  return name;
+}
+
+/* the position of the script that called the throwing function, as errors give it */
+std::string scriptPosition(lua_State *L) {
+  lua_Debug ar;
+  if (!lua_getstack(L, 1, &ar) || !lua_getinfo(L, "Sl", &ar) || ar.currentline <= 0) return std::string();
+  return std::string(ar.short_src) + ":" + std::to_string(ar.currentline) + ": ";
+}
+
+std::string engineErrorText(lua_State *L, const BAS::Exception &e) {
+  std::string text = scriptPosition(L) + "C++ exception " + typeName(typeid(e)) + " thrown at " +
+                     (e.GetFile() ? e.GetFile() : "?") + "(" + std::to_string(e.GetLine()) + ")";
+  if (const auto *critical = dynamic_cast<const BAS::ExCritical *>(&e)) text += ": " + critical->GetMessage();
+  return text;
+}
+
+std::string engineErrorText(lua_State *L, const std::exception &e) {
+  return scriptPosition(L) + "C++ exception " + typeName(typeid(e)) + ": " + e.what();
+}
+
+/* raised as any script error, so a message handler sees it too */
+void raiseEngineError(lua_State *L, void *ud) {
+  const std::string *text = static_cast<const std::string *>(ud);
+  setsvalue2s(L, L->top, luaS_newlstr(L, text->data(), text->size()));
+  incr_top(L);
+  luaG_errormsg(L);
+}
+
+} // namespace
+
 int luaD_rawrunprotected(lua_State *L, Pfunc f, void *ud) {
   struct lua_longjmp lj;
   lj.status = 0;
   lj.previous = L->errorJmp;
   L->errorJmp = &lj;
+  std::string engineError;
   try {
     (*f)(L, ud);
   } catch (const LuaError &e) {
@@ -101,8 +149,13 @@ int luaD_rawrunprotected(lua_State *L, Pfunc f, void *ud) {
       L->errorJmp = lj.previous;
       throw;
     }
+  } catch (const BAS::Exception &e) {
+    engineError = engineErrorText(L, e);
+  } catch (const std::exception &e) {
+    engineError = engineErrorText(L, e);
   }
   L->errorJmp = lj.previous;
+  if (!engineError.empty()) lj.status = luaD_rawrunprotected(L, raiseEngineError, &engineError);
   return lj.status;
 }
 

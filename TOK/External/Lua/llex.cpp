@@ -308,7 +308,7 @@ const char *const luaX_tokens[] = {
 void luaX_init(lua_State *L) {
   for (int i = 0; i < NUM_RESERVED; i++) {
     TString *ts = luaS_new(L, luaX_tokens[i]);
-    luaS_fix(ts); /* reserved words are never collected */
+    luaS_fix(ts); /* keywords stay for the state's whole life */
     ts->tsv.reserved = cast_byte(i + 1);
   }
 }

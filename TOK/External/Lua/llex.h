@@ -41,7 +41,7 @@ struct LexState {
   int current;          /* current character (-1 at the end of the stream) */
   int linenumber;
   int lastline;         /* line of the last token consumed */
-  Token t;              /* current token */
+  Token t;              /* the token the parser looks at */
   Token lookahead;      /* TK_EOS when there is none */
   FuncState *fs;        /* function being compiled */
   lua_State *L;

@@ -266,16 +266,16 @@ int ll_require(lua_State *L) {
       lua_pop(L, 1);
   }
   lua_pushlightuserdata(L, sentinel());
-  lua_setfield(L, 2, name); /* loaded[name] = the mark */
+  lua_setfield(L, 2, name); /* marks the module as loading */
   lua_pushstring(L, name);
   lua_call(L, 1, 1);
   if (!lua_isnil(L, -1))
-    lua_setfield(L, 2, name); /* loaded[name] = the result */
+    lua_setfield(L, 2, name); /* the loader's result becomes the module */
   lua_getfield(L, 2, name);
   if (lua_touserdata(L, -1) == sentinel()) { /* no value stored? */
     lua_pushboolean(L, 1);
     lua_pushvalue(L, -1);
-    lua_setfield(L, 2, name); /* loaded[name] = true */
+    lua_setfield(L, 2, name); /* a loader without a result still counts as loaded */
   }
   return 1;
 }
@@ -323,7 +323,7 @@ int ll_module(lua_State *L) {
     if (luaL_findtable(L, LUA_GLOBALSINDEX, modname, 1) != NULL)
       return luaL_error(L, "name conflict for module '%s'", modname);
     lua_pushvalue(L, -1);
-    lua_setfield(L, loaded, modname); /* _LOADED[modname] = the new table */
+    lua_setfield(L, loaded, modname); /* the new table becomes the module's entry */
   }
   lua_getfield(L, -1, "_NAME");
   if (!lua_isnil(L, -1))

@@ -304,7 +304,7 @@ void closeFunc(LexState *ls) {
 **============================================================*/
 
 void field(LexState *ls, expdesc *v) {
-  /* field -> ['.' | ':'] NAME */
+  /* reads '.' or ':' and a name */
   FuncState *fs = ls->fs;
   expdesc key;
   luaK_exp2anyreg(fs, v);
@@ -314,7 +314,7 @@ void field(LexState *ls, expdesc *v) {
 }
 
 void yIndex(LexState *ls, expdesc *v) {
-  /* index -> '[' expr ']' */
+  /* reads an expression in brackets */
   luaX_next(ls);
   expr(ls, v);
   luaK_exp2val(ls->fs, v);
@@ -330,7 +330,7 @@ struct ConsControl {
 };
 
 void recField(LexState *ls, ConsControl *cc) {
-  /* recfield -> (NAME | '[' exp ']') = exp */
+  /* reads a name or a bracketed key, '=' and the value */
   FuncState *fs = ls->fs;
   int reg = fs->freereg;
   expdesc key, val;
@@ -378,7 +378,7 @@ void listField(LexState *ls, ConsControl *cc) {
 }
 
 void constructor(LexState *ls, expdesc *t) {
-  /* constructor -> '{' [ field { fieldsep field } [ fieldsep ] ] '}' */
+  /* reads '{', fields parted by ',' or ';' (one may trail), '}' */
   FuncState *fs = ls->fs;
   int line = ls->linenumber;
   int pc = luaK_codeABC(fs, OP_NEWTABLE, 0, 0, 0);
@@ -414,7 +414,7 @@ void constructor(LexState *ls, expdesc *t) {
 }
 
 void parList(LexState *ls) {
-  /* parlist -> [ param { ',' param } ] */
+  /* reads names parted by commas, the last of which may be "..." */
   FuncState *fs = ls->fs;
   Proto *f = fs->f;
   int nparams = 0;
@@ -440,7 +440,7 @@ void parList(LexState *ls) {
 }
 
 void body(LexState *ls, expdesc *e, bool needself, int line) {
-  /* body -> '(' parlist ')' chunk END */
+  /* reads the parameters in parentheses, the statements and 'end' */
   FuncState newFs;
   openFunc(ls, &newFs);
   newFs.f->linedefined = line;
@@ -459,7 +459,7 @@ void body(LexState *ls, expdesc *e, bool needself, int line) {
 }
 
 int expList1(LexState *ls, expdesc *v) {
-  /* explist1 -> expr { ',' expr } */
+  /* reads one or more expressions parted by commas */
   int n = 1;
   expr(ls, v);
   while (testNext(ls, ',')) {
@@ -475,7 +475,7 @@ void funcArgs(LexState *ls, expdesc *f) {
   expdesc args;
   int line = ls->linenumber;
   switch (ls->t.token) {
-    case '(': /* funcargs -> '(' [ explist1 ] ')' */
+    case '(': /* an argument list in parentheses, perhaps empty */
       if (line != ls->lastline)
         luaX_syntaxerror(ls, "ambiguous syntax (function call x new statement)");
       luaX_next(ls);
@@ -511,7 +511,7 @@ void funcArgs(LexState *ls, expdesc *f) {
 }
 
 void prefixExp(LexState *ls, expdesc *v) {
-  /* prefixexp -> NAME | '(' expr ')' */
+  /* a name, or an expression in parentheses */
   switch (ls->t.token) {
     case '(': {
       int line = ls->linenumber;
@@ -530,7 +530,7 @@ void prefixExp(LexState *ls, expdesc *v) {
 }
 
 void primaryExp(LexState *ls, expdesc *v) {
-  /* primaryexp -> prefixexp { '.' NAME | '[' exp ']' | ':' NAME funcargs | funcargs } */
+  /* a prefix followed by any chain of fields, indexes, method calls and calls */
   FuncState *fs = ls->fs;
   prefixExp(ls, v);
   for (;;) {
@@ -566,8 +566,7 @@ void primaryExp(LexState *ls, expdesc *v) {
 }
 
 void simpleExp(LexState *ls, expdesc *v) {
-  /* simpleexp -> NUMBER | STRING | NIL | true | false | ... | constructor |
-                  FUNCTION body | primaryexp */
+  /* a literal, "...", a table constructor, a function, or a primary expression */
   switch (ls->t.token) {
     case TK_NUMBER:
       initExp(v, VKNUM, 0);
@@ -650,8 +649,9 @@ const struct {
 
 constexpr int kUnaryPriority = 8;
 
-/* subexpr -> (simpleexp | unop subexpr) { binop subexpr }, where each binop
-** binds tighter than `limit'; answers the first operator it did not take. */
+/* A simple or unary operand, then every binary operator (with its right
+** operand) that binds tighter than `limit'; answers the first operator it
+** did not take. */
 BinOpr subExpr(LexState *ls, expdesc *v, int limit) {
   enterLevel(ls);
   UnOpr uop = getUnOpr(ls->t.token);
@@ -735,14 +735,14 @@ void checkConflict(LexState *ls, LHSAssign *lh, const expdesc *v) {
 void assignment(LexState *ls, LHSAssign *lh, int nvars) {
   expdesc e;
   checkCondition(ls, VLOCAL <= lh->v.k && lh->v.k <= VINDEXED, "syntax error");
-  if (testNext(ls, ',')) { /* assignment -> ',' primaryexp assignment */
+  if (testNext(ls, ',')) { /* one more target of a multiple assignment */
     LHSAssign nv;
     nv.prev = lh;
     primaryExp(ls, &nv.v);
     if (nv.v.k == VLOCAL) checkConflict(ls, lh, &nv.v);
     checkLimit(ls->fs, nvars, LUAI_MAXCCALLS - ls->L->nCcalls, "variables in assignment");
     assignment(ls, &nv, nvars + 1);
-  } else { /* assignment -> '=' explist1 */
+  } else { /* the values after '=' */
     checkNext(ls, '=');
     int nexps = expList1(ls, &e);
     if (nexps != nvars) {
@@ -759,7 +759,7 @@ void assignment(LexState *ls, LHSAssign *lh, int nvars) {
 }
 
 int cond(LexState *ls) {
-  /* cond -> exp */
+  /* any expression, tested for truth */
   expdesc v;
   expr(ls, &v);
   if (v.k == VNIL) v.k = VFALSE; /* nil and false behave alike here */
@@ -781,7 +781,7 @@ void breakStat(LexState *ls) {
 }
 
 void whileStat(LexState *ls, int line) {
-  /* whilestat -> WHILE cond DO block END */
+  /* reads 'while', the condition, 'do', the body and 'end' */
   FuncState *fs = ls->fs;
   BlockCnt bl;
   luaX_next(ls);
@@ -797,7 +797,7 @@ void whileStat(LexState *ls, int line) {
 }
 
 void repeatStat(LexState *ls, int line) {
-  /* repeatstat -> REPEAT block UNTIL cond */
+  /* reads 'repeat', the body, 'until' and the condition */
   FuncState *fs = ls->fs;
   int repeatInit = luaK_getlabel(fs);
   BlockCnt loop, scope;
@@ -827,7 +827,7 @@ void exp1(LexState *ls) {
 }
 
 void forBody(LexState *ls, int base, int line, int nvars, bool isnum) {
-  /* forbody -> DO block */
+  /* reads 'do' and the loop body */
   BlockCnt bl;
   FuncState *fs = ls->fs;
   adjustLocalVars(ls, 3); /* the hidden control variables */
@@ -846,7 +846,7 @@ void forBody(LexState *ls, int base, int line, int nvars, bool isnum) {
 }
 
 void forNum(LexState *ls, TString *varname, int line) {
-  /* fornum -> NAME = exp1, exp1 [, exp1] forbody */
+  /* reads the variable, '=', start, limit and an optional step, then the body */
   FuncState *fs = ls->fs;
   int base = fs->freereg;
   newLocalVarLiteral(ls, "(for index)", 0);
@@ -867,7 +867,7 @@ void forNum(LexState *ls, TString *varname, int line) {
 }
 
 void forList(LexState *ls, TString *indexname) {
-  /* forlist -> NAME {, NAME} IN explist1 forbody */
+  /* reads the variables, 'in', the iterator expressions, then the body */
   FuncState *fs = ls->fs;
   expdesc e;
   int nvars = 0;
@@ -885,7 +885,7 @@ void forList(LexState *ls, TString *indexname) {
 }
 
 void forStat(LexState *ls, int line) {
-  /* forstat -> FOR (fornum | forlist) END */
+  /* reads 'for', a numeric or generic loop and 'end' */
   FuncState *fs = ls->fs;
   BlockCnt bl;
   enterBlock(fs, &bl, true); /* holds the loop's control variables */
@@ -907,7 +907,7 @@ void forStat(LexState *ls, int line) {
 }
 
 int testThenBlock(LexState *ls) {
-  /* test_then_block -> [IF | ELSEIF] cond THEN block */
+  /* reads 'if' or 'elseif', the condition, 'then' and the branch */
   luaX_next(ls);
   int condexit = cond(ls);
   checkNext(ls, TK_THEN);
@@ -916,7 +916,7 @@ int testThenBlock(LexState *ls) {
 }
 
 void ifStat(LexState *ls, int line) {
-  /* ifstat -> IF cond THEN block {ELSEIF cond THEN block} [ELSE block] END */
+  /* reads the first branch, any 'elseif' branches, an optional 'else' and 'end' */
   FuncState *fs = ls->fs;
   int escapelist = NO_JUMP;
   int flist = testThenBlock(ls);
@@ -951,7 +951,7 @@ void localFunc(LexState *ls) {
 }
 
 void localStat(LexState *ls) {
-  /* stat -> LOCAL NAME {',' NAME} ['=' explist1] */
+  /* reads 'local', the names and optionally '=' with the values */
   int nvars = 0;
   int nexps;
   expdesc e;
@@ -969,7 +969,7 @@ void localStat(LexState *ls) {
 }
 
 bool funcName(LexState *ls, expdesc *v) {
-  /* funcname -> NAME {field} [':' NAME] */
+  /* reads a name, any '.' fields and an optional ':' method name */
   bool needself = false;
   singleVar(ls, v);
   while (ls->t.token == '.') field(ls, v);
@@ -981,7 +981,7 @@ bool funcName(LexState *ls, expdesc *v) {
 }
 
 void funcStat(LexState *ls, int line) {
-  /* funcstat -> FUNCTION funcname body */
+  /* reads 'function', the name and the body */
   expdesc v, b;
   luaX_next(ls);
   bool needself = funcName(ls, &v);
@@ -991,7 +991,7 @@ void funcStat(LexState *ls, int line) {
 }
 
 void exprStat(LexState *ls) {
-  /* stat -> func | assignment */
+  /* a call, or the first target of an assignment */
   FuncState *fs = ls->fs;
   LHSAssign v;
   primaryExp(ls, &v.v);
@@ -1004,7 +1004,7 @@ void exprStat(LexState *ls) {
 }
 
 void retStat(LexState *ls) {
-  /* stat -> RETURN explist */
+  /* reads 'return' and its optional values */
   FuncState *fs = ls->fs;
   expdesc e;
   int first, nret;
@@ -1073,7 +1073,7 @@ bool statement(LexState *ls) {
 }
 
 void chunk(LexState *ls) {
-  /* chunk -> { stat [';'] } */
+  /* statements, each optionally followed by ';' */
   bool islast = false;
   enterLevel(ls);
   while (!islast && !blockFollow(ls->t.token)) {

@@ -11,21 +11,21 @@
 #include "lzio.h"
 
 enum expkind {
-  VVOID,        /* no value (empty expression list) */
+  VVOID,        /* nothing: an empty expression list */
   VNIL,
   VTRUE,
   VFALSE,
-  VK,           /* info = index of the constant */
-  VKNUM,        /* nval = numerical value */
-  VLOCAL,       /* info = local register */
-  VUPVAL,       /* info = index of the upvalue */
-  VGLOBAL,      /* info = index of the name constant */
-  VINDEXED,     /* info = table register, aux = key RK */
-  VJMP,         /* info = pc of the comparison's jump */
-  VRELOCABLE,   /* info = pc of an instruction whose A can still be set */
-  VNONRELOC,    /* info = result register */
-  VCALL,        /* info = pc of the call */
-  VVARARG       /* info = pc of the vararg instruction */
+  VK,           /* u.s.info is the constant's index */
+  VKNUM,        /* u.nval holds the number itself */
+  VLOCAL,       /* u.s.info is the local's register */
+  VUPVAL,       /* u.s.info is the upvalue's index */
+  VGLOBAL,      /* u.s.info is the constant holding the name */
+  VINDEXED,     /* u.s.info holds the table, u.s.aux the key as an RK operand */
+  VJMP,         /* u.s.info is where the comparison's jump is */
+  VRELOCABLE,   /* u.s.info is an instruction whose A can still be chosen */
+  VNONRELOC,    /* u.s.info is the register that holds the value */
+  VCALL,        /* u.s.info is where the call is */
+  VVARARG       /* u.s.info is where the VARARG instruction is */
 };
 
 struct expdesc {
@@ -50,7 +50,7 @@ struct LexState;
 struct FuncState {
   Proto *f;
   Table *h;                 /* constant -> index; also anchors the lexer's strings */
-  FuncState *prev;          /* enclosing function */
+  FuncState *prev;          /* the function this one is nested in */
   LexState *ls;
   lua_State *L;
   BlockCnt *bl;             /* innermost block */

@@ -90,7 +90,7 @@ int str_byte(lua_State *L) {
   if (pose > static_cast<int64_t>(l))
     pose = static_cast<int64_t>(l);
   if (posi > pose)
-    return 0; /* empty interval */
+    return 0; /* start past end: no bytes */
   int n = static_cast<int>(pose - posi + 1);
   luaL_checkstack(L, n, "string slice too long");
   for (int i = 0; i < n; i++)
@@ -140,7 +140,7 @@ constexpr int kMaxMatchDepth = 2000;
 
 struct MatchState {
   const char *src_init; /* start of the subject */
-  const char *src_end;  /* end ('\0') of the subject */
+  const char *src_end;  /* one past the subject's last byte */
   lua_State *L;
   int level; /* captures open or closed */
   int depth; /* recursion left */
@@ -175,11 +175,11 @@ const char *classEnd(MatchState *ms, const char *p) {
   case '[':
     if (*p == '^')
       p++;
-    do { /* look for a ']' */
+    do { /* on to the set's closing bracket */
       if (*p == '\0')
         luaL_error(ms->L, "malformed pattern (missing ']')");
       if (*(p++) == kEsc && *p != '\0')
-        p++; /* skip escapes, such as '%]' */
+        p++; /* an escaped character may be a bracket itself */
     } while (*p != ']');
     return p + 1;
   default:
@@ -388,7 +388,7 @@ const char *match(MatchState *ms, const char *s, const char *p) {
         break; /* an ordinary class */
       }
       break;
-    case '\0': /* end of pattern */
+    case '\0': /* the whole pattern matched */
       return s;
     case '$':
       if (*(p + 1) == '\0') /* an anchor only at the very end */

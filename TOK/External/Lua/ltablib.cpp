@@ -32,7 +32,7 @@ int tforeachi(lua_State *L) {
 int tforeach(lua_State *L) {
   luaL_checktype(L, 1, LUA_TTABLE);
   luaL_checktype(L, 2, LUA_TFUNCTION);
-  lua_pushnil(L); /* first key */
+  lua_pushnil(L); /* traversal starts before the first entry */
   while (lua_next(L, 1)) {
     lua_pushvalue(L, 2);
     lua_pushvalue(L, -3); /* key */
@@ -94,7 +94,7 @@ int tinsert(lua_State *L) {
   default:
     return luaL_error(L, "wrong number of arguments to 'insert'");
   }
-  lua_rawseti(L, 1, pos); /* t[pos] = v */
+  lua_rawseti(L, 1, pos); /* the new value goes into the gap */
   return 0;
 }
 
@@ -104,15 +104,15 @@ int tremove(lua_State *L) {
   int pos = luaL_optint(L, 2, e);
   if (e == 0)
     return 0; /* an empty table */
-  lua_rawgeti(L, 1, pos); /* result = t[pos] */
+  lua_rawgeti(L, 1, pos); /* the removed value is the result */
   if (pos >= 1 && pos < e && luaA_arraymove(L, 1, pos + 1, pos, e - pos))
     pos = e;
   for (; pos < e; pos++) {
     lua_rawgeti(L, 1, pos + 1);
-    lua_rawseti(L, 1, pos); /* t[pos] = t[pos+1] */
+    lua_rawseti(L, 1, pos); /* each later element moves down one */
   }
   lua_pushnil(L);
-  lua_rawseti(L, 1, e); /* t[e] = nil */
+  lua_rawseti(L, 1, e); /* the old last slot becomes empty */
   return 1;
 }
 
@@ -162,7 +162,7 @@ void auxsort(lua_State *L, int lo, int up, bool hasFunction) {
   while (lo < up) { /* loop for the larger part; recurse for the smaller */
     lua_rawgeti(L, 1, lo);
     lua_rawgeti(L, 1, up);
-    if (sortComp(L, -1, -2, hasFunction)) /* a[up] < a[lo]? */
+    if (sortComp(L, -1, -2, hasFunction)) /* ends out of order? */
       set2(L, lo, up);
     else
       lua_pop(L, 2);
@@ -171,12 +171,12 @@ void auxsort(lua_State *L, int lo, int up, bool hasFunction) {
     int i = lo + (up - lo) / 2; /* the middle, without overflow */
     lua_rawgeti(L, 1, i);
     lua_rawgeti(L, 1, lo);
-    if (sortComp(L, -2, -1, hasFunction)) /* a[i] < a[lo]? */
+    if (sortComp(L, -2, -1, hasFunction)) /* middle below the low end? */
       set2(L, i, lo);
     else {
-      lua_pop(L, 1); /* drop a[lo] */
+      lua_pop(L, 1); /* the low end is settled */
       lua_rawgeti(L, 1, up);
-      if (sortComp(L, -1, -2, hasFunction)) /* a[up] < a[i]? */
+      if (sortComp(L, -1, -2, hasFunction)) /* high end below the middle? */
         set2(L, i, up);
       else
         lua_pop(L, 2);
@@ -186,10 +186,10 @@ void auxsort(lua_State *L, int lo, int up, bool hasFunction) {
     lua_rawgeti(L, 1, i); /* the pivot P */
     lua_pushvalue(L, -1);
     lua_rawgeti(L, 1, up - 1);
-    set2(L, i, up - 1); /* a[i] = a[up-1], a[up-1] = P */
+    set2(L, i, up - 1); /* the pivot waits next to the high end */
     int j = up - 1;
     i = lo;
-    for (;;) { /* invariant: a[lo..i] <= P <= a[j..up] */
+    for (;;) { /* left of i nothing exceeds the pivot; right of j nothing falls below it */
       while (lua_rawgeti(L, 1, ++i), sortComp(L, -1, -2, hasFunction)) {
         if (i > up)
           luaL_error(L, "invalid order function for sorting");
@@ -201,14 +201,14 @@ void auxsort(lua_State *L, int lo, int up, bool hasFunction) {
         lua_pop(L, 1);
       }
       if (j < i) {
-        lua_pop(L, 3); /* a[i], a[j] and P */
+        lua_pop(L, 3); /* the two crossed elements and the pivot */
         break;
       }
       set2(L, i, j);
     }
     lua_rawgeti(L, 1, up - 1);
     lua_rawgeti(L, 1, i);
-    set2(L, up - 1, i); /* swap a[up-1] and a[i] */
+    set2(L, up - 1, i); /* the pivot goes to its final place */
     if (i - lo < up - i) {
       j = lo;
       i = i - 1;

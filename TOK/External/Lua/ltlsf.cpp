@@ -301,8 +301,10 @@ void ReleaseLuaPool() {
 
 tlsf_pool GetLuaPool() { return g_pool; }
 
-void *LuaPoolAlloc(void *ud, void *block, size_t osize, size_t nsize) {
-  (void)ud;
+namespace {
+LuaPoolCounters *g_counters = nullptr;
+
+void *poolAlloc(void *block, size_t osize, size_t nsize) {
   if (nsize == 0) {
     tlsf_free(g_pool, block);
     return nullptr;
@@ -310,4 +312,20 @@ void *LuaPoolAlloc(void *ud, void *block, size_t osize, size_t nsize) {
   if (nsize <= osize) return block;
   if (osize == 0) return tlsf_malloc(g_pool, nsize);
   return tlsf_realloc(g_pool, block, nsize);
+}
+
+void count(LuaPoolCounters &c, size_t osize, size_t nsize) {
+  if (nsize > osize) c.allocations++;
+  c.bytesInUse += uint32_t(nsize) - uint32_t(osize);
+  if (c.bytesInUse > c.peakBytes) c.peakBytes = c.bytesInUse;
+}
+} // namespace
+
+void SetLuaPoolCounters(LuaPoolCounters *counters) { g_counters = counters; }
+
+void *LuaPoolAlloc(void *ud, void *block, size_t osize, size_t nsize) {
+  (void)ud;
+  void *result = poolAlloc(block, osize, nsize);
+  if (g_counters != nullptr && (result != nullptr || nsize == 0)) count(*g_counters, osize, nsize);
+  return result;
 }

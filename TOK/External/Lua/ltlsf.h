@@ -7,6 +7,7 @@
 #define ltlsf_h
 
 #include <cstddef>
+#include <cstdint>
 
 typedef void *tlsf_pool;
 
@@ -29,5 +30,17 @@ tlsf_pool GetLuaPool();
 
 /* the allocation function of every state: never moves a shrinking block */
 void *LuaPoolAlloc(void *ud, void *block, size_t osize, size_t nsize);
+
+/*
+** While set, the allocation function counts into these: the blocks it
+** handed out or grew, and the bytes the states hold with their peak, in
+** the sizes the core asks for. Null stops the counting.
+*/
+struct LuaPoolCounters {
+  uint32_t allocations;
+  uint32_t bytesInUse;
+  uint32_t peakBytes;
+};
+void SetLuaPoolCounters(LuaPoolCounters *counters);
 
 #endif

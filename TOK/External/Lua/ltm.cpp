@@ -12,7 +12,7 @@ const char *const luaT_typenames[] = {"nil", "boolean", "userdata", "number", "s
                                       "function", "userdata", "thread", "proto", "upval"};
 
 void luaT_init(lua_State *L) {
-  static const char *const luaT_eventname[] = {/* ORDER TM */
+  static const char *const luaT_eventname[] = {/* same order as the TMS enumeration */
                                                "__index", "__newindex", "__gc", "__mode", "__eq",
                                                "__add", "__sub", "__mul", "__div", "__mod",
                                                "__pow", "__unm", "__len", "__lt", "__le",

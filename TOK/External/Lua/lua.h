@@ -18,7 +18,7 @@
 
 #define LUA_MULTRET (-1)
 
-/* pseudo-indices */
+/* indices that name no stack slot */
 #define LUA_REGISTRYINDEX (-10000)
 #define LUA_ENVIRONINDEX (-10001)
 #define LUA_GLOBALSINDEX (-10002)
@@ -37,7 +37,7 @@ typedef int (*lua_CFunction)(lua_State *L);
 typedef const char *(*lua_Reader)(lua_State *L, void *ud, size_t *sz);
 typedef int (*lua_Writer)(lua_State *L, const void *p, size_t sz, void *ud);
 
-/* basic types */
+/* type tags of values */
 #define LUA_TNONE (-1)
 #define LUA_TNIL 0
 #define LUA_TBOOLEAN 1
@@ -55,13 +55,13 @@ typedef int (*lua_Writer)(lua_State *L, const void *p, size_t sz, void *ud);
 typedef LUA_NUMBER lua_Number;
 typedef LUA_INTEGER lua_Integer;
 
-/* state manipulation */
+/* states and threads */
 LUA_API lua_State *lua_newstate(void);
 LUA_API void lua_close(lua_State *L);
 LUA_API lua_State *lua_newthread(lua_State *L);
 LUA_API lua_CFunction lua_atpanic(lua_State *L, lua_CFunction panicf);
 
-/* basic stack manipulation */
+/* moving values on the stack */
 LUA_API int lua_gettop(lua_State *L);
 LUA_API void lua_settop(lua_State *L, int idx);
 LUA_API void lua_pushvalue(lua_State *L, int idx);
@@ -71,7 +71,7 @@ LUA_API void lua_replace(lua_State *L, int idx);
 LUA_API int lua_checkstack(lua_State *L, int sz);
 LUA_API void lua_xmove(lua_State *from, lua_State *to, int n);
 
-/* access functions (stack -> C) */
+/* reading stack values from C */
 LUA_API int lua_isnumber(lua_State *L, int idx);
 LUA_API int lua_isstring(lua_State *L, int idx);
 LUA_API int lua_iscfunction(lua_State *L, int idx);
@@ -93,7 +93,7 @@ LUA_API void *lua_touserdata(lua_State *L, int idx);
 LUA_API lua_State *lua_tothread(lua_State *L, int idx);
 LUA_API const void *lua_topointer(lua_State *L, int idx);
 
-/* push functions (C -> stack) */
+/* pushing C values */
 LUA_API void lua_pushnil(lua_State *L);
 LUA_API void lua_pushnumber(lua_State *L, lua_Number n);
 LUA_API void lua_pushinteger(lua_State *L, lua_Integer n);
@@ -106,7 +106,7 @@ LUA_API void lua_pushboolean(lua_State *L, int b);
 LUA_API void lua_pushlightuserdata(lua_State *L, void *p);
 LUA_API int lua_pushthread(lua_State *L);
 
-/* get functions (Lua -> stack) */
+/* reading from tables and environments onto the stack */
 LUA_API void lua_gettable(lua_State *L, int idx);
 LUA_API void lua_getfield(lua_State *L, int idx, const char *k);
 LUA_API void lua_rawget(lua_State *L, int idx);
@@ -116,7 +116,7 @@ LUA_API void *lua_newuserdata(lua_State *L, size_t sz);
 LUA_API int lua_getmetatable(lua_State *L, int objindex);
 LUA_API void lua_getfenv(lua_State *L, int idx);
 
-/* set functions (stack -> Lua) */
+/* storing stack values into tables and environments */
 LUA_API void lua_settable(lua_State *L, int idx);
 LUA_API void lua_setfield(lua_State *L, int idx, const char *k);
 LUA_API void lua_rawset(lua_State *L, int idx);
@@ -131,12 +131,12 @@ LUA_API int lua_cpcall(lua_State *L, lua_CFunction func, void *ud);
 LUA_API int lua_load(lua_State *L, lua_Reader reader, void *dt, const char *chunkname);
 LUA_API int lua_dump(lua_State *L, lua_Writer writer, void *data);
 
-/* coroutines */
+/* yielding and resuming threads */
 LUA_API int lua_yield(lua_State *L, int nresults);
 LUA_API int lua_resume(lua_State *L, int narg);
 LUA_API int lua_status(lua_State *L);
 
-/* garbage collection */
+/* the collector's controls */
 #define LUA_GCSTOP 0
 #define LUA_GCRESTART 1
 #define LUA_GCCOLLECT 2
@@ -148,12 +148,12 @@ LUA_API int lua_status(lua_State *L);
 
 LUA_API int lua_gc(lua_State *L, int what, int data);
 
-/* miscellaneous */
+/* errors, traversal, concatenation, the allocator */
 LUA_API int lua_error(lua_State *L);
 LUA_API int lua_next(lua_State *L, int idx);
 LUA_API void lua_concat(lua_State *L, int n);
 
-/* useful macros */
+/* shorthands over the functions above */
 #define lua_pop(L, n) lua_settop(L, -(n)-1)
 #define lua_newtable(L) lua_createtable(L, 0, 0)
 #define lua_register(L, n, f) (lua_pushcfunction(L, (f)), lua_setglobal(L, (n)))
@@ -177,7 +177,7 @@ LUA_API void lua_concat(lua_State *L, int n);
 #define lua_Chunkreader lua_Reader
 #define lua_Chunkwriter lua_Writer
 
-/* debug interface */
+/* activation records and hooks */
 #define LUA_HOOKCALL 0
 #define LUA_HOOKRET 1
 #define LUA_HOOKLINE 2
@@ -205,15 +205,15 @@ LUA_API int lua_gethookcount(lua_State *L);
 
 struct lua_Debug {
   int event;
-  const char *name;           /* (n) */
-  const char *namewhat;       /* (n) "global", "local", "field", "method", "upvalue" or "" */
-  const char *what;           /* (S) "Lua", "C", "main", "tail" */
-  const char *source;         /* (S) */
-  int currentline;            /* (l) */
-  int nups;                   /* (u) number of upvalues */
-  int linedefined;            /* (S) */
-  int lastlinedefined;        /* (S) */
-  char short_src[LUA_IDSIZE]; /* (S) */
+  const char *name;           /* filled by 'n' */
+  const char *namewhat;       /* filled by 'n': "global", "local", "field", "method", "upvalue" or "" */
+  const char *what;           /* filled by 'S': "Lua", "C", "main" or "tail" */
+  const char *source;         /* filled by 'S' */
+  int currentline;            /* filled by 'l' */
+  int nups;                   /* filled by 'u': the upvalue count */
+  int linedefined;            /* filled by 'S' */
+  int lastlinedefined;        /* filled by 'S' */
+  char short_src[LUA_IDSIZE]; /* filled by 'S' */
   /* private part */
   int i_ci; /* active function */
 };

@@ -20,7 +20,7 @@
 #include "ltm.h"
 #include "lvm.h"
 
-/* limit for table tag-method chains (to avoid loops) */
+/* __index and __newindex may lead from table to table; a chain this long is taken for a cycle */
 #define MAXTAGLOOP 100
 
 const TValue *luaV_tonumber(const TValue *obj, TValue *n) {
@@ -326,7 +326,7 @@ void luaV_execute(lua_State *L, int nexeccalls) {
   StkId base;
   TValue *k;
   const Instruction *pc;
-  /* one jump per instruction, from the end of the previous one: ORDER OP */
+  /* one jump per instruction, from the end of the previous one, in opcode order */
   static const void *const dispatch[NUM_OPCODES] = {
       &&L_OP_MOVE,     &&L_OP_LOADK,    &&L_OP_LOADBOOL, &&L_OP_LOADNIL,  &&L_OP_GETUPVAL, &&L_OP_GETGLOBAL,
       &&L_OP_GETTABLE, &&L_OP_SETGLOBAL, &&L_OP_SETUPVAL, &&L_OP_SETTABLE, &&L_OP_NEWTABLE, &&L_OP_SELF,
@@ -349,7 +349,7 @@ void luaV_execute(lua_State *L, int nexeccalls) {
       } \
       base = L->base; \
     } \
-    ra = RA(i); /* several calls may realloc the stack and invalidate `ra' */ \
+    ra = RA(i); /* the hook may have grown the stack, moving the slot ra pointed at */ \
     goto *dispatch[GET_OPCODE(i)]; \
   }
 reentry:

@@ -1,0 +1,5 @@
+#include "TOK/appGlobals.h"
+
+BAS::RCPtr<BAS::IIni> g_Config;
+TOK::Game* g_pGame = nullptr;
+bool g_bDeveloper = false;

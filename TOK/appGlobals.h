@@ -1,0 +1,15 @@
+#pragma once
+// The application's process-wide objects that every subsystem may read.
+// Start-up fills them; until then they are null or false.
+#include "BAS/crRefCount.h"
+#include "BAS/dtIni.h"
+
+namespace TOK {
+class Game;
+}
+
+// The merged configuration of the layered ini files.
+extern BAS::RCPtr<BAS::IIni> g_Config;
+// The running game object; null while no game exists.
+extern TOK::Game* g_pGame;
+extern bool g_bDeveloper;

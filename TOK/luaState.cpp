@@ -1,0 +1,127 @@
+#include "TOK/luaState.h"
+
+#include <memory>
+
+#include "BAS/crDebug.h"
+#include "BAS/crException.h"
+#include "BAS/crString.h"
+#include "BAS/crScriptHooks.h"
+#include "TOK/External/LuaFileSystem/lfs.h"
+#include "TOK/External/LuaProfiler/luaProfiler.h"
+#include "TOK/appGlobals.h"
+#include "TOK/luaErrorText.h"
+#include "TOK/luaLineHistory.h"
+#include "TOK/luaProfileReport.h"
+#include "TOK/luaStatsSender.h"
+#include "lualib.h"
+#include "ltlsf.h"
+
+lua_State* g_LuaState = nullptr;
+
+namespace {
+
+// Places 6 (the engine's os and io) and 9 (the engine's globals) join
+// with the engine libraries.
+constexpr LuaLibraryOpener kLibraries[] = {
+    {"base", luaopen_base},
+    {"table", luaopen_table},
+    {"package", luaopen_package},
+    {"string", luaopen_string},
+    {"profiler", luaopen_profiler},
+    {"debug", luaopen_debug},
+    {"lfs", luaopen_lfs},
+};
+
+// The open states share the one script pool and the statistics sender.
+int32_t g_iOpenStates = 0;
+std::unique_ptr<TOK::CLuaStatsSender> g_pStatsSender;
+
+constexpr int32_t kMaxPoolMegabytes = 1024;
+
+void AcquirePool(int32_t iMegabytes)
+{
+    if (g_iOpenStates == 0) {
+        g_pStatsSender = std::make_unique<TOK::CLuaStatsSender>();
+        if (!CreateLuaPool(static_cast<size_t>(iMegabytes) << 20)) {
+            g_pStatsSender.reset();
+            BAS_THROW(BAS::ExCritical, BAS::FormatString("Cannot create the script pool of %d MB", iMegabytes));
+        }
+    }
+    ++g_iOpenStates;
+}
+
+void ReleasePool()
+{
+    if (g_iOpenStates == 0 || --g_iOpenStates > 0)
+        return;
+    ReleaseLuaPool();
+    g_pStatsSender.reset();
+}
+
+void OpenLibraries(lua_State* L)
+{
+    for (const LuaLibraryOpener& library : kLibraries) {
+        lua_pushcfunction(L, library.pfnOpen);
+        lua_call(L, 0, 0);
+    }
+}
+
+// A report that cannot be written must not keep the state from closing.
+void WriteProfileReport()
+{
+    try {
+        WriteScriptProfileReport();
+    } catch (const BAS::Exception& e) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "Script profile report not written: exception thrown at %s(%d)", e.GetFile(),
+                      e.GetLine());
+    }
+}
+
+} // namespace
+
+std::span<const LuaLibraryOpener> GetLuaLibraryOpeners()
+{
+    return kLibraries;
+}
+
+lua_State* OpenLua()
+{
+    int32_t iMegabytes = g_Config ? g_Config->GetInt("Engine", "LuaMemory") : 0;
+    if (iMegabytes < 1 || iMegabytes > kMaxPoolMegabytes)
+        BAS_THROW(BAS::ExCritical,
+                  BAS::FormatString("[Engine] LuaMemory must be from 1 to %d (MB), not %d", kMaxPoolMegabytes,
+                                    iMegabytes));
+    AcquirePool(iMegabytes);
+    lua_State* L = lua_newstate();
+    if (!L) {
+        ReleasePool();
+        BAS_THROW(BAS::ExCritical, BAS::FormatString("Cannot create the script state in %d MB", iMegabytes));
+    }
+    lua_atpanic(L, LuaPanic);
+    OpenLibraries(L);
+    lua_gc(L, LUA_GCSETPAUSE, 100);
+    CreateScriptProfileRecorder();
+    BAS::SetScriptLineHook(LuaSourceLineLookup);
+    return L;
+}
+
+void DoneLua()
+{
+    WriteProfileReport();
+    DestroyScriptProfileRecorder();
+    if (g_LuaState) {
+        lua_close(g_LuaState);
+        g_LuaState = nullptr;
+    }
+    ReleasePool();
+}
+
+int LuaPanic(lua_State* L)
+{
+    if (BAS::g_catDebug.m_bEnabled) {
+        const char* szError = lua_tostring(L, -1);
+        BAS::LogError(BAS::g_catDebug, "Error while executing Lua code from C++: %s", szError ? szError : "");
+    }
+    PrintLuaBacktrace(L, 1);
+    return 0;
+}

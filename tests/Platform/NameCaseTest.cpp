@@ -1,0 +1,42 @@
+#include "Platform/Files/NameCase.h"
+
+#include <string>
+
+#include "BAS/TempFolder.h"
+
+namespace {
+
+using Platform::NameCase::Found;
+using Platform::NameCase::Resolve;
+
+class NameCase : public TempFolder {};
+
+TEST_F(NameCase, DotNamesCountOnlyAfterAFolder)
+{
+    MakeFile("Data/A.txt", "a");
+    const std::string strRoot = m_root.string();
+    struct Case {
+        const char* szPath;
+        Found expected;
+        const char* szStored; // below the root; null when nothing is stored
+    } cases[] = {
+        {"/Data/A.txt", Found::Exact, "/Data/A.txt"},
+        {"/data/a.TXT", Found::OtherCase, "/Data/A.txt"},
+        {"/data/./a.txt", Found::OtherCase, "/Data/./A.txt"},
+        {"/data/../DATA/a.txt", Found::OtherCase, "/Data/../Data/A.txt"},
+        {"/data/new.txt", Found::NewName, "/Data/new.txt"},
+        // a file where a folder should be: "." and ".." after it name nothing
+        {"/Data/A.txt/.", Found::MissingFolder, nullptr},
+        {"/data/a.txt/..", Found::MissingFolder, nullptr},
+        {"/data/a.txt/../A.txt", Found::MissingFolder, nullptr},
+        {"/nope/../Data/A.txt", Found::MissingFolder, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string strReal;
+        EXPECT_EQ(Resolve((strRoot + c.szPath).c_str(), strReal), c.expected) << c.szPath;
+        if (c.szStored)
+            EXPECT_EQ(strReal, strRoot + c.szStored) << c.szPath;
+    }
+}
+
+} // namespace

@@ -1,0 +1,1 @@
+return function(a, ...) return select("#", ...) + a end
