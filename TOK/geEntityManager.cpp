@@ -10,6 +10,8 @@
 #include "BAS/crString.h"
 #include "TOK/geEntity.h"
 #include "TOK/geEntityLog.h"
+#include "TOK/luaState.h"
+#include "TOK/luaValuePushers.h"
 
 namespace TOK {
 
@@ -141,6 +143,7 @@ void ExportNamesToScriptConstants(const std::unordered_map<BAS::StringKey, int32
         char& first = strConst[std::strlen(szPrefix)];
         if (first >= 'a' && first <= 'z') first = static_cast<char>(first - ('a' - 'A'));
         const int32_t nValue = static_cast<int32_t>(static_cast<uint32_t>(index) + static_cast<uint32_t>(nBase));
+        if (g_LuaState) SetLuaConst(g_LuaState, strConst.c_str(), nValue);
         if (BAS::StrICmp(name.c_str(), "origin") == 0) g_entityTables.m_nOriginSpotType = nValue;
     }
 }

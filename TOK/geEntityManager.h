@@ -74,8 +74,8 @@ int32_t RegisterStateName(BAS::StringKey name);
 int32_t RegisterSpotType(BAS::StringKey name);
 
 // Stores prefix + name (first letter upper-cased) = index + base in the
-// script table "const", in index order; "origin" in any case also becomes
-// the origin spot type.
+// main script state's table "const", in index order (none without a state);
+// "origin" in any case also becomes the origin spot type.
 void ExportNamesToScriptConstants(const std::unordered_map<BAS::StringKey, int32_t>& names, const char* szPrefix,
                                   int32_t nBase);
 

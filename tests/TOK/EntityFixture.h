@@ -1,12 +1,16 @@
 #pragma once
 // Entity tests run over a pack in memory mounted as the global file system.
-// Lines of the entity log category and error boxes are collected, and the
-// entity tables are empty before and after each test.
+// Lines of the entity log category (through a log file in memory) and error
+// boxes are collected, and the entity tables are empty before and after each
+// test.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BAS/blkMemBlock.h"
-#include "BAS/crConsoleHook.h"
 #include "BAS/crDebug.h"
 #include "BAS/crSystem.h"
 #include "BAS/fsDispatch.h"
@@ -27,8 +31,10 @@ protected:
         pTable->Mount(m_pPack, "");
         BAS::SetGlobalFS(pTable);
         BAS::SetDebuggerOutput(false);
-        TOK::g_catEntity.m_uFlags |= BAS::dcfConsole;
-        BAS::TakeQueuedConsoleLines();
+        BAS::FlushLogBuffer();
+        m_iLog = ::memfd_create("entity-log", 0);
+        ASSERT_GE(m_iLog, 0);
+        BAS::SetLogFile(m_iLog);
         s_boxes.clear();
         BAS::SetMessagePresenter(
             [](const char* szCaption, const char* szText) { s_boxes.push_back(std::string(szCaption) + ": " + szText); });
@@ -40,8 +46,9 @@ protected:
         TOK::ShutdownEntityManager();
         TOK::ResetTerrainTypes();
         BAS::SetMessagePresenter(nullptr);
-        TOK::g_catEntity.m_uFlags &= ~BAS::dcfConsole;
-        BAS::TakeQueuedConsoleLines();
+        BAS::FlushLogBuffer();
+        BAS::SetLogFile(-1);
+        ::close(m_iLog);
         BAS::SetDebuggerOutput(true);
         BAS::ShutdownGlobalFS();
     }
@@ -55,14 +62,19 @@ protected:
         p->Write(0, text.data(), uint32_t(text.size()));
     }
 
-    // The entity log lines since the last call, without their newlines.
+    // The entity log lines since the last call, without their line ends.
     std::vector<std::string> TakeLog()
     {
+        BAS::FlushLogBuffer();
+        std::string text(static_cast<size_t>(::lseek(m_iLog, 0, SEEK_END)), '\0');
+        EXPECT_EQ(::pread(m_iLog, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+        EXPECT_EQ(::ftruncate(m_iLog, 0), 0);
+        ::lseek(m_iLog, 0, SEEK_SET);
         std::vector<std::string> lines;
-        for (const BAS::QueuedConsoleLine& line : BAS::TakeQueuedConsoleLines()) {
-            std::string text = line.strText;
-            while (!text.empty() && text.back() == '\n') text.pop_back();
-            lines.push_back(text);
+        std::istringstream stream(text);
+        for (std::string line; std::getline(stream, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.rfind("[TOK_Entity", 0) == 0) lines.push_back(line);
         }
         return lines;
     }
@@ -79,5 +91,6 @@ protected:
     }
 
     BAS::RCPtr<BAS::IFileSystem> m_pPack;
+    int m_iLog = -1;
     static inline std::vector<std::string> s_boxes;
 };

@@ -9,6 +9,10 @@
 #include "BAS/fsWin.h"
 #include "EntityFixture.h"
 #include "TOK/geEntity.h"
+#include "TOK/luaState.h"
+#include "lua.h"
+#include "ltlsf.h"
+#include "lualib.h"
 
 namespace {
 
@@ -24,8 +28,28 @@ protected:
         pTable->Mount(BAS::CreateTransFS(std::string(szData ? szData : ".") + "/entities/", BAS::CreateWinFS()), "");
         BAS::ShutdownGlobalFS();
         BAS::SetGlobalFS(pTable);
+        ReleaseLuaPool();
+        ASSERT_TRUE(CreateLuaPool(size_t(4) << 20));
+        g_LuaState = lua_newstate();
         LoadAll(Scanned());
         m_log = TakeLog();
+    }
+
+    void TearDown() override
+    {
+        lua_close(g_LuaState);
+        g_LuaState = nullptr;
+        ReleaseLuaPool();
+        EntityFixture::TearDown();
+    }
+
+    static int32_t Const(const char* szName)
+    {
+        lua_getglobal(g_LuaState, "const");
+        lua_getfield(g_LuaState, -1, szName);
+        const int32_t v = lua_isnumber(g_LuaState, -1) ? int32_t(lua_tointeger(g_LuaState, -1)) : -12345;
+        lua_pop(g_LuaState, 2);
+        return v;
     }
 
     static EntityFileTable Scanned()
@@ -81,6 +105,17 @@ TEST_F(EntityLoadTest, StatesAndSpotTypesAreNumberedInOrderOfFirstAppearance)
     EXPECT_EQ(std::string(GetSpotTypeName(kSpotTypeBase + 4).c_str()), "Vent");
     EXPECT_TRUE(GetSpotTypeName(kSpotTypeBase + 5).IsEmpty());
     EXPECT_TRUE(GetSpotTypeName(-1).IsEmpty());
+}
+
+TEST_F(EntityLoadTest, ScriptConstantsNameStatesAndSpotTypes)
+{
+    EXPECT_EQ(Const("esIdle"), GetIdleStateIndex());
+    EXPECT_EQ(Const("esSleep"), 2);
+    EXPECT_EQ(Const("es_roof"), 4);
+    EXPECT_EQ(Const("esLying"), 9);
+    EXPECT_EQ(Const("spOrigin"), kSpotTypeBase);
+    EXPECT_EQ(Const("spChimney"), kSpotTypeBase + 3);
+    EXPECT_EQ(Const("esHidden"), -12345);
 }
 
 TEST_F(EntityLoadTest, TheLog)
