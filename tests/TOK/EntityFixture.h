@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "BAS/fsDispatch.h"
 #include "BAS/fsGlobal.h"
 #include "BAS/fsPack.h"
+#include "BAS/fsTrans.h"
+#include "BAS/fsWin.h"
 #include "TOK/geEntityLog.h"
 #include "TOK/geEntityManager.h"
 #include "TOK/geTerrainTypes.h"
@@ -51,6 +54,16 @@ protected:
         ::close(m_iLog);
         BAS::SetDebuggerOutput(true);
         BAS::ShutdownGlobalFS();
+    }
+
+    // Makes a folder of tests/data, or beside it, the global file system.
+    static void MountTestData(const std::string& strFolder)
+    {
+        const char* szData = std::getenv("VL_TEST_DATA");
+        BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
+        pTable->Mount(BAS::CreateTransFS(std::string(szData ? szData : ".") + "/" + strFolder + "/", BAS::CreateWinFS()), "");
+        BAS::ShutdownGlobalFS();
+        BAS::SetGlobalFS(pTable);
     }
 
     void Write(const std::string& strPath, const std::string& text)

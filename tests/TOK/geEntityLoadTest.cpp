@@ -1,12 +1,9 @@
 // Loading the entities of tests/data/entities as start-up does: folder
 // order, name order, numbering, inheritance over three slots with a missing
 // entity and a cycle, sounds, and every lookup on the result.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "BAS/fsTrans.h"
-#include "BAS/fsWin.h"
 #include "EntityFixture.h"
 #include "TOK/geEntity.h"
 #include "TOK/luaState.h"
@@ -23,11 +20,7 @@ protected:
     void SetUp() override
     {
         EntityFixture::SetUp();
-        const char* szData = std::getenv("VL_TEST_DATA");
-        BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
-        pTable->Mount(BAS::CreateTransFS(std::string(szData ? szData : ".") + "/entities/", BAS::CreateWinFS()), "");
-        BAS::ShutdownGlobalFS();
-        BAS::SetGlobalFS(pTable);
+        MountTestData("entities");
         ReleaseLuaPool();
         ASSERT_TRUE(CreateLuaPool(size_t(4) << 20));
         g_LuaState = lua_newstate();
