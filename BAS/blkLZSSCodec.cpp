@@ -1,10 +1,11 @@
 // LZSS streams. The compressor keeps the last W - 1 positions in a binary
 // search tree ordered by the bytes that follow them; the nearest nodes above
 // and below a position are its best match candidates, found on the way down
-// as the position is inserted. A node's slot is its position modulo W - 1, so
-// inserting a position first evicts the one that has just left the window,
-// and a string that matches a node in full replaces it: the tree keeps only
-// the newest position of each string.
+// as the position is inserted. A node's slot is its position modulo W - 1:
+// the position at distance W - 1 is still a candidate for the token that
+// starts at p and gives its slot to p only when p is placed. A string that
+// matches a node in full replaces it: the tree keeps only the newest position
+// of each string.
 #include "BAS/blkLZSSCodec.h"
 
 #include <algorithm>
@@ -38,50 +39,95 @@ public:
         uint32_t uPosition = 0;
     };
 
-    // Adds position p and answers its best match among the positions that
-    // were in the window before it: the nearest strings above and below it in
-    // the tree (the lower one on equal lengths), or the one it replaces, or
-    // the one that leaves the window for it.
-    Match Insert(uint32_t p)
+    // Answers the best match of position p among the positions in the tree,
+    // which still holds the one that leaves the window when p is added, then
+    // adds p.
+    Match InsertFirst(uint32_t p)
     {
-        uint32_t uLimit = LimitAt(p);
-        int32_t iNew = int32_t(p % m_uSlots);
-        Match leaving;
-        if (p >= m_uSlots && m_nodes[iNew].bInTree) {
-            leaving = {CommonLength(p, m_nodes[iNew].uPosition, uLimit), m_nodes[iNew].uPosition};
-            Remove(iNew);
-        }
-        m_nodes[iNew] = Node{p, kNone, kNone, kNone, true};
-        if (m_iRoot == kNone) {
-            m_iRoot = iNew;
-            return leaving;
-        }
-        Match upper, lower;
-        for (int32_t iNode = m_iRoot;;) {
-            Node& node = m_nodes[iNode];
-            uint32_t i = CommonLength(p, node.uPosition, uLimit);
-            if (i == uLimit) {
-                // The newer position of the same string takes the node's place.
-                Match full{i, node.uPosition};
-                Replace(iNode, iNew);
-                return full.uLength >= leaving.uLength ? full : leaving;
-            }
-            bool bBelow = m_pData[p + i] < m_pData[node.uPosition + i];
-            (bBelow ? upper : lower) = {i, node.uPosition};
-            int32_t& iChild = bBelow ? node.iLeft : node.iRight;
-            if (iChild == kNone) {
-                iChild = iNew;
-                m_nodes[iNew].iParent = iNode;
-                break;
-            }
-            iNode = iChild;
-        }
-        Match best = upper.uLength > lower.uLength ? upper : lower;
-        return leaving.uLength > best.uLength ? leaving : best;
+        const Search search = Find(p, m_iRoot);
+        Place(p, search);
+        return search.best;
+    }
+
+    // Adds a further position of a token: the leaving position goes first.
+    void InsertNext(uint32_t p)
+    {
+        const int32_t iSlot = Slot(p);
+        if (m_nodes[iSlot].bInTree)
+            Remove(iSlot);
+        Place(p, Find(p, m_iRoot));
     }
 
 private:
     static constexpr int32_t kNone = -1;
+
+    // Where a search ended: a node whose string the position matches in full,
+    // or the empty child of iNode on the side bLeft.
+    struct Search {
+        Match best;
+        int32_t iNode = kNone;
+        bool bFull = false;
+        bool bLeft = false;
+    };
+
+    int32_t Slot(uint32_t p) const { return int32_t(p % m_uSlots); }
+
+    // Descends from iFrom. The nearest strings above and below p on the way
+    // are its candidates; on equal lengths the lower one wins.
+    Search Find(uint32_t p, int32_t iFrom) const
+    {
+        const uint32_t uLimit = LimitAt(p);
+        Search search;
+        Match upper, lower;
+        for (int32_t iNode = iFrom; iNode != kNone;) {
+            const Node& node = m_nodes[iNode];
+            const uint32_t i = CommonLength(p, node.uPosition, uLimit);
+            search.iNode = iNode;
+            if (i == uLimit) {
+                search.bFull = true;
+                search.best = {i, node.uPosition};
+                return search;
+            }
+            search.bLeft = m_pData[p + i] < m_pData[node.uPosition + i];
+            (search.bLeft ? upper : lower) = {i, node.uPosition};
+            iNode = search.bLeft ? node.iLeft : node.iRight;
+        }
+        search.best = upper.uLength > lower.uLength ? upper : lower;
+        return search;
+    }
+
+    // Puts p where its search ended, reusing the slot of the position that
+    // leaves the window. A newer position of a string takes the place of the
+    // node it matches in full, so each string keeps only its newest position.
+    void Place(uint32_t p, Search search)
+    {
+        const int32_t iNew = Slot(p);
+        if (m_nodes[iNew].bInTree) {
+            if (search.iNode == iNew) {
+                // The leaving node sits where p belongs.
+                m_nodes[iNew].uPosition = p;
+                return;
+            }
+            Remove(iNew);
+            // Its removal may have hung a subtree where p was to go.
+            if (!search.bFull) {
+                const Node& parent = m_nodes[search.iNode];
+                const int32_t iChild = search.bLeft ? parent.iLeft : parent.iRight;
+                if (iChild != kNone)
+                    search = Find(p, iChild);
+            }
+        }
+        m_nodes[iNew] = Node{p, kNone, kNone, kNone, true};
+        if (search.iNode == kNone) {
+            m_iRoot = iNew;
+        } else if (search.bFull) {
+            Replace(search.iNode, iNew);
+        } else {
+            Node& parent = m_nodes[search.iNode];
+            (search.bLeft ? parent.iLeft : parent.iRight) = iNew;
+            m_nodes[iNew].iParent = search.iNode;
+        }
+    }
 
     struct Node {
         uint32_t uPosition = 0;
@@ -189,9 +235,9 @@ bool LZSSCompress(const uint8_t* pSource, uint32_t uSourceLength, uint8_t* pDest
     MsbBitWriter out(pDest, uDestLength);
     MatchTree tree(pSource, uSourceLength, uWindow, uLongest);
     out.Put(0x100u | pSource[0], 9);
-    tree.Insert(0);
+    tree.InsertFirst(0);
     for (uint32_t p = 1; p < uSourceLength;) {
-        MatchTree::Match match = tree.Insert(p);
+        MatchTree::Match match = tree.InsertFirst(p);
         uint32_t uCovered = 1;
         if (match.uLength < 2) {
             out.Put(0x100u | pSource[p], 9);
@@ -204,7 +250,7 @@ bool LZSSCompress(const uint8_t* pSource, uint32_t uSourceLength, uint8_t* pDest
         if (out.Overflowed())
             return false;
         for (uint32_t q = p + 1; q < p + uCovered; ++q)
-            tree.Insert(q);
+            tree.InsertNext(q);
         p += uCovered;
     }
     if (!out.Finish())

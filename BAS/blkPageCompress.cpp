@@ -16,6 +16,12 @@ uint32_t LoadLE32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+// No page holds more than the content.
+uint32_t LongestPage(uint32_t uSize, uint32_t uPageSize)
+{
+    return std::min(uSize, uPageSize);
+}
+
 void StoreLE32(uint8_t* p, uint32_t v)
 {
     p[0] = uint8_t(v);
@@ -43,6 +49,15 @@ void CPageCompressBlock::CheckPageSize(uint32_t uPageSize) const
         BAS_THROW(ExInvalidFormat);
 }
 
+// Every writer uses pages of 32 KB; a larger page must be one the file's
+// bytes could decode to, or a few header bytes could demand gigabytes.
+void CPageCompressBlock::CheckBacked(uint32_t uSize, uint32_t uPageSize, uint32_t uFileSize)
+{
+    const uint32_t uLargest = LongestPage(uSize, uPageSize);
+    if (uLargest > kWrittenPageSize && uLargest > uint64_t(kMostBytesPerStoredByte) * uFileSize)
+        BAS_THROW(ExInvalidFormat);
+}
+
 void CPageCompressBlock::Open(const RCPtr<IBlock>& pInner)
 {
     uint32_t uFileSize = pInner->GetSize();
@@ -55,6 +70,7 @@ void CPageCompressBlock::Open(const RCPtr<IBlock>& pInner)
     uint32_t uSize = LoadLE32(header + 4);
     uint32_t uPageSize = LoadLE32(header + 8);
     CheckPageSize(uPageSize);
+    CheckBacked(uSize, uPageSize, uFileSize);
     if (uFileSize < TableStart())
         BAS_THROW(ExInvalidFormat);
     ReadCodecHeader(*pInner, kHeaderSize);
@@ -108,13 +124,16 @@ void CPageCompressBlock::Create(const RCPtr<IBlock>& pInner, uint32_t uPageSize)
     Open(pInner);
 }
 
-// Buffers come with the first page, so opening a file costs no page memory.
-void CPageCompressBlock::AllocateBuffers()
+// Buffers come with the first page, so opening a file costs no page memory,
+// and hold the longest page of the content, which no page size exceeds. They
+// grow with the content and keep what the held page has.
+void CPageCompressBlock::ReserveBuffers()
 {
-    if (!m_page.empty())
+    const uint32_t uLargest = LongestPage(m_uSize, m_uPageSize);
+    if (m_page.size() >= uLargest && !m_stored.empty())
         return;
-    m_page.assign(m_uPageSize, 0);
-    m_stored.resize(size_t(GetPageBufferSize(m_uPageSize)));
+    m_page.resize(uLargest, 0);
+    m_stored.resize(size_t(GetPageBufferSize(uLargest)));
 }
 
 void CPageCompressBlock::Read(uint32_t uOffset, void* pBuffer, uint32_t uCount)
@@ -191,6 +210,7 @@ void CPageCompressBlock::ResizeContent(uint32_t uSize)
     uint32_t uOldRaw = RawLength(uHeld);
     ResizeTable(uPages);
     m_uSize = uSize;
+    ReserveBuffers();
     m_bPageDirty = true;
     m_bHeaderDirty = true;
     if (bGrowing) {
@@ -203,7 +223,7 @@ void CPageCompressBlock::ResizeContent(uint32_t uSize)
 
 void CPageCompressBlock::SelectPage(uint32_t uPage, bool bLoad)
 {
-    AllocateBuffers();
+    ReserveBuffers();
     if (m_uCachedPage != kNoPage && m_bPageDirty)
         StorePage(m_uCachedPage);
     // A load that fails leaves the buffer garbled: it then holds no page.

@@ -67,12 +67,17 @@ protected:
 
 private:
     static constexpr uint32_t kNoPage = 0xFFFFFFFF;
+    static constexpr uint32_t kWrittenPageSize = 32768;
+    // No codec decodes one stored byte to more: a deflate-style match of 258
+    // bytes in two bits.
+    static constexpr uint32_t kMostBytesPerStoredByte = 1032;
 
     uint32_t TableStart() const { return kHeaderSize + GetCodecHeaderSize(); }
     uint32_t TableEnd() const;
     uint32_t RawLength(uint32_t uPage) const;
     void CheckPageSize(uint32_t uPageSize) const;
-    void AllocateBuffers();
+    static void CheckBacked(uint32_t uSize, uint32_t uPageSize, uint32_t uFileSize);
+    void ReserveBuffers();
     void ResizeTable(uint32_t uPageCount);
     void ResizeContent(uint32_t uSize);
     void SelectPage(uint32_t uPage, bool bLoad);

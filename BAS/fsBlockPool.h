@@ -50,6 +50,7 @@ public:
     void SetRootId(uint32_t uId) override;
     uint32_t AllocateBlock() override;
     void FreeBlock(uint32_t uId) override;
+    bool IsLiveBlock(uint32_t uId) override;
     RCPtr<IBlock> OpenBlock(uint32_t uId) override;
     uint32_t GetBlockId(const RCPtr<IBlock>& pBlock) override;
     void Flush() override;
@@ -70,12 +71,17 @@ private:
 
     void ReadHeader();
     void CheckHeader(uint32_t uFileSize) const;
+    // Loads the free space and, before the first change, refuses a container
+    // in which ranges of the table, the blocks, the holes or the stored list
+    // overlap: writing one file there would change another.
+    void PrepareChange();
     void Unlink(Block* pBlock);
 
     RCPtr<IBlock> m_pFile;
     bool m_bOpened = false;
     Header m_header;
     bool m_bHeaderChanged = false;
+    bool m_bLayoutChecked = false;
     std::unique_ptr<FreeSpace> m_pFreeSpace;
     std::unique_ptr<FAT> m_pFAT;
     Block* m_pOpenBlocks = nullptr;
@@ -149,10 +155,13 @@ public:
     void Load(uint32_t uDataEnd);
     void Flush() override;
 
-    // The checked row of a live id; refuses id 0, ids never issued and
-    // freed ids.
+    // Id 0, ids never issued and freed ids are not live.
+    bool IsLive(uint32_t uId) const;
+    // The checked row of a live id; refuses the others.
     std::vector<PoolExtent> LiveRow(uint32_t uId) const;
     void StoreRow(uint32_t uId, const std::vector<PoolExtent>& row);
+    // The used extents of the table itself and of every live block.
+    void AppendUsedExtents(std::vector<PoolExtent>& extents) const;
     uint32_t AllocateId();
     void FreeId(uint32_t uId);
 

@@ -39,7 +39,7 @@ CPackFS::CDir::CDir(const RCPtr<IPool>& pPool, uint32_t uId, std::string path, s
     std::vector<uint8_t> entries(pBlock->GetSize());
     if (!entries.empty())
         pBlock->Read(0, entries.data(), uint32_t(entries.size()));
-    CheckEntries(entries);
+    CheckEntries(entries, *m_pPool);
     m_entries = std::move(entries);
 }
 
@@ -53,14 +53,15 @@ CPackFS::CDir::~CDir()
     }
 }
 
-void CPackFS::CDir::CheckEntries(const std::vector<uint8_t>& entries)
+void CPackFS::CDir::CheckEntries(const std::vector<uint8_t>& entries, IPool& pool)
 {
     const size_t uSize = entries.size();
     for (size_t uAt = 0; uAt < uSize;) {
         if (uSize - uAt < kEntryHeaderSize)
             BAS_THROW(FS::Exception);
         const uint32_t uLength = LoadU16LE(&entries[uAt + 8]);
-        if (uLength == 0 || uSize - uAt - kEntryHeaderSize < uLength || LoadU32LE(&entries[uAt]) == 0)
+        if (uLength == 0 || uSize - uAt - kEntryHeaderSize < uLength ||
+            !pool.IsLiveBlock(LoadU32LE(&entries[uAt])))
             BAS_THROW(FS::Exception);
         uAt += kEntryHeaderSize + uLength;
     }

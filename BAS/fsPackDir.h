@@ -40,8 +40,10 @@ public:
     CDir(const CDir&) = delete;
     CDir& operator=(const CDir&) = delete;
 
-    // Refuses entries that run past the bytes, empty names and id 0.
-    static void CheckEntries(const std::vector<uint8_t>& entries);
+    // Refuses entries that run past the bytes, empty names and ids that are
+    // not live blocks of the pool (0, freed, never issued): a write could
+    // otherwise hand such an id to a new file that the entry would then show.
+    static void CheckEntries(const std::vector<uint8_t>& entries, IPool& pool);
     // The entry at a position of checked entries.
     static Entry EntryAt(const std::vector<uint8_t>& entries, uint32_t uPosition);
     // Names of 1 to 65535 bytes without '/'; others throw FS::Exception.

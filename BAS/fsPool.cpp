@@ -4,6 +4,7 @@
 // the pool write.
 #include "BAS/fsBlockPool.h"
 
+#include <algorithm>
 #include <array>
 
 #include "BAS/blkLittleEndian.h"
@@ -65,6 +66,26 @@ void CheckLiveRow(const std::vector<PoolExtent>& row, uint32_t uDataStart, uint3
             BAS_THROW(Exception);
 }
 
+void AppendUsed(const std::vector<PoolExtent>& row, std::vector<PoolExtent>& extents)
+{
+    for (const PoolExtent& extent : row) {
+        if (extent.uLength == 0)
+            break;
+        extents.push_back(extent);
+    }
+}
+
+// Whether any two of the ranges share a byte.
+bool AnyOverlap(std::vector<PoolExtent> ranges)
+{
+    std::sort(ranges.begin(), ranges.end(),
+              [](const PoolExtent& a, const PoolExtent& b) { return a.uOffset < b.uOffset; });
+    for (size_t i = 1; i < ranges.size(); ++i)
+        if (ranges[i].uOffset < ranges[i - 1].End())
+            return true;
+    return false;
+}
+
 bool IsAllZero(const uint8_t* pBytes, uint32_t uCount)
 {
     for (uint32_t i = 0; i < uCount; ++i)
@@ -120,11 +141,25 @@ void CBlockPool::FAT::CheckChain() const
     }
 }
 
+bool CBlockPool::FAT::IsLive(uint32_t uId) const
+{
+    return uId != 0 && uId <= RowCount() && !IsFreedRow(RowBytes(uId));
+}
+
 std::vector<PoolExtent> CBlockPool::FAT::LiveRow(uint32_t uId) const
 {
-    if (uId == 0 || uId > RowCount() || IsFreedRow(RowBytes(uId)))
+    if (!IsLive(uId))
         BAS_THROW(Exception);
     return DecodeRow(RowBytes(uId), uint32_t(GetRow().size()));
+}
+
+void CBlockPool::FAT::AppendUsedExtents(std::vector<PoolExtent>& extents) const
+{
+    AppendUsed(GetRow(), extents);
+    const uint32_t uExtents = uint32_t(GetRow().size());
+    for (uint32_t uId = 1; uId <= RowCount(); ++uId)
+        if (IsLive(uId))
+            AppendUsed(DecodeRow(RowBytes(uId), uExtents), extents);
 }
 
 void CBlockPool::FAT::StoreRow(uint32_t uId, const std::vector<PoolExtent>& row)
@@ -155,8 +190,8 @@ uint32_t CBlockPool::FAT::AllocateId()
 void CBlockPool::FAT::FreeId(uint32_t uId)
 {
     const std::vector<PoolExtent> row = LiveRow(uId);
+    GetPool().PrepareChange();
     FreeSpace& freeSpace = *GetPool().m_pFreeSpace;
-    freeSpace.Load();
     for (const PoolExtent& extent : row) {
         if (extent.uOffset == 0 || extent.uLength == 0)
             break;
@@ -174,8 +209,8 @@ void CBlockPool::FAT::Flush()
     if (!m_bTableChanged)
         return;
     CBlockPool& pool = GetPool();
-    // A damaged free-space list is refused before anything is written.
-    pool.m_pFreeSpace->Load();
+    // A damaged layout is refused before anything is written.
+    pool.PrepareChange();
     const uint32_t uSize = uint32_t(m_table.size());
     SetSize(uSize);
     Write(0, m_table.data(), uSize);
@@ -266,6 +301,23 @@ void CBlockPool::Open(const RCPtr<IBlock>& pFile)
     m_bOpened = true;
 }
 
+void CBlockPool::PrepareChange()
+{
+    m_pFreeSpace->Load();
+    if (m_bLayoutChecked)
+        return;
+    std::vector<PoolExtent> used;
+    m_pFAT->AppendUsedExtents(used);
+    std::vector<PoolExtent> all = used;
+    m_pFreeSpace->AppendHoles(all);
+    // The stored list may lie in a hole, but never in a block.
+    if (const PoolExtent list = m_pFreeSpace->StoredList(); list.uLength != 0)
+        used.push_back(list);
+    if (AnyOverlap(std::move(all)) || AnyOverlap(std::move(used)))
+        BAS_THROW(Exception);
+    m_bLayoutChecked = true;
+}
+
 void CBlockPool::SetRootId(uint32_t uId)
 {
     if (m_header.uRootId == uId)
@@ -286,6 +338,11 @@ void CBlockPool::FreeBlock(uint32_t uId)
         if (p->m_uId == uId)
             BAS_THROW(Exception);
     m_pFAT->FreeId(uId);
+}
+
+bool CBlockPool::IsLiveBlock(uint32_t uId)
+{
+    return m_pFAT->IsLive(uId);
 }
 
 RCPtr<IBlock> CBlockPool::OpenBlock(uint32_t uId)
@@ -335,7 +392,7 @@ void CBlockPool::Flush()
     }
     if (!m_bHeaderChanged)
         return;
-    m_pFreeSpace->Load();
+    PrepareChange();
     std::array<uint8_t, kFixedHeaderSize> bytes;
     const uint32_t fields[] = {m_header.uMagic,      m_header.uHeaderSize, m_header.uExtents,
                                m_header.uFreeHead,   m_header.uListOffset, m_header.uListCount,

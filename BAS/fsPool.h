@@ -21,6 +21,8 @@ public:
     virtual uint32_t AllocateBlock() = 0;
     // Refused while the block is open.
     virtual void FreeBlock(uint32_t uId) = 0;
+    // True for an id issued and not freed since; false for id 0.
+    virtual bool IsLiveBlock(uint32_t uId) = 0;
     // The same object for as long as the block stays open.
     virtual RCPtr<IBlock> OpenBlock(uint32_t uId) = 0;
     // The id of a block opened from this pool.

@@ -81,6 +81,7 @@ void CBlockPool::Block::Read(uint32_t uOffset, void* pBuffer, uint32_t uCount)
 
 void CBlockPool::Block::Write(uint32_t uOffset, const void* pBuffer, uint32_t uCount)
 {
+    m_pool.PrepareChange();
     auto* p = static_cast<const uint8_t*>(pBuffer);
     ForEachPiece(uOffset, uCount, [&](uint32_t uAt, uint32_t uPiece) {
         m_pool.m_pFile->Write(uAt, p, uPiece);
@@ -119,8 +120,8 @@ void CBlockPool::Block::SetSize(uint32_t uNewSize)
 {
     if (uNewSize == m_uSize)
         return;
-    // A damaged free-space list is refused here, before the row changes.
-    m_pool.m_pFreeSpace->Load();
+    // A damaged layout is refused here, before the row changes.
+    m_pool.PrepareChange();
     m_bChanged = true;
     if (uNewSize <= m_uAllocated) {
         Shrink(uNewSize);

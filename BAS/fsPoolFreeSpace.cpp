@@ -190,6 +190,18 @@ std::optional<uint32_t> CBlockPool::FreeSpace::SpaceAt(uint32_t uPosition)
     return it->uLength;
 }
 
+void CBlockPool::FreeSpace::AppendHoles(std::vector<PoolExtent>& extents) const
+{
+    for (const Hole& hole : m_holes)
+        extents.push_back(PoolExtent{hole.uOffset, hole.uLength});
+}
+
+PoolExtent CBlockPool::FreeSpace::StoredList() const
+{
+    // The constructor saw the list inside the file, so its length fits.
+    return PoolExtent{m_uListOffset, m_uListCount * kEntrySize};
+}
+
 void CBlockPool::FreeSpace::WriteList(uint32_t& uOffset, uint32_t& uCount)
 {
     if (!m_bChanged) {

@@ -44,6 +44,10 @@ public:
     std::optional<uint32_t> SpaceAt(uint32_t uPosition);
     // Stores the list if it changed; answers its offset and count.
     void WriteList(uint32_t& uOffset, uint32_t& uCount);
+    // For checks of the whole layout, once loaded: the holes, and the bytes
+    // of the list as stored (length 0 when there is none).
+    void AppendHoles(std::vector<PoolExtent>& extents) const;
+    PoolExtent StoredList() const;
 
 private:
     struct Hole {

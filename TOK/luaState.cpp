@@ -8,8 +8,10 @@
 #include "BAS/crScriptHooks.h"
 #include "TOK/External/LuaFileSystem/lfs.h"
 #include "TOK/External/LuaProfiler/luaProfiler.h"
+#include "TOK/External/LuaSocket/luaSocket.h"
 #include "TOK/appGlobals.h"
 #include "TOK/luaErrorText.h"
+#include "TOK/luaEval.h"
 #include "TOK/luaLineHistory.h"
 #include "TOK/luaProfileReport.h"
 #include "TOK/luaStatsSender.h"
@@ -66,6 +68,16 @@ void OpenLibraries(lua_State* L)
     }
 }
 
+// Opened by the first script that requires it.
+void PreloadSocketCore(lua_State* L)
+{
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "preload");
+    lua_pushcfunction(L, luaopen_socket_core);
+    lua_setfield(L, -2, "socket.core");
+    lua_pop(L, 2);
+}
+
 // A report that cannot be written must not keep the state from closing.
 void WriteProfileReport()
 {
@@ -99,9 +111,11 @@ lua_State* OpenLua()
     }
     lua_atpanic(L, LuaPanic);
     OpenLibraries(L);
+    PreloadSocketCore(L);
     lua_gc(L, LUA_GCSETPAUSE, 100);
     CreateScriptProfileRecorder();
     BAS::SetScriptLineHook(LuaSourceLineLookup);
+    BAS::SetScriptEvalHook(LuaEvalHook);
     return L;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,27 @@ struct PoolImage {
     std::vector<Extent> Row(uint32_t uId) const
     {
         return UsedExtents(m_table, size_t(uId - 1) * 8 * Extents(), Extents());
+    }
+    // Where the row of a block lies in the file, for a table in one extent.
+    size_t RowAt(uint32_t uId) const { return U32At(m_bytes, 28) + size_t(uId - 1) * 8 * Extents(); }
+    std::vector<uint8_t> Content(uint32_t uId) const
+    {
+        std::vector<uint8_t> content;
+        for (Extent e : Row(uId))
+            content.insert(content.end(), m_bytes.begin() + e.uOffset, m_bytes.begin() + e.uOffset + e.uLength);
+        return content;
+    }
+    // The id in the folder's entry of the name; 0 when there is none.
+    uint32_t EntryId(uint32_t uFolder, const std::string& name) const
+    {
+        const std::vector<uint8_t> entries = Content(uFolder);
+        for (size_t uAt = 0; uAt + 10 <= entries.size();) {
+            const size_t uLength = entries[uAt + 8] | entries[uAt + 9] << 8;
+            if (std::string(entries.begin() + uAt + 10, entries.begin() + uAt + 10 + uLength) == name)
+                return U32At(entries, uAt);
+            uAt += 10 + uLength;
+        }
+        return 0;
     }
     std::vector<Extent> Holes() const
     {

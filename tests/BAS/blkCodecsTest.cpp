@@ -2,6 +2,7 @@
 // a table of inputs at every setting, and streams the decoders must refuse.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -171,6 +172,83 @@ TEST(LZSSStream, ExactBytes)
         ASSERT_TRUE(BAS::LZSSDecompress(out.data(), n, back.data(), m, 0xC4));
         EXPECT_EQ(back, c.input);
     }
+}
+
+// Content in which no two adjacent bytes repeat, except for the strings
+// planted at the given positions.
+Bytes UniquePairsWith(size_t n, const std::vector<std::pair<size_t, std::string>>& planted)
+{
+    Bytes out(n);
+    std::vector<bool> isPlanted(n + 1, false), used(65536, false);
+    for (const auto& [uAt, text] : planted) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            out[uAt + i] = uint8_t(text[i]);
+            isPlanted[uAt + i] = true;
+            if (i > 0)
+                used[uint8_t(text[i - 1]) << 8 | uint8_t(text[i])] = true;
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (isPlanted[i])
+            continue;
+        uint32_t c = 0;
+        for (; c < 256; ++c) {
+            const bool bAfterOk = i == 0 || !used[out[i - 1] << 8 | c];
+            const bool bBeforeOk = !isPlanted[i + 1] || !used[c << 8 | out[i + 1]];
+            if (bAfterOk && bBeforeOk)
+                break;
+        }
+        EXPECT_LT(c, 256u);
+        out[i] = uint8_t(c);
+        if (i > 0)
+            used[out[i - 1] << 8 | c] = true;
+        if (isPlanted[i + 1])
+            used[c << 8 | out[i + 1]] = true;
+    }
+    return out;
+}
+
+// A literal everywhere except for the matches given by their position,
+// distance and length, at parameter 0xC4.
+Bytes LZSSStreamOf(const Bytes& content, const std::vector<std::array<uint32_t, 3>>& matches)
+{
+    Bytes out;
+    uint32_t uBits = 0;
+    auto put = [&](uint32_t uValue, uint32_t uWidth) {
+        for (uint32_t i = uWidth; i-- > 0; ++uBits) {
+            if (uBits % 8 == 0)
+                out.push_back(0);
+            out.back() |= uint8_t(((uValue >> i) & 1) << (7 - uBits % 8));
+        }
+    };
+    auto next = matches.begin();
+    for (uint32_t p = 0; p < content.size();) {
+        if (next != matches.end() && (*next)[0] == p) {
+            put(0, 1), put(4096 - (*next)[1], 12), put((*next)[2] - 2, 4);
+            p += (*next++)[2];
+        } else {
+            put(0x100 | content[p++], 9);
+        }
+    }
+    return out;
+}
+
+// At the edge of the window the position W - 1 back is still a candidate, and
+// of two candidates of equal length the lower string wins, however far back.
+TEST(LZSSStream, TieAtTheWindowsEdgeGoesToTheLowerString)
+{
+    // At 4,095 "abz" has "abm" at 0 (below it) and "abk" at 2,000, 2 bytes each.
+    const Bytes content = UniquePairsWith(10240, {{0, "abm"}, {2000, "abk"}, {4095, "abz"}});
+    const Bytes expected = LZSSStreamOf(content, {{2000, 2000, 2}, {4095, 4095, 2}});
+    Bytes out(content.size() * 9 / 8 + 2);
+    uint32_t n = uint32_t(out.size());
+    ASSERT_TRUE(BAS::LZSSCompress(content.data(), uint32_t(content.size()), out.data(), n, 0xC4));
+    out.resize(n);
+    EXPECT_EQ(out, expected);
+    Bytes back(content.size());
+    uint32_t m = uint32_t(back.size());
+    ASSERT_TRUE(BAS::LZSSDecompress(out.data(), n, back.data(), m, 0xC4));
+    EXPECT_EQ(back, content);
 }
 
 TEST(LZSSStream, RefusedStreams)

@@ -2,9 +2,13 @@
 // access against a plain model, resizing both ways, and damaged files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -454,6 +458,91 @@ TEST(PageCompressedFile, APageThatFailsToLoadLeavesTheOthersReadable)
     EXPECT_THROW(file->Read(kPage, piece.data(), 100), ExInvalidFormat);
     file->Read(0, piece.data(), 100);
     EXPECT_TRUE(std::equal(piece.begin(), piece.end(), content.begin()));
+}
+
+// A file of the codec's tag holding the content raw in one page.
+Bytes OnePageFile(const char* szTag, uint32_t uCodecHeader, uint32_t uSize, uint32_t uPageSize, const Bytes& page)
+{
+    Bytes file(12 + uCodecHeader + 4);
+    std::memcpy(file.data(), szTag, 4);
+    PutLE32(file, 4, uSize);
+    PutLE32(file, 8, uPageSize);
+    if (uCodecHeader)
+        file[12] = std::string_view(szTag) == "LZSS" ? 0xC4 : 2;
+    PutLE32(file, 12 + uCodecHeader, uint32_t(file.size()));
+    file.insert(file.end(), page.begin(), page.end());
+    return file;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VL_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VL_UNDER_ASAN 1
+#endif
+#endif
+
+// Runs the function in a child whose address space may grow by at most
+// 256 MB; answers its exit code, or -1 when it did not exit.
+int ExitCodeWithLittleMemory(const std::function<int()>& function)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        long lPages = 0;
+        if (FILE* pStatm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(pStatm, "%ld", &lPages) != 1)
+                lPages = 0;
+            std::fclose(pStatm);
+        }
+        const rlim_t uLimit = rlim_t(lPages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+        const rlimit limit{uLimit, uLimit};
+        if (lPages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(100);
+        ::_exit(function());
+    }
+    int iStatus = 0;
+    ::waitpid(pid, &iStatus, 0);
+    return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+}
+
+// A header may claim pages of 2 GB: a small file is read with buffers of its
+// content's size, and one that no writer makes and that cannot hold such a
+// page is refused before anything is allocated for it.
+TEST(PageCompressedFile, HugePageSizesCostOnlyWhatTheFileHolds)
+{
+    const Bytes ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    constexpr uint32_t kHuge = 0x80000000;
+    enum Outcome { kRead = 0, kRefused = 1, kWrongBytes = 2, kOtherFailure = 3 };
+    const struct {
+        const char* szName;
+        Bytes file;
+        std::function<RCPtr<IBlock>(const RCPtr<IBlock>&)> open;
+        Outcome expected;
+    } cases[] = {
+        {"LZSS", OnePageFile("LZSS", 2, 10, kHuge, ten), BAS::OpenLZSSBlock, kRead},
+        {"LZIS", OnePageFile("LZIS", 2, 10, kHuge, ten), BAS::OpenLZISBlock, kRead},
+        {"ZLIB", OnePageFile("ZLIB", 0, 10, kHuge, ten), BAS::OpenZlibBlock, kRefused},
+        {"LZSS page of 2 GB", OnePageFile("LZSS", 2, kHuge, kHuge, ten), BAS::OpenLZSSBlock, kRefused},
+        {"LZIS page of 2 GB", OnePageFile("LZIS", 2, kHuge - 1, kHuge, ten), BAS::OpenLZISBlock, kRefused},
+        {"LZSS page of 64 KB", OnePageFile("LZSS", 2, 65536, 65536, ten), BAS::OpenLZSSBlock, kRefused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        auto readAll = [&] {
+            try {
+                RCPtr<IBlock> block = c.open(MemBlockOf(c.file));
+                return Contents(block) == ten ? kRead : kWrongBytes;
+            } catch (const ExInvalidFormat&) {
+                return kRefused;
+            } catch (...) {
+                return kOtherFailure;
+            }
+        };
+        EXPECT_EQ(readAll(), c.expected);
+#ifndef VL_UNDER_ASAN
+        EXPECT_EQ(ExitCodeWithLittleMemory(readAll), c.expected);
+#endif
+    }
 }
 
 TEST(PageCompressedFile, CreationRefusesInvalidSettings)

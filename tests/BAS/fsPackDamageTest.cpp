@@ -42,12 +42,18 @@ struct Sample {
         uFreedHead = image.FreeHead();
         uFreedNext = U32At(bytes, RowAt(uFreedHead));
     }
-    size_t TableAt() const { return U32At(bytes, 28); }
-    size_t RowAt(uint32_t uId) const { return TableAt() + size_t(uId - 1) * 64; }
-    size_t FolderAt(uint32_t uId) const { return U32At(bytes, RowAt(uId)); }
+    size_t RowAt(uint32_t uId) const { return PoolImage(bytes).RowAt(uId); }
+    // Where the first extent of a block begins.
+    size_t ExtentAt(uint32_t uId) const { return U32At(bytes, RowAt(uId)); }
+    uint32_t EntryId(uint32_t uFolder, const std::string& name) const
+    {
+        return PoolImage(bytes).EntryId(uFolder, name);
+    }
 };
 
-enum class Stage { Open, Walk, Write };
+// Refused when the pack is opened, when it is read, when a file is added
+// without reading anything first, or only when a read pack is changed.
+enum class Stage { Open, Walk, Add, Write };
 
 // Reads the whole tree.
 void Walk(IFileSystem& fs, const std::string& folder)
@@ -68,6 +74,11 @@ void Use(const RCPtr<TestFile>& pFile, Stage stage)
 {
     RCPtr<IPool> pPool = BAS::OpenBlockPool(pFile);
     RCPtr<IFileSystem> pFS = BAS::CreatePackFS(pPool);
+    if (stage == Stage::Add) {
+        RCPtr<IBlock> p = pFS->Open("new", 0x0E);
+        p->SetSize(100);
+        return;
+    }
     Walk(*pFS, "");
     if (stage == Stage::Write) {
         RCPtr<IBlock> p = pFS->Open("dir/new", 0x0E);
@@ -120,24 +131,41 @@ TEST(PackDamage, DamagedFilesAreRefusedWithoutWriting)
         {"root id never issued", Stage::Walk, [](auto& b) { PutU32(b, 24, 1000); }},
         {"root id freed", Stage::Walk, [&](auto& b) { PutU32(b, 24, sample.uFreedHead); }},
         {"entry length past its folder", Stage::Walk,
-         [&](auto& b) { b[sample.FolderAt(sample.uDir) + 8] = 200; }},
+         [&](auto& b) { b[sample.ExtentAt(sample.uDir) + 8] = 200; }},
         {"entry with an empty name", Stage::Walk,
-         [&](auto& b) { b[sample.FolderAt(sample.uDir) + 8] = 0; }},
+         [&](auto& b) { b[sample.ExtentAt(sample.uDir) + 8] = 0; }},
         {"entry cut short by its folder", Stage::Walk,
          [&](auto& b) { PutU32(b, sample.RowAt(sample.uDir) + 4, 12); }},
-        {"entry with block id 0", Stage::Walk, [&](auto& b) { PutU32(b, sample.FolderAt(sample.uDir), 0); }},
+        {"entry with block id 0", Stage::Walk, [&](auto& b) { PutU32(b, sample.ExtentAt(sample.uDir), 0); }},
         {"folder inside itself", Stage::Walk,
          [&](auto& b) {
-             const size_t uEntry = sample.FolderAt(sample.uDir);
+             const size_t uEntry = sample.ExtentAt(sample.uDir);
              PutU32(b, uEntry, sample.uDir), PutU32(b, uEntry + 4, BAS::FS::faFolder);
          }},
         {"folder inside its own child", Stage::Walk,
          [&](auto& b) {
-             const size_t uEntry = sample.FolderAt(sample.uDir);
+             const size_t uEntry = sample.ExtentAt(sample.uDir);
              PutU32(b, uEntry, sample.uRoot), PutU32(b, uEntry + 4, BAS::FS::faFolder);
          }},
         {"entry with an id never issued", Stage::Walk,
-         [&](auto& b) { PutU32(b, sample.FolderAt(sample.uDir), 999); }},
+         [&](auto& b) { PutU32(b, sample.ExtentAt(sample.uDir), 999); }},
+        {"entry with a freed id", Stage::Walk,
+         [&](auto& b) { PutU32(b, sample.ExtentAt(sample.uDir), sample.uFreedHead); }},
+        {"root entry with a freed id, then an add", Stage::Add,
+         [&](auto& b) { PutU32(b, sample.ExtentAt(sample.uRoot), sample.uFreedHead); }},
+        {"two files sharing bytes", Stage::Write,
+         [&](auto& b) {
+             PutU32(b, sample.RowAt(sample.EntryId(sample.uRoot, "top.txt")),
+                    U32At(b, sample.RowAt(sample.EntryId(sample.uDir, "b.txt"))));
+         }},
+        {"a file in a hole", Stage::Write,
+         [&](auto& b) { PutU32(b, sample.RowAt(sample.EntryId(sample.uRoot, "top.txt")), U32At(b, U32At(b, 16))); }},
+        {"hole list inside a file", Stage::Write,
+         [&](auto& b) {
+             const size_t uFile = sample.ExtentAt(sample.EntryId(sample.uRoot, "top.txt"));
+             std::copy_n(b.begin() + U32At(b, 16), 16, b.begin() + uFile);
+             PutU32(b, 16, uint32_t(uFile));
+         }},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = sample.bytes;
@@ -145,8 +173,8 @@ TEST(PackDamage, DamagedFilesAreRefusedWithoutWriting)
         RCPtr<TestFile> pFile(new TestFile(bytes));
         if (c.stage == Stage::Open)
             EXPECT_THROW(BAS::OpenBlockPool(pFile), BAS::Exception) << c.szWhat;
-        else if (c.stage == Stage::Walk)
-            EXPECT_THROW(Use(pFile, Stage::Walk), BAS::Exception) << c.szWhat;
+        else if (c.stage == Stage::Walk || c.stage == Stage::Add)
+            EXPECT_THROW(Use(pFile, c.stage), BAS::Exception) << c.szWhat;
         else {
             EXPECT_NO_THROW(Use(pFile, Stage::Walk)) << c.szWhat;
             EXPECT_THROW(Use(pFile, Stage::Write), BAS::Exception) << c.szWhat;

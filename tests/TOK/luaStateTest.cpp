@@ -34,6 +34,27 @@ TEST_F(LuaState, OpensItsLibrariesInOrderAndNoOthers)
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+TEST_F(LuaState, SocketCoreWaitsInPreloadUntilRequired)
+{
+    Run("preloaded = type(package.preload['socket.core'])\n"
+        "loaded = tostring(package.loaded['socket.core'])");
+    EXPECT_EQ(Global("preloaded"), "function");
+    EXPECT_EQ(Global("loaded"), "nil");
+    Run("tcp = type(require('socket.core').tcp)");
+    EXPECT_EQ(Global("tcp"), "function");
+}
+
+// The statistics line of the open state.
+std::string StatsLine(float fSeconds)
+{
+    std::string strLine;
+    BAS::ForEachStatsSender([&](BAS::StatsSender& sender) {
+        if (dynamic_cast<TOK::CLuaStatsSender*>(&sender))
+            sender.GetText(strLine, fSeconds, 1);
+    });
+    return strLine;
+}
+
 TEST(LuaStateSize, LuaMemoryOutsideOneTo1024IsRefused)
 {
     g_Config = BAS::CreateIni();
@@ -48,22 +69,14 @@ TEST(LuaStateSize, LuaMemoryOutsideOneTo1024IsRefused)
 
     g_Config = BAS::CreateIni();
     g_Config->SetInt("Engine", "LuaMemory", 1);
+    EXPECT_EQ(StatsLine(1.0f), "") << "no statistics while no state is open";
     g_LuaState = OpenLua();
     EXPECT_NE(g_LuaState, nullptr);
+    EXPECT_NE(StatsLine(1.0f), "");
     DoneLua();
     EXPECT_EQ(g_LuaState, nullptr);
+    EXPECT_EQ(StatsLine(1.0f), "");
     g_Config = nullptr;
-}
-
-// The statistics line of the open state.
-std::string StatsLine(float fSeconds)
-{
-    std::string strLine;
-    BAS::ForEachStatsSender([&](BAS::StatsSender& sender) {
-        if (dynamic_cast<TOK::CLuaStatsSender*>(&sender))
-            sender.GetText(strLine, fSeconds, 1);
-    });
-    return strLine;
 }
 
 TEST_F(LuaState, StatisticsCountThePoolsUse)

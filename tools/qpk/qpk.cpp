@@ -4,11 +4,14 @@
 //   qpk list PACK
 //   qpk extract PACK FOLDER     every file of the pack, below FOLDER
 //   qpk add PACK SOURCE...      files and folders, at the same relative paths;
-//                               the pack is created when it does not exist
+//                               the pack is created when it does not exist.
+//                               Every name and the whole pack are checked
+//                               first, so a refused add changes nothing
 #include <cxxabi.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +26,11 @@ using namespace BAS;
 namespace {
 
 struct UsageError {
+    std::string text;
+};
+
+// A refusal found before anything changed.
+struct Failure {
     std::string text;
 };
 
@@ -99,19 +107,131 @@ std::string PackPathOf(std::string_view source)
     return path;
 }
 
-void Add(IFileSystem& pack, IFileSystem& disk, const std::string& source, const std::string& target)
+// One file or folder that an add puts into the pack.
+struct AddItem {
+    std::string source;
+    std::string target;
+    bool bFolder;
+};
+
+// The sources with everything below them, folders before their content;
+// every file is opened once, so one that cannot be read stops the add
+// before the pack changes.
+void PlanAdd(IFileSystem& disk, const std::string& source, const std::string& target, std::vector<AddItem>& plan)
 {
-    if (disk.GetAttributes(source.c_str()) & FS::faFolder) {
-        pack.CreateDir(target.c_str());
-        for (RCPtr<FS::IEnum> p = disk.FindFirst(source.c_str()); p->IsValid(); p->Next())
-            Add(pack, disk, p->GetPath(), Join(target, p->GetName()));
+    const bool bFolder = disk.GetAttributes(source.c_str()) & FS::faFolder;
+    plan.push_back({source, target, bFolder});
+    if (!bFolder) {
+        disk.Open(source.c_str(), FS::omRead | FS::omShareRead);
         return;
     }
-    if (const size_t uSlash = target.rfind('/'); uSlash != std::string::npos)
-        pack.CreateDir(target.substr(0, uSlash).c_str());
-    CopyBlock(disk.Open(source.c_str(), FS::omRead | FS::omShareRead),
-              pack.Open(target.c_str(), FS::omWrite | FS::omCreate | FS::omTruncate));
-    std::printf("%s\n", target.c_str());
+    for (RCPtr<FS::IEnum> p = disk.FindFirst(source.c_str()); p->IsValid(); p->Next())
+        PlanAdd(disk, p->GetPath(), Join(target, p->GetName()), plan);
+}
+
+// Pack names match without regard to the case of ASCII letters.
+std::string PackKey(std::string_view path)
+{
+    std::string key(path);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return key;
+}
+
+enum class Kind { Missing, File, Folder };
+
+Kind KindInPack(IFileSystem& pack, const std::string& path)
+{
+    if (!pack.Exists(path.c_str()))
+        return Kind::Missing;
+    return (pack.GetAttributes(path.c_str()) & FS::faFolder) ? Kind::Folder : Kind::File;
+}
+
+const char* KindName(Kind kind)
+{
+    return kind == Kind::Folder ? "a folder" : "a file";
+}
+
+// Refuses an add in which a path would have to be a file and a folder at
+// once, in the pack (when given) or among the items themselves.
+void CheckPlan(IFileSystem* pPack, const std::vector<AddItem>& plan)
+{
+    std::map<std::string, Kind> planned;
+    for (const AddItem& item : plan) {
+        bool bInPack = pPack != nullptr;
+        for (size_t uEnd = item.target.find('/');; uEnd = item.target.find('/', uEnd + 1)) {
+            const bool bLast = uEnd == std::string::npos;
+            const std::string path = item.target.substr(0, uEnd);
+            const Kind want = bLast && !item.bFolder ? Kind::File : Kind::Folder;
+            if (planned.try_emplace(PackKey(path), want).first->second != want)
+                throw Failure{"'" + path + "' would be added both as a file and as a folder"};
+            // Nothing lies below a missing path, and a wrong kind stops here.
+            if (bInPack) {
+                const Kind have = KindInPack(*pPack, path);
+                if (have != Kind::Missing && have != want)
+                    throw Failure{"'" + path + "' is " + KindName(have) + " in the pack; cannot add " + item.source};
+                bInPack = have != Kind::Missing;
+            }
+            if (bLast)
+                break;
+        }
+    }
+}
+
+// Reads every folder of the pack: a damaged entry anywhere is refused now,
+// before a write could hide it.
+void CheckTree(IFileSystem& pack, const std::string& folder)
+{
+    for (RCPtr<FS::IEnum> p = pack.FindFirst(folder.c_str()); p->IsValid(); p->Next())
+        if (p->GetAttributes() & FS::faFolder)
+            CheckTree(pack, p->GetPath());
+}
+
+void ApplyItem(IFileSystem& pack, IFileSystem& disk, const AddItem& item)
+{
+    if (item.bFolder) {
+        pack.CreateDir(item.target.c_str());
+        return;
+    }
+    if (const size_t uSlash = item.target.rfind('/'); uSlash != std::string::npos)
+        pack.CreateDir(item.target.substr(0, uSlash).c_str());
+    CopyBlock(disk.Open(item.source.c_str(), FS::omRead | FS::omShareRead),
+              pack.Open(item.target.c_str(), FS::omWrite | FS::omCreate | FS::omTruncate));
+    std::printf("%s\n", item.target.c_str());
+}
+
+void Add(IFileSystem& disk, const char* szPack, const std::vector<std::string>& sources)
+{
+    std::vector<AddItem> plan;
+    for (const std::string& source : sources)
+        PlanAdd(disk, source, PackPathOf(source), plan);
+    const bool bExists = disk.Exists(szPack);
+    if (bExists) {
+        // Checked through a reader, which cannot change the pack.
+        RCPtr<IFileSystem> pPack = OpenPackForReading(disk, szPack);
+        CheckTree(*pPack, "");
+        CheckPlan(pPack.Get(), plan);
+    } else {
+        CheckPlan(nullptr, plan);
+    }
+    RCPtr<IBlock> pFile = disk.Open(szPack, FS::omRead | FS::omWrite | (bExists ? 0 : FS::omCreate));
+    RCPtr<IFileSystem> pPack = CreatePackFS(bExists ? OpenBlockPool(pFile) : CreateBlockPool(pFile, 8));
+    size_t uDone = 0;
+    try {
+        for (; uDone < plan.size(); ++uDone)
+            ApplyItem(*pPack, disk, plan[uDone]);
+        pPack->Flush();
+    } catch (...) {
+        // Whatever was written stays: say exactly what.
+        for (size_t i = 0; i < uDone; ++i)
+            std::fprintf(stderr, "qpk: added before the failure: %s\n", plan[i].target.c_str());
+        if (uDone < plan.size())
+            std::fprintf(stderr, "qpk: failed while adding: %s\n", plan[uDone].target.c_str());
+        else
+            std::fprintf(stderr, "qpk: failed while storing the pack\n");
+        throw;
+    }
 }
 
 int Run(const std::vector<std::string>& args)
@@ -126,15 +246,7 @@ int Run(const std::vector<std::string>& args)
     } else if (command == "extract" && args.size() == 3) {
         Extract(*OpenPackForReading(*pDisk, szPack), *pDisk, "", args[2]);
     } else if (command == "add" && args.size() >= 3) {
-        std::vector<std::string> targets;
-        for (size_t i = 2; i < args.size(); ++i)
-            targets.push_back(PackPathOf(args[i]));
-        const bool bExists = pDisk->Exists(szPack);
-        RCPtr<IBlock> pFile = pDisk->Open(szPack, FS::omRead | FS::omWrite | (bExists ? 0 : FS::omCreate));
-        RCPtr<IFileSystem> pPack = CreatePackFS(bExists ? OpenBlockPool(pFile) : CreateBlockPool(pFile, 8));
-        for (size_t i = 2; i < args.size(); ++i)
-            Add(*pPack, *pDisk, args[i], targets[i - 2]);
-        pPack->Flush();
+        Add(*pDisk, szPack, std::vector<std::string>(args.begin() + 2, args.end()));
     } else {
         throw UsageError{};
     }
@@ -161,6 +273,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: qpk list PACK\n"
                              "       qpk extract PACK FOLDER\n"
                              "       qpk add PACK SOURCE...\n");
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "qpk: %s\n", failure.text.c_str());
     } catch (const BAS::Exception& ex) {
         // Engine exceptions carry their class and throw site, no text.
         std::fprintf(stderr, "qpk: %s at %s:%d\n", ClassName(typeid(ex)).c_str(), ex.GetFile(), ex.GetLine());

@@ -15,6 +15,12 @@
 #include "BAS/memAlloc.h"
 #include "ltlsf.h"
 
+#if VL_SCRIPT_POOL_ON_HEAP
+#include <sanitizer/asan_interface.h>
+
+#include <cstdlib>
+#endif
+
 namespace {
 
 constexpr size_t kAlign = 16;
@@ -304,6 +310,47 @@ tlsf_pool GetLuaPool() { return g_pool; }
 namespace {
 LuaPoolCounters *g_counters = nullptr;
 
+#if VL_SCRIPT_POOL_ON_HEAP
+/*
+** Sanitizer builds: the pool cannot show the address sanitizer what it hands
+** out, so each block also lives on the heap, where overflows, uses after
+** free and leaks are seen. The pool still carves the same block, so its limit
+** and "not enough memory" come exactly where they would without the heap.
+*/
+struct HeapBlock {
+  void *poolBlock;
+  void *pad; /* keeps the script's bytes 16-byte aligned */
+};
+HeapBlock *heapBlockOf(void *block) { return static_cast<HeapBlock *>(block) - 1; }
+
+void *poolAlloc(void *block, size_t osize, size_t nsize) {
+  if (nsize == 0) {
+    if (block == nullptr) return nullptr;
+    tlsf_free(g_pool, heapBlockOf(block)->poolBlock);
+    free(heapBlockOf(block));
+    return nullptr;
+  }
+  if (nsize <= osize) { /* the block stays; its tail is no longer the script's */
+    ASAN_POISON_MEMORY_REGION(static_cast<char *>(block) + nsize, osize - nsize);
+    return block;
+  }
+  const bool fresh = block == nullptr;
+  void *poolBlock = fresh ? tlsf_malloc(g_pool, nsize) : tlsf_realloc(g_pool, heapBlockOf(block)->poolBlock, nsize);
+  if (poolBlock == nullptr) return nullptr;
+  HeapBlock *moved = static_cast<HeapBlock *>(malloc(sizeof(HeapBlock) + nsize));
+  if (moved == nullptr) {
+    if (fresh) tlsf_free(g_pool, poolBlock);
+    else heapBlockOf(block)->poolBlock = poolBlock; /* the old bytes stay valid; the pool keeps the grown block */
+    return nullptr;
+  }
+  moved->poolBlock = poolBlock;
+  if (!fresh) {
+    memcpy(moved + 1, block, osize);
+    free(heapBlockOf(block));
+  }
+  return moved + 1;
+}
+#else
 void *poolAlloc(void *block, size_t osize, size_t nsize) {
   if (nsize == 0) {
     tlsf_free(g_pool, block);
@@ -313,6 +360,7 @@ void *poolAlloc(void *block, size_t osize, size_t nsize) {
   if (osize == 0) return tlsf_malloc(g_pool, nsize);
   return tlsf_realloc(g_pool, block, nsize);
 }
+#endif
 
 void count(LuaPoolCounters &c, size_t osize, size_t nsize) {
   if (nsize > osize) c.allocations++;

@@ -106,6 +106,21 @@ TEST(LuaPool, AllocationFunctionNeverShrinks) {
   ReleaseLuaPool();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The sanitizer build must see inside the pool: one byte past a string's bytes
+// and its terminator is outside what the script was given.
+TEST_F(LuaStateTest, WritePastAScriptStringIsReportedUnderTheSanitizer) {
+  if (!kAddressSanitizer) GTEST_SKIP() << "needs the address sanitizer";
+  lua_pushstring(L, "abc");
+  char *text = const_cast<char *>(lua_tostring(L, -1));
+  EXPECT_DEATH(text[4] = 'x', "heap-buffer-overflow");
+}
+
 class LuaPoolExhaustion : public LuaStateTest {};
 
 int g_stored = 0;

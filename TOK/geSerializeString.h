@@ -1,0 +1,15 @@
+#pragma once
+// A text in a persist stream: its 32-bit length, then its bytes. Reading
+// grows the text as the bytes arrive, so a damaged length cannot allocate
+// beyond the input, and keeps the text up to its first zero byte.
+#include <string>
+
+namespace BAS {
+class IPersistStream;
+}
+
+namespace TOK {
+
+void SerializeString(BAS::IPersistStream& stream, std::string& strText);
+
+} // namespace TOK

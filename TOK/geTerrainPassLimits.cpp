@@ -1,0 +1,41 @@
+// The limits are latched so that every passability update of a process uses
+// the same rule, whatever scripts do to the variables later.
+#include "TOK/geTerrainPassLimits.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "BAS/crMath.h"
+
+namespace TOK {
+
+namespace {
+
+PassabilityVariablesReader s_pfnReader = nullptr;
+std::optional<PassabilityLimits> s_limits;
+
+} // namespace
+
+void SetPassabilityVariablesReader(PassabilityVariablesReader pfnReader)
+{
+    s_pfnReader = pfnReader;
+}
+
+const PassabilityLimits& GetPassabilityLimits()
+{
+    if (!s_limits) {
+        int32_t iSlope = 0, iDepth = 0;
+        if (s_pfnReader)
+            s_pfnReader(iSlope, iDepth);
+        BAS::SinCosFixed sc = BAS::ISinCos(std::clamp(iSlope, 0, 80));
+        s_limits = PassabilityLimits{int32_t(sc.sin) * 200 / int32_t(sc.cos), iDepth};
+    }
+    return *s_limits;
+}
+
+void ResetPassabilityLimits()
+{
+    s_limits.reset();
+}
+
+} // namespace TOK
