@@ -210,17 +210,28 @@ public:
         if (!pBlock || !pReader) BAS_THROW(XML::ExXmlInvalidPointer);
         m_pReader = pReader;
         const uint32_t uSize = pBlock->GetSize();
-        std::unique_ptr<char[]> buffer(new char[uSize ? uSize : 1]);
-        pBlock->Read(0, buffer.get(), uSize);
 
-        // One final piece; only a block past expat's int length is cut up.
+        // The block is read straight into expat's own buffer, one final
+        // piece; only a block past expat's int length is cut up.
         constexpr uint32_t kPiece = 1u << 30;
         XML_Status status = XML_STATUS_OK;
         uint32_t uDone = 0;
         do {
             const uint32_t uLen = std::min(uSize - uDone, kPiece);
             const bool bLast = uDone + uLen == uSize;
-            status = XML_Parse(m_parser, buffer.get() + uDone, static_cast<int>(uLen), bLast);
+            if (uLen == 0) {
+                status = XML_Parse(m_parser, "", 0, bLast);
+                break;
+            }
+            // Null with the parser's error code set (no memory, or a parser
+            // that has finished its document).
+            void* pBuffer = XML_GetBuffer(m_parser, static_cast<int>(uLen));
+            if (!pBuffer) {
+                status = XML_STATUS_ERROR;
+                break;
+            }
+            pBlock->Read(uDone, pBuffer, uLen);
+            status = XML_ParseBuffer(m_parser, static_cast<int>(uLen), bLast);
             uDone += uLen;
         } while (status == XML_STATUS_OK && uDone < uSize);
 
@@ -313,7 +324,8 @@ private:
         const char* szName = nullptr;
         StringKey key;
     };
-    std::array<CachedKey, 256> m_keys{};
+    // Small enough that creating a parser stays a small allocation.
+    std::array<CachedKey, 32> m_keys{};
     std::exception_ptr m_pending;
 };
 
