@@ -1,6 +1,9 @@
 -- The reporting point, box and engine-variable functions given bad
 -- arguments: each prints its fallback here, and its report with the
--- back-trace goes to the console (standard error). None raises.
+-- back-trace goes to the console (standard error). None raises. The cases
+-- run in a coroutine of chunks without a file, so the back-traces show no
+-- path of the clone.
+local cases = [==[
 local function show(expression)
   local results = {pcall(assert(loadstring("return " .. expression, "=" .. expression)))}
   assert(table.remove(results, 1), results[1])
@@ -9,8 +12,7 @@ local function show(expression)
   print(expression .. " -> " .. #results .. ": " .. table.concat(texts, ", "))
 end
 
-local p, b = point(1, 2, 3), box(0, 0, 10, 10)
-P, B = p, b
+P, B = point(1, 2, 3), box(0, 0, 10, 10)
 
 for _, expression in ipairs {
   "P:SetX('a')", "P:SetY()", "P:SetZ(1, 2)", "P:InRect(P)", "P:Scale('x')", "P:Scale(1, 'x')",
@@ -24,3 +26,5 @@ for _, expression in ipairs {
 } do
   show(expression)
 end
+]==]
+coroutine.wrap(assert(loadstring(cases, "=cases")))()
