@@ -8,7 +8,9 @@
 
 #include "LuaStateFixture.h"
 #include "TOK/geHandle.h"
+#include "TOK/luaBoxLib.h"
 #include "TOK/luaClassLib.h"
+#include "TOK/luaPointLib.h"
 #include "TOK/luaStaticClassInfo.h"
 
 class ClassFixture : public LuaStateFixture {
@@ -16,6 +18,8 @@ protected:
     void SetUp() override
     {
         LuaStateFixture::SetUp();
+        OpenPointLib(L);
+        OpenBoxLib(L);
         RegisterClassLib(L);
         RunFile("../../data/TOK/autorun.lua");
         TOK::HandleManager::Create(64, 16);
