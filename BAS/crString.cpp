@@ -19,6 +19,19 @@ std::string FormatString(const char* szFormat, ...)
     return std::string(buffer, std::min<size_t>(size_t(iLength), sizeof buffer - 1));
 }
 
+std::string FormatStringV(const char* szFormat, va_list args)
+{
+    va_list measure;
+    va_copy(measure, args);
+    const int iLength = std::vsnprintf(nullptr, 0, szFormat, measure);
+    va_end(measure);
+    if (iLength < 0)
+        return std::string();
+    std::string text(size_t(iLength), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, szFormat, args);
+    return text;
+}
+
 std::string ToLower(std::string_view text)
 {
     std::string lower(text);

@@ -11,6 +11,7 @@
 #include "TOK/External/LuaSocket/luaSocket.h"
 #include "TOK/appGlobals.h"
 #include "TOK/luaErrorText.h"
+#include "TOK/luaEval.h"
 #include "TOK/luaLineHistory.h"
 #include "TOK/luaProfileReport.h"
 #include "TOK/luaStatsSender.h"
@@ -114,6 +115,7 @@ lua_State* OpenLua()
     lua_gc(L, LUA_GCSETPAUSE, 100);
     CreateScriptProfileRecorder();
     BAS::SetScriptLineHook(LuaSourceLineLookup);
+    BAS::SetScriptEvalHook(LuaEvalHook);
     return L;
 }
 

@@ -1,6 +1,7 @@
 // The small text, path, colour and processor helpers, each as a table.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstring>
 #include <string>
 
@@ -128,6 +129,27 @@ TEST(Helpers, FormatStringAndToLower)
 
     EXPECT_EQ(BAS::ToLower("Data/TOK/AutoRun.LUA"), "data/tok/autorun.lua");
     EXPECT_EQ(BAS::ToLower("\xC4-1_"), "\xC4-1_");
+}
+
+namespace {
+
+std::string FormatWhole(const char* szFormat, ...)
+{
+    va_list args;
+    va_start(args, szFormat);
+    std::string text = BAS::FormatStringV(szFormat, args);
+    va_end(args);
+    return text;
+}
+
+} // namespace
+
+TEST(Helpers, FormatStringVKeepsTheWholeText)
+{
+    EXPECT_EQ(FormatWhole("return %s + %d", "x", 2), "return x + 2");
+    EXPECT_EQ(FormatWhole("%s", ""), "");
+    const std::string longText(70000, 'z');
+    EXPECT_EQ(FormatWhole("%s.%d", longText.c_str(), 3), longText + ".3");
 }
 
 TEST(Helpers, ProcessorDescription)

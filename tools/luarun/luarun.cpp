@@ -19,7 +19,10 @@
 #include "BAS/fsGlobal.h"
 #include "BAS/fsWin.h"
 #include "TOK/appGlobals.h"
+#include "TOK/luaBoxLib.h"
+#include "TOK/luaPointLib.h"
 #include "TOK/luaState.h"
+#include "TOK/luaVarLib.h"
 #include "lauxlib.h"
 #include "lua.h"
 #include "ltlsf.h"
@@ -88,7 +91,12 @@ lua_State *openEngineState() {
     g_LuaState = OpenLua();
   } catch (const BAS::ExCritical &e) {
     fprintf(stderr, "%s\n", e.GetMessage().c_str());
+    return NULL;
   }
+  /* the engine's value types and variables, which start-up registers later */
+  OpenPointLib(g_LuaState);
+  OpenBoxLib(g_LuaState);
+  RegisterVarLib(g_LuaState);
   return g_LuaState;
 }
 
