@@ -9,6 +9,8 @@
 #include <limits>
 #include <new>
 
+#include "BAS/memDbgAlloc.h"
+
 namespace BAS {
 
 namespace {
@@ -28,8 +30,11 @@ IAllocator& InstalledAllocator()
 void ExitReport()
 {
     IAllocator* pAllocator = g_pAllocator.load(std::memory_order_acquire);
-    if (pAllocator && !IsProcessCrashed())
-        pAllocator->ReportLeaks();
+    if (!pAllocator || IsProcessCrashed())
+        return;
+    if (auto* pDebug = dynamic_cast<CDbgAllocator*>(pAllocator))
+        pDebug->MarkLeakWindowEnd();
+    pAllocator->ReportLeaks();
 }
 
 // The first static initialiser of the program: it installs the allocator
@@ -66,6 +71,9 @@ void InitGlobalAllocator()
 {
     IAllocator* pExpected = nullptr;
     g_pAllocator.compare_exchange_strong(pExpected, GetStdAllocator(), std::memory_order_acq_rel);
+    // A debug allocator counts leaks from here on.
+    if (auto* pDebug = dynamic_cast<CDbgAllocator*>(g_pAllocator.load(std::memory_order_acquire)))
+        pDebug->MarkLeakWindowStart();
 }
 
 IAllocator& GlobalAllocator()
