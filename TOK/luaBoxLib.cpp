@@ -11,6 +11,7 @@
 #include "BAS/crIntWrap.h"
 #include "TOK/luaPointBox.h"
 #include "TOK/luaReadOrReport.h"
+#include "TOK/luaValuePushers.h"
 #include "lauxlib.h"
 #include "lua.h"
 
@@ -26,10 +27,10 @@ int32_t SizeOf(int32_t iMin, int32_t iMax) { return std::max(0, BAS::Sub32(iMax,
 
 int BoxMin(lua_State* L) { return PushLuaPoint(L, CheckLuaBoxArg(L, 1).min); }
 int BoxMax(lua_State* L) { return PushLuaPoint(L, CheckLuaBoxArg(L, 1).max); }
-int BoxMinX(lua_State* L) { return lua_pushnumber(L, CheckLuaBoxArg(L, 1).min.x), 1; }
-int BoxMinY(lua_State* L) { return lua_pushnumber(L, CheckLuaBoxArg(L, 1).min.y), 1; }
-int BoxMaxX(lua_State* L) { return lua_pushnumber(L, CheckLuaBoxArg(L, 1).max.x), 1; }
-int BoxMaxY(lua_State* L) { return lua_pushnumber(L, CheckLuaBoxArg(L, 1).max.y), 1; }
+int BoxMinX(lua_State* L) { return PushLuaInt(L, CheckLuaBoxArg(L, 1).min.x); }
+int BoxMinY(lua_State* L) { return PushLuaInt(L, CheckLuaBoxArg(L, 1).min.y); }
+int BoxMaxX(lua_State* L) { return PushLuaInt(L, CheckLuaBoxArg(L, 1).max.x); }
+int BoxMaxY(lua_State* L) { return PushLuaInt(L, CheckLuaBoxArg(L, 1).max.y); }
 
 int BoxMinZ(lua_State* L)
 {
@@ -46,13 +47,13 @@ int BoxMaxZ(lua_State* L)
 int BoxSizeX(lua_State* L)
 {
     const Box& b = CheckLuaBoxArg(L, 1);
-    return lua_pushnumber(L, SizeOf(b.min.x, b.max.x)), 1;
+    return PushLuaInt(L, SizeOf(b.min.x, b.max.x));
 }
 
 int BoxSizeY(lua_State* L)
 {
     const Box& b = CheckLuaBoxArg(L, 1);
-    return lua_pushnumber(L, SizeOf(b.min.y, b.max.y)), 1;
+    return PushLuaInt(L, SizeOf(b.min.y, b.max.y));
 }
 
 int BoxSizeZ(lua_State* L)
@@ -69,8 +70,8 @@ int BoxSize(lua_State* L)
                             BoxHasZ(*b) ? SizeOf(b->min.z, b->max.z) : Point::kNoZ});
 }
 
-int BoxIsValidZ(lua_State* L) { return lua_pushboolean(L, BoxHasZ(CheckLuaBoxArg(L, 1))), 1; }
-int BoxIsValid(lua_State* L) { return lua_pushboolean(L, CheckLuaBoxArg(L, 1).IsValid()), 1; }
+int BoxIsValidZ(lua_State* L) { return PushLuaBool(L, BoxHasZ(CheckLuaBoxArg(L, 1))); }
+int BoxIsValid(lua_State* L) { return PushLuaBool(L, CheckLuaBoxArg(L, 1).IsValid()); }
 
 // The sums wrap in 32 bits before they are halved.
 int BoxCenter(lua_State* L)
@@ -179,7 +180,7 @@ int NewSizeBox(lua_State* L)
 int BoxEq(lua_State* L)
 {
     const Box& b = CheckLuaBoxArg(L, 1);
-    return lua_pushboolean(L, b == CheckLuaBoxArg(L, 2)), 1;
+    return PushLuaBool(L, b == CheckLuaBoxArg(L, 2));
 }
 
 int BoxToString(lua_State* L)
@@ -207,7 +208,7 @@ int BoxIntersectRects(lua_State* L)
     return PushLuaBox(L, b.Intersection(CheckLuaBoxArg(L, 2)));
 }
 
-int BoxIsBox(lua_State* L) { return lua_pushboolean(L, ToLuaBox(L, 1) != nullptr), 1; }
+int BoxIsBox(lua_State* L) { return PushLuaBool(L, ToLuaBox(L, 1) != nullptr); }
 
 const luaL_Reg kBoxMethods[] = {
     {"min", BoxMin},

@@ -24,11 +24,11 @@ int32_t CheckInt(lua_State* L, int iArg) { return luaL_checkinteger(L, iArg); }
 
 // --- accessors -------------------------------------------------------------
 
-int PointX(lua_State* L) { return lua_pushnumber(L, CheckLuaPointArg(L, 1).x), 1; }
-int PointY(lua_State* L) { return lua_pushnumber(L, CheckLuaPointArg(L, 1).y), 1; }
+int PointX(lua_State* L) { return PushLuaInt(L, CheckLuaPointArg(L, 1).x); }
+int PointY(lua_State* L) { return PushLuaInt(L, CheckLuaPointArg(L, 1).y); }
 int PointZ(lua_State* L) { return PushLuaOptionalZ(L, CheckLuaPointArg(L, 1).z); }
 
-int PointIsValidZ(lua_State* L) { return lua_pushboolean(L, CheckLuaPointArg(L, 1).HasZ()), 1; }
+int PointIsValidZ(lua_State* L) { return PushLuaBool(L, CheckLuaPointArg(L, 1).HasZ()); }
 
 int PointSetInvalidZ(lua_State* L)
 {
@@ -53,24 +53,24 @@ int PointSetZ(lua_State* L) { return PointSetCoordinate(L, &Point::z); }
 
 // --- lengths and distances -------------------------------------------------
 
-int PointLen(lua_State* L) { return lua_pushnumber(L, CheckLuaPointArg(L, 1).Len()), 1; }
+int PointLen(lua_State* L) { return PushLuaInt(L, CheckLuaPointArg(L, 1).Len()); }
 
 int PointLen2(lua_State* L)
 {
-    return lua_pushnumber(L, static_cast<int32_t>(static_cast<uint64_t>(CheckLuaPointArg(L, 1).Len2()))), 1;
+    return PushLuaInt(L, static_cast<int32_t>(static_cast<uint64_t>(CheckLuaPointArg(L, 1).Len2())));
 }
 
 int PointDist(lua_State* L)
 {
     const Point& p = CheckLuaPointArg(L, 1);
-    return lua_pushnumber(L, Point::Dist(p, CheckLuaPointArg(L, 2))), 1;
+    return PushLuaInt(L, Point::Dist(p, CheckLuaPointArg(L, 2)));
 }
 
 int PointDist2(lua_State* L)
 {
     const Point& p = CheckLuaPointArg(L, 1);
     const uint64_t uDist2 = static_cast<uint64_t>(Point::Dist2(p, CheckLuaPointArg(L, 2)));
-    return lua_pushnumber(L, static_cast<int32_t>(uDist2)), 1;
+    return PushLuaInt(L, static_cast<int32_t>(uDist2));
 }
 
 // A copy of p set to the given length.
@@ -122,7 +122,7 @@ int PointInBox(lua_State* L)
     if (!p.HasZ() && bBoxZ) luaL_argerror(L, 2, "2D 'box' expected instead of 3D 'box'");
     bool bInside = b.Contains2D(p);
     if (bInside && p.HasZ()) bInside = b.min.z <= p.z && p.z < b.max.z;
-    return lua_pushboolean(L, bInside), 1;
+    return PushLuaBool(L, bInside);
 }
 
 int PointInRect(lua_State* L)
@@ -183,7 +183,7 @@ int PointUnm(lua_State* L)
 int PointEq(lua_State* L)
 {
     const Point& p = CheckLuaPointArg(L, 1);
-    return lua_pushboolean(L, p == CheckLuaPointArg(L, 2)), 1;
+    return PushLuaBool(L, p == CheckLuaPointArg(L, 2));
 }
 
 int PointToString(lua_State* L)
@@ -214,10 +214,10 @@ int PointRotate(lua_State* L)
 int PointCalcOrientation(lua_State* L)
 {
     const Point& from = CheckLuaPointArg(L, 1);
-    return lua_pushnumber(L, TOK::AngleBetweenPoints(CheckLuaPointArg(L, 2), from)), 1;
+    return PushLuaInt(L, TOK::AngleBetweenPoints(CheckLuaPointArg(L, 2), from));
 }
 
-int PointIsPoint(lua_State* L) { return lua_pushboolean(L, ToLuaPoint(L, 1) != nullptr), 1; }
+int PointIsPoint(lua_State* L) { return PushLuaBool(L, ToLuaPoint(L, 1) != nullptr); }
 
 // (p, a, b) and (a, p, b) scale each coordinate by a/b; (a, b, c) is plain.
 int PointMulDiv(lua_State* L)
@@ -227,7 +227,7 @@ int PointMulDiv(lua_State* L)
     else if (lua_type(L, 2) == LUA_TUSERDATA) iPointArg = 2;
     if (iPointArg == 0) {
         const int32_t a = CheckInt(L, 1), b = CheckInt(L, 2), c = CheckInt(L, 3);
-        return lua_pushnumber(L, BAS::MulDiv(a, b, c)), 1;
+        return PushLuaInt(L, BAS::MulDiv(a, b, c));
     }
     // Checked in argument order, so the first bad argument is the one named.
     const Point* p = iPointArg == 1 ? &CheckLuaPointArg(L, 1) : nullptr;
@@ -241,7 +241,7 @@ int PointMulDiv(lua_State* L)
 int PointGetAngle(lua_State* L)
 {
     const Point& p = CheckLuaPointArg(L, 1);
-    return lua_pushnumber(L, Point::AngleBetween(p, CheckLuaPointArg(L, 2))), 1;
+    return PushLuaInt(L, Point::AngleBetween(p, CheckLuaPointArg(L, 2)));
 }
 
 // --- rotations about an axis ----------------------------------------------
