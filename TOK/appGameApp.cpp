@@ -1,9 +1,5 @@
 #include "TOK/appGameApp.h"
 
-#include <strings.h>
-
-#include <vector>
-
 #include "BAS/crCrashGuard.h"
 #include "BAS/crDebug.h"
 #include "BAS/crLogFile.h"
@@ -36,7 +32,6 @@ std::string g_AppName;
 namespace TOK {
 namespace {
 
-constexpr std::string_view kPacksSwitch = "-packs:";
 constexpr const char* kAutodone = "Data/TOK/Global/autodone.lua";
 
 // Without a debugger the crash guard reports what escapes; with one the
@@ -56,18 +51,6 @@ void SetUpUserFolderAndLog()
     BAS::MakeHostFolders(strFolder);
     std::string strLogs = strFolder + "logs/";
     BAS::OpenLogFile(strLogs.c_str(), (strFolder + "crashes/").c_str(), (strLogs + "default.dmp").c_str());
-}
-
-std::vector<std::string> PackFoldersOfCommandLine()
-{
-    std::vector<std::string> folders;
-    for (int i = 0; i < BAS::GetArgCount(); ++i) {
-        std::string_view arg = BAS::GetArg(i);
-        if (arg.size() >= kPacksSwitch.size() &&
-            ::strncasecmp(arg.data(), kPacksSwitch.data(), kPacksSwitch.size()) == 0)
-            folders.emplace_back(arg.substr(kPacksSwitch.size()));
-    }
-    return folders;
 }
 
 // [Engine] XInput = 0 keeps controller input off; a missing key starts it.

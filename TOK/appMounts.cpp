@@ -1,9 +1,13 @@
 #include "TOK/appMounts.h"
 
+#include <strings.h>
+
 #include <algorithm>
+#include <string_view>
 
 #include "BAS/crDebug.h"
 #include "BAS/crReg.h"
+#include "BAS/crSystem.h"
 #include "BAS/fsBlockDecompress.h"
 #include "BAS/fsDispatch.h"
 #include "BAS/fsFolderEnum.h"
@@ -17,6 +21,7 @@ std::vector<BAS::RCPtr<BAS::IBlock>> g_PreloadedPacks;
 
 namespace {
 
+constexpr std::string_view kPacksSwitch = "-packs:";
 constexpr uint32_t kPackOpenMode = BAS::FS::omRead | BAS::FS::omShareRead | BAS::FS::omShareWrite;
 constexpr uint32_t kPreloadGrowth = 256;
 
@@ -54,6 +59,18 @@ void MountPack(BAS::IMultiFS& layers, const std::string& strPath)
 }
 
 } // namespace
+
+std::vector<std::string> PackFoldersOfCommandLine()
+{
+    std::vector<std::string> folders;
+    for (int i = 0; i < BAS::GetArgCount(); ++i) {
+        std::string_view arg = BAS::GetArg(i);
+        if (arg.size() >= kPacksSwitch.size() &&
+            ::strncasecmp(arg.data(), kPacksSwitch.data(), kPacksSwitch.size()) == 0)
+            folders.emplace_back(arg.substr(kPacksSwitch.size()));
+    }
+    return folders;
+}
 
 void MountPackFolder(const BAS::RCPtr<BAS::IMultiFS>& pLayers, const std::string& strFolder,
                      const std::string& strPrefix)

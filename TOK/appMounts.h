@@ -16,6 +16,8 @@ extern std::vector<std::string> g_PackFolders;
 // Packs read whole into memory; their blocks live until shutdown.
 extern std::vector<BAS::RCPtr<BAS::IBlock>> g_PreloadedPacks;
 
+// The folders of the "-packs:" arguments (any case), in their order.
+std::vector<std::string> PackFoldersOfCommandLine();
 // Builds the stack and installs it as the global file system.
 void MountPacks(const std::vector<std::string>& packFolders);
 // Adds each pack of the folder named prefix + "*.qpk" as a layer, in byte

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "BAS/crDebug.h"
 #include "BAS/crSystem.h"
 #include "BAS/fs.h"
 #include "BAS/fsGlobal.h"
@@ -28,8 +29,10 @@ bool HasSafeArgument()
 
 void DetectSafeMode()
 {
-    if (BAS::FSExists(kMarker) || HasSafeArgument())
+    if (BAS::FSExists(kMarker) || HasSafeArgument()) {
         g_bSafeMode = true;
+        BAS_LOG(BAS::g_catDebug, "Starting in safe mode");
+    }
     BAS::RCPtr<BAS::IBlock> pMarker =
         BAS::FSOpen(kWrittenMarker, BAS::FS::omWrite | BAS::FS::omCreate | BAS::FS::omTruncate);
     pMarker->SetSize(kMarkerSize);

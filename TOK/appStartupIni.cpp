@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "BAS/crSystem.h"
+#include "BAS/fsException.h"
 #include "BAS/fsGlobal.h"
 #include "TOK/appGlobals.h"
 
@@ -13,10 +14,21 @@ namespace {
 constexpr std::string_view kIniSwitch = "-ini=";
 constexpr std::string_view kIniExtension = ".ini";
 
+// A file that is missing or cannot be opened counts as an empty one, so
+// g_Config is always a store.
+BAS::RCPtr<BAS::IIni> LoadIniOrEmpty(const char* szPath)
+{
+    try {
+        return BAS::LoadIniFile(szPath);
+    } catch (const BAS::FS::Exception&) {
+        return BAS::CreateIni();
+    }
+}
+
 void MergeIfExists(const char* szPath)
 {
     if (BAS::FSExists(szPath))
-        BAS::MergeIni(g_Config, BAS::LoadIniFile(szPath));
+        BAS::MergeIni(g_Config, LoadIniOrEmpty(szPath));
 }
 
 } // namespace
@@ -45,14 +57,12 @@ std::string StartupIniArgument()
 
 void LoadStartupIni()
 {
-    // A missing or unreadable "config.ini" gives an empty store, so every
-    // reader of g_Config finds a store.
-    g_Config = BAS::LoadIniFile("config.ini");
+    g_Config = LoadIniOrEmpty("config.ini");
 
     BAS::RCPtr<BAS::IIni> pUserIni;
     bool bDeveloperFiles = true;
     if (BAS::FSExists("user.ini")) {
-        pUserIni = BAS::LoadIniFile("user.ini");
+        pUserIni = LoadIniOrEmpty("user.ini");
         const char* szDeveloper = pUserIni->Get("System", "Developer");
         if (szDeveloper && !IsIniTrue(szDeveloper))
             bDeveloperFiles = false;
