@@ -10,6 +10,7 @@
 #include "BAS/crSystem.h"
 #include "BAS/fsBlockDecompress.h"
 #include "BAS/fsDispatch.h"
+#include "BAS/fsException.h"
 #include "BAS/fsFolderEnum.h"
 #include "BAS/fsGlobal.h"
 #include "BAS/fsPack.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr std::string_view kPacksSwitch = "-packs:";
 constexpr uint32_t kPackOpenMode = BAS::FS::omRead | BAS::FS::omShareRead | BAS::FS::omShareWrite;
 constexpr uint32_t kPreloadGrowth = 256;
+// More folders than any pack holds: a pack whose folders lead into each
+// other never ends its walk.
+constexpr size_t kMaxPackFolders = 1 << 16;
 
 bool IsPreloadPack(const std::string& strPath)
 {
@@ -44,17 +48,42 @@ std::vector<std::string> ListPacks(const std::string& strFolder, const std::stri
     return paths;
 }
 
+// Every folder of the pack read once: a pack folder that cannot be read
+// would make each later lookup through the layers fail, not only the
+// pack's own.
+void CheckPackFolders(BAS::IFileSystem& pack)
+{
+    std::vector<std::string> pending{""};
+    for (size_t uFolders = 0; !pending.empty(); ++uFolders) {
+        if (uFolders == kMaxPackFolders)
+            BAS_THROW(BAS::FS::Exception);
+        std::string strFolder = std::move(pending.back());
+        pending.pop_back();
+        for (BAS::RCPtr<BAS::FS::IEnum> pEnum = pack.FindFirst(strFolder.c_str()); pEnum->IsValid(); pEnum->Next()) {
+            if (pEnum->GetAttributes() & BAS::FS::faFolder)
+                pending.emplace_back(pEnum->GetPath());
+        }
+    }
+}
+
+BAS::RCPtr<BAS::IFileSystem> OpenCheckedPack(const BAS::RCPtr<BAS::IBlock>& pContainer)
+{
+    BAS::RCPtr<BAS::IFileSystem> pPack = BAS::CreatePackFS(BAS::OpenBlockPool(pContainer));
+    CheckPackFolders(*pPack);
+    return pPack;
+}
+
 void MountPack(BAS::IMultiFS& layers, const std::string& strPath)
 {
     BAS::RCPtr<BAS::IBlock> pFile = BAS::FSOpen(strPath.c_str(), kPackOpenMode);
     if (!IsPreloadPack(strPath)) {
-        layers.Add(BAS::CreatePackFS(BAS::OpenBlockPool(pFile)));
+        layers.Add(OpenCheckedPack(pFile));
         return;
     }
     BAS::RCPtr<BAS::IBlock> pMemory = BAS::CreateMemBlock(kPreloadGrowth);
     BAS::CopyBlock(pFile, pMemory);
     pFile = nullptr;
-    layers.Add(BAS::CreatePackFS(BAS::OpenBlockPool(pMemory)));
+    layers.Add(OpenCheckedPack(pMemory));
     g_PreloadedPacks.push_back(pMemory);
 }
 

@@ -104,6 +104,20 @@ TEST_F(Mounts, ADamagedPackIsLoggedAndTheOthersMounted)
     EXPECT_EQ(strLog.find("could not mount pack file: Packs/a.qpk"), std::string::npos) << strLog;
 }
 
+// Its pool opens, but its root folder cannot be read: mounted, it would
+// break every lookup that reaches it.
+TEST_F(Mounts, APackWhoseFoldersCannotBeReadIsLeftOut)
+{
+    const char* szData = std::getenv("VL_TEST_DATA");
+    ASSERT_NE(szData, nullptr);
+    MakePack("Packs/a.qpk", {{"Data/a.txt", "a"}});
+    std::filesystem::copy_file(std::string(szData) + "/TOK/damaged_root_folder.qpk", "Packs/b.qpk");
+    MountPacks({});
+    EXPECT_TRUE(BAS::FSExists("Data/a.txt"));
+    EXPECT_FALSE(BAS::FSExists("Data/missing.txt"));
+    EXPECT_NE(LogText().find("could not mount pack file: Packs/b.qpk"), std::string::npos);
+}
+
 TEST_F(Mounts, AMissingPackFolderIsLoggedAndAddsNoLayer)
 {
     MakeFile("Data/x.txt", "loose");
