@@ -2,6 +2,7 @@
 // The application's process-wide objects that every subsystem may read.
 // Start-up fills them; until then they are null or false.
 #include "BAS/crRefCount.h"
+#include "BAS/crVersion.h"
 #include "BAS/dtIni.h"
 
 namespace TOK {
@@ -13,3 +14,7 @@ extern BAS::RCPtr<BAS::IIni> g_Config;
 // The running game object; null while no game exists.
 extern TOK::Game* g_pGame;
 extern bool g_bDeveloper;
+// Set at start-up by "-safe" or by the marker an unclean exit leaves.
+extern bool g_bSafeMode;
+// The build version read from "Version.txt" at start-up.
+extern BAS::RCPtr<BAS::IVersion> g_pVersion;
