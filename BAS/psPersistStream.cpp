@@ -66,6 +66,14 @@ public:
     void PersistBytes(void* pBuffer, uint32_t uCount) override { m_pOut->Write(pBuffer, uCount); }
     void Tag(const char*) override {}
     bool IsWriting() override { return true; }
+    bool FindObjectIndex(const IPersistent* pObject, uint32_t& uIndex) override
+    {
+        const auto it = m_objects.find(pObject);
+        if (it == m_objects.end()) return false;
+        uIndex = it->second;
+        return true;
+    }
+    IPersistent* GetObjectRead(uint32_t) override { return nullptr; }
 
 private:
     using Table = std::map<const IPersistent*, uint32_t>;
@@ -149,6 +157,11 @@ public:
     void PersistBytes(void* pBuffer, uint32_t uCount) override { Need(m_pIn->Read(pBuffer, uCount)); }
     void Tag(const char*) override {}
     bool IsWriting() override { return false; }
+    bool FindObjectIndex(const IPersistent*, uint32_t&) override { return false; }
+    IPersistent* GetObjectRead(uint32_t uIndex) override
+    {
+        return uIndex < m_objects.size() ? m_objects[uIndex] : nullptr;
+    }
 
 private:
     static void Need(bool bRead)

@@ -69,6 +69,12 @@ public:
     // A label for the reader of the code; no bytes.
     virtual void Tag(const char* szText) = 0;
     virtual bool IsWriting() = 0;
+    // The plain objects met so far, by their back-reference number: a
+    // writing stream finds the number it recorded for an object (false when
+    // it holds none), a reading stream the object read under a number (null
+    // past the ones read). The other direction answers false or null.
+    virtual bool FindObjectIndex(const IPersistent* pObject, uint32_t& uIndex) = 0;
+    virtual IPersistent* GetObjectRead(uint32_t uIndex) = 0;
 };
 
 // Mode 0 reads the block, mode 1 writes it; anything else throws.

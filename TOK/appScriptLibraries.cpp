@@ -1,9 +1,11 @@
 #include "TOK/appScriptLibraries.h"
 
 #include "BAS/crDebug.h"
+#include "TOK/appScriptState.h"
 #include "TOK/appUserPaths.h"
 #include "TOK/luaBacktrace.h"
 #include "TOK/luaBoxLib.h"
+#include "TOK/luaPersist.h"
 #include "TOK/luaPointLib.h"
 #include "TOK/luaRunScript.h"
 #include "TOK/luaState.h"
@@ -34,6 +36,11 @@ void RememberStackTop(lua_State* L)
 void SetEditorConst(lua_State* L)
 {
     SetLuaConst(L, "TOK_EDITOR", 1);
+}
+
+void OpenPlutoLib(lua_State* L)
+{
+    luaopen_pluto(L);
 }
 
 void RestoreStackTop(lua_State* L)
@@ -86,8 +93,8 @@ constexpr ScriptLibraryRow kRows[] = {
     {35, "editor", "library editor", nullptr},
     {36, "editor", "RegisterEditorTables", nullptr},
     {37, "pathfinding", "RegisterPathDebugScriptFunctions", nullptr},
-    {38, "application", "library pluto", nullptr},
-    {39, "application", "RegisterPersistenceTables", nullptr},
+    {38, "application", "library pluto", OpenPlutoLib},
+    {39, "application", "RegisterPersistenceTables", RegisterPersistenceTables},
     {40, "script core", "restore the stack top", RestoreStackTop},
     {41, "application", kAutorun, RunAutorun},
 };

@@ -53,7 +53,8 @@ function DefineClass(name, parents, members)
 	return class
 end
 
-local last_handle = 0
+-- The last handle given out; in game, so that a saved game carries it on.
+game.last_handle = game.last_handle or 0
 
 -- Makes the script object of a new game object: its table, the engine's
 -- userdata in "__cobject", its class as metatable, filed under a handle.
@@ -61,13 +62,14 @@ function game.PlaceObject(class_name, object, cobject)
 	local class = classes[class_name]
 	if not class then error("PlaceObject: unknown class " .. tostring(class_name)) end
 	object = object or {}
-	last_handle = last_handle + 1
+	local handle = game.last_handle + 1
+	game.last_handle = handle
 	object.__cobject = cobject
-	object.__handle = last_handle
+	object.__handle = handle
 	setmetatable(object, class)
-	objrefs[last_handle] = object
+	objrefs[handle] = object
 	if object.Init then object:Init() end
-	return object, last_handle
+	return object, handle
 end
 
 -- The engine lets go of the object; the engine itself then cuts the link
@@ -93,6 +95,53 @@ game.objlist.__index = game.objlist
 function game.objlist:new(list)
 	return setmetatable(list or {}, self)
 end
+
+-- Saved games. The engine writes the table game, naming through the
+-- permanents what cannot be written (engine functions and tables, the
+-- classes); a load reads a copy back, and these functions move it into the
+-- live table. Code stays as the scripts defined it: a function, or a table
+-- holding one. A data table game already holds is refilled in place,
+-- because closures keep it as an upvalue (objrefs above).
+local function is_code(value)
+	if type(value) == "function" then return true end
+	if type(value) ~= "table" then return false end
+	for _, member in pairs(value) do
+		if type(member) == "function" then return true end
+	end
+	return false
+end
+
+local function wipe(t)
+	for key in pairs(t) do t[key] = nil end
+end
+
+function ClearLuaNonPermanent(permanents)
+	local keep = {}
+	for _, value in pairs(permanents) do keep[value] = true end
+	for key, value in pairs(game) do
+		if not keep[value] and not is_code(value) then
+			if type(value) == "table" then wipe(value) else game[key] = nil end
+		end
+	end
+end
+
+function ApplySavedGameTable(saved)
+	for key, value in pairs(saved) do
+		local live = game[key]
+		if type(live) == "table" and type(value) == "table" and live ~= value and not is_code(live) then
+			for k, v in pairs(value) do live[k] = v end
+		elseif not is_code(live) then
+			game[key] = value
+		end
+	end
+end
+
+-- What the hooks saw, in order; outside game, so no save holds it.
+SavedGameEvents = {}
+
+function game.OnSave() SavedGameEvents[#SavedGameEvents + 1] = "OnSave" end
+function GlobalOnLoad() SavedGameEvents[#SavedGameEvents + 1] = "GlobalOnLoad" end
+function game.OnLoad() SavedGameEvents[#SavedGameEvents + 1] = "OnLoad" end
 
 -- Enum flags: efVisible 0x8, efBuilding 0x100, efUnit 0x200.
 DefineClass("CObject", {}, {})

@@ -312,3 +312,33 @@ TEST_F(PersistStream, NestingIsBoundedBothWays)
     for (uint32_t i = 0; i <= Persist::kMaxNesting; ++i) put(Node::kCode);
     EXPECT_THROW(LoadNode(crafted), Persist::Exception);
 }
+
+TEST_F(PersistStream, ObjectNumbersCanBeAskedInBothDirections)
+{
+    Node* root = NewNode(1);
+    Node* second = NewNode(2);
+    Node* unwritten = NewNode(3);
+    root->pFirst = second;
+    RCPtr<IBlock> block = CreateMemBlock(256);
+    RCPtr<IPersistStream> out = CreatePersistStream(1, block);
+    uint32_t uIndex = 99;
+    EXPECT_FALSE(out->FindObjectIndex(root, uIndex));
+    out->PersistObject(root);
+    ASSERT_TRUE(out->FindObjectIndex(root, uIndex));
+    EXPECT_EQ(uIndex, 0u);
+    ASSERT_TRUE(out->FindObjectIndex(second, uIndex));
+    EXPECT_EQ(uIndex, 1u);
+    EXPECT_FALSE(out->FindObjectIndex(unwritten, uIndex));
+    EXPECT_EQ(out->GetObjectRead(0), nullptr);
+
+    RCPtr<IPersistStream> in = CreatePersistStream(0, BlockOf(BytesOf(block)));
+    EXPECT_EQ(in->GetObjectRead(0), nullptr);
+    Node* loaded = nullptr;
+    PersistObjectAs(*in, loaded);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(in->GetObjectRead(0), loaded);
+    EXPECT_EQ(in->GetObjectRead(1), loaded->pFirst);
+    EXPECT_EQ(in->GetObjectRead(2), nullptr);
+    EXPECT_EQ(in->GetObjectRead(0xFFFFFFFFu), nullptr);
+    EXPECT_FALSE(in->FindObjectIndex(loaded, uIndex));
+}
