@@ -24,6 +24,14 @@ bool WriteStringToFile(const char* szPath, const std::string& strText)
     return true;
 }
 
+void ReplaceFileByRename(const char* szOldPath, const char* szNewPath)
+{
+    std::string strOld, strNew;
+    if (!GetOSPath(szOldPath, strOld) || !GetOSPath(szNewPath, strNew))
+        BAS_THROW(FS::Exception);
+    CWinFS::ReplaceFile(strOld.c_str(), strNew.c_str());
+}
+
 void DeleteFolderRecursive(const char* szFolder)
 {
     std::vector<std::pair<std::string, bool>> entries;

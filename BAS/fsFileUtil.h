@@ -11,6 +11,9 @@ namespace BAS {
 bool ReadFileToString(const char* szPath, std::string& strText);
 // Creates or empties the file and writes exactly the text.
 bool WriteStringToFile(const char* szPath, const std::string& strText);
+// Moves a file over another in one host rename; both paths must reach disk
+// files, else FS::Exception.
+void ReplaceFileByRename(const char* szOldPath, const char* szNewPath);
 // Cannot remove entries the disk enumeration hides (names beginning with
 // '.'); the folder holding them then fails to go.
 void DeleteFolderRecursive(const char* szFolder);

@@ -288,6 +288,14 @@ void CWinFS::Rename(const char* szOldPath, const char* szNewPath)
         ThrowLastError();
 }
 
+void CWinFS::ReplaceFile(const char* szOldPath, const char* szNewPath)
+{
+    std::string strNew = ToWinPath(szNewPath);
+    std::string strOld = ToWinPath(szOldPath);
+    if (!Platform::ReplaceFile(strOld.c_str(), strNew.c_str()))
+        ThrowLastError();
+}
+
 uint32_t CWinFS::GetAttributes(const char* szPath)
 {
     return AttributeBits(InfoOf(ToWinPath(szPath)));

@@ -59,6 +59,8 @@ public:
     RCPtr<IFileSystem> GetWrappedFS() override { return nullptr; }
 
     virtual uint64_t GetFileSize64(const char* szPath);
+    // Unlike Rename, replaces an existing file, atomically on the host.
+    static void ReplaceFile(const char* szOldPath, const char* szNewPath);
 
     // The host path of an engine path, or a name-rule exception. Drive,
     // "game:", "/", "./" and "../" prefixes are kept and not checked; '\'

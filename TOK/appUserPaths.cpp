@@ -25,15 +25,6 @@ std::string SourceTreeFolder()
     return strFolder;
 }
 
-BAS::RCPtr<BAS::IDispatchFS> FindMountTable()
-{
-    for (BAS::RCPtr<BAS::IFileSystem> pFS = BAS::GetGlobalFS(); pFS; pFS = pFS->GetWrappedFS()) {
-        if (auto* pTable = dynamic_cast<BAS::IDispatchFS*>(pFS.Get()))
-            return pTable;
-    }
-    return nullptr;
-}
-
 void UnmountUserPath(BAS::IDispatchFS& table, const char* szName)
 {
     try {
@@ -51,6 +42,15 @@ bool MountShaders()
 }
 
 } // namespace
+
+BAS::RCPtr<BAS::IDispatchFS> FindMountTable()
+{
+    for (BAS::RCPtr<BAS::IFileSystem> pFS = BAS::GetGlobalFS(); pFS; pFS = pFS->GetWrappedFS()) {
+        if (auto* pTable = dynamic_cast<BAS::IDispatchFS*>(pFS.Get()))
+            return pTable;
+    }
+    return nullptr;
+}
 
 std::string WithPathSeparator(std::string strPath)
 {

@@ -7,6 +7,11 @@
 // folder-change watcher.
 #include <string>
 
+#include "BAS/fsDispatch.h"
+
+// The mount table of the global file system, found by walking its
+// wrappers; null when there is none.
+BAS::RCPtr<BAS::IDispatchFS> FindMountTable();
 // A '/' appended unless the path ends in '/' or '\'.
 std::string WithPathSeparator(std::string strPath);
 // Sets g_bDeveloper from [System] Developer and mounts the user folders;

@@ -36,6 +36,24 @@ bool IsOpenByThisProcess(const std::string& strPath)
     return ::stat(strPath.c_str(), &info) == 0 && ShareModes::IsOpen({info.st_dev, info.st_ino});
 }
 
+// A file that may be deleted or replaced: no folder, writable, not held
+// open by this process.
+bool MayRemoveFile(const std::string& strReal)
+{
+    struct stat info;
+    if (::stat(strReal.c_str(), &info) != 0)
+        return false;
+    if (S_ISDIR(info.st_mode) || !(info.st_mode & S_IWUSR)) {
+        errno = EACCES;
+        return false;
+    }
+    if (ShareModes::IsOpen({info.st_dev, info.st_ino})) {
+        errno = EBUSY;
+        return false;
+    }
+    return true;
+}
+
 bool SameFile(const std::string& strA, const std::string& strB)
 {
     struct stat a, b;
@@ -160,17 +178,8 @@ bool SetFileAttributes(const char* szPath, bool bReadOnly, bool bHidden)
 bool DeleteFile(const char* szPath)
 {
     std::string strReal;
-    struct stat info;
-    if (!Detail::FindExisting(szPath, strReal) || ::stat(strReal.c_str(), &info) != 0)
+    if (!Detail::FindExisting(szPath, strReal) || !MayRemoveFile(strReal))
         return false;
-    if (S_ISDIR(info.st_mode) || !(info.st_mode & S_IWUSR)) {
-        errno = EACCES;
-        return false;
-    }
-    if (ShareModes::IsOpen({info.st_dev, info.st_ino})) {
-        errno = EBUSY;
-        return false;
-    }
     if (::unlink(strReal.c_str()) != 0)
         return false;
     NameCase::Forget(strReal);
@@ -199,15 +208,28 @@ bool CreateFolder(const char* szPath)
     return false;
 }
 
-bool MoveFile(const char* szOldPath, const char* szNewPath)
+namespace {
+
+// The stored path of a file that may move: it exists and this process
+// does not hold it open.
+bool FindMovableFile(const char* szPath, std::string& strReal)
 {
-    std::string strOld, strNew;
-    if (!Detail::FindExisting(szOldPath, strOld))
+    if (!Detail::FindExisting(szPath, strReal))
         return false;
-    if (IsOpenByThisProcess(strOld)) {
+    if (IsOpenByThisProcess(strReal)) {
         errno = EBUSY;
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool MoveFile(const char* szOldPath, const char* szNewPath)
+{
+    std::string strOld, strNew;
+    if (!FindMovableFile(szOldPath, strOld))
+        return false;
     bool bMoved = false;
     switch (NameCase::Resolve(szNewPath, strNew)) {
     case NameCase::Found::Exact:
@@ -227,6 +249,26 @@ bool MoveFile(const char* szOldPath, const char* szNewPath)
     if (bMoved)
         NameCase::Forget(strOld);
     return bMoved;
+}
+
+bool ReplaceFile(const char* szOldPath, const char* szNewPath)
+{
+    std::string strOld, strNew;
+    if (!FindMovableFile(szOldPath, strOld))
+        return false;
+    switch (NameCase::Resolve(szNewPath, strNew)) {
+    case NameCase::Found::Exact:
+    case NameCase::Found::OtherCase:
+        if (!MayRemoveFile(strNew))
+            return false;
+        break;
+    case NameCase::Found::NewName: break;
+    case NameCase::Found::MissingFolder: errno = ENOTDIR; return false;
+    }
+    if (::rename(strOld.c_str(), strNew.c_str()) != 0)
+        return false;
+    NameCase::Forget(strOld);
+    return true;
 }
 
 std::string GetFullPath(const char* szPath)

@@ -57,6 +57,10 @@ bool CreateFolder(const char* szPath);
 // Fails with EEXIST when the new name exists, unless it is the same file
 // spelled in another case.
 bool MoveFile(const char* szOldPath, const char* szNewPath);
+// Moves a file over an existing one in one host rename, so the new name
+// always holds either file whole. The target keeps its spelling; a folder,
+// a read-only file or a file this process holds open is not replaced.
+bool ReplaceFile(const char* szOldPath, const char* szNewPath);
 // The absolute path, with "." and ".." taken out and names in their stored
 // case where they exist. Touches nothing on disk.
 std::string GetFullPath(const char* szPath);

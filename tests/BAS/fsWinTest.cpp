@@ -352,6 +352,33 @@ TEST_F(WinFS, RenameNeverReplacesAnotherFile)
     EXPECT_EQ(ThrownBy([&] { m_pFS->Rename("b.txt", "no/d.txt"); }), typeid(FS::ExPathNotFound));
 }
 
+TEST_F(WinFS, ReplaceFileSwapsInTheNewFileWhole)
+{
+    MakeFile("old.txt", "new content");
+    MakeFile("Target.txt", "old content");
+    CWinFS::ReplaceFile("old.txt", "target.TXT");
+    EXPECT_EQ(Names(""), (std::multiset<std::string>{"Target.txt"}));
+    EXPECT_EQ(ReadHostFile("Target.txt"), "new content");
+    MakeFile("more.txt", "fresh");
+    CWinFS::ReplaceFile("more.txt", "made.txt");
+    EXPECT_EQ(ReadHostFile("made.txt"), "fresh");
+
+    MakeFile("x.txt", "x");
+    m_pFS->CreateDir("folder");
+    EXPECT_EQ(ThrownBy([&] { CWinFS::ReplaceFile("x.txt", "folder"); }), typeid(FS::ExAccessDenied));
+    m_pFS->SetAttributes("made.txt", FS::faReadOnly, 0);
+    EXPECT_EQ(ThrownBy([&] { CWinFS::ReplaceFile("x.txt", "made.txt"); }), typeid(FS::ExAccessDenied));
+    m_pFS->SetAttributes("made.txt", 0, FS::faReadOnly);
+    {
+        RCPtr<IBlock> pOpen = m_pFS->Open("made.txt", 0x11);
+        EXPECT_EQ(ThrownBy([&] { CWinFS::ReplaceFile("x.txt", "made.txt"); }), typeid(FS::ExSharingViolation));
+    }
+    EXPECT_EQ(ReadHostFile("made.txt"), "fresh");
+    EXPECT_EQ(ReadHostFile("x.txt"), "x");
+    EXPECT_EQ(ThrownBy([&] { CWinFS::ReplaceFile("none.txt", "made.txt"); }), typeid(FS::ExFileNotFound));
+    EXPECT_EQ(ThrownBy([&] { CWinFS::ReplaceFile("x.txt", "no/made.txt"); }), typeid(FS::ExPathNotFound));
+}
+
 TEST_F(WinFS, AttributesReadOnlyAndHidden)
 {
     MakeFile("f.txt", "x");
