@@ -15,11 +15,14 @@
 #include <cstring>
 
 #include "BAS/crException.h"
+#include "BAS/crRandom.h"
 #include "BAS/fsDispatch.h"
 #include "BAS/fsGlobal.h"
 #include "BAS/fsWin.h"
+#include "Platform/Clock/TickCount.h"
 #include "TOK/appGlobals.h"
 #include "TOK/luaBoxLib.h"
+#include "TOK/luaEngineGlobals.h"
 #include "TOK/luaPointLib.h"
 #include "TOK/luaState.h"
 #include "TOK/luaVarLib.h"
@@ -97,11 +100,15 @@ lua_State *openEngineState() {
   OpenPointLib(g_LuaState);
   OpenBoxLib(g_LuaState);
   RegisterVarLib(g_LuaState);
+  /* the utility globals, with the process generator that the game set-up makes */
+  BAS::CreateAsyncRandomGenerator(Platform::GetTickCount());
+  RegisterEngineGlobals();
   return g_LuaState;
 }
 
 void closeEngineState() {
   DoneLua();
+  BAS::DestroyAsyncRandomGenerator();
   g_Config = nullptr;
   BAS::ShutdownGlobalFS();
 }
