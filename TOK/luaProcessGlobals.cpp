@@ -62,7 +62,7 @@ int GetProcessorDescription(lua_State* L)
 uint32_t ExecutableFingerprint()
 {
     const std::string strPath = Platform::Shell::GetExecutablePath();
-    if (strPath.empty())
+    if (strPath.empty() || !BAS::GetGlobalFS())
         return 0;
     try {
         BAS::RCPtr<BAS::IBlock> pFile = BAS::FSOpen(strPath.c_str(), 0x11);
