@@ -5,6 +5,10 @@
 #include <fstream>
 
 #include "BAS/crDateTime.h"
+#include "BAS/fsFileUtil.h"
+#include "BAS/fsGlobal.h"
+#include "BAS/fsStat.h"
+#include "BAS/memStatsAlloc.h"
 #include "EngineGlobalsFixture.h"
 #include "TOK/luaFileAge.h"
 #include "TempFolderFS.h"
@@ -125,4 +129,66 @@ TEST_F(LuaDiagnosticsGlobalsTest, FilesThatCannotBeOpenedRaiseAndBadArgumentsAns
     EXPECT_NE(RaisedBy("ObfuscateData('missing.txt', 'out.dat')"), "");
     EXPECT_CASES({"ObfuscateData('a')", ""}, {"UnobfuscateData(1)", ""});
     EXPECT_FALSE(TakeLines().empty());
+}
+
+namespace {
+
+std::string FileText(const char* szPath)
+{
+    std::ifstream file(szPath, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST_F(LuaDiagnosticsGlobalsTest, WithoutAStatisticsLayerOnlyMessagesArePrinted)
+{
+    EXPECT_EQ(Eval("GetFsStats()"), "can't find StatsFS!");
+    testing::internal::CaptureStdout();
+    Run("DumpFsLog('log.txt') SaveLoadOrder('order.txt')");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't find StatsFS!\ncan't find StatsFS!\n");
+    EXPECT_FALSE(std::filesystem::exists("log.txt"));
+    EXPECT_FALSE(std::filesystem::exists("order.txt"));
+}
+
+TEST_F(LuaDiagnosticsGlobalsTest, StatisticsTextsOfTheLayerInTheChain)
+{
+    BAS::RCPtr<BAS::IStatFS> pStats = BAS::CreateStatFS(BAS::GetGlobalFS());
+    BAS::SetGlobalFS(pStats);
+    std::ofstream("data.txt") << "some data";
+    std::string strRead;
+    BAS::ReadFileToString("data.txt", strRead);
+    EXPECT_EQ(Eval("GetFsStats()"), pStats->GetReport());
+    Run("SaveLoadOrder('order.txt')");
+    EXPECT_EQ(FileText("order.txt"), pStats->GetReadFiles());
+    EXPECT_NE(FileText("order.txt").find("data.txt"), std::string::npos);
+    const std::string strLogBefore = pStats->GetLog();
+    Run("DumpFsLog('log.txt')");
+    EXPECT_EQ(FileText("log.txt").substr(0, strLogBefore.size()), strLogBefore);
+
+    // An output that cannot be opened is reported, and nothing raises.
+    testing::internal::CaptureStdout();
+    Run("DumpFsLog('no/such/folder/log.txt') SaveLoadOrder('no/such/folder/order.txt')");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "can't open output file for writing!\ncan't open output file for writing!\n");
+    EXPECT_CASES({"DumpFsLog()", ""}, {"SaveLoadOrder(1)", ""});
+    EXPECT_FALSE(TakeLines().empty());
+}
+
+TEST_F(LuaDiagnosticsGlobalsTest, AllocationStatisticsOnlyWhenCollected)
+{
+    Run("SaveAllocStats('alloc.txt') ResetAllocStats()");
+    EXPECT_FALSE(std::filesystem::exists("alloc.txt"));
+
+    BAS::CStatsAllocator allocator(*BAS::GetStdAllocator());
+    BAS::SetInstalledStatsAllocator(&allocator);
+    allocator.Free(allocator.Alloc(100));
+    EXPECT_EQ(allocator.Stats().uTotalCount, 1u);
+    Run("SaveAllocStats('alloc.txt')");
+    EXPECT_EQ(FileText("alloc.txt"), allocator.ReportText());
+    EXPECT_NE(FileText("alloc.txt").find("Total number of allocations: 1\n"), std::string::npos);
+    Run("ResetAllocStats()");
+    EXPECT_EQ(allocator.Stats().uTotalCount, 0u);
+    EXPECT_CASES({"SaveAllocStats()", ""});
+    BAS::SetInstalledStatsAllocator(nullptr);
 }

@@ -23,6 +23,7 @@
 #include "TOK/appGlobals.h"
 #include "TOK/luaBoxLib.h"
 #include "TOK/luaEngineGlobals.h"
+#include "TOK/luaPersist.h"
 #include "TOK/luaPointLib.h"
 #include "TOK/luaState.h"
 #include "TOK/luaVarLib.h"
@@ -53,6 +54,9 @@ int runScript(lua_State *L) {
   const Args *args = static_cast<const Args *>(lua_touserdata(L, 1));
   if (args->core)
     luaL_openlibs(L);
+  /* "pluto", until the engine's start-up registers it */
+  lua_pushcfunction(L, luaopen_pluto);
+  lua_call(L, 0, 0);
   lua_createtable(L, args->argc, 1);
   for (int i = 0; i < args->argc; i++) {
     lua_pushstring(L, args->argv[i]);
