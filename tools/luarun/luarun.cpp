@@ -16,6 +16,7 @@
 
 #include "BAS/crException.h"
 #include "BAS/crRandom.h"
+#include "BAS/fsBlockDecompress.h"
 #include "BAS/fsDispatch.h"
 #include "BAS/fsGlobal.h"
 #include "BAS/fsWin.h"
@@ -23,6 +24,7 @@
 #include "TOK/appGlobals.h"
 #include "TOK/luaBoxLib.h"
 #include "TOK/luaEngineGlobals.h"
+#include "TOK/luaExports.h"
 #include "TOK/luaPersist.h"
 #include "TOK/luaPointLib.h"
 #include "TOK/luaState.h"
@@ -91,7 +93,9 @@ void closeCoreState(lua_State *L) {
 lua_State *openEngineState() {
   BAS::RCPtr<BAS::IDispatchFS> mounts = BAS::CreateDispatchFS();
   mounts->Mount(BAS::CreateWinFS(), "");
-  BAS::SetGlobalFS(mounts);
+  BAS::RCPtr<BAS::IBlockDecompressFS> files = BAS::CreateBlockDecompressFS(mounts);
+  BAS::RegisterPageCodecs(*files);
+  BAS::SetGlobalFS(files);
   g_Config = BAS::CreateIni();
   g_Config->SetInt("Engine", "LuaMemory", poolMegabytes());
   try {
@@ -103,6 +107,7 @@ lua_State *openEngineState() {
   /* the engine's value types and variables, which start-up registers later */
   OpenPointLib(g_LuaState);
   OpenBoxLib(g_LuaState);
+  RegisterLuaExports(g_LuaState);
   RegisterVarLib(g_LuaState);
   /* the utility globals, with the process generator that the game set-up makes */
   BAS::CreateAsyncRandomGenerator(Platform::GetTickCount());
