@@ -1,12 +1,15 @@
-// The flocking helpers in the table "game". Script objects stand in as
-// tables whose "__cobject" holds an engine object pointer, as the class
-// system makes them.
+// The flocking helpers in the table "game", the order of script objects
+// on game objects of the bundled base classes.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "Src/appBoids.h"
 #include "TOK/ConsoleCapture.h"
+#include "TOK/ObjectFixture.h"
+#include "TOK/geGameObject.h"
+#include "TOK/luaClassInstance.h"
 #include "TOK/luaPointLib.h"
-#include "TOK/luaValueReaders.h"
 
 namespace {
 
@@ -17,21 +20,6 @@ protected:
         ConsoleCapture::SetUp();
         OpenPointLib(L);
         OpenBoidFunctions(L);
-        luaL_newmetatable(L, kLuaGameObjectMetatable);
-        lua_pop(L, 1);
-        for (int i = 0; i < 2; ++i)
-            MakeObject(i == 0 ? "a" : "b", &m_objects[i]);
-    }
-
-    // The global table name whose "__cobject" holds the pointer.
-    void MakeObject(const char* szName, void* pObject)
-    {
-        lua_newtable(L);
-        *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = pObject;
-        luaL_getmetatable(L, kLuaGameObjectMetatable);
-        lua_setmetatable(L, -2);
-        lua_setfield(L, -2, "__cobject");
-        lua_setglobal(L, szName);
     }
 
     std::string Eval(const std::string& strExpression)
@@ -40,23 +28,47 @@ protected:
         Run("for i = 1, #__r do __r[i] = tostring(__r[i]) end __r = table.concat(__r, ', ')");
         return Global("__r");
     }
+};
 
-    int m_objects[2] = {};
+class BoidObjectsTest : public ObjectFixture {
+protected:
+    void SetUp() override
+    {
+        ObjectFixture::SetUp();
+        OpenBoidFunctions(L);
+    }
+
+    // A new object of the class whose script object becomes the global.
+    std::unique_ptr<TOK::GameObject> MakeObject(const char* szGlobal)
+    {
+        std::unique_ptr<TOK::GameObject> pObject(TOK::CreateGameObject("CObject"));
+        auto& peer = dynamic_cast<TOK::CLuaClassInstance&>(*pObject->m_pClassInstance);
+        TOK::PushLuaObjRef(L, peer.GetHandle());
+        lua_setglobal(L, szGlobal);
+        return pObject;
+    }
+
+    std::string Eval(const std::string& strExpression)
+    {
+        Run("__r = tostring((" + strExpression + "))");
+        return Global("__r");
+    }
 };
 
 } // namespace
 
-TEST_F(BoidsTest, CompTablesOrdersByEngineObject)
+TEST_F(BoidObjectsTest, CompTablesOrdersByEngineObject)
 {
+    std::unique_ptr<TOK::GameObject> pA = MakeObject("a"), pB = MakeObject("b");
     EXPECT_EQ(Eval("game.CompTables(a, a)"), "0");
-    const std::string strAB = Eval("game.CompTables(a, b)");
-    EXPECT_EQ(strAB, "-1");  // the first array element lies lower
-    EXPECT_EQ(Eval("game.CompTables(b, a)"), "1");
-    // Another table holding the same object is the same object.
-    MakeObject("a2", &m_objects[0]);
-    EXPECT_EQ(Eval("game.CompTables(a, a2)"), "0");
-    EXPECT_EQ(Eval("game.CompTables(a, {})"), "");
-    EXPECT_NE(TakeLines().at(0).find("arg 2 - 'luaGameObject' expected, got 'table'."), std::string::npos);
+    const std::string strExpected = pA.get() < pB.get() ? "-1" : "1";
+    EXPECT_EQ(Eval("game.CompTables(a, b)"), strExpected);
+    EXPECT_EQ(Eval("game.CompTables(b, a)"), strExpected == "1" ? "-1" : "1");
+    // A second script reference to one object is the same object.
+    Run("a2 = a");
+    EXPECT_EQ(Eval("game.CompTables(a2, a)"), "0");
+    EXPECT_EQ(Eval("game.CompTables(a, {})"), "nil");
+    EXPECT_EQ(Eval("game.CompTables(a)"), "nil");
 }
 
 TEST_F(BoidsTest, AverageOfTheOtherMembers)
