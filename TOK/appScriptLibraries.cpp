@@ -7,6 +7,7 @@
 #include "TOK/luaPointLib.h"
 #include "TOK/luaRunScript.h"
 #include "TOK/luaState.h"
+#include "TOK/luaTerminalTarget.h"
 #include "TOK/luaValuePushers.h"
 #include "TOK/luaVarLib.h"
 #include "TOK/luaXInputLib.h"
@@ -74,7 +75,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {23, "render core", "RegisterRenderScriptFunctions", nullptr},
     {24, "application", "library tips", nullptr},
     {25, "render core", "library DTM", nullptr},
-    {26, "script binding", "RegisterTerminalLib", nullptr},
+    {26, "script binding", "RegisterTerminalLib", RegisterTerminalLib},
     {27, "game objects", "RegisterReloadScriptFunctions", nullptr},
     {28, "game objects", "RegisterBounceControllerClass", nullptr},
     {29, "script binding", "SetLuaConst TOK_EDITOR", SetEditorConst},
