@@ -4,6 +4,7 @@
 #include "TOK/appUserPaths.h"
 #include "TOK/luaBacktrace.h"
 #include "TOK/luaBoxLib.h"
+#include "TOK/luaGameTimeLib.h"
 #include "TOK/luaPointLib.h"
 #include "TOK/luaRunScript.h"
 #include "TOK/luaState.h"
@@ -59,7 +60,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {7, "script binding", "luaopen_UIL", nullptr},
     {8, "script binding", "RegisterLuaExports", nullptr},
     {9, "script binding", "RegisterVarLib", RegisterVarLib},
-    {10, "script binding", "RegisterGameTimeLib", nullptr},
+    {10, "script binding", "RegisterGameTimeLib", RegisterGameTimeLib},
     {11, "script binding", "library game", nullptr},
     {12, "game objects", "RegisterObjectScriptFunctions", nullptr},
     {13, "map", "library terrain", nullptr},
