@@ -136,7 +136,7 @@ void CMap::Move(GameObject& object, const BAS::Point& pt)
     m_misfiled.erase(&object);
     MarkPosition(pt, uFlags);
     const int64_t iNew = SlotIndexAt(pt);
-    if (iNew == iOld && pOldEntry) return;
+    if (iNew == iOld) return;
     if (pOldEntry) pOldSlot->Remove(static_cast<uint32_t>(pOldEntry - pOldSlot->m_entries.data()));
     m_slots[size_t(iNew)].Add(object, uFlags);
 }
