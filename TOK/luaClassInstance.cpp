@@ -125,28 +125,28 @@ std::vector<BAS::Point> CLuaClassInstance::GetPointListMember(BAS::StringKey nam
 {
     std::vector<BAS::Point> points;
     lua_State* L = g_LuaState;
-    LuaStackRestore restore(L);
-    PushLuaInstanceMember(*this, L, name);
-    const int iList = lua_gettop(L);
-    if (!lua_istable(L, iList)) return points;
-    const int n = static_cast<int>(lua_objlen(L, iList));
-    for (int i = 1; i <= n; ++i) {
-        lua_pushinteger(L, i);
-        lua_gettable(L, iList);
-        const void* p = CheckLuaUserdataTag(L, -1, kLuaPointTag);
-        lua_pop(L, 1);
-        if (p) {
-            points.push_back(*static_cast<const BAS::Point*>(p));
-            continue;
+    bool bBadElement = false;
+    {
+        LuaStackRestore restore(L);
+        PushLuaInstanceMember(*this, L, name);
+        const int iList = lua_gettop(L);
+        if (!lua_istable(L, iList)) return points;
+        const int n = static_cast<int>(lua_objlen(L, iList));
+        for (int i = 1; i <= n && !bBadElement; ++i) {
+            lua_pushinteger(L, i);
+            lua_gettable(L, iList);
+            if (const void* p = CheckLuaUserdataTag(L, -1, kLuaPointTag))
+                points.push_back(*static_cast<const BAS::Point*>(p));
+            else
+                bBadElement = true;
+            lua_pop(L, 1);
         }
-        lua_Debug ar;
-        if (!lua_getstack(L, 0, &ar)) {
-            // No script call to raise the error in.
-            ReportError("'point' expected");
-            return points;
-        }
-        luaL_error(L, "'point' expected");
     }
+    if (!bBadElement) return points;
+    lua_Debug ar;
+    // Raised with the stack restored and no guard left in this frame.
+    if (lua_getstack(L, 0, &ar)) luaL_error(L, "'point' expected");
+    ReportError("'point' expected");
     return points;
 }
 

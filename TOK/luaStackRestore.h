@@ -1,6 +1,7 @@
 #pragma once
 // Engine code that pushes onto a script stack puts it back as it found it,
-// on every way out of the function.
+// on every way out of the function. Not across a script error raised in the
+// same frame: unwinding would cut the error value off the stack.
 #include "lua.h"
 
 class LuaStackRestore {

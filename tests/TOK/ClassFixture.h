@@ -2,13 +2,16 @@
 // The main script state with the class library and the bundled base classes
 // (data/TOK/autorun.lua), a small handle table, and everything the class
 // system and the objects keep process-wide cleared after each test.
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "LuaStateFixture.h"
 #include "TOK/geHandle.h"
+#include "TOK/luaBoxLib.h"
 #include "TOK/luaClassLib.h"
+#include "TOK/luaPointLib.h"
 #include "TOK/luaStaticClassInfo.h"
 
 class ClassFixture : public LuaStateFixture {
@@ -16,6 +19,8 @@ protected:
     void SetUp() override
     {
         LuaStateFixture::SetUp();
+        OpenPointLib(L);
+        OpenBoxLib(L);
         RegisterClassLib(L);
         RunFile("../../data/TOK/autorun.lua");
         TOK::HandleManager::Create(64, 16);
