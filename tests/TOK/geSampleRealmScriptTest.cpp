@@ -1,12 +1,9 @@
 // The sample's start-up script names the terrain types and sets walkable
 // limits, and the Valley then loads as a realm with walkable dry ground.
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 
-#include "BAS/fsDispatch.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsWin.h"
 #include "LuaStateFixture.h"
+#include "SampleDataFolder.h"
 #include "TOK/geRealm.h"
 #include "TOK/geTerrainPassLimits.h"
 #include "TOK/geTerrainTypes.h"
@@ -22,13 +19,7 @@ protected:
     {
         LuaStateFixture::SetUp();
         RegisterVarLib(L);
-        m_previous = std::filesystem::current_path();
-        const char* szTestData = std::getenv("VL_TEST_DATA");
-        ASSERT_NE(szTestData, nullptr);
-        std::filesystem::current_path(std::filesystem::path(szTestData) / ".." / ".." / "data");
-        BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
-        pTable->Mount(BAS::CreateWinFS(), "");
-        BAS::SetGlobalFS(pTable);
+        m_pData = std::make_unique<SampleDataFolder>();
         TOK::SetPassabilityVariablesReader(TOK::ReadPassabilityVariables);
         TOK::ResetPassabilityLimits();
     }
@@ -37,12 +28,11 @@ protected:
         Run("SetVar('const.MaxPassableTerrainSlope', 0) SetVar('const.MaxPassableWaterDepth', 0)");
         TOK::ResetPassabilityLimits();
         TOK::ResetTerrainTypes();
-        BAS::ShutdownGlobalFS();
-        std::filesystem::current_path(m_previous);
+        m_pData.reset();
         LuaStateFixture::TearDown();
     }
 
-    std::filesystem::path m_previous;
+    std::unique_ptr<SampleDataFolder> m_pData;
 };
 
 TEST_F(SampleRealmScriptTest, StartUpScriptNamesTheTypesAndTheValleyIsWalkable)
