@@ -6,10 +6,10 @@
 #include "Platform/Clock/TickCount.h"
 #include "TOK/appConsoleQueue.h"
 #include "TOK/appGameApp.h"
-#include "TOK/appSessionRealm.h"
 #include "TOK/appSyncRandom.h"
 #include "TOK/geHandle.h"
-#include "TOK/luaRunScript.h"
+#include "TOK/geMissionScripts.h"
+#include "TOK/geRealm.h"
 #include "TOK/luaStackRestore.h"
 #include "TOK/luaState.h"
 #include "TOK/luaVar.h"
@@ -20,9 +20,6 @@ namespace TOK {
 GameSession* g_pGameSession = nullptr;
 
 namespace {
-
-constexpr const char* kMissionAutorun = "data/TOK/mission_autorun.lua";
-constexpr const char* kMissionAutodone = "data/TOK/mission_autodone.lua";
 
 LuaInt s_varMaxGameTimeDelta("const.MaxGameTimeDelta", nullptr, 1000);
 BAS::DebugCategory s_catGameTime("GameTime");
@@ -56,15 +53,15 @@ int32_t ScriptNow(lua_State* L)
 
 // A file that cannot be read is reported like a script error: the mission
 // goes on without it.
-void RunMissionScript(const char* szFile)
+void RunMissionScript(void (*pfnRun)(), const char* szWhat)
 {
     if (!g_LuaState)
         return;
     LuaStackRestore restore(g_LuaState);
     try {
-        LuaDoFile(g_LuaState, szFile, "game", true);
+        pfnRun();
     } catch (const BAS::Exception&) {
-        ReportError(BAS::FormatString("Can't read %s", szFile).c_str());
+        ReportError(BAS::FormatString("Can't read the mission's %s script", szWhat).c_str());
     }
 }
 
@@ -107,7 +104,7 @@ GameSession::~GameSession()
         SetSyncRandomGenerator(nullptr);
 }
 
-bool GameSession::StartMission(IRealm* pRealm)
+bool GameSession::StartMission(Realm* pRealm)
 {
     ResetGameTime();
     ResetLocalTime();
@@ -115,7 +112,7 @@ bool GameSession::StartMission(IRealm* pRealm)
     const int32_t iScriptTime = g_LuaState ? ScriptNow(g_LuaState) : 0;
     m_pClock->Reset(Platform::GetTickCount(), iScriptTime);
     m_pRealm = pRealm;
-    RunMissionScript(kMissionAutorun);
+    RunMissionScript(RunMissionAutorun, "autorun");
     return true;
 }
 
@@ -123,7 +120,7 @@ bool GameSession::EndMission()
 {
     if (!m_pRealm)
         return true;
-    RunMissionScript(kMissionAutodone);
+    RunMissionScript(RunMissionAutodone, "autodone");
     delete m_pRealm;
     m_pRealm = nullptr;
     return true;
@@ -179,7 +176,7 @@ void GameSession::PersistRealm(BAS::IPersistStream& stream)
     if (pObject == m_pRealm || !pObject)
         return;
     // A stream whose reference names another kind of object is damaged.
-    if (auto* pRealm = dynamic_cast<IRealm*>(pObject))
+    if (auto* pRealm = dynamic_cast<Realm*>(pObject))
         m_pRealm = pRealm;
     else
         delete pObject;
@@ -187,17 +184,17 @@ void GameSession::PersistRealm(BAS::IPersistStream& stream)
 
 std::string GameSession::GetRealmFolder() const
 {
-    return m_pRealm ? m_pRealm->GetFolder() : std::string();
+    return m_pRealm ? m_pRealm->m_strFolder : std::string();
 }
 
 IMap* GameSession::GetRealmMap(bool bSmallObjects) const
 {
-    return m_pRealm ? m_pRealm->GetMap(bSmallObjects) : nullptr;
+    return m_pRealm ? (bSmallObjects ? m_pRealm->m_pSmallMap : m_pRealm->m_pMap).get() : nullptr;
 }
 
 Terrain* GameSession::GetRealmTerrain() const
 {
-    return m_pRealm ? m_pRealm->GetTerrain() : nullptr;
+    return m_pRealm ? m_pRealm->m_pTerrain.get() : nullptr;
 }
 
 } // namespace TOK

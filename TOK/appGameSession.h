@@ -16,7 +16,7 @@
 namespace TOK {
 
 class IMap;
-class IRealm;
+class Realm;
 class Terrain;
 
 class GameSession {
@@ -29,7 +29,7 @@ public:
     virtual bool Init() { return true; }
     virtual bool Done() { return EndMission(); }
     // Takes the realm; runs "data/TOK/mission_autorun.lua" in "game".
-    virtual bool StartMission(IRealm* pRealm);
+    virtual bool StartMission(Realm* pRealm);
     // Runs "data/TOK/mission_autodone.lua" and deletes the realm.
     virtual bool EndMission();
     virtual void Advance(uint32_t uTick);
@@ -64,7 +64,7 @@ public:
     void SetAnimFactor(int32_t iValue) { m_pClock->SetAnimFactor(iValue); }
     // Empty without a realm.
     std::string GetRealmFolder() const;
-    IRealm* GetRealm() const { return m_pRealm; }
+    Realm* GetRealm() const { return m_pRealm; }
     // The current realm's main or small-object map; null without a realm.
     virtual IMap* GetRealmMap(bool bSmallObjects) const;
     // The current realm's terrain grids; null without a realm.
@@ -74,7 +74,7 @@ public:
 
 private:
     std::unique_ptr<GameClock> m_pClock;
-    IRealm* m_pRealm = nullptr;
+    Realm* m_pRealm = nullptr;
     std::unique_ptr<BAS::RandomGenMercenneTwister> m_pRandom;
 };
 
