@@ -5,10 +5,12 @@
 #include "TOK/appUserPaths.h"
 #include "TOK/luaBacktrace.h"
 #include "TOK/luaBoxLib.h"
+#include "TOK/luaGameTimeLib.h"
 #include "TOK/luaPersist.h"
 #include "TOK/luaPointLib.h"
 #include "TOK/luaRunScript.h"
 #include "TOK/luaState.h"
+#include "TOK/luaTerminalTarget.h"
 #include "TOK/luaValuePushers.h"
 #include "TOK/luaVarLib.h"
 #include "TOK/luaXInputLib.h"
@@ -65,7 +67,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {7, "script binding", "luaopen_UIL", nullptr},
     {8, "script binding", "RegisterLuaExports", nullptr},
     {9, "script binding", "RegisterVarLib", RegisterVarLib},
-    {10, "script binding", "RegisterGameTimeLib", nullptr},
+    {10, "script binding", "RegisterGameTimeLib", RegisterGameTimeLib},
     {11, "script binding", "library game", nullptr},
     {12, "game objects", "RegisterObjectScriptFunctions", nullptr},
     {13, "map", "library terrain", nullptr},
@@ -81,7 +83,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {23, "render core", "RegisterRenderScriptFunctions", nullptr},
     {24, "application", "library tips", nullptr},
     {25, "render core", "library DTM", nullptr},
-    {26, "script binding", "RegisterTerminalLib", nullptr},
+    {26, "script binding", "RegisterTerminalLib", RegisterTerminalLib},
     {27, "game objects", "RegisterReloadScriptFunctions", nullptr},
     {28, "game objects", "RegisterBounceControllerClass", nullptr},
     {29, "script binding", "SetLuaConst TOK_EDITOR", SetEditorConst},
