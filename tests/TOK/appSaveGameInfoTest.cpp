@@ -7,6 +7,8 @@
 
 #include "BAS/fsGlobal.h"
 #include "SaveFolder.h"
+#include "TOK/appSaveGameCheck.h"
+#include "TOK/appSaveGameFile.h"
 #include "TOK/appSaveNames.h"
 
 namespace {
@@ -135,6 +137,82 @@ TEST_F(NumberedSaveNames, FollowTheGreatestNameAndSkipTakenOnes)
         for (const char* szFile : c.files) MakeFile(std::string("user/n/") + szFile, "x");
         EXPECT_EQ(MakeNumberedSaveName("AppData/n/"), c.szExpected) << (c.files.empty() ? "" : c.files[0]);
     }
+}
+
+} // namespace
+
+namespace {
+
+class SaveGameCheck : public SaveFolder {
+protected:
+    void SetUp() override
+    {
+        SaveFolder::SetUp();
+        MakeFile("missions/Demo/realms.xml", "<realms>\n  <realm name=\"Valley\" dir=\"Valley\" desc=\"d\"/>\n</realms>\n");
+        MakeFile("missions/Demo/Valley/realm.txt", "");
+    }
+
+    // A save of the description with the given entries beside it.
+    void MakeSave(const SaveGameInfo& info, bool bState, bool bCamera)
+    {
+        ASSERT_TRUE(OpenSaveGamePack("AppData/check.sav", true));
+        ASSERT_TRUE(WriteSaveGameIni(info));
+        std::string strPad(3000, '\0');
+        uint32_t uState = 1;
+        for (char& c : strPad) {
+            uState = uState * 1103515245u + 12345u;
+            c = static_cast<char>(uState >> 24);
+        }
+        if (bState) BAS::WriteStringToFile(kSaveStatePath, strPad);
+        if (bCamera) BAS::WriteStringToFile(kSaveCameraPath, strPad);
+        ASSERT_TRUE(CommitSaveGamePack());
+        UnmountSaveGamePack();
+    }
+
+    static SaveGameInfo Good()
+    {
+        SaveGameInfo info;
+        info.game = BAS::StringKey("Vellora2");
+        info.version = "1.0";
+        info.sg_version = 4;
+        info.realm = BAS::StringKey("Valley");
+        info.world = "missions/Demo/";
+        return info;
+    }
+};
+
+TEST_F(SaveGameCheck, RefusesWhatALoadCouldNotUseBeforeAnythingEnds)
+{
+    struct Case {
+        const char* szWhat;
+        void (*change)(SaveGameInfo&);
+        bool bState;
+        bool bCamera;
+        bool bAccepted;
+    } cases[] = {
+        {"good", [](SaveGameInfo&) {}, true, true, true},
+        {"old format", [](SaveGameInfo& i) { i.sg_version = 1; }, true, true, true},
+        {"other game", [](SaveGameInfo& i) { i.game = BAS::StringKey("Other"); }, true, true, false},
+        {"format 0", [](SaveGameInfo& i) { i.sg_version = 0; }, true, true, false},
+        {"format 5", [](SaveGameInfo& i) { i.sg_version = 5; }, true, true, false},
+        {"unknown world", [](SaveGameInfo& i) { i.world = "missions/None/"; }, true, true, false},
+        {"unlisted realm", [](SaveGameInfo& i) { i.realm = BAS::StringKey("Hills"); }, true, true, false},
+        {"no state", [](SaveGameInfo&) {}, false, true, false},
+        {"no camera", [](SaveGameInfo&) {}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SaveGameInfo info = Good();
+        c.change(info);
+        MakeSave(info, c.bState, c.bCamera);
+        SaveGameInfo read;
+        EXPECT_EQ(CheckSaveGameBeforeLoad("AppData/check.sav", BAS::StringKey("Vellora2"), "1.0", read), c.bAccepted)
+            << c.szWhat;
+        EXPECT_EQ(g_SaveFileBlock != nullptr, c.bAccepted) << c.szWhat;
+        UnmountSaveGamePack();
+    }
+    EXPECT_NE(LogText().find("Loading of file failed"), std::string::npos);
+    SaveGameInfo read;
+    EXPECT_FALSE(CheckSaveGameBeforeLoad("AppData/none.sav", BAS::StringKey("Vellora2"), "1.0", read));
 }
 
 } // namespace

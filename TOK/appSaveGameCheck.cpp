@@ -1,0 +1,38 @@
+#include "TOK/appSaveGameCheck.h"
+
+#include <algorithm>
+
+#include "BAS/crDebug.h"
+#include "BAS/fsGlobal.h"
+#include "TOK/appSaveGameFile.h"
+#include "TOK/appSaveGamePack.h"
+#include "TOK/geRealmsBrowser.h"
+
+namespace {
+
+bool WorldListsRealm(const SaveGameInfo& info)
+{
+    RealmList realms;
+    uint32_t uDefault = 0;
+    if (!RealmsBrowser::Load(info.world + "realms.xml", realms, uDefault)) return false;
+    return std::any_of(realms.begin(), realms.end(), [&](const RealmInfo& realm) { return realm.m_name == info.realm; });
+}
+
+bool Check(const char* szPath, BAS::StringKey appName, const char* szVersion, SaveGameInfo& info)
+{
+    return OpenSaveGamePack(szPath, false) && ReadSaveGameIni(info) &&
+           CheckSaveGameVersion(info, appName, szVersion) && info.sg_version >= 1 &&
+           info.sg_version <= kSaveGameVersion && WorldListsRealm(info) && BAS::FSExists(kSaveStatePath) &&
+           BAS::FSExists(kSaveCameraPath);
+}
+
+} // namespace
+
+bool CheckSaveGameBeforeLoad(const char* szPath, BAS::StringKey appName, const char* szVersion,
+                             SaveGameInfo& info)
+{
+    if (Check(szPath, appName, szVersion, info)) return true;
+    BAS_LOG_ERROR(BAS::g_catDebug, "Loading of file failed");
+    UnmountSaveGamePack();
+    return false;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// A small world for programs that save and load outside a test fixture
+// (fuzz targets, benchmarks): a temporary folder as the current folder,
+// removed at exit, the file-system stack with "AppData" at its "user/", a
+// script state running the given script with the permanents registered,
+// a handle table and a session.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "BAS/crDebug.h"
+#include "BAS/dtIni.h"
+#include "TOK/appGameSession.h"
+#include "TOK/appGlobals.h"
+#include "TOK/appMounts.h"
+#include "TOK/appScriptState.h"
+#include "TOK/appUserPaths.h"
+#include "TOK/geHandle.h"
+#include "TOK/luaState.h"
+#include "lauxlib.h"
+
+inline std::string& SaveWorldFolder()
+{
+    static std::string s_strFolder;
+    return s_strFolder;
+}
+
+inline bool PrepareSaveWorld(const char* szScript, int iLuaMegabytes, int iHandles)
+{
+    std::string strTemplate = (std::filesystem::temp_directory_path() / "vl_save_world_XXXXXX").string();
+    if (!::mkdtemp(strTemplate.data()) || ::chdir(strTemplate.c_str()) != 0) return false;
+    SaveWorldFolder() = strTemplate;
+    std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(SaveWorldFolder(), error);
+    });
+    BAS::SetDebuggerOutput(false);
+    MountPacks({});
+    if (!MountPath("write/user/", "AppData")) return false;
+    g_Config = BAS::CreateIni();
+    g_Config->SetInt("Engine", "LuaMemory", iLuaMegabytes);
+    g_LuaState = OpenLua();
+    if (luaL_dostring(g_LuaState, szScript) != 0) return false;
+    RegisterPersistenceTables(g_LuaState);
+    TOK::HandleManager::Create(iHandles, iHandles / 4);
+    TOK::g_pGameSession = new TOK::GameSession;
+    return true;
+}
