@@ -71,6 +71,7 @@ BAS::RCPtr<BAS::IBlock> Compress(const std::string& strBytes)
 {
     BAS::RCPtr<BAS::IBlock> pFile = BAS::CreateMemBlock(65536);
     BAS::RCPtr<BAS::IBlock> pPaged = BAS::CreateLZISBlock(pFile, 0x8000, 2);
+    pPaged->SetSize(static_cast<uint32_t>(strBytes.size()));
     pPaged->Write(0, strBytes.data(), static_cast<uint32_t>(strBytes.size()));
     pPaged->Flush();
     return pFile;
