@@ -3,13 +3,13 @@
 // character after either is dropped with it. Output that does not fit is cut.
 #include "BAS/crLogFormat.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
 
 #include "BAS/crDebug.h"
+#include "BAS/crTicks.h"
 #include "BAS/fsGlobal.h"
 
 namespace BAS {
@@ -80,12 +80,6 @@ void PutLocalTime(Output& out)
                local.tm_min, local.tm_sec);
 }
 
-uint32_t NowTick()
-{
-    auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
-
 // The file name without its folders; sites name their file "BAS/crDebug".
 const char* BareFileName(const char* szFile)
 {
@@ -125,7 +119,7 @@ void PutContext(Output& out, char directive, const LogSite& site)
     case 's': PutLocalTime(out); break;
     case 'f': out.Put(BareFileName(site.szFile)); break;
     case 'l': out.Printf("%d", site.iLine); break;
-    case 't': out.Printf("%u", NowTick() - GetProcessStartTick()); break;
+    case 't': out.Printf("%u", TickCount() - GetProcessStartTick()); break;
     case 'c': out.Put("\r\n"); break;
     default: break;
     }
@@ -135,7 +129,7 @@ void PutContext(Output& out, char directive, const LogSite& site)
 
 uint32_t GetProcessStartTick()
 {
-    static const uint32_t s_uStart = NowTick();
+    static const uint32_t s_uStart = TickCount();
     return s_uStart;
 }
 

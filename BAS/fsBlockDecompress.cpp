@@ -8,15 +8,15 @@
 #include "BAS/blkLZIS.h"
 #include "BAS/blkLZSS.h"
 #include "BAS/blkZLIB.h"
-#include "BAS/crRefCount.h"
+#include "BAS/fsForwarding.h"
 
 namespace BAS {
 
 namespace {
 
-class CBlockDecompressFS : public IBlockDecompressFS, public CRefCounted {
+class CBlockDecompressFS : public CForwardingFS<IBlockDecompressFS> {
 public:
-    explicit CBlockDecompressFS(const RCPtr<IFileSystem>& pInner) : m_pInner(pInner) {}
+    explicit CBlockDecompressFS(const RCPtr<IFileSystem>& pInner) : CForwardingFS(pInner) {}
 
     void RegisterCodec(uint32_t uTag, BlockCodecFactory factory) override
     {
@@ -51,22 +51,6 @@ public:
         return Open(szPath, FS::omRead | FS::omShareRead)->GetSize();
     }
 
-    RCPtr<FS::IEnum> FindFirst(const char* szPath) override { return m_pInner->FindFirst(szPath); }
-    bool Exists(const char* szPath) override { return m_pInner->Exists(szPath); }
-    void Delete(const char* szPath) override { m_pInner->Delete(szPath); }
-    void Rename(const char* szOldPath, const char* szNewPath) override { m_pInner->Rename(szOldPath, szNewPath); }
-    uint32_t GetAttributes(const char* szPath) override { return m_pInner->GetAttributes(szPath); }
-    void SetAttributes(const char* szPath, uint32_t uSet, uint32_t uClear) override
-    {
-        m_pInner->SetAttributes(szPath, uSet, uClear);
-    }
-    void CreateDir(const char* szPath) override { m_pInner->CreateDir(szPath); }
-    RCPtr<IBlock> GetProperty(const char* szPath, const StringKey& key) override
-    {
-        return m_pInner->GetProperty(szPath, key);
-    }
-    void Flush() override { m_pInner->Flush(); }
-    RCPtr<IFileSystem> GetWrappedFS() override { return m_pInner; }
 
 private:
     struct Codec {
@@ -74,7 +58,6 @@ private:
         BlockCodecFactory factory;
     };
 
-    RCPtr<IFileSystem> m_pInner;
     std::vector<Codec> m_codecs;
 };
 

@@ -1,7 +1,9 @@
 // Opening and reading 10,000 small files through the whole start-up chain
 // (global, mount table, layers, disk) beside plain POSIX calls on the same
 // files; and with names spelled in another case than stored, which costs a
-// folder search the first time and a cached lookup after.
+// folder search the first time and a cached lookup after; and with the
+// statistics file system over the chain, which counts, times and logs
+// every open and read.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,12 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "BAS/fsDispatch.h"
 #include "BAS/fsGlobal.h"
 #include "BAS/fsMulti.h"
+#include "BAS/fsStat.h"
 #include "BAS/fsWin.h"
 
 namespace {
@@ -27,6 +31,7 @@ struct Files {
     std::filesystem::path root;
     std::vector<std::string> stored;
     std::vector<std::string> otherCase;
+    BAS::RCPtr<BAS::IFileSystem> pChain;
 
     Files()
     {
@@ -52,7 +57,8 @@ struct Files {
         BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
         pTable->Mount(pData, "");
         pTable->Mount(pDisk, "write");
-        BAS::SetGlobalFS(pTable);
+        pChain = pTable;
+        BAS::SetGlobalFS(pChain);
     }
 
     ~Files()
@@ -69,7 +75,9 @@ Files& TheFiles()
     return s_files;
 }
 
-void ReadThroughChain(benchmark::State& state, const std::vector<std::string>& paths)
+// The untimed step runs after each pass.
+void ReadThroughChain(benchmark::State& state, const std::vector<std::string>& paths,
+                      const std::function<void()>& untimed = {})
 {
     char buffer[256];
     for (auto _ : state) {
@@ -78,6 +86,11 @@ void ReadThroughChain(benchmark::State& state, const std::vector<std::string>& p
             uint32_t uSize = pBlock->GetSize();
             pBlock->Read(0, buffer, uSize);
             benchmark::DoNotOptimize(buffer);
+        }
+        if (untimed) {
+            state.PauseTiming();
+            untimed();
+            state.ResumeTiming();
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(paths.size()));
@@ -117,6 +130,19 @@ void BM_ChainOpenReadOtherCase(benchmark::State& state)
     ReadThroughChain(state, TheFiles().otherCase);
 }
 BENCHMARK(BM_ChainOpenReadOtherCase)->Unit(benchmark::kMillisecond);
+
+void BM_ChainOpenReadWithStatistics(benchmark::State& state)
+{
+    Files& files = TheFiles();
+    BAS::RCPtr<BAS::IStatFS> pStat = BAS::CreateStatFS(files.pChain);
+    BAS::ShutdownGlobalFS();
+    BAS::SetGlobalFS(pStat);
+    // The log grows by two records a file; keep it to one pass.
+    ReadThroughChain(state, files.stored, [&] { pStat->Reset(); });
+    BAS::ShutdownGlobalFS();
+    BAS::SetGlobalFS(files.pChain);
+}
+BENCHMARK(BM_ChainOpenReadWithStatistics)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,10 @@ std::vector<std::string> Listed()
     return names;
 }
 
+// Constant-initialised, so it outlives every dynamically built static, the
+// sender list among them.
+std::optional<NamedSender> g_lateSender;
+
 } // namespace
 
 TEST(StatsSenders, OrderedByNumberThenByConstruction)
@@ -45,4 +51,17 @@ TEST(StatsSenders, DestroyedSendersLeaveTheList)
         EXPECT_EQ(Listed(), (std::vector<std::string>{"a", "c"}));
     }
     EXPECT_EQ(Listed(), (std::vector<std::string>{"a"}));
+}
+
+// At exit the list goes before a sender that was built in storage older than
+// it; that sender's destruction must leave the freed list alone.
+TEST(StatsSendersDeathTest, SenderDestroyedAfterTheListAtExit)
+{
+    EXPECT_EXIT(
+        {
+            g_lateSender.emplace(7, "late");
+            static NamedSender s_early(8, "early");
+            std::exit(Listed() == std::vector<std::string>{"late", "early"} ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
