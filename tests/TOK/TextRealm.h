@@ -83,7 +83,9 @@ public:
         stream.Persist(nVertsX);
         stream.Persist(nVertsY);
         if (!stream.IsWriting()) {
-            if (!TOK::IsValidTerrainSize(nVertsX, nVertsY)) BAS_THROW(BAS::Persist::Exception);
+            // Test realms stay small.
+            if (!TOK::IsValidTerrainSize(nVertsX, nVertsY) || nVertsX > 65 || nVertsY > 65)
+                BAS_THROW(BAS::Persist::Exception);
             m_terrain.Resize(nVertsX, nVertsY);
         }
         stream.PersistBytes(m_terrain.m_pPass.data(), static_cast<uint32_t>(m_terrain.m_pPass.size()));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptGridObjects.h"
 #include "PersistBytes.h"
 #include "TextRealm.h"
 #include "TOK/pfAStar.h"
@@ -100,49 +101,11 @@ TEST(GridPersist, ASavedWalkerTakesTheStepsOfItsUnsavedTwin)
     EXPECT_EQ(SaveRealm(*pLoaded), SaveRealm(*pTwins));
 }
 
-// Reads damaged saves with creators that keep what they made, so that a load
-// that throws halfway leaves nothing behind.
+// Reads damaged saves with creators that keep what they made.
 class DamagedSave : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        BAS::IPersistFactory* pFactory = BAS::GetPersistFactory();
-        pFactory->Register(TOK::CPath::kPersistId, [] () -> BAS::IPersistent* { return Keep(s_paths, new TOK::CPath); });
-        pFactory->Register(TOK::AStarPathfinder::kPersistId,
-                           [] () -> BAS::IPersistent* { return Keep(s_finders, new TOK::AStarPathfinder); });
-        pFactory->Register(TextRealm::kPersistId, [] () -> BAS::IPersistent* { return Keep(s_realms, new TextRealm); });
-    }
-    void TearDown() override
-    {
-        BAS::IPersistFactory* pFactory = BAS::GetPersistFactory();
-        pFactory->Register(TOK::CPath::kPersistId, [] () -> BAS::IPersistent* { return new TOK::CPath; });
-        pFactory->Register(TOK::AStarPathfinder::kPersistId, [] () -> BAS::IPersistent* { return new TOK::AStarPathfinder; });
-        pFactory->Register(TextRealm::kPersistId, [] () -> BAS::IPersistent* { return new TextRealm; });
-    }
-
-    template <class T>
-    static T* Keep(std::vector<T*>& list, T* pObject)
-    {
-        list.push_back(pObject);
-        return pObject;
-    }
-
-    // Paths first, while their finders live; realms give up what they hold.
-    static void Destroy()
-    {
-        for (TOK::CPath* pPath : s_paths)
-            delete pPath;
-        for (TOK::AStarPathfinder* pFinder : s_finders)
-            delete pFinder;
-        for (TextRealm* pRealm : s_realms) {
-            pRealm->m_walkerPaths.clear();
-            pRealm->m_pFinder = nullptr;
-            delete pRealm;
-        }
-        s_paths.clear();
-        s_finders.clear();
-        s_realms.clear();
-    }
+    void SetUp() override { KeptGridObjects::RegisterKeepingCreators(); }
+    void TearDown() override { KeptGridObjects::RegisterPlainCreators(); }
 
     static bool Refused(const std::string& strBytes)
     {
@@ -153,13 +116,10 @@ protected:
         } catch (const BAS::Persist::Exception&) {
             bRefused = true;
         }
-        Destroy();
+        KeptGridObjects::DestroyAll();
         return bRefused;
     }
 
-    static inline std::vector<TOK::CPath*> s_paths;
-    static inline std::vector<TOK::AStarPathfinder*> s_finders;
-    static inline std::vector<TextRealm*> s_realms;
 };
 
 const std::string kRealmHead = Code("tsrl") + I32(2) + I32(2) + std::string(8, '\x04');
