@@ -147,6 +147,33 @@ TEST(AStarFindPath, WallWithOneGap)
     EXPECT_EQ(found.route, (Route{C(0, 7), C(4, 3), C(0, 0)}));
 }
 
+TEST(AStarFindPath, TwoSymmetricGapsTakeTheRightOneByTheTieRules)
+{
+    TextRealm realm({"........", "#.###.##", "........", "........"});
+    // From (3, 0) to (3, 2), gaps at x 1 and 5, both two tiles aside. Worked
+    // through by hand: (4, 0) is pushed before (2, 0) and both have f 4, so
+    // (4, 0) pops first; (5, 0) and (1, 0) follow at f 6 in that order, and the
+    // gap (5, 1), pushed before (1, 1), leads on to (5, 2) and (4, 2), whose
+    // neighbour (3, 2) is the goal. Walked back: (3,2) (4,2) (5,2) (5,1)
+    // (5,0) (4,0) (3,0). Straightening keeps (4, 2), since the line from the
+    // goal to (5, 1) crosses (4, 1), and (5, 1), which sees the start.
+    Found found = Find(realm, C(3, 0), {C(3, 2)});
+    EXPECT_EQ(found.route, (Route{C(3, 2), C(4, 2), C(5, 1), C(3, 0)}));
+    EXPECT_FALSE(found.bWaypoint);
+}
+
+TEST(AStarFindPath, DiagonalPastOneObstacle)
+{
+    TextRealm realm({"....", ".#..", "....", "...."});
+    // From (0, 0) to (2, 2) past the blocked (1, 1), worked through by hand:
+    // right (1, 0) is tried before down (0, 1), both f 4, so the search runs
+    // along the top row and down column 2; the walk back is (2,2) (2,1) (2,0)
+    // (1,0) (0,0). The goal's diagonal to the start meets (1, 1); the anchor
+    // slides to (2, 1), which sees the start past the obstacle's corner.
+    Found found = Find(realm, C(0, 0), {C(2, 2)});
+    EXPECT_EQ(found.route, (Route{C(2, 2), C(2, 1), C(0, 0)}));
+}
+
 TEST(AStarFindPath, UnreachableGoalLeadsToTheBestTileAsAWaypointPath)
 {
     TextRealm realm({"........", "........", "........", "########", "........", "........", "........", "........"});
