@@ -32,7 +32,7 @@ public:
     virtual PathState GetState() = 0;
     virtual void GetParams(int32_t& iStepLength, int32_t& iStepTime, int32_t& iRadius, int32_t& iClass) = 0;
     virtual GameObject* GetDestlock() = 0;
-    // The next three change a path only before its first step.
+    // Before the first step only, as are GetWaypoints and SetWaypoints.
     virtual void TruncateTo(int32_t iDistance) = 0;
     virtual bool CheckCollision(const BAS::Box& box) = 0;
     virtual void Abort() = 0;
