@@ -4,6 +4,8 @@
 #include "TOK/appUserPaths.h"
 #include "TOK/luaBacktrace.h"
 #include "TOK/luaBoxLib.h"
+#include "TOK/luaClassLib.h"
+#include "TOK/luaExports.h"
 #include "TOK/luaGameTimeLib.h"
 #include "TOK/luaPointLib.h"
 #include "TOK/luaRunScript.h"
@@ -38,6 +40,12 @@ void SetEditorConst(lua_State* L)
     SetLuaConst(L, "TOK_EDITOR", 1);
 }
 
+// What of the large "game" list is built: the class functions.
+void RegisterGameLibrary(lua_State* L)
+{
+    RegisterClassLib(L);
+}
+
 void RestoreStackTop(lua_State* L)
 {
     lua_settop(L, s_iSavedTop);
@@ -58,10 +66,10 @@ constexpr ScriptLibraryRow kRows[] = {
     {5, "script binding", "OpenBoxLib", OpenBoxLib},
     {6, "game objects", "RegisterGameEnumFlags", nullptr},
     {7, "script binding", "luaopen_UIL", nullptr},
-    {8, "script binding", "RegisterLuaExports", nullptr},
+    {8, "script binding", "RegisterLuaExports", RegisterLuaExports},
     {9, "script binding", "RegisterVarLib", RegisterVarLib},
     {10, "script binding", "RegisterGameTimeLib", RegisterGameTimeLib},
-    {11, "script binding", "library game", nullptr},
+    {11, "script binding", "library game", RegisterGameLibrary},
     {12, "game objects", "RegisterObjectScriptFunctions", nullptr},
     {13, "map", "library terrain", nullptr},
     {14, "map", "library game: realm functions", nullptr},
