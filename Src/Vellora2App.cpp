@@ -1,5 +1,7 @@
 #include "Src/Vellora2App.h"
 
+#include "Src/Vellora2GameState.h"
+
 #include "BAS/crSystem.h"
 #include "Platform/Process/NamedMutex.h"
 #include "TOK/appMessageBox.h"
@@ -30,6 +32,11 @@ void CVellora2App::RegisterLua()
 {
     RunScriptLibraryRows(g_LuaState, kGameRows);
     CGameApp::RegisterLua();
+}
+
+TOK::GameState* CVellora2App::CreateGameState()
+{
+    return new CVellora2GameState;
 }
 
 int GameMain()

@@ -8,6 +8,7 @@ class CVellora2App : public TOK::CGameApp {
 public:
     bool Init(const char* szAppName) override;
     void RegisterLua() override;
+    TOK::GameState* CreateGameState() override;
 };
 
 // The program's main: one instance at a time, start-up, run, shutdown.

@@ -60,3 +60,13 @@ void DestroyConsole()
 {
     CallConsole({"DestroyConsole", 0, nullptr, false, false});
 }
+
+bool CallUIFunction(const char* szFunction)
+{
+    return CallConsole({szFunction, 0, nullptr, false, false});
+}
+
+bool CallUIFunction(const char* szFunction, bool bFlag)
+{
+    return CallConsole({szFunction, 1, nullptr, bFlag, false});
+}

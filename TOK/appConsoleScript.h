@@ -9,3 +9,8 @@ void ShowConsoleLog();
 // cannot show what is queued for it either.
 bool IsConsoleInited();
 void DestroyConsole();
+
+// Any function of "UI" the same way, without or with one boolean argument;
+// answers whether its result is true.
+bool CallUIFunction(const char* szFunction);
+bool CallUIFunction(const char* szFunction, bool bFlag);

@@ -14,6 +14,9 @@
 #include "BAS/xInput.h"
 #include "Platform/Process/Debugger.h"
 #include "TOK/appFatalError.h"
+#include "TOK/appGameSession.h"
+#include "TOK/appGameState.h"
+#include "TOK/appInGameInterface.h"
 #include "TOK/appGlobals.h"
 #include "TOK/appLastRun.h"
 #include "TOK/appMounts.h"
@@ -21,6 +24,7 @@
 #include "TOK/appScriptLibraries.h"
 #include "TOK/appStartupIni.h"
 #include "TOK/appUserPaths.h"
+#include "TOK/geRealm.h"
 #include "TOK/luaRunScript.h"
 #include "TOK/luaState.h"
 #include "TOK/luaVar.h"
@@ -113,7 +117,7 @@ bool CGameApp::MountPacksAndCheckConfig()
 
 void CGameApp::InitApplication()
 {
-    LogSkippedStep("the game state (CreateGameState)");
+    g_pGameState = CreateGameState();
     if (!MountPacksAndCheckConfig())
         return;
     LoadStartupIni();
@@ -135,7 +139,7 @@ void CGameApp::InitApplication()
     RecordLastRun(*g_pVersion, "config.ini", g_AppName.c_str());
     BAS::ReadDebugSettings();
     BAS::FsChangeMonitor::Create({"AppData/ShaderCache"});
-    LogSkippedStep("the in-game interface (CreateInGameInterface)");
+    g_pInGameInterface = CreateInGameInterface();
     m_bStarted = true;
 }
 
@@ -149,15 +153,34 @@ void CGameApp::RegisterLua()
     RegisterScriptLibraries();
 }
 
-void RunGame()
+GameState* CGameApp::CreateGameState()
 {
-    LogSkippedStep("the game run (RunGame: game object, loading, game loop)");
+    return new GameState;
+}
+
+GameSession* CGameApp::CreateGameSession()
+{
+    return new GameSession;
+}
+
+Realm* CGameApp::CreateRealm(const char* szFolder)
+{
+    return new Realm(szFolder);
+}
+
+InGameInterface* CGameApp::CreateInGameInterface()
+{
+    return new InGameInterface;
 }
 
 CGameApp::~CGameApp()
 {
     g_pApp = nullptr;
     RunAutodone();
+    delete g_pInGameInterface;
+    g_pInGameInterface = nullptr;
+    delete g_pGameState;
+    g_pGameState = nullptr;
     if (BAS::FsChangeMonitor::Get())
         BAS::FsChangeMonitor::Destroy();
     BAS::Debug::Done();

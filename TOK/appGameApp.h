@@ -8,6 +8,11 @@
 
 namespace TOK {
 
+class GameSession;
+class GameState;
+class InGameInterface;
+class Realm;
+
 class CGameApp {
 public:
     CGameApp() = default;
@@ -25,16 +30,17 @@ public:
     virtual void RegisterLua();
     virtual void Persist(BAS::IPersistStream&) {}
     virtual bool OnFrame() { return true; }
+    virtual GameState* CreateGameState();
+    virtual GameSession* CreateGameSession();
+    // Loads the realm of the folder; throws when it does not load.
+    virtual Realm* CreateRealm(const char* szFolder);
+    virtual InGameInterface* CreateInGameInterface();
 
 private:
     // The start-up steps; leaves m_bStarted false when it stops.
     void InitApplication();
     bool MountPacksAndCheckConfig();
 
-    bool m_bWaitCursorOn = false;
-    std::string m_strWaitCursor = "Common/UI/waitcursor.tga";
-    std::string m_strUICursor;
-    std::string m_strAppCursor = "Common/UI/cursor.tga";
     bool m_bStarted = false;
 };
 

@@ -5,6 +5,8 @@
 #include "TOK/appUserPaths.h"
 #include "TOK/luaBacktrace.h"
 #include "TOK/luaBoxLib.h"
+#include "TOK/luaClassLib.h"
+#include "TOK/luaExports.h"
 #include "TOK/luaGameTimeLib.h"
 #include "TOK/luaPersist.h"
 #include "TOK/luaPointLib.h"
@@ -40,6 +42,12 @@ void SetEditorConst(lua_State* L)
     SetLuaConst(L, "TOK_EDITOR", 1);
 }
 
+// What of the large "game" list is built: the class functions.
+void RegisterGameLibrary(lua_State* L)
+{
+    RegisterClassLib(L);
+}
+
 void OpenPlutoLib(lua_State* L)
 {
     luaopen_pluto(L);
@@ -65,10 +73,10 @@ constexpr ScriptLibraryRow kRows[] = {
     {5, "script binding", "OpenBoxLib", OpenBoxLib},
     {6, "game objects", "RegisterGameEnumFlags", nullptr},
     {7, "script binding", "luaopen_UIL", nullptr},
-    {8, "script binding", "RegisterLuaExports", nullptr},
+    {8, "script binding", "RegisterLuaExports", RegisterLuaExports},
     {9, "script binding", "RegisterVarLib", RegisterVarLib},
     {10, "script binding", "RegisterGameTimeLib", RegisterGameTimeLib},
-    {11, "script binding", "library game", nullptr},
+    {11, "script binding", "library game", RegisterGameLibrary},
     {12, "game objects", "RegisterObjectScriptFunctions", nullptr},
     {13, "map", "library terrain", nullptr},
     {14, "map", "library game: realm functions", nullptr},

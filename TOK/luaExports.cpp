@@ -2,6 +2,7 @@
 
 #include "TOK/luaFolderState.h"
 #include "TOK/luaUtf8.h"
+#include "TOK/luaWorldFunctions.h"
 #include "lauxlib.h"
 #include "lua.h"
 
@@ -11,5 +12,6 @@ void RegisterLuaExports(lua_State* L)
     lua_pop(L, 1);
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     luaI_openlib(L, nullptr, kLuaFolderStateFunctions, 0);
+    luaI_openlib(L, nullptr, g_LuaWorldFunctions, 0);
     lua_pop(L, 1);
 }

@@ -71,7 +71,7 @@ protected:
         OpenPointLib(L);
         OpenBoxLib(L);
         RegisterClassLib(L);
-        Run(ReadTestData("../../data/TOK/autorun.lua"));
+        Run(ReadTestData("../../data/Data/TOK/autorun.lua"));
         Run(kRules);
         RegisterPersistenceTables(L);
         TOK::HandleManager::Create(64, 16);

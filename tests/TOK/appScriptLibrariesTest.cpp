@@ -26,13 +26,14 @@ TEST(ScriptLibraryRows, AreTheFortyOneStepsInOrderWithTheBuiltLibrariesInTheirPl
         const char* szWhat;
     };
     for (const Built& b : {Built{1, "MountEngineScripts"}, Built{4, "OpenPointLib"}, Built{5, "OpenBoxLib"},
-                           Built{9, "RegisterVarLib"}, Built{10, "RegisterGameTimeLib"}, Built{16, "library XInput"},
-                           Built{19, "RegisterBacktraceLib"}, Built{26, "RegisterTerminalLib"}, Built{38, "library pluto"},
+                           Built{8, "RegisterLuaExports"}, Built{9, "RegisterVarLib"}, Built{10, "RegisterGameTimeLib"},
+                           Built{11, "library game"}, Built{16, "library XInput"}, Built{19, "RegisterBacktraceLib"},
+                           Built{26, "RegisterTerminalLib"}, Built{38, "library pluto"},
                            Built{39, "RegisterPersistenceTables"}, Built{41, "Data/TOK/Global/autorun.lua"}}) {
         EXPECT_STREQ(rows[b.iStep - 1].szWhat, b.szWhat);
         EXPECT_NE(rows[b.iStep - 1].pfnRegister, nullptr) << b.szWhat;
     }
-    for (int iEmpty : {3, 6, 7, 8, 11, 12})
+    for (int iEmpty : {3, 6, 7, 12})
         EXPECT_EQ(rows[iEmpty - 1].pfnRegister, nullptr) << iEmpty;
 }
 

@@ -8,3 +8,114 @@ function TranslateText(id)
 	local default = string.match(id, "^%[%[[^%]]*%]%[(.-)%]%[.-%]%]$")
 	return default or id
 end
+
+-- The sample game's terrain, read once the script state is up: the terrain
+-- types in the order of the index that tools/realmgen writes into the
+-- realm's type grid, and limits under which the Valley's hills are walkable.
+
+TerrainTextures = {
+	terrains = {
+		[0] = { name = "Grass", texture = "Textures/Terrain/grass.dds", tiles = 4 },
+		[1] = { name = "Sand", texture = "Textures/Terrain/sand.dds", tiles = 4 },
+		[2] = { name = "Rock", texture = "Textures/Terrain/rock.dds", tiles = 2, vertical = true },
+		[3] = { name = "Mud", texture = "Textures/Terrain/mud.dds", tiles = 4 },
+		[4] = { name = "Paving", texture = "Textures/Terrain/paving.dds", tiles = 4 },
+		[5] = { name = "Soil", texture = "Textures/Terrain/soil.dds", tiles = 4 },
+	},
+}
+
+-- Whole degrees of slope, and height units of water, that a walker still crosses.
+SetVar("const.MaxPassableTerrainSlope", 30)
+SetVar("const.MaxPassableWaterDepth", 20)
+
+-- The sample's screens. There is no interface layer yet: the console prints
+-- to standard output, and the ending splash ends the program at once.
+UI = UI or {}
+function UI.IsInited() return true end
+function UI.AddConsoleLog(text) print(text) end
+function UI.ShowConsoleLog() end
+function UI.DestroyConsole() end
+function UI.ShowLoadingScreen() end
+function UI.HideLoadingScreen() end
+function UI.ShowInGameInterface() end
+function UI.IsShownInGameInterface() return false end
+function UI.ShowSplashEnding() quit() end
+
+-- Game-time threads, in the table "game" where the mission scripts run:
+-- coroutines that sleep in game milliseconds. Threads
+-- wake in the order of their wake time, and of their creation for equal
+-- times, so every run steps them alike.
+game = game or {}
+local threads = {}
+local next_id = 0
+local running_time = 0
+
+function game.CreateGameTimeThread(fn, ...)
+	next_id = next_id + 1
+	local args = { ... }
+	threads[#threads + 1] = { id = next_id, wake = running_time, co = coroutine.create(function() fn(unpack(args)) end) }
+end
+
+function game.Sleep(ms)
+	coroutine.yield(ms)
+end
+
+function game.GameTime()
+	return running_time
+end
+
+local function earliest(limit)
+	local best
+	for i, t in ipairs(threads) do
+		if t.wake <= limit and (not best or t.wake < threads[best].wake) then best = i end
+	end
+	return best
+end
+
+function game.Advance(target, set_time)
+	while true do
+		local i = earliest(target)
+		if not i then break end
+		local t = threads[i]
+		running_time = t.wake
+		set_time(running_time)
+		local ok, ms = coroutine.resume(t.co)
+		if not ok then print("game-time thread: " .. tostring(ms)) end
+		if ok and coroutine.status(t.co) ~= "dead" then
+			t.wake = running_time + (ms or 0)
+		else
+			table.remove(threads, i)
+		end
+	end
+	running_time = target
+	set_time(target)
+end
+
+-- The real time the engine hands on every advance.
+RealTime = 0
+function Advance(t) RealTime = t end
+function now() return RealTime end
+
+-- The sample's rules, started by the mission script: every 100 ms of game
+-- time one draw from the synchronised generator only, so a game replays
+-- alike from the same state and inputs; and a few objects, which move once
+-- their position methods exist.
+function game.StartSampleRules()
+	local state = { tick = 0, draws = 0, sum = 0 }
+	game.SampleState = state
+	game.CreateGameTimeThread(function()
+		while true do
+			state.tick = state.tick + 1
+			if SyncRand then
+				state.draws = state.draws + 1
+				state.sum = state.sum + SyncRand(1000)
+			end
+			game.Sleep(100)
+		end
+	end)
+	if game.PlaceAndInit2 then
+		game.PlaceAndInit2("House", 3000, 3000)
+		game.PlaceAndInit2("Worker", 3200, 3000)
+		game.PlaceAndInit2("Oak", 2800, 3300)
+	end
+end

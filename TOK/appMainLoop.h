@@ -1,0 +1,26 @@
+#pragma once
+// The two threads that run the game. The main thread pumps input, runs the
+// frame script hook under GameLock, draws outside it and serves at most one
+// pending request per pass; the simulation thread advances the session's
+// clock to the current tick under GameLock. Each loop is a loop over a
+// one-pass function, so tests can run the passes by hand.
+#include <cstdint>
+
+namespace TOK {
+
+class Game;
+
+// False when the window was closed while loading.
+bool RunLoadingLoop();
+void StartGameAndRun();
+void MainLoop(Game& game);
+// One pass; false when the main loop is to end.
+bool MainLoopPass(Game& game);
+void SimulationThread(Game& game);
+// One pass, sleeping included.
+void SimulationPass(Game& game);
+void StopSimulationThread(Game& game);
+void RestartSimulationThread(Game& game);
+void DestroyGameSession();
+
+} // namespace TOK

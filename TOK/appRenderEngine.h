@@ -1,0 +1,79 @@
+#pragma once
+// What the game asks of the render engine: the device test, the frame time,
+// the frames with and without a realm, the hooks called at fixed points of a
+// frame, the pending video mode. The renderer implements it; until it exists,
+// and in tests and runs without a display, the headless engine does.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TOK {
+
+class IMap;
+
+// Points of a frame at which the engine calls its hooks.
+inline constexpr int32_t kRenderPointFrameStart = 0;
+inline constexpr int32_t kRenderPointMainPass = 8;
+
+class IRenderHook {
+public:
+    virtual ~IRenderHook() = default;
+    virtual void OnRender(int32_t iPoint) = 0;
+};
+
+struct RenderSettings {
+    int32_t iWidth = 1024;
+    int32_t iHeight = 768;
+    bool bFullScreen = false;
+    int32_t iVertexBufferBytes = 0;
+    int32_t iIndexBufferBytes = 0;
+    std::string strCaption;
+};
+
+class IRenderEngine {
+public:
+    virtual ~IRenderEngine() = default;
+
+    // Opens the window and the device; false when there is none to draw on.
+    virtual bool Init(const RenderSettings& settings) = 0;
+    virtual bool TestDevice() = 0;
+    // Seconds the last frame took.
+    virtual float GetFrameTime() const = 0;
+    // "gfx.PauseRQ": the renderer wants the simulation to idle.
+    virtual bool IsPauseRequested() const = 0;
+    // A frame waits for the simulation thread to draw it ("gfx.RenderMT").
+    virtual bool IsFrameWaitingForRenderThread() const = 0;
+    virtual void ApplyRenderVariables() = 0;
+    virtual void ApplyPendingVideoMode() = 0;
+    // 0 once no change of video mode is pending.
+    virtual int32_t GetVideoModeState() const = 0;
+    virtual void RequestVideoMode(int32_t iWidth, int32_t iHeight, bool bFullScreen) = 0;
+    virtual void InitScene() = 0;
+    virtual void InitMap(IMap* pMain, IMap* pSmall) = 0;
+    virtual void ReleaseMapRenderData() = 0;
+    virtual void RenderFrame(int32_t iGameTime) = 0;
+    virtual void RenderFrameWithoutRealm() = 0;
+    virtual void SetCursorFile(const std::string& strFile) = 0;
+
+    void AddHook(IRenderHook* pHook) { m_hooks.push_back(pHook); }
+    void RemoveHook(IRenderHook* pHook) { std::erase(m_hooks, pHook); }
+
+protected:
+    void CallHooks(int32_t iPoint)
+    {
+        for (IRenderHook* pHook : m_hooks)
+            pHook->OnRender(iPoint);
+    }
+
+private:
+    std::vector<IRenderHook*> m_hooks;
+};
+
+using RenderEngineFactory = IRenderEngine* (*)();
+// The renderer installs its factory; null returns to the headless engine.
+void SetRenderEngineFactory(RenderEngineFactory pfnFactory);
+IRenderEngine* CreateRenderEngine();
+
+} // namespace TOK
+
+extern TOK::IRenderEngine* g_pRenderEngine;

@@ -1,0 +1,2 @@
+-- Runs in the table "game" once per realm, after it is made.
+StartSampleRules()
