@@ -7,10 +7,16 @@
 #include "TOK/appGameSession.h"
 #include "TOK/appGlobals.h"
 #include "TOK/appInGameInterface.h"
+#include "TOK/appSaveGameCheck.h"
+#include "TOK/appSaveGameFile.h"
+#include "TOK/appSaveGameInfo.h"
+#include "TOK/appSaveGamePack.h"
+#include "TOK/geSaveGameVersion.h"
 #include "TOK/geRealm.h"
 #include "TOK/geRealmsBrowser.h"
 
 TOK::GameState* g_pGameState = nullptr;
+int32_t g_SaveGameVersion = 0;
 
 namespace TOK {
 
@@ -20,6 +26,30 @@ namespace {
 Realm* CreateRealmFor(const std::string& strFolder)
 {
     return g_pApp ? g_pApp->CreateRealm(strFolder.c_str()) : new Realm(strFolder.c_str());
+}
+
+uint32_t ReadSaveGameVersion()
+{
+    return static_cast<uint32_t>(g_SaveGameVersion);
+}
+
+void SetSaveGameVersion(int32_t iVersion)
+{
+    g_SaveGameVersion = iVersion;
+    SetSaveGameVersionReader(ReadSaveGameVersion);
+}
+
+// The camera state of the game object; a stand-in without one (tests).
+CameraFloats& CameraState()
+{
+    static CameraFloats s_camera{};
+    return g_pGame ? g_pGame->m_cameraState : s_camera;
+}
+
+template <class Exception>
+void Need(bool bDone)
+{
+    if (!bDone) BAS_THROW(Exception);
 }
 
 } // namespace
@@ -112,11 +142,19 @@ void GameState::StartDefaultRealm()
         BAS_THROW(UnexpectedException);
 }
 
-void GameState::LoadRealmFromSave(const std::string&)
+void GameState::LoadRealmFromSave(const std::string& strPath)
 {
     Require(eWorldSet);
-    LogSkippedStep("reading a saved game (LoadGameFromFile)");
-    BAS_THROW(LoadException);
+    Need<LoadException>(LoadGameFromFile(strPath.c_str()));
+    const std::string strFolder = g_pGameSession ? g_pGameSession->GetRealmFolder() : std::string();
+    for (const RealmInfo& info : GetRealmList()) {
+        if (info.m_strFolder == strFolder) {
+            m_pBlock->pRealm = &info;
+            m_pBlock->uState = eRealmLoaded;
+            return;
+        }
+    }
+    BAS_THROW(InitException);
 }
 
 void GameState::StopRealm()
@@ -152,17 +190,55 @@ void GameState::End()
     m_pBlock->uState = eRealmLoaded;
 }
 
-void GameState::Load(const std::string&)
+void GameState::Load(const std::string& strPath)
 {
     Require(eInitialised);
-    LogSkippedStep("loading a saved game (OpenSaveGamePack)");
-    BAS_THROW(LoadException);
+    Need<LoadException>(OpenSaveGamePack(strPath.c_str(), false));
+    SaveGameInfo info;
+    Need<LoadException>(ReadSaveGameIni(info));
+    SetSaveGameVersion(info.sg_version);
+    Need<LoadException>(CheckVersion(info));
+    SetWorld(info.world);
+    Need<UnexpectedException>(GetState() == eWorldSet);
+    LoadRealmFromSave(kSaveStatePath);
+    Need<UnexpectedException>(GetState() == eRealmLoaded);
+    Need<LoadException>(LoadCamera(kSaveCameraPath, CameraState()));
+    Begin();
+    if (g_pGameSession) g_pGameSession->SetPaused(false);
+    Need<UnexpectedException>(GetState() == eRunning);
 }
 
-void GameState::Save(const std::string&)
+void GameState::Save(const std::string& strPath)
 {
-    LogSkippedStep("saving a game (SaveGameToFile)");
-    BAS_THROW(SaveException);
+    Need<SaveException>(m_pBlock->pRealm != nullptr);
+    SaveGameInfo info;
+    FillSaveInfo(info);
+    Need<SaveException>(OpenSaveGamePack(strPath.c_str(), true));
+    if (!SaveGameToFile() || !SaveCamera(kSaveCameraPath, CameraState()) || !WriteSaveGameIni(info)) {
+        DiscardSaveGamePack();
+        BAS_THROW(SaveException);
+    }
+    Need<SaveException>(CommitSaveGamePack());
+    if (g_pGameSession) g_pGameSession->SetRealTime(Platform::GetTickCount());
+}
+
+void GameState::FillSaveInfo(SaveGameInfo& info)
+{
+    info.Reset();
+    info.game = BAS::StringKey(g_AppName.c_str());
+    info.version = g_pVersion ? g_pVersion->GetVersionText() : "";
+    info.sg_version = kSaveGameVersion;
+    SetSaveGameVersion(kSaveGameVersion);
+    if (const RealmInfo* pRealm = m_pBlock->pRealm) {
+        info.realm = pRealm->m_name;
+        info.realmText = pRealm->m_strDescription;
+    }
+    info.world = m_pBlock->strWorld;
+}
+
+bool GameState::CheckVersion(const SaveGameInfo& info)
+{
+    return CheckSaveGameVersion(info, BAS::StringKey(g_AppName.c_str()), g_pVersion ? g_pVersion->GetVersionText() : "");
 }
 
 } // namespace TOK

@@ -11,6 +11,7 @@
 #include "BAS/crStringKey.h"
 
 struct RealmInfo;
+struct SaveGameInfo;
 
 namespace TOK {
 
@@ -43,7 +44,11 @@ public:
     virtual void Begin();
     virtual void End();
     virtual void Load(const std::string& strPath);
+    // Without a realm there is nothing to save: SaveException. A failed
+    // save leaves the file at the path as it was.
     virtual void Save(const std::string& strPath);
+    virtual void FillSaveInfo(SaveGameInfo& info);
+    virtual bool CheckVersion(const SaveGameInfo& info);
 
     const std::string& GetWorld() const { return m_pBlock->strWorld; }
     uint32_t GetState() const { return m_pBlock->uState; }

@@ -23,6 +23,7 @@
 #include "TOK/appMouseCursors.h"
 #include "TOK/appPendingRequests.h"
 #include "TOK/appRenderEngine.h"
+#include "TOK/appSaveGameCheck.h"
 #include "TOK/geMap.h"
 #include "TOK/geRealm.h"
 #include "TOK/luaStackRestore.h"
@@ -96,6 +97,15 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// Takes the game down to initialised from whatever state it is in (after
+// ChangeWorld("") no world is set).
+void EndWhatRuns()
+{
+    if (g_pGameState->GetState() == GameState::eRunning) g_pGameState->End();
+    if (g_pGameState->GetState() == GameState::eRealmLoaded) g_pGameState->StopRealm();
+    if (g_pGameState->GetState() == GameState::eWorldSet) g_pGameState->UnloadWorld();
+}
+
 // Each answers false when the main loop is to end.
 bool ServeLoad(Game& game)
 {
@@ -105,11 +115,17 @@ bool ServeLoad(Game& game)
         return true;
     }
     WaitCursor wait;
+    // What needs nothing torn down is checked first: a save refused here
+    // leaves the game playing.
+    SaveGameInfo info;
+    if (!CheckSaveGameBeforeLoad(g_requests.strGamePath.c_str(), BAS::StringKey(g_AppName.c_str()),
+                                 g_pVersion ? g_pVersion->GetVersionText() : "", info)) {
+        g_requests.bLoading = false;
+        return true;
+    }
     try {
         StopSimulationThread(game);
-        g_pGameState->End();
-        g_pGameState->StopRealm();
-        g_pGameState->UnloadWorld();
+        EndWhatRuns();
         g_pGameState->Load(g_requests.strGamePath);
         RestartSimulationThread(game);
     } catch (const GameState::Exception&) {
