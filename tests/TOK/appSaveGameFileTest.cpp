@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "BAS/psPersistStream.h"
 #include "SaveFolder.h"
 #include "TOK/appGameSession.h"
+#include "TOK/appGameState.h"
 #include "TOK/appSaveGameInfo.h"
 #include "TOK/appScriptState.h"
 #include "TOK/geHandle.h"
@@ -247,6 +249,25 @@ TEST_F(SaveGameFileTest, CameraStreamHoldsTheFloatsAndANullController)
     BAS::WriteStringToFile(kSaveCameraPath, Read(kSaveCameraPath).substr(0, 20));
     EXPECT_FALSE(LoadCamera(kSaveCameraPath, read));
     EXPECT_EQ(read, m_camera);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SaveGameFileTest, TheStateMachineRefusesASaveWithoutARealmAndALoadOfNoSave)
+{
+    TOK::GameState state;
+    state.Init();
+    EXPECT_THROW(state.Save("AppData/norealm.sav"), TOK::GameState::SaveException);
+    EXPECT_FALSE(std::filesystem::exists("user/norealm.sav"));
+    EXPECT_FALSE(std::filesystem::exists("user/norealm.sav.tmp"));
+    EXPECT_THROW(state.Load("AppData/none.sav"), TOK::GameState::LoadException);
+    EXPECT_EQ(state.GetState(), TOK::GameState::eInitialised);
+    MakeFile("user/junk.sav", std::string(4096, 'j'));
+    EXPECT_THROW(state.Load("AppData/junk.sav"), TOK::GameState::LoadException);
+    EXPECT_EQ(state.GetState(), TOK::GameState::eInitialised);
+    EXPECT_EQ(ReadHostFile("user/junk.sav"), std::string(4096, 'j'));
 }
 
 } // namespace
