@@ -31,7 +31,11 @@ bool Check(const char* szPath, BAS::StringKey appName, const char* szVersion, Sa
 bool CheckSaveGameBeforeLoad(const char* szPath, BAS::StringKey appName, const char* szVersion,
                              SaveGameInfo& info)
 {
-    if (Check(szPath, appName, szVersion, info)) return true;
+    try {
+        if (Check(szPath, appName, szVersion, info)) return true;
+    } catch (const BAS::Exception&) {
+        // a damaged pack folder throws even from an existence test
+    }
     BAS_LOG_ERROR(BAS::g_catDebug, "Loading of file failed");
     UnmountSaveGamePack();
     return false;

@@ -73,10 +73,11 @@ bool WriteSaveGameIni(const SaveGameInfo& info)
 bool ReadSaveGameIni(SaveGameInfo& info)
 {
     info.Reset();
-    // A missing file would load as an empty store.
-    if (!BAS::FSExists(kSaveGameIniPath)) return false;
     BAS::RCPtr<BAS::IIni> pIni;
     try {
+        // A missing file would load as an empty store. A damaged pack
+        // folder throws even from the test.
+        if (!BAS::FSExists(kSaveGameIniPath)) return false;
         pIni = BAS::LoadIniFile(kSaveGameIniPath);
     } catch (const BAS::Exception&) {
         return false;

@@ -216,3 +216,22 @@ TEST_F(SaveGameCheck, RefusesWhatALoadCouldNotUseBeforeAnythingEnds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SaveGameCheck, ASaveWithADamagedFolderIsRefusedWithoutAThrow)
+{
+    const char* szData = std::getenv("VL_TEST_DATA");
+    const std::string strBytes = ReadHostFile(std::string(szData ? szData : ".") + "/TOK/damaged_folder.sav");
+    ASSERT_GT(strBytes.size(), 1024u);
+    MakeFile("user/damaged.sav", strBytes);
+    SaveGameInfo info;
+    if (OpenSaveGamePack("AppData/damaged.sav", false)) {
+        EXPECT_FALSE(ReadSaveGameIni(info));
+    }
+    UnmountSaveGamePack();
+    EXPECT_FALSE(CheckSaveGameBeforeLoad("AppData/damaged.sav", BAS::StringKey("Vellora2"), "1.0", info));
+    EXPECT_EQ(ReadHostFile("user/damaged.sav"), strBytes);
+}
+
+} // namespace
