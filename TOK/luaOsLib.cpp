@@ -165,6 +165,16 @@ int DateField(lua_State* L, const char* szKey, int iDefault)
     return iValue;
 }
 
+// The tm form of a field counted from iBase; false when it leaves int.
+bool RebaseField(int iValue, int iBase, int& iOut)
+{
+    const int64_t iRebased = int64_t(iValue) - iBase;
+    if (iRebased < INT32_MIN || iRebased > INT32_MAX)
+        return false;
+    iOut = int(iRebased);
+    return true;
+}
+
 int OsTime(lua_State* L)
 {
     std::time_t t;
@@ -178,12 +188,12 @@ int OsTime(lua_State* L)
         time.tm_min = DateField(L, "min", 0);
         time.tm_hour = DateField(L, "hour", 12);
         time.tm_mday = DateField(L, "day", -1);
-        time.tm_mon = DateField(L, "month", -1) - 1;
-        time.tm_year = DateField(L, "year", -1) - 1900;
+        const bool bMonth = RebaseField(DateField(L, "month", -1), 1, time.tm_mon);
+        const bool bYear = RebaseField(DateField(L, "year", -1), 1900, time.tm_year);
         lua_getfield(L, 1, "isdst");
         time.tm_isdst = lua_toboolean(L, -1);
         lua_pop(L, 1);
-        t = std::mktime(&time);
+        t = bMonth && bYear ? std::mktime(&time) : std::time_t(-1);
     }
     if (t == std::time_t(-1))
         lua_pushnil(L);

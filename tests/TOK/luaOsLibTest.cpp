@@ -55,6 +55,8 @@ TEST_F(LuaOs, TimeFromATable)
              {"pcall(os.time, {year = 2000, month = 1})", "false|field `day' missing in date table"},
              {"pcall(os.time, 5)", "false|bad argument #1 to '?' (table expected, got number)"},
              {"type(os.time()), os.time(nil) - os.time() <= 1", "number|true"},
+             {"os.time{year = -2147483647 - 1, month = 1, day = 1}", "nil"},
+             {"os.time{year = 2000, month = -2147483647 - 1, day = 1}", "nil"},
          });
 }
 
