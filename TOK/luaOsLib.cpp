@@ -8,7 +8,6 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "BAS/crDebug.h"
 #include "BAS/fsGlobal.h"
@@ -58,14 +57,13 @@ void PushDateTable(lua_State* L, const std::tm& time)
 }
 
 // strftime answers 0 both for an empty result and for one that does not
-// fit; a larger buffer tells the two apart.
+// fit. A character appended to the format makes the result non-empty: it
+// is that character alone exactly when the result was empty.
 bool FitsDateBuffer(const char* szFormat, const std::tm& time)
 {
-    std::vector<char> larger(1024);
-    for (; larger.size() <= (size_t(1) << 20); larger.resize(larger.size() * 4))
-        if (std::strftime(larger.data(), larger.size(), szFormat, &time) > 0)
-            return false;
-    return true;
+    const std::string strMarked = std::string(szFormat) + '\x01';
+    char szMark[2];
+    return std::strftime(szMark, sizeof szMark, strMarked.c_str(), &time) == 1;
 }
 
 int OsDate(lua_State* L)

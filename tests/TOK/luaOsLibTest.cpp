@@ -36,6 +36,7 @@ TEST_F(LuaOs, DatesInUniversalTime)
              {"os.date('!', 0), os.date('', 0)", "|"},
              {"pcall(os.date, '!' .. string.rep('x', 256), 0)", "false|`date' format too long"},
              {"#os.date('!' .. string.rep('x', 255), 0)", "255"},
+             {"pcall(os.date, '!' .. string.rep('%Y', 600000), 0)", "false|`date' format too long"},
              {"os.date('!%Y', -1) == os.date('!%Y'), type(os.date())", "true|string"},
          });
 }
