@@ -97,7 +97,10 @@ int OsDifftime(lua_State* L)
 {
     const auto t2 = std::time_t(static_cast<int32_t>(luaL_checkinteger(L, 1)));
     const auto t1 = std::time_t(static_cast<int32_t>(luaL_optinteger(L, 2, 0)));
-    lua_pushinteger(L, static_cast<lua_Integer>(std::difftime(t2, t1)));
+    // Two 32-bit times can lie 2^32 - 1 apart: the difference is cut to 32
+    // bits as script arithmetic cuts it, not converted out of range.
+    const auto iSeconds = static_cast<int64_t>(std::difftime(t2, t1));
+    lua_pushinteger(L, static_cast<lua_Integer>(static_cast<int32_t>(iSeconds)));
     return 1;
 }
 

@@ -82,6 +82,7 @@ TEST_F(LuaOs, ProcessAndEnvironment)
     ExpectResults({
              {"os.getenv('VL_OS_TEST_VALUE'), os.getenv('VL_OS_TEST_UNSET')", "set|nil"},
              {"os.difftime(10, 3), os.difftime(5)", "7|5"},
+             {"os.difftime(2147483647, -2147483647 - 1), os.difftime(-2147483647 - 1, 2147483647)", "-1|1"},
              {"os.execute('exit 0'), os.execute('exit 3') ~= 0", "0|true"},
              {"pcall(os.execute)", "false|bad argument #1 to '?' (string expected, got no value)"},
              {"pcall(os.tmpname)", "false|`tmpname' not supported"},
