@@ -15,6 +15,10 @@ namespace BAS {
 // applied.
 std::string FormatStringV(const char* szFormat, va_list args);
 
+// _stricmp: compares byte by byte after lowering ASCII capitals only, so the
+// order never depends on the locale ('_' sorts before letters).
+int StrICmp(const char* a, const char* b);
+
 // A copy with every character lower-cased by the C library's rules.
 std::string ToLower(std::string_view text);
 

@@ -75,8 +75,9 @@ class CXmlParser;
 
 class CXmlElement : public IXmlElement {
 public:
-    CXmlElement(const char* szName, CXmlElement* pParent, CXmlParser* pParser, const char** aszAttrs)
-        : m_strName(szName), m_key(szName), m_pParent(pParent), m_pParser(pParser)
+    CXmlElement(const char* szName, CXmlElement* pParent, CXmlParser* pParser, int32_t iLine,
+                const char** aszAttrs)
+        : m_strName(szName), m_key(szName), m_pParent(pParent), m_pParser(pParser), m_iLine(iLine)
     {
         m_attrs.reserve(8);
         for (; aszAttrs[0]; aszAttrs += 2) m_attrs.push_back({StringKey(aszAttrs[0]), aszAttrs[0], aszAttrs[1]});
@@ -86,6 +87,7 @@ public:
     const char* GetName() override { return m_strName.c_str(); }
     StringKey GetKey() override { return m_key; }
     IXmlElement* GetParent() override { return m_pParent; }
+    int32_t GetLine() override { return m_iLine; }
     StringKey GetAttrKey(uint32_t uIndex) override
     {
         return uIndex < m_attrs.size() ? m_attrs[uIndex].key : StringKey::Null();
@@ -132,6 +134,7 @@ private:
     std::string m_strText;
     CXmlElement* m_pParent;
     CXmlParser* m_pParser;
+    int32_t m_iLine;
     std::vector<XmlAttribute> m_attrs;
 };
 
@@ -242,7 +245,8 @@ private:
     {
         Guarded(pUser, [&](CXmlParser& self) {
             CXmlElement* pParent = self.m_stack.empty() ? nullptr : self.m_stack.back().get();
-            self.m_stack.push_back(std::make_unique<CXmlElement>(szName, pParent, &self, aszAttrs));
+            const auto iLine = static_cast<int32_t>(XML_GetCurrentLineNumber(self.m_parser));
+            self.m_stack.push_back(std::make_unique<CXmlElement>(szName, pParent, &self, iLine, aszAttrs));
             self.m_pReader->OnElementBegin(self.m_stack.back().get());
         });
     }

@@ -75,6 +75,22 @@ TEST(XmlParser, EventsTextsAndParents)
     EXPECT_EQ(parser->GetErrorColumn(), -1);
 }
 
+// The line of each start tag, also for a tag spread over lines and inside text.
+TEST(XmlParser, ElementsKnowTheLineOfTheirStartTag)
+{
+    std::vector<std::string> lines;
+    auto check = [&](IXmlElement* e) { lines.push_back(std::string(e->GetName()) + std::to_string(e->GetLine())); };
+    class CLines : public IXmlReader {
+    public:
+        explicit CLines(decltype(check)& f) : m_f(f) {}
+        void OnElementBegin(IXmlElement* e) override { m_f(e); }
+        void OnElementEnd(IXmlElement* e) override { m_f(e); }
+        decltype(check)& m_f;
+    } reader(check);
+    CreateXmlParser()->Parse(TextBlock("<a>\n  <b/>\ntext\n<c\n x='1'>\n</c></a>"), &reader);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a1", "b2", "b2", "c4", "c4", "a1"}));
+}
+
 TEST(XmlParser, EncodingFromTheDocument)
 {
     CRecorder reader;
