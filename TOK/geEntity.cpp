@@ -21,6 +21,23 @@ EntityState::~EntityState() = default;
 Entity::Entity() = default;
 Entity::~Entity() = default;
 
+EntityState* Entity::FindState(int32_t iState, bool bGeometry) const
+{
+    if (iState == -1) return m_pDefaultState.get();
+    const Entity* pEntity = this;
+    for (;;) {
+        if (!pEntity->m_pStateMap)
+            return iState == GetIdleStateIndex() && pEntity->m_nStates > 0 ? &pEntity->m_pStates[0] : nullptr;
+        if (iState < 0 || iState >= pEntity->m_nStateMapSize) return nullptr;
+        const int32_t v = pEntity->m_pStateMap[iState];
+        if (v > 0) return &pEntity->m_pStates[v - 1];
+        if (v == 0) return nullptr;
+        const EntityInherit& inherit = pEntity->m_inherits[static_cast<size_t>(-v - 1)];
+        if (bGeometry) return inherit.m_pOverrideState;
+        pEntity = inherit.m_pEntity;
+    }
+}
+
 bool Entity::HasState(int32_t iState) const
 {
     if (!m_pStateMap) return iState == GetIdleStateIndex();
@@ -96,6 +113,14 @@ void Entity::GetSpotMatrix(int32_t iSpot, float (&matrix)[16]) const
 {
     const EntitySpot* pSpot = GetSpot(iSpot);
     std::memcpy(matrix, (pSpot ? pSpot : &kDefaultSpot)->m_matrix, sizeof matrix);
+}
+
+SpotRange Entity::FindSpotRange(int32_t iState, int32_t idSpotType) const
+{
+    const EntityState* pState = GetState(iState, false);
+    if (!pState) return {};
+    const SpotRange range = RangeOfType(*pState, idSpotType);
+    return range.m_nBegin < 0 ? range : OffsetInherited(iState, range);
 }
 
 SpotRange Entity::GetAllSpotsRange(int32_t iState) const

@@ -165,19 +165,13 @@ public:
     // surfaces and collision shapes; false: everything else.
     EntityState* GetState(int32_t iState, bool bGeometry) const
     {
-        if (iState == -1) return m_pDefaultState.get();
-        const Entity* pEntity = this;
-        for (;;) {
-            if (!pEntity->m_pStateMap)
-                return iState == GetIdleStateIndex() && pEntity->m_nStates > 0 ? &pEntity->m_pStates[0] : nullptr;
-            if (iState < 0 || iState >= pEntity->m_nStateMapSize) return nullptr;
-            const int32_t v = pEntity->m_pStateMap[iState];
-            if (v > 0) return &pEntity->m_pStates[v - 1];
-            if (v == 0) return nullptr;
-            const EntityInherit& inherit = pEntity->m_inherits[static_cast<size_t>(-v - 1)];
-            if (bGeometry) return inherit.m_pOverrideState;
-            pEntity = inherit.m_pEntity;
+        // An own state through the state map, the common case; the map's
+        // size is 0 when there is none.
+        if (static_cast<uint32_t>(iState) < static_cast<uint32_t>(m_nStateMapSize)) {
+            const int32_t v = m_pStateMap[iState];
+            if (v > 0) return &m_pStates[v - 1];
         }
+        return FindState(iState, bGeometry);
     }
 
     bool HasState(int32_t iState) const;
@@ -200,20 +194,11 @@ public:
 
     SpotRange GetSpotRange(int32_t iState, int32_t idSpotType) const
     {
-        const EntityState* pState = GetState(iState, false);
-        if (!pState) return {};
-        const int32_t t = static_cast<int32_t>(static_cast<uint32_t>(idSpotType) - kSpotTypeBase);
-        SpotRange range;
-        if (pState->m_nSingleSpotIndex >= 0) {
-            if (pState->m_nSingleSpotType != t) return {-1, -1};
-            range = {pState->m_nSingleSpotIndex, pState->m_nSingleSpotIndex + 1};
-        } else if (!pState->m_pSpotTypeRanges || t < 0 || t >= pState->m_nSpotTypeRanges) {
-            return {-1, -1};
-        } else {
-            const SpotTypeRange& entry = pState->m_pSpotTypeRanges[t];
-            range = {entry.m_nBegin, entry.m_nEnd};
+        if (static_cast<uint32_t>(iState) < static_cast<uint32_t>(m_nStateMapSize)) {
+            const int32_t v = m_pStateMap[iState];
+            if (v > 0) return RangeOfType(m_pStates[v - 1], idSpotType);
         }
-        return OffsetInherited(iState, range);
+        return FindSpotRange(iState, idSpotType);
     }
     SpotRange GetAllSpotsRange(int32_t iState) const;
 
@@ -258,6 +243,22 @@ public:
     std::map<std::string, bool> m_fileExists;
 
 private:
+    // GetState past its common case: the default record, no state map,
+    // inherited states.
+    EntityState* FindState(int32_t iState, bool bGeometry) const;
+    SpotRange FindSpotRange(int32_t iState, int32_t idSpotType) const;
+    // (-1, -1) when the state's spots cannot hold the type at all.
+    static SpotRange RangeOfType(const EntityState& state, int32_t idSpotType)
+    {
+        const int32_t t = static_cast<int32_t>(static_cast<uint32_t>(idSpotType) - kSpotTypeBase);
+        if (state.m_nSingleSpotIndex >= 0) {
+            if (state.m_nSingleSpotType != t) return {-1, -1};
+            return {state.m_nSingleSpotIndex, state.m_nSingleSpotIndex + 1};
+        }
+        if (static_cast<uint32_t>(t) >= static_cast<uint32_t>(state.m_nSpotTypeRanges)) return {-1, -1};
+        const SpotTypeRange& entry = state.m_pSpotTypeRanges[t];
+        return {entry.m_nBegin, entry.m_nEnd};
+    }
     // The first own state whose name begins with '_' and whose mesh
     // description is the given one (without regard to case).
     EntityState* FindInheritOverrideState(const std::string& strMeshDesc) const;
@@ -267,7 +268,8 @@ private:
     // has no spots that an index could name.
     SpotRange OffsetInherited(int32_t iState, SpotRange range) const
     {
-        if (!IsInheritedState(iState)) return range;
+        if (static_cast<uint32_t>(iState) >= static_cast<uint32_t>(m_nStateMapSize) || m_pStateMap[iState] >= 0)
+            return range;
         const int32_t k = -m_pStateMap[iState];
         if (m_inherits[k - 1].m_pEntity->IsInheritedState(iState)) return {};
         return {range.m_nBegin + k * kInheritSpotStride, range.m_nEnd + k * kInheritSpotStride};

@@ -55,15 +55,6 @@ bool ReadDefinition(Desc& reader, const std::string& strPath)
     return false;
 }
 
-void ResolveMaterialFiles(std::vector<EntityMaterialRef>& materials, const std::string& strEntityPath)
-{
-    for (EntityMaterialRef& material : materials) {
-        if (BAS::FSExists(material.m_file.c_str())) continue;
-        std::string strJoined = BAS::AppendPath(strEntityPath, material.m_file);
-        if (BAS::FSExists(strJoined.c_str())) material.m_file = std::move(strJoined);
-    }
-}
-
 std::vector<EntityMaterialRef> CopyMaterials(const std::vector<Desc::MaterialDesc>& materials)
 {
     std::vector<EntityMaterialRef> refs;
@@ -73,18 +64,26 @@ std::vector<EntityMaterialRef> CopyMaterials(const std::vector<Desc::MaterialDes
 }
 
 // The state's attaches over its mesh description's: same names replace.
-std::vector<Desc::AttachDesc> MergeAttaches(const Desc::StateDesc& d, const Desc::MeshDesc& md)
+std::vector<const Desc::AttachDesc*> MergeAttaches(const Desc::StateDesc& d, const Desc::MeshDesc& md)
 {
-    std::vector<Desc::AttachDesc> attaches = md.m_attaches;
+    std::vector<const Desc::AttachDesc*> attaches;
+    for (const Desc::AttachDesc& a : md.m_attaches) attaches.push_back(&a);
     if (!(d.m_given & Desc::gvAttaches)) return attaches;
     for (const Desc::AttachDesc& own : d.m_attaches) {
         auto it = std::find_if(attaches.begin(), attaches.end(),
-                               [&](const Desc::AttachDesc& a) { return a.m_name == own.m_name; });
+                               [&](const Desc::AttachDesc* a) { return a->m_name == own.m_name; });
         if (it != attaches.end())
-            *it = own;
+            *it = &own;
         else
-            attaches.push_back(own);
+            attaches.push_back(&own);
     }
+    return attaches;
+}
+
+std::vector<const Desc::AttachDesc*> OwnAttaches(const Desc::StateDesc& d)
+{
+    std::vector<const Desc::AttachDesc*> attaches;
+    for (const Desc::AttachDesc& a : d.m_attaches) attaches.push_back(&a);
     return attaches;
 }
 
@@ -129,6 +128,11 @@ struct StateBuilder {
     const Desc& m_reader;
     uint16_t m_nSpotCounter = 0;
     bool m_bSpotsDropped = false;
+    // Nothing lies below an entity folder that is not there, so its files
+    // need not be looked for one by one.
+    bool m_bPathExists = m_reader.m_path.empty() || m_entity.FileExists(m_reader.m_path);
+
+    bool JoinedExists(const std::string& strJoined) { return m_bPathExists && m_entity.FileExists(strJoined); }
 
     void Build(EntityState& s, const Desc::StateDesc& d, bool bOwn)
     {
@@ -146,8 +150,7 @@ struct StateBuilder {
                     bRef ? md.m_materials : d.m_materials);
         if (!d.m_animFile.empty()) {
             std::string strJoined = BAS::AppendPath(m_reader.m_path, d.m_animFile);
-            s.m_animFile = BAS::FSExists(d.m_animFile.c_str()) ? d.m_animFile
-                                                               : (m_entity.FileExists(strJoined), std::move(strJoined));
+            s.m_animFile = m_entity.FileExists(d.m_animFile) ? d.m_animFile : (JoinedExists(strJoined), std::move(strJoined));
         }
 
         s.m_flags = (own(Desc::gvNoShadow) ? d.m_noShadow : md.m_noShadow) ? 1u : 0u;
@@ -165,12 +168,17 @@ struct StateBuilder {
         s.m_ptBoxMax = PointOf(own(Desc::gvBox) ? d.m_boxMax : md.m_boxMax);
         if (s.m_ptBoxMin == s.m_ptBoxMax && s.m_nBSphereRadius > 0) BoxFromSphere(s);
 
-        std::vector<Desc::AttachDesc> attaches = bRef ? MergeAttaches(d, md) : d.m_attaches;
+        std::vector<const Desc::AttachDesc*> attaches = bRef ? MergeAttaches(d, md) : OwnAttaches(d);
         if (!attaches.empty()) BuildSpots(s, attaches);
 
-        std::vector<Desc::SurfDesc> surfaces = d.m_surfaces;
-        surfaces.insert(surfaces.end(), md.m_surfaces.begin(), md.m_surfaces.end());
-        if (!surfaces.empty()) BuildStateSurfaces(s, surfaces, m_entity.m_name);
+        if (md.m_surfaces.empty() || d.m_surfaces.empty()) {
+            const std::vector<Desc::SurfDesc>& surfaces = md.m_surfaces.empty() ? d.m_surfaces : md.m_surfaces;
+            if (!surfaces.empty()) BuildStateSurfaces(s, surfaces, m_entity.m_name);
+        } else {
+            std::vector<Desc::SurfDesc> surfaces = d.m_surfaces;
+            surfaces.insert(surfaces.end(), md.m_surfaces.begin(), md.m_surfaces.end());
+            BuildStateSurfaces(s, surfaces, m_entity.m_name);
+        }
         if (bRef) {
             for (const Desc::CollisionSphere& c : md.m_collisionSpheres)
                 s.m_collisionSpheres.push_back({c.m_centre, c.m_radius});
@@ -181,11 +189,13 @@ struct StateBuilder {
         }
     }
 
-    void BuildMeshes(EntityState& s, const std::string& strMesh, std::vector<Desc::LodDesc> lods,
+    void BuildMeshes(EntityState& s, const std::string& strMesh, const std::vector<Desc::LodDesc>& lodDescs,
                      const std::vector<Desc::MaterialDesc>& materials)
     {
+        std::vector<const Desc::LodDesc*> lods;
+        for (const Desc::LodDesc& lod : lodDescs) lods.push_back(&lod);
         std::stable_sort(lods.begin(), lods.end(),
-                         [](const Desc::LodDesc& a, const Desc::LodDesc& b) { return a.m_distance < b.m_distance; });
+                         [](const Desc::LodDesc* a, const Desc::LodDesc* b) { return a->m_distance < b->m_distance; });
         s.m_nMeshes = static_cast<int32_t>(lods.size()) + 1;
         s.m_pMeshes = std::make_unique<EntityStateMesh[]>(static_cast<size_t>(s.m_nMeshes));
         EntityStateMesh& main = s.m_pMeshes[0];
@@ -193,16 +203,27 @@ struct StateBuilder {
         if (!strMesh.empty()) {
             std::string strJoined = BAS::AppendPath(m_reader.m_path, strMesh);
             // The joined path is asked too, only to fill the cache.
-            main.m_file = m_entity.FileExists(strMesh) ? strMesh : (m_entity.FileExists(strJoined), std::move(strJoined));
+            main.m_file = m_entity.FileExists(strMesh) ? strMesh : (JoinedExists(strJoined), std::move(strJoined));
         }
-        ResolveMaterialFiles(main.m_materials, m_reader.m_path);
+        ResolveMaterialFiles(main.m_materials);
         for (size_t i = 0; i < lods.size(); ++i) {
             EntityStateMesh& mesh = s.m_pMeshes[i + 1];
-            mesh.m_nLodIndex = lods[i].m_idx;
-            mesh.m_file = BAS::AppendPath(m_reader.m_path, lods[i].m_meshFile);
-            mesh.m_materials = CopyMaterials(lods[i].m_materials);
-            ResolveMaterialFiles(mesh.m_materials, m_reader.m_path);
-            mesh.m_nLodDistance = lods[i].m_distance;
+            mesh.m_nLodIndex = lods[i]->m_idx;
+            mesh.m_file = BAS::AppendPath(m_reader.m_path, lods[i]->m_meshFile);
+            mesh.m_materials = CopyMaterials(lods[i]->m_materials);
+            ResolveMaterialFiles(mesh.m_materials);
+            mesh.m_nLodDistance = lods[i]->m_distance;
+        }
+    }
+
+    // Existence goes through the entity's cache: files do not change while
+    // one entity is built, and states share their materials.
+    void ResolveMaterialFiles(std::vector<EntityMaterialRef>& materials)
+    {
+        for (EntityMaterialRef& material : materials) {
+            if (m_entity.FileExists(material.m_file)) continue;
+            std::string strJoined = BAS::AppendPath(m_reader.m_path, material.m_file);
+            if (JoinedExists(strJoined)) material.m_file = std::move(strJoined);
         }
     }
 
@@ -214,11 +235,13 @@ struct StateBuilder {
         s.m_ptBoxMax = BAS::Point(BAS::Add32(c.x, r), BAS::Add32(c.y, r), c.HasZ() ? BAS::Add32(c.z, r) : s.m_ptBoxMax.z);
     }
 
-    void BuildSpots(EntityState& s, std::vector<Desc::AttachDesc>& attaches)
+    void BuildSpots(EntityState& s, std::vector<const Desc::AttachDesc*>& attaches)
     {
-        std::stable_sort(attaches.begin(), attaches.end(), SpotNameLess);
+        std::stable_sort(attaches.begin(), attaches.end(),
+                         [](const Desc::AttachDesc* a, const Desc::AttachDesc* b) { return SpotNameLess(*a, *b); });
         s.m_nSpotsBegin = m_nSpotCounter;
-        for (const Desc::AttachDesc& attach : attaches) {
+        for (const Desc::AttachDesc* pAttach : attaches) {
+            const Desc::AttachDesc& attach = *pAttach;
             if (m_nSpotCounter >= m_entity.m_nSpots) {
                 m_bSpotsDropped = true;
                 break;

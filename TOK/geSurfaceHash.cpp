@@ -29,10 +29,11 @@ bool TriangleGreater(const Triangle& a, const Triangle& b)
     return false;
 }
 
-void AppendLittleEndian(std::vector<uint8_t>& bytes, int32_t v)
+uint8_t* StoreLittleEndian(uint8_t* p, int32_t v)
 {
     const auto u = static_cast<uint32_t>(v);
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(u >> shift));
+    for (int shift = 0; shift < 32; shift += 8) *p++ = static_cast<uint8_t>(u >> shift);
+    return p;
 }
 
 } // namespace
@@ -54,13 +55,10 @@ void ComputeSurfaceHashes(const std::vector<EntityPersist::SurfDesc>& surfaces, 
             continue;
         }
         std::sort(list.begin(), list.end(), TriangleGreater);
-        bytes.clear();
+        bytes.resize(list.size() * 36);
+        uint8_t* pOut = bytes.data();
         for (const Triangle& t : list)
-            for (const BAS::Point& p : t) {
-                AppendLittleEndian(bytes, p.x);
-                AppendLittleEndian(bytes, p.y);
-                AppendLittleEndian(bytes, p.z);
-            }
+            for (const BAS::Point& p : t) pOut = StoreLittleEndian(StoreLittleEndian(StoreLittleEndian(pOut, p.x), p.y), p.z);
         hashes[k] = BAS::HashBytes(bytes.data(), bytes.size());
     }
 }
