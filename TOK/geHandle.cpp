@@ -14,6 +14,16 @@ HandleManager* g_pHandleManager = nullptr;
 
 namespace {
 
+void* const s_pNoObject = nullptr;
+const uint8_t s_uNoGeneration = 0;
+const HandleTableView kNoTable{&s_pNoObject, &s_uNoGeneration, 0, 0};
+
+} // namespace
+
+HandleTableView g_handleTableView = kNoTable;
+
+namespace {
+
 constexpr int32_t kStatsOrder = 1000;
 // A slot index must survive the shift left by 8 in a 32-bit handle.
 constexpr int32_t kMaxIndex = 0x7FFFFF;
@@ -30,6 +40,8 @@ void HandleManager::Create(int32_t iPoolSize, int32_t iAsyncHandles)
                                     iPoolSize, iAsyncHandles, kMaxIndex + 1));
     FreeTables();
     g_pHandleManager = new HandleManager(iPoolSize, iAsyncHandles);
+    g_handleTableView = {g_pHandleManager->m_ppObjects, g_pHandleManager->m_pGenerations, g_pHandleManager->m_iLowest,
+                         static_cast<uint64_t>(g_pHandleManager->m_iHighest - g_pHandleManager->m_iLowest)};
 }
 
 void HandleManager::CreateFromConfig(BAS::IIni& config)
@@ -41,6 +53,7 @@ void HandleManager::FreeTables()
 {
     delete g_pHandleManager;
     g_pHandleManager = nullptr;
+    g_handleTableView = kNoTable;
 }
 
 HandleManager::HandleManager(int32_t iPoolSize, int32_t iAsyncHandles)
@@ -50,19 +63,17 @@ HandleManager::HandleManager(int32_t iPoolSize, int32_t iAsyncHandles)
 {
     m_ppObjects = m_pObjectStorage.get() + iAsyncHandles;
     m_pGenerations = m_pGenerationStorage.get() + iAsyncHandles;
-    m_uTableBegin = reinterpret_cast<uintptr_t>(m_pObjectStorage.get());
-    m_uTableEnd = reinterpret_cast<uintptr_t>(m_pObjectStorage.get() + iPoolSize);
     Reset();
 }
 
 void HandleManager::Reset()
 {
     m_ppObjects[m_iLowest] = nullptr;
-    for (int32_t i = m_iLowest + 1; i <= -1; ++i) m_ppObjects[i] = &m_ppObjects[i - 1];
+    for (int32_t i = m_iLowest + 1; i <= -1; ++i) m_ppObjects[i] = Link(&m_ppObjects[i - 1]);
     m_ppFirstAsync = &m_ppObjects[-1];
     m_ppLastAsync = &m_ppObjects[m_iLowest];
     m_ppObjects[0] = nullptr;
-    for (int32_t i = 1; i < m_iHighest; ++i) m_ppObjects[i] = &m_ppObjects[i + 1];
+    for (int32_t i = 1; i < m_iHighest; ++i) m_ppObjects[i] = Link(&m_ppObjects[i + 1]);
     m_ppObjects[m_iHighest] = nullptr;
     m_ppFirstSync = m_iHighest >= 1 ? &m_ppObjects[1] : nullptr;
     m_ppLastSync = m_iHighest >= 1 ? &m_ppObjects[m_iHighest] : nullptr;
@@ -74,7 +85,7 @@ int32_t HandleManager::AllocAsync(GameObject* pObject)
 {
     void** ppSlot = m_ppFirstAsync;
     if (!ppSlot) return 0;
-    m_ppFirstAsync = static_cast<void**>(*ppSlot);
+    m_ppFirstAsync = Next(ppSlot);
     if (!m_ppFirstAsync) m_ppLastAsync = nullptr;
     *ppSlot = pObject;
     ++m_iAsyncCount;
@@ -89,7 +100,7 @@ void HandleManager::Free(int32_t iIndex, void**& ppFirst, void**& ppLast, int32_
     if (!ppFirst)
         ppFirst = ppSlot;
     else
-        *ppLast = ppSlot;
+        *ppLast = Link(ppSlot);
     ppLast = ppSlot;
     ++m_pGenerations[iIndex];
     --iCount;
@@ -102,7 +113,7 @@ void HandleManager::FreeSync(int32_t iIndex) { Free(iIndex, m_ppFirstSync, m_ppL
 void HandleManager::WriteList(BAS::IPersistStream& stream, void** ppFirst, int32_t iFree)
 {
     void** ppSlot = ppFirst;
-    for (int32_t n = 0; n < iFree && ppSlot; ++n, ppSlot = static_cast<void**>(*ppSlot)) {
+    for (int32_t n = 0; n < iFree && ppSlot; ++n, ppSlot = Next(ppSlot)) {
         int32_t iIndex = IndexOf(ppSlot);
         stream.Persist(iIndex);
         stream.Persist(m_pGenerations[iIndex]);
@@ -122,7 +133,7 @@ void HandleManager::ReadList(BAS::IPersistStream& stream, int32_t iFree, int32_t
         stream.Persist(m_pGenerations[iIndex]);
         void** ppSlot = &m_ppObjects[iIndex];
         if (ppLast)
-            *ppLast = ppSlot;
+            *ppLast = Link(ppSlot);
         else
             ppFirst = ppSlot;
         ppLast = ppSlot;
@@ -133,14 +144,16 @@ void HandleManager::ReadList(BAS::IPersistStream& stream, int32_t iFree, int32_t
 void HandleManager::Persist(BAS::IPersistStream& stream)
 {
     const int32_t iSyncSlots = m_iPoolSize - m_iAsyncHandles - 1;
-    stream.Persist(m_iAsyncCount);
-    stream.Persist(m_iSyncCount);
     if (stream.IsWriting()) {
+        stream.Persist(m_iAsyncCount);
+        stream.Persist(m_iSyncCount);
         WriteList(stream, m_ppFirstAsync, m_iAsyncHandles - m_iAsyncCount);
         WriteList(stream, m_ppFirstSync, iSyncSlots - m_iSyncCount);
         return;
     }
     try {
+        stream.Persist(m_iAsyncCount);
+        stream.Persist(m_iSyncCount);
         if (m_iAsyncCount < 0 || m_iAsyncCount > m_iAsyncHandles || m_iSyncCount < 0 || m_iSyncCount > iSyncSlots)
             BAS_THROW(BAS::Exception);
         // Taken slots stay empty until their objects load.

@@ -6,7 +6,8 @@
 // asynchronous pool, positive ones the synchronous pool; slot 0 is the null
 // handle. A free slot's table entry links to the next free slot of its pool
 // (FIFO: freed slots go to the back), so the lists need no memory of their
-// own; resolution tells links from objects by their address.
+// own; links carry bit 0, which no object address has, so that resolution
+// tells them from objects.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,9 @@ class IPersistStream;
 namespace TOK {
 
 class GameObject;
+
+// Set in the table entries that link free slots.
+inline constexpr uintptr_t kLinkBit = 1;
 
 extern BAS::DebugCategory g_catHandle;
 
@@ -67,7 +71,7 @@ public:
     GameObject* GetSlotObject(int32_t iIndex) const
     {
         void* p = m_ppObjects[iIndex];
-        return IsLink(p) ? nullptr : static_cast<GameObject*>(p);
+        return (reinterpret_cast<uintptr_t>(p) & kLinkBit) ? nullptr : static_cast<GameObject*>(p);
     }
     // A loading object restores its own slot.
     void SetSlotObject(int32_t iIndex, GameObject* pObject) { m_ppObjects[iIndex] = pObject; }
@@ -77,10 +81,13 @@ public:
 private:
     HandleManager(int32_t iPoolSize, int32_t iAsyncHandles);
 
-    bool IsLink(const void* p) const
+    static void* Link(void** ppSlot)
     {
-        const auto u = reinterpret_cast<uintptr_t>(p);
-        return u >= m_uTableBegin && u < m_uTableEnd;
+        return ppSlot ? reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(ppSlot) | kLinkBit) : nullptr;
+    }
+    static void** Next(void** ppSlot)
+    {
+        return reinterpret_cast<void**>(reinterpret_cast<uintptr_t>(*ppSlot) & ~kLinkBit);
     }
     int32_t IndexOf(void** ppSlot) const { return static_cast<int32_t>(ppSlot - m_ppObjects); }
     void Free(int32_t iIndex, void**& ppFirst, void**& ppLast, int32_t& iCount);
@@ -103,12 +110,22 @@ private:
     int32_t m_iAsyncCount = 0;
     int32_t m_iSyncCount = 0;
     int32_t m_iAllocCount = 0;
-    uintptr_t m_uTableBegin = 0;
-    uintptr_t m_uTableEnd = 0;
 };
 
 // Null before start-up made the table and after shutdown.
 extern HandleManager* g_pHandleManager;
+
+// What resolution reads, kept at a fixed address so that the hot path needs
+// no pointer chase and no null test: without a table it describes slot 0
+// alone, empty, generation 0. The bounds are 64-bit so that clearing a
+// 32-bit handle cannot alias them and loops keep them in registers.
+struct HandleTableView {
+    void* const* ppObjects;
+    const uint8_t* pGenerations;
+    int64_t iLowest;
+    uint64_t uSpan;
+};
+extern HandleTableView g_handleTableView;
 
 struct Handle {
     uint32_t m_value = 0;
@@ -119,24 +136,28 @@ struct Handle {
     }
     int32_t Index() const { return static_cast<int32_t>(m_value) >> 8; }
     uint8_t Generation() const { return static_cast<uint8_t>(m_value); }
-    // Taken and current: in range, with the slot's generation.
-    bool IsCurrent() const
+    // In the table, with the slot's generation (the null handle too, while
+    // slot 0 keeps generation 0).
+    bool Matches() const
     {
-        const HandleManager* pTable = g_pHandleManager;
+        const HandleTableView& view = g_handleTableView;
         const int32_t i = Index();
-        return pTable && i != 0 && pTable->InRange(i) && pTable->GetGeneration(i) == Generation();
+        return static_cast<uint64_t>(i - view.iLowest) <= view.uSpan && view.pGenerations[i] == Generation();
     }
+    // Taken and current: not null, in range, with the slot's generation.
+    bool IsCurrent() const { return Index() != 0 && Matches(); }
 
-    // The object, or null; a stale handle is cleared.
+    // The object, or null; a stale handle is cleared. The null handle
+    // finds slot 0, which never holds an object.
     GameObject* GetObject()
     {
-        const int32_t i = Index();
-        if (i == 0) return nullptr;
-        if (!IsCurrent()) {
+        if (!Matches()) {
             m_value = 0;
             return nullptr;
         }
-        return g_pHandleManager->GetSlotObject(i);
+        // Slot 0's entry is null.
+        void* p = g_handleTableView.ppObjects[Index()];
+        return (reinterpret_cast<uintptr_t>(p) & kLinkBit) ? nullptr : static_cast<GameObject*>(p);
     }
     // Clears a stale handle; the slot index either way.
     int32_t Validate()

@@ -160,6 +160,7 @@ TEST_F(HandleTest, DamagedStreamsResetTheTable)
         return s;
     }();
     const std::string cases[] = {
+        U32Bytes(2),
         U32Bytes(5) + U32Bytes(0),
         U32Bytes(0) + U32Bytes(uint32_t(-1)),
         U32Bytes(3) + U32Bytes(0) + U32Bytes(2) + '\0' + syncTail,
