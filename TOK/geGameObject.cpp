@@ -42,13 +42,6 @@ void ApplySurfaces(GameObject& object)
     if (g_objectHooks.pfnApplySurfaces) g_objectHooks.pfnApplySurfaces(object, kAllSurfaceKinds);
 }
 
-// The clock the object lives on.
-int32_t CurrentTime(const GameObject& object)
-{
-    if (!g_pGameSession) return 0;
-    return (object.m_gofFlags & gofRealTimeAnim) ? g_pGameSession->GetAnimTime() : g_pGameSession->GetGameTime();
-}
-
 } // namespace
 
 GameObject::GameObject(IClassInstance* pClassInstance, bool bCreateScriptObject) : m_pClassInstance(pClassInstance)
@@ -209,7 +202,7 @@ void GameObject::PlaceAt(const BAS::Point& pt)
     m_gofFlags |= gofPosChanged;
     m_zGroundCache = BAS::Point::kNoZ;
     if (!m_pEx->m_attaches.empty() && g_objectHooks.pfnUpdateAttaches)
-        g_objectHooks.pfnUpdateAttaches(*this, CurrentTime(*this), pt);
+        g_objectHooks.pfnUpdateAttaches(*this, GetTime(), pt);
     if (pMap) ApplySurfaces(*this);
     if (bResetInterpolation) m_pEx->ResetInterpolation();
 }

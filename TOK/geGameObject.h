@@ -100,6 +100,41 @@ public:
     void ApplyClassParticles();
 
     const GameObjectEx& GetEx() const { return *m_pEx; }
+
+    // Placement. The stored value changes at once; the drawn pose blends
+    // from the previous placement over [t, t + d] of the object clock.
+    int32_t GetTime() const;
+    void SetPos(const BAS::Point& pt, int32_t t, int32_t d);
+    void SetAngle(int32_t iMinutes, int32_t t, int32_t d);
+    void SetAxis(const BAS::Point& axis, int32_t t, int32_t d);
+    void Rotate(int32_t iDegrees, const BAS::Point& axis, int32_t t, int32_t d);
+    void SetMirrored(bool bMirrored);
+    BAS::Point GetAxis() const { return {m_Orientation.m_axisX, m_Orientation.m_axisY, m_Orientation.m_axisZ}; }
+    int32_t GetAngle() const { return m_Orientation.m_angle; }
+    bool HasPrevPlacement() const { return m_pEx->HasPrevPlacement(); }
+
+    // The drawn pose; not const: they fill the ground and orientation caches.
+    BAS::Point GetVisualPos(int32_t t);
+    BAS::Point GetVisualPosNow() { return GetVisualPos(GetTime()); }
+    int32_t GetVisualAngle(int32_t t);
+    int32_t GetVisualAngleDegrees(int32_t t) { return GetVisualAngle(t) / 60; }
+    BAS::Point GetVisualAxis(int32_t t);
+    void UpdateAttachOrientation(int32_t t);
+    // Terrain, water or bridge under the point; kNoZ without a realm.
+    int32_t GetGroundZ(const BAS::Point& pt);
+    int32_t GetBridgeProgress(const BAS::Point& pt);
+    void LoadBridgePoints();
+    BAS::Point GetVelocity() const;
+
+    // Of the root of the attach tree.
+    int32_t TimeToPosInterpolationEnd() const;
+    int32_t TimeToAngleInterpolationEnd() const;
+    int32_t TimeToAxisInterpolationEnd() const;
+    // Record tests only, for the renderer's every frame.
+    bool IsMovingOrRotating() const;
+    bool IsOrientationChanging() const;
+    bool IsTransformChanged() const;
+    const GameObject& GetRoot() const;
     Handle GetHandle() const { return m_handle; }
 
     BAS::Point m_ptPos = kInvalidPos;

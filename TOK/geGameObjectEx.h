@@ -34,6 +34,13 @@ struct ObjectSoundState {
     int32_t m_tLoopEnd = -1;
 };
 
+// The bridge profile under an object: its ends and two break points, and
+// the segment the last progress query fell on.
+struct BridgeProfile {
+    std::vector<BAS::Point> m_points;
+    int32_t m_nSegment = 0;
+};
+
 struct GameObjectEx {
     // Born times from the game session's clocks, 0 without a session.
     GameObjectEx();
@@ -43,6 +50,7 @@ struct GameObjectEx {
 
     // No interpolation record: no previous position, zero blends.
     void ResetInterpolation();
+    bool HasPrevPlacement() const { return m_ptPrevPos != kInvalidPos; }
 
     std::vector<GameObject*> m_attaches;
     BAS::Point m_ptPrevPos = kInvalidPos;
@@ -66,7 +74,7 @@ struct GameObjectEx {
     BAS::StringKey m_idParFile;
     BAS::StringKey m_idMaterial;
     uint32_t m_color = 0xFFFFFFFF;
-    std::unique_ptr<std::vector<BAS::Point>> m_pBridgePoints;
+    std::unique_ptr<BridgeProfile> m_pBridgePoints;
     int16_t m_idxAttachSpot = -1;
     uint8_t m_siModulation = 100;
     uint8_t m_animSpeedModifier = 100;

@@ -89,12 +89,14 @@ public:
         if (!m_bRealm) return nullptr;
         return bSmallObjects ? m_pSmall : m_pMain;
     }
+    TOK::Terrain* GetRealmTerrain() const override { return m_bRealm ? m_pTerrain : nullptr; }
 
     int32_t m_tGame = 0;
     int32_t m_tAnim = 0;
     bool m_bRealm = true;
     TOK::IMap* m_pMain = nullptr;
     TOK::IMap* m_pSmall = nullptr;
+    TOK::Terrain* m_pTerrain = nullptr;
 };
 
 class ObjectFixture : public ClassFixture {
