@@ -92,8 +92,7 @@ void GameObject::InitState()
 GameObject::~GameObject()
 {
     if (g_objectHooks.pfnEraseSurfaceCache) g_objectHooks.pfnEraseSurfaceCache(*this);
-    if (GameObject* pParent = GetParent(); pParent && g_objectHooks.pfnRemoveAttach)
-        g_objectHooks.pfnRemoveAttach(*pParent, *this);
+    if (GameObject* pParent = GetParent()) pParent->RemoveAttach(*this);
     m_pEx->ResetInterpolation();
     IMap* pMap = GetMap();
     if (m_gofFlags & gofWaitingGC) {
@@ -133,11 +132,6 @@ GameObject::~GameObject()
     m_pEx = nullptr;
 }
 
-void GameObject::Persist(BAS::IPersistStream&)
-{
-    BAS_THROW(BAS::ExCritical, "game objects cannot be saved or loaded yet");
-}
-
 void GameObject::EnsureExtension()
 {
     if (!HasDefaultExtension()) return;
@@ -148,12 +142,17 @@ void GameObject::EnsureExtension()
 
 Entity* GameObject::GetEntity() const
 {
-    return m_pEx->m_pShapeshifterEntity ? m_pEx->m_pShapeshifterEntity : m_pClassInstance->GetEntity();
+    if (m_pEx->m_pShapeshifterEntity) return m_pEx->m_pShapeshifterEntity;
+    return m_pClassInstance ? m_pClassInstance->GetEntity() : nullptr;
 }
 
-BAS::StringKey GameObject::GetClass() const { return m_pClassInstance->GetClass(); }
+// A bare object waiting to be loaded has no class instance yet.
+BAS::StringKey GameObject::GetClass() const { return m_pClassInstance ? m_pClassInstance->GetClass() : BAS::StringKey(); }
 
-StaticClassInfo* GameObject::GetStaticClassInfo() const { return m_pClassInstance->GetStaticClassInfo(); }
+StaticClassInfo* GameObject::GetStaticClassInfo() const
+{
+    return m_pClassInstance ? m_pClassInstance->GetStaticClassInfo() : nullptr;
+}
 
 void GameObject::BindEntity(BAS::StringKey entityName, bool bApplyFlags)
 {

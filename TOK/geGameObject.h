@@ -30,6 +30,9 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
+    // The bare object the persistence factory fills: no class instance,
+    // handle, map or script object yet.
+    static GameObject* CreateBare();
     void Persist(BAS::IPersistStream& stream) override;
     uint32_t GetPersistId() override { return BAS::PersistCode("gobj"); }
 
@@ -150,7 +153,14 @@ public:
     uint16_t m_nScale = 100;
     Handle m_handle;
 
+    // Takes a child off this object's list (the last child fills its
+    // place); null when it is not there.
+    GameObject* RemoveAttach(GameObject& child);
+    GameObject* RemoveAttachAt(int32_t i);
+
 private:
+    GameObject() = default;
+    void PersistLinks(BAS::IPersistStream& stream);
     void SetFlagBit(uint32_t uBit, bool bSet) { m_gofFlags = bSet ? m_gofFlags | uBit : m_gofFlags & ~uBit; }
     void InitState();
 };
@@ -160,6 +170,10 @@ private:
 GameObject* CreateGameObject(BAS::StringKey cls);
 // The new object's handle, 0 when none was made.
 Handle CreateGameObjectHandle(BAS::StringKey cls);
+
+// The factory's creator for 'gobj', and its registration at start-up.
+BAS::IPersistent* CreateDefaultGameObject();
+void RegisterGameObjectClass();
 
 // Length of the x and y part.
 int32_t Length2D(const BAS::Point& v);

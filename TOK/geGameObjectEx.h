@@ -10,6 +10,10 @@
 #include "BAS/crPoint.h"
 #include "BAS/crStringKey.h"
 
+namespace BAS {
+class IPersistStream;
+}
+
 namespace TOK {
 
 class Entity;
@@ -23,11 +27,14 @@ struct Orientation {
     // Minutes of arc, 21600 a turn.
     int16_t m_angle = 0;
     bool operator==(const Orientation&) const = default;
+    void Persist(BAS::IPersistStream& stream);
 };
 
 inline const BAS::Point kInvalidPos{-1, -1, -1};
 
 struct ObjectSoundState {
+    void Persist(BAS::IPersistStream& stream);
+
     BAS::StringKey m_sound;
     int32_t m_tStart = 0;
     int32_t m_tLoopStart = -1;
@@ -51,6 +58,8 @@ struct GameObjectEx {
     // No interpolation record: no previous position, zero blends.
     void ResetInterpolation();
     bool HasPrevPlacement() const { return m_ptPrevPos != kInvalidPos; }
+    // The saved body; reading binds the owner's shape-shifter entity.
+    void Persist(BAS::IPersistStream& stream, GameObject& owner);
 
     std::vector<GameObject*> m_attaches;
     BAS::Point m_ptPrevPos = kInvalidPos;
@@ -85,5 +94,9 @@ struct GameObjectEx {
 // The part every object starts on, and the untouched copy that checks it.
 GameObjectEx& GetDefaultExtension();
 const GameObjectEx& GetPristineExtension();
+
+// Logs "\t<member> member is different" for each member that differs from
+// the shared default; true when any does.
+bool ReportObjectMembers(const GameObjectEx& ex);
 
 } // namespace TOK
