@@ -129,6 +129,16 @@ protected:
         return entity;
     }
 
+    // Links a child to the parent's spot by hand.
+    static void Hang(TOK::GameObject& parent, TOK::GameObject& child, int16_t iSpot)
+    {
+        parent.EnsureExtension();
+        child.EnsureExtension();
+        parent.m_pEx->m_attaches.push_back(&child);
+        child.m_pEx->m_pParent = &parent;
+        child.m_pEx->m_idxAttachSpot = iSpot;
+    }
+
     std::vector<std::string> m_calls;
     RecordingMap m_main{"main", m_calls};
     RecordingMap m_small{"small", m_calls};

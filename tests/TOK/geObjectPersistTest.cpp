@@ -80,15 +80,6 @@ protected:
         return p;
     }
 
-    static void Hang(GameObject& parent, GameObject& child, int16_t iSpot)
-    {
-        parent.EnsureExtension();
-        child.EnsureExtension();
-        parent.m_pEx->m_attaches.push_back(&child);
-        child.m_pEx->m_pParent = &parent;
-        child.m_pEx->m_idxAttachSpot = iSpot;
-    }
-
     std::vector<GameObject*> m_made;
 };
 

@@ -28,21 +28,7 @@ protected:
         return p;
     }
 
-    // The parent keeps its child list; the child is removed by hand.
-    static void Hang(GameObject& parent, GameObject& child, int16_t iSpot)
-    {
-        parent.EnsureExtension();
-        child.EnsureExtension();
-        parent.m_pEx->m_attaches.push_back(&child);
-        child.m_pEx->m_pParent = &parent;
-        child.m_pEx->m_idxAttachSpot = iSpot;
-    }
-
-    static void Unhang(GameObject& parent, GameObject& child)
-    {
-        std::erase(parent.m_pEx->m_attaches, &child);
-        child.m_pEx->m_pParent = nullptr;
-    }
+    static void Unhang(GameObject& parent, GameObject& child) { parent.RemoveAttach(child); }
 };
 
 struct AngleCase {
