@@ -27,11 +27,6 @@ namespace {
 
 LuaInt s_varFadeCullRadius("const.FadeCullRadius", nullptr, 90);
 
-uint32_t WithChangeBits(uint32_t uFlags, uint32_t uMask)
-{
-    return (uMask & gofTransformBits) ? uFlags | gofAllChanged : uFlags;
-}
-
 void ClearSurfaces(GameObject& object)
 {
     if (g_objectHooks.pfnClearSurfaces) g_objectHooks.pfnClearSurfaces(object, kAllSurfaceKinds);

@@ -153,6 +153,18 @@ public:
     uint16_t m_nScale = 100;
     Handle m_handle;
 
+    // The state with its state time, changed surfaces, children re-seated on
+    // spots of the new state and the state's sound.
+    void SetState(int32_t iState);
+    static void ReportInvalidState(int32_t iState, const GameObject& object);
+    // Fills the sound record; the listener plays it.
+    void SetSoundState(BAS::StringKey sound, int32_t tStart);
+    void SetScale(int32_t iPercent);
+    // A new object of the class (the empty key: this object's class, script
+    // members copied) in this object's placement and state; null when none
+    // could be made.
+    GameObject* Clone(BAS::StringKey cls);
+
     // Takes a child off this object's list (the last child fills its
     // place); null when it is not there.
     GameObject* RemoveAttach(GameObject& child);
