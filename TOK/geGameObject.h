@@ -187,6 +187,10 @@ Handle CreateGameObjectHandle(BAS::StringKey cls);
 BAS::IPersistent* CreateDefaultGameObject();
 void RegisterGameObjectClass();
 
+// Terrain edits under the box: the objects there forget their cached
+// ground height.
+void DropGroundHeightCaches(const BAS::Box& box);
+
 // Length of the x and y part.
 int32_t Length2D(const BAS::Point& v);
 

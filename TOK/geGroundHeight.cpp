@@ -6,6 +6,8 @@
 
 #include "TOK/appGameSession.h"
 #include "TOK/geGameObject.h"
+#include "TOK/geMap.h"
+#include "TOK/geMapEnum.h"
 #include "TOK/geTerrain.h"
 #include "TOK/luaArgumentReader.h"
 #include "TOK/luaObjectPushers.h"
@@ -76,6 +78,15 @@ int32_t GameObject::GetBridgeProgress(const BAS::Point& pt)
     }
     const float thousandths = std::clamp(u * 1000, 0.0f, 1000.0f);
     return static_cast<int32_t>(thousandths);
+}
+
+void DropGroundHeightCaches(const BAS::Box& box)
+{
+    if (!g_pGameSession) return;
+    MapObjectList objects;
+    for (bool bSmall : {false, true})
+        if (IMap* pMap = g_pGameSession->GetRealmMap(bSmall)) pMap->CollectBox(box, objects, 0, kAnyEnumFlags);
+    for (GameObject* pObject : objects) pObject->m_zGroundCache = BAS::Point::kNoZ;
 }
 
 void GameObject::LoadBridgePoints()

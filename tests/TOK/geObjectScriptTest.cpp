@@ -256,3 +256,21 @@ TEST_F(ObjectScriptTest, PlacementLines)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ObjectScriptTest, TerrainEditsDropTheGroundCache)
+{
+    GameObject* p = MakeGlobal("obj", "CObject", Point(100, 100));
+    p->SetEnumFlags(_efReserved);
+    EXPECT_EQ(p->GetVisualPosNow(), Point(100, 100, 0));
+    m_terrain.m_pHeight.assign(m_terrain.m_pHeight.size(), 50);
+    EXPECT_EQ(p->GetVisualPosNow().z, 0) << "cached";
+    DropGroundHeightCaches(BAS::Box(Point(1000, 1000), Point(1200, 1200)));
+    EXPECT_EQ(p->GetVisualPosNow().z, 0) << "outside the edit";
+    DropGroundHeightCaches(BAS::Box(Point(0, 0), Point(200, 200)));
+    EXPECT_EQ(p->GetVisualPosNow().z, 50);
+    delete p;
+}
+
+} // namespace
