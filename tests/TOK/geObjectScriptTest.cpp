@@ -274,3 +274,36 @@ TEST_F(ObjectScriptTest, TerrainEditsDropTheGroundCache)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ObjectScriptTest, GroundOverABridgeFollowsTheScriptsProfile)
+{
+    Run("DefineClass('Walker', {'CObject'}, {place_on_bridge = true})\n"
+        "game.ReloadStaticClasses()\n"
+        "profile = {point(0, 100, 0), point(400, 100, 100), point(800, 100, 100), point(1200, 100, 0)}\n"
+        "function game.GetBridgePoints(obj) return profile end");
+    for (int32_t i = 0; i < 24; ++i) m_terrain.SetPassBits(i, 2, kPassBridge);
+    GameObject* p = CreateGameObject("Walker");
+    EXPECT_EQ(p->GetGroundZ(Point(415, 100)), 100);
+    EXPECT_EQ(p->GetGroundZ(Point(201, 100)), 50);
+    EXPECT_EQ(p->GetGroundZ(Point(415, 400)), 0) << "off the bridge cells";
+    EXPECT_EQ(p->GetEx().m_pBridgePoints, nullptr);
+
+    // A value that is no point is skipped and reported.
+    TakeLines();
+    Run("profile = {point(0, 100, 0), 5, point(400, 100, 100), point(800, 100, 100), point(1200, 100, 0)}");
+    EXPECT_EQ(p->GetGroundZ(Point(415, 100)), 100);
+    bool bReported = false;
+    for (const std::string& line : TakeLines()) bReported |= line.find("'point' expected") != std::string::npos;
+    EXPECT_TRUE(bReported);
+
+    // Too short a profile is dropped.
+    p->GetGroundZ(Point(415, 400));
+    Run("profile = {point(0, 100, 0), point(400, 100, 100), point(800, 100, 100)}");
+    EXPECT_EQ(p->GetGroundZ(Point(415, 100)), 0);
+    EXPECT_EQ(p->GetEx().m_pBridgePoints, nullptr);
+    delete p;
+}
+
+} // namespace
