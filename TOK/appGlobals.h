@@ -13,3 +13,5 @@ extern BAS::RCPtr<BAS::IIni> g_Config;
 // The running game object; null while no game exists.
 extern TOK::Game* g_pGame;
 extern bool g_bDeveloper;
+// Set at start-up when the game starts in safe mode; scripts may clear it.
+extern bool g_bSafeMode;

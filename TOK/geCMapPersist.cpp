@@ -36,6 +36,8 @@ GameObject* ReadObject(BAS::IPersistStream& stream, std::unordered_set<const Gam
     return pObject;
 }
 
+const BAS::PersistRegistration s_mapClass(CMap::kPersistId, []() -> BAS::IPersistent* { return new CMap; });
+
 } // namespace
 
 void CMap::Persist(BAS::IPersistStream& stream)

@@ -247,17 +247,18 @@ private:
     // inherited states.
     EntityState* FindState(int32_t iState, bool bGeometry) const;
     SpotRange FindSpotRange(int32_t iState, int32_t idSpotType) const;
-    // (-1, -1) when the state's spots cannot hold the type at all.
+    // (-1, -1) when the state's spots cannot hold the type at all. A state
+    // with one spot has no table, so the table is asked first.
     static SpotRange RangeOfType(const EntityState& state, int32_t idSpotType)
     {
         const int32_t t = static_cast<int32_t>(static_cast<uint32_t>(idSpotType) - kSpotTypeBase);
-        if (state.m_nSingleSpotIndex >= 0) {
-            if (state.m_nSingleSpotType != t) return {-1, -1};
-            return {state.m_nSingleSpotIndex, state.m_nSingleSpotIndex + 1};
+        if (static_cast<uint32_t>(t) < static_cast<uint32_t>(state.m_nSpotTypeRanges)) {
+            const SpotTypeRange& entry = state.m_pSpotTypeRanges[t];
+            return {entry.m_nBegin, entry.m_nEnd};
         }
-        if (static_cast<uint32_t>(t) >= static_cast<uint32_t>(state.m_nSpotTypeRanges)) return {-1, -1};
-        const SpotTypeRange& entry = state.m_pSpotTypeRanges[t];
-        return {entry.m_nBegin, entry.m_nEnd};
+        if (state.m_nSingleSpotIndex >= 0 && state.m_nSingleSpotType == t)
+            return {state.m_nSingleSpotIndex, state.m_nSingleSpotIndex + 1};
+        return {-1, -1};
     }
     // The first own state whose name begins with '_' and whose mesh
     // description is the given one (without regard to case).

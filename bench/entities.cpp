@@ -132,20 +132,27 @@ BENCHMARK(BM_ExpatAlone)->Unit(benchmark::kMillisecond);
 // state map and inherits. The vectors stand for lookups that may miss, so
 // they are indexed with their range check; each holds the same answers as
 // the lookup it is compared with.
+// The loading benchmark empties the tables, so a lookup run loads them
+// again when they are gone.
 struct Lookups {
-    Lookups()
+    void Refresh()
     {
+        const BAS::StringKey name(("B" + std::to_string(kEntities - 1)).c_str());
+        if (FindEntityByKey(name) && pEntity == FindEntityByKey(name)) return;
         TheFiles();
-        LoadAll();
-        pEntity = FindEntityByKey(BAS::StringKey(("B" + std::to_string(kEntities - 1)).c_str()));
+        if (!FindEntityByKey(name)) LoadAll();
+        pEntity = FindEntityByKey(name);
+        idDoor = GetSpotTypeByName(BAS::StringKey("Door"));
+        states.clear();
+        records.clear();
+        ranges.clear();
         // Every state index 64 times in a fixed mixed order, as objects ask.
         for (int32_t i = 0; i < 64 * g_entityTables.m_nStates; ++i)
             states.push_back(static_cast<int32_t>((i * 7919u) % static_cast<uint32_t>(g_entityTables.m_nStates)));
         for (int32_t s = 0; s < g_entityTables.m_nStates; ++s) {
             records.push_back(pEntity->GetState(s, false));
-            ranges.push_back(pEntity->GetSpotRange(s, GetSpotTypeByName(BAS::StringKey("Door"))));
+            ranges.push_back(pEntity->GetSpotRange(s, idDoor));
         }
-        idDoor = GetSpotTypeByName(BAS::StringKey("Door"));
     }
     Entity* pEntity = nullptr;
     std::vector<int32_t> states;
@@ -157,6 +164,7 @@ struct Lookups {
 Lookups& TheLookups()
 {
     static Lookups s_lookups;
+    s_lookups.Refresh();
     return s_lookups;
 }
 

@@ -2,6 +2,7 @@
 // The main script state with the class library and the bundled base classes
 // (data/TOK/autorun.lua), a small handle table, and everything the class
 // system and the objects keep process-wide cleared after each test.
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>

@@ -26,6 +26,28 @@ public:
     int32_t m_tAnim = 0;
 };
 
+inline TOK::GameObject* NewObject()
+{
+    return new TOK::GameObject(new TOK::CLuaClassInstance(BAS::StringKey("MapTestObject"), -1), false);
+}
+
+// A new object with the flags, placed at the point.
+inline TOK::GameObject* Place(const BAS::Point& pt, uint32_t uFlags = 1)
+{
+    TOK::GameObject* p = NewObject();
+    p->SetEnumFlags(uFlags);
+    p->PlaceAt(pt);
+    return p;
+}
+
+inline void Attach(TOK::GameObject& parent, TOK::GameObject& child)
+{
+    parent.EnsureExtension();
+    child.EnsureExtension();
+    parent.m_pEx->m_attaches.push_back(&child);
+    child.m_pEx->m_pParent = &parent;
+}
+
 class MapFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -50,28 +72,6 @@ protected:
         m_pMap.reset(TOK::CMap::Create(BAS::Point(iWidth, iHeight), 4));
         m_session.m_pMain = m_pMap.get();
         return *m_pMap;
-    }
-
-    static TOK::GameObject* NewObject()
-    {
-        return new TOK::GameObject(new TOK::CLuaClassInstance(BAS::StringKey("MapTestObject"), -1), false);
-    }
-
-    // A new object with the flags, placed at the point.
-    static TOK::GameObject* Place(const BAS::Point& pt, uint32_t uFlags = 1)
-    {
-        TOK::GameObject* p = NewObject();
-        p->SetEnumFlags(uFlags);
-        p->PlaceAt(pt);
-        return p;
-    }
-
-    static void Attach(TOK::GameObject& parent, TOK::GameObject& child)
-    {
-        parent.EnsureExtension();
-        child.EnsureExtension();
-        parent.m_pEx->m_attaches.push_back(&child);
-        child.m_pEx->m_pParent = &parent;
     }
 
     MapSession m_session;

@@ -142,6 +142,26 @@ TEST_F(EntityBuildTest, StatesCombineWithTheirMeshDescription)
     EXPECT_EQ(e.m_fileExists.at("well.mesh"), false);
 }
 
+TEST_F(EntityBuildTest, FilesAreJoinedToTheEntityPathWhenNotFoundAsGiven)
+{
+    Write("Shared/shared.mat", "");
+    Write("Units/Cart/cart.anim", "");
+    const Entity& e = Build("<entity path='Units/Cart'><state id='a'><mesh file='cart.mesh'/><anim file='cart.anim'/>"
+                            "<material id='m' file='Shared/shared.mat'/><material id='n' file='none.mat'/></state>"
+                            "</entity>");
+    const EntityState& a = e.m_pStates[0];
+    EXPECT_EQ(a.m_pMeshes[0].m_file, "Units/Cart/cart.mesh");
+    EXPECT_EQ(a.m_animFile, "Units/Cart/cart.anim");
+    EXPECT_EQ(a.m_pMeshes[0].m_materials[0].m_file, "Shared/shared.mat");
+    EXPECT_EQ(a.m_pMeshes[0].m_materials[1].m_file, "none.mat");
+
+    // Below a missing entity folder nothing is looked for one by one.
+    const Entity& lost = Build("<entity path='Lost'><state id='a'><mesh file='x.mesh'/></state></entity>");
+    EXPECT_EQ(lost.m_pStates[0].m_pMeshes[0].m_file, "Lost/x.mesh");
+    EXPECT_EQ(lost.m_fileExists.at("Lost"), false);
+    EXPECT_EQ(lost.m_fileExists.count("Lost/x.mesh"), 0u);
+}
+
 TEST_F(EntityBuildTest, TerrainSurfacesNameTheirTerrainType)
 {
     ScriptTerrainTypes script("TerrainTextures = { terrains = { [0] = { name = 'Grass' }, [1] = { name = 'Paving' } } }");

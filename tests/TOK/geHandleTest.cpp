@@ -8,6 +8,7 @@
 
 #include "BAS/crException.h"
 #include "BAS/dtIni.h"
+#include "LogCapture.h"
 #include "PersistBytes.h"
 #include "TOK/geHandle.h"
 
@@ -114,7 +115,9 @@ TEST_F(HandleTest, ChurnMatchesTheModel)
     for (auto [h, pObject] : dead) {
         Handle copy = h;
         GameObject* pNow = copy.GetObject();
-        if (generation[h.Index()] % 256 != h.Generation()) EXPECT_EQ(pNow, nullptr);
+        if (generation[h.Index()] % 256 != h.Generation()) {
+            EXPECT_EQ(pNow, nullptr);
+        }
     }
     EXPECT_EQ(g_pHandleManager->GetAsyncCount(), static_cast<int32_t>(live.size()));
 }
@@ -222,6 +225,19 @@ TEST(HandleManagerCreate, RefusesSizesThatCannotWork)
     EXPECT_EQ(g_pHandleManager->GetLowestIndex(), -5);
     EXPECT_EQ(g_pHandleManager->GetHighestIndex(), 6);
     HandleManager::FreeTables();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HandleTest, StatisticsLine)
+{
+    LogCapture log;
+    Take(Fake(1));
+    g_pHandleManager->LogStats();
+    EXPECT_EQ(log.Take("Allocated"),
+              std::vector<std::string>{"[Handle] Allocated sync: 0 (out of 5), Allocated async 1 (out of 4)"});
 }
 
 } // namespace

@@ -1,17 +1,20 @@
 // The sample world's realm loads with the engine's loader: hills, a lake with
 // one water level, and walkable ground wherever it is dry and not rock.
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 
-#include "BAS/fsDispatch.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsWin.h"
+#include "SampleDataFolder.h"
 #include "TOK/geTerrain.h"
 #include "TOK/geTerrainPassLimits.h"
+#include "TOK/pfAStar.h"
+#include "TOK/pfPath.h"
+#include "TOK/pfRealm.h"
+#include "TOK/pfSettings.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+const std::string kValley = "Missions/Demo/Valley/Valley";
 
 void WalkableLimits(int32_t& iSlope, int32_t& iDepth)
 {
@@ -23,13 +26,7 @@ class SampleRealmTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_previous = std::filesystem::current_path();
-        const char* szTestData = std::getenv("VL_TEST_DATA");
-        ASSERT_NE(szTestData, nullptr);
-        std::filesystem::current_path(std::filesystem::path(szTestData) / ".." / ".." / "data");
-        BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
-        pTable->Mount(BAS::CreateWinFS(), "");
-        BAS::SetGlobalFS(pTable);
+        m_pData = std::make_unique<SampleDataFolder>();
         TOK::SetPassabilityVariablesReader(WalkableLimits);
         TOK::ResetPassabilityLimits();
     }
@@ -37,16 +34,15 @@ protected:
     {
         TOK::SetPassabilityVariablesReader(nullptr);
         TOK::ResetPassabilityLimits();
-        BAS::ShutdownGlobalFS();
-        std::filesystem::current_path(m_previous);
+        m_pData.reset();
     }
 
-    std::filesystem::path m_previous;
+    std::unique_ptr<SampleDataFolder> m_pData;
 };
 
 TEST_F(SampleRealmTest, ValleyHasHillsALakeAndWalkableGround)
 {
-    const std::string strBase = "Missions/Demo/Valley/Valley";
+    const std::string& strBase = kValley;
     TOK::Terrain terrain;
     terrain.Load(strBase + ".terrain", strBase + ".visible.terrain", strBase + ".water", strBase + ".type",
                  strBase + ".road");
@@ -71,6 +67,39 @@ TEST_F(SampleRealmTest, ValleyHasHillsALakeAndWalkableGround)
         }
     EXPECT_EQ(nDryBlocked, 0);
     EXPECT_EQ(nWetOpen, 0);
+}
+
+// The realm's pathfinding parts as loading builds them: the settings of
+// "data/pathfind.ini" bound to the terrain, and the A* finder.
+struct ValleyPathfinding : TOK::IPathfindRealm {
+    TOK::Terrain terrain;
+    TOK::PathfindSettings settings;
+    TOK::Terrain* GetTerrain() override { return &terrain; }
+    TOK::PathfindSettings* GetPathfindSettings() override { return &settings; }
+};
+
+TEST_F(SampleRealmTest, WalkersCrossTheValley)
+{
+    ValleyPathfinding realm;
+    realm.terrain.Load(kValley + ".terrain", kValley + ".visible.terrain", kValley + ".water", kValley + ".type",
+                       kValley + ".road");
+    TOK::ReadPathfindIni(realm.settings);
+    realm.settings.m_pTerrain = &realm.terrain;
+    ASSERT_EQ(realm.settings.m_aClasses[0].m_uBlockMask, 9);
+    std::unique_ptr<TOK::AStarPathfinder> pFinder(TOK::AStarPathfinder::Create(&realm));
+    const BAS::Point start(600, 600), dest(12200, 12000);
+    std::unique_ptr<TOK::IPath> pPath(pFinder->FindPath(start, dest, 80, 1000, 20, 0));
+    ASSERT_NE(pPath, nullptr);
+    EXPECT_FALSE(pPath->IsWaypointPath()) << "the search reaches the far corner";
+    BAS::Point pos = start;
+    int32_t iDuration = 0, nSteps = 0;
+    while (pPath->GetNextPoint(pos, iDuration) == TOK::pfInProgress) {
+        ++nSteps;
+        ASSERT_EQ(GetPassability(realm.terrain, pos) & TOK::kPassBlocked, 0) << pos.x << "," << pos.y;
+    }
+    EXPECT_EQ(pPath->GetState(), TOK::pfFinished);
+    EXPECT_TRUE(pos.EqualXY(dest));
+    EXPECT_GE(nSteps, 16000 / 80);
 }
 
 } // namespace

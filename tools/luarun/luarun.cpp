@@ -15,11 +15,16 @@
 #include <cstring>
 
 #include "BAS/crException.h"
+#include "BAS/crRandom.h"
+#include "BAS/fsBlockDecompress.h"
 #include "BAS/fsDispatch.h"
 #include "BAS/fsGlobal.h"
 #include "BAS/fsWin.h"
+#include "Platform/Clock/TickCount.h"
 #include "TOK/appGlobals.h"
 #include "TOK/luaBoxLib.h"
+#include "TOK/luaEngineGlobals.h"
+#include "TOK/luaExports.h"
 #include "TOK/luaPersist.h"
 #include "TOK/luaPointLib.h"
 #include "TOK/luaState.h"
@@ -88,7 +93,9 @@ void closeCoreState(lua_State *L) {
 lua_State *openEngineState() {
   BAS::RCPtr<BAS::IDispatchFS> mounts = BAS::CreateDispatchFS();
   mounts->Mount(BAS::CreateWinFS(), "");
-  BAS::SetGlobalFS(mounts);
+  BAS::RCPtr<BAS::IBlockDecompressFS> files = BAS::CreateBlockDecompressFS(mounts);
+  BAS::RegisterPageCodecs(*files);
+  BAS::SetGlobalFS(files);
   g_Config = BAS::CreateIni();
   g_Config->SetInt("Engine", "LuaMemory", poolMegabytes());
   try {
@@ -100,12 +107,17 @@ lua_State *openEngineState() {
   /* the engine's value types and variables, which start-up registers later */
   OpenPointLib(g_LuaState);
   OpenBoxLib(g_LuaState);
+  RegisterLuaExports(g_LuaState);
   RegisterVarLib(g_LuaState);
+  /* the utility globals, with the process generator that the game set-up makes */
+  BAS::CreateAsyncRandomGenerator(Platform::GetTickCount());
+  RegisterEngineGlobals();
   return g_LuaState;
 }
 
 void closeEngineState() {
   DoneLua();
+  BAS::DestroyAsyncRandomGenerator();
   g_Config = nullptr;
   BAS::ShutdownGlobalFS();
 }
