@@ -1,6 +1,7 @@
 #include "TOK/luaExports.h"
 
 #include "TOK/luaFolderState.h"
+#include "TOK/luaSaveGameFunctions.h"
 #include "TOK/luaUtf8.h"
 #include "TOK/luaWorldFunctions.h"
 #include "lauxlib.h"
@@ -13,5 +14,6 @@ void RegisterLuaExports(lua_State* L)
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     luaI_openlib(L, nullptr, kLuaFolderStateFunctions, 0);
     luaI_openlib(L, nullptr, g_LuaWorldFunctions, 0);
+    luaI_openlib(L, nullptr, g_LuaSaveGameFunctions, 0);
     lua_pop(L, 1);
 }
