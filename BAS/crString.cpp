@@ -40,4 +40,13 @@ std::string ToLower(std::string_view text)
     return lower;
 }
 
+int StrICmp(const char* a, const char* b)
+{
+    auto lower = [](char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); };
+    for (;; ++a, ++b) {
+        const unsigned char ca = lower(*a), cb = lower(*b);
+        if (ca != cb || ca == 0) return ca - cb;
+    }
+}
+
 } // namespace BAS

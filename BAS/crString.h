@@ -10,6 +10,10 @@ namespace BAS {
 // cannot be applied.
 [[gnu::format(printf, 1, 2)]] std::string FormatString(const char* szFormat, ...);
 
+// _stricmp: compares byte by byte after lowering ASCII capitals only, so the
+// order never depends on the locale ('_' sorts before letters).
+int StrICmp(const char* a, const char* b);
+
 // The whole text, of any length: for texts that are run or looked up,
 // where a cut would change their meaning. Empty when the format cannot be
 // applied.

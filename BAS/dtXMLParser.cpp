@@ -7,6 +7,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -75,25 +76,42 @@ class CXmlParser;
 
 class CXmlElement : public IXmlElement {
 public:
-    CXmlElement(const char* szName, CXmlElement* pParent, CXmlParser* pParser, const char** aszAttrs)
-        : m_strName(szName), m_key(szName), m_pParent(pParent), m_pParser(pParser)
+    explicit CXmlElement(CXmlParser* pParser) : m_pParser(pParser) {}
+
+    // Makes this object the element of a new start tag, keeping the
+    // capacity of its texts and attributes from earlier elements.
+    void Reset(const char* szName, StringKey key, CXmlElement* pParent, int32_t iLine, const char** aszAttrs,
+               StringKey (*pfnKey)(CXmlParser&, const char*))
     {
-        m_attrs.reserve(8);
-        for (; aszAttrs[0]; aszAttrs += 2) m_attrs.push_back({StringKey(aszAttrs[0]), aszAttrs[0], aszAttrs[1]});
+        m_strName.assign(szName);
+        m_key = key;
+        m_pParent = pParent;
+        m_iLine = iLine;
+        m_strText.clear();
+        size_t n = 0;
+        for (; aszAttrs[0]; aszAttrs += 2, ++n) {
+            if (n == m_attrs.size()) m_attrs.emplace_back();
+            XmlAttribute& attr = m_attrs[n];
+            attr.key = pfnKey(*m_pParser, aszAttrs[0]);
+            attr.strName.assign(aszAttrs[0]);
+            attr.strValue.assign(aszAttrs[1]);
+        }
+        m_nAttrs = n;
     }
 
     IXmlParser* GetParser() override;
     const char* GetName() override { return m_strName.c_str(); }
     StringKey GetKey() override { return m_key; }
     IXmlElement* GetParent() override { return m_pParent; }
+    int32_t GetLine() override { return m_iLine; }
     StringKey GetAttrKey(uint32_t uIndex) override
     {
-        return uIndex < m_attrs.size() ? m_attrs[uIndex].key : StringKey::Null();
+        return uIndex < m_nAttrs ? m_attrs[uIndex].key : StringKey::Null();
     }
     const char* GetAttr(StringKey key) override
     {
-        for (const XmlAttribute& attr : m_attrs)
-            if (attr.key == key) return attr.strValue.c_str();
+        for (size_t i = 0; i < m_nAttrs; ++i)
+            if (m_attrs[i].key == key) return m_attrs[i].strValue.c_str();
         return nullptr;
     }
     int32_t GetAttrInt(StringKey key) override
@@ -112,14 +130,14 @@ public:
         strOut = sz ? sz : "";
         return strOut;
     }
-    uint32_t GetAttrCount() override { return static_cast<uint32_t>(m_attrs.size()); }
+    uint32_t GetAttrCount() override { return static_cast<uint32_t>(m_nAttrs); }
     const char* GetAttrName(uint32_t uIndex) override
     {
-        return uIndex < m_attrs.size() ? m_attrs[uIndex].strName.c_str() : nullptr;
+        return uIndex < m_nAttrs ? m_attrs[uIndex].strName.c_str() : nullptr;
     }
     const char* GetAttrValue(uint32_t uIndex) override
     {
-        return uIndex < m_attrs.size() ? m_attrs[uIndex].strValue.c_str() : nullptr;
+        return uIndex < m_nAttrs ? m_attrs[uIndex].strValue.c_str() : nullptr;
     }
     const char* GetText() override { return m_strText.c_str(); }
     uint32_t GetTextLength() override { return static_cast<uint32_t>(m_strText.size()); }
@@ -130,9 +148,12 @@ private:
     std::string m_strName;
     StringKey m_key;
     std::string m_strText;
-    CXmlElement* m_pParent;
+    CXmlElement* m_pParent = nullptr;
     CXmlParser* m_pParser;
+    int32_t m_iLine = 0;
+    // Only the first m_nAttrs are the element's; the rest keep capacity.
     std::vector<XmlAttribute> m_attrs;
+    size_t m_nAttrs = 0;
 };
 
 [[noreturn]] void ThrowForCode(int32_t iCode)
@@ -189,26 +210,40 @@ public:
         if (!pBlock || !pReader) BAS_THROW(XML::ExXmlInvalidPointer);
         m_pReader = pReader;
         const uint32_t uSize = pBlock->GetSize();
-        std::unique_ptr<char[]> buffer(new char[uSize ? uSize : 1]);
-        pBlock->Read(0, buffer.get(), uSize);
 
-        // One final piece; only a block past expat's int length is cut up.
+        // The block is read straight into expat's own buffer, one final
+        // piece; only a block past expat's int length is cut up.
         constexpr uint32_t kPiece = 1u << 30;
         XML_Status status = XML_STATUS_OK;
         uint32_t uDone = 0;
         do {
             const uint32_t uLen = std::min(uSize - uDone, kPiece);
             const bool bLast = uDone + uLen == uSize;
-            status = XML_Parse(m_parser, buffer.get() + uDone, static_cast<int>(uLen), bLast);
+            if (uLen == 0) {
+                status = XML_Parse(m_parser, "", 0, bLast);
+                break;
+            }
+            // Null with the parser's error code set (no memory, or a parser
+            // that has finished its document).
+            void* pBuffer = XML_GetBuffer(m_parser, static_cast<int>(uLen));
+            if (!pBuffer) {
+                status = XML_STATUS_ERROR;
+                break;
+            }
+            pBlock->Read(uDone, pBuffer, uLen);
+            status = XML_ParseBuffer(m_parser, static_cast<int>(uLen), bLast);
             uDone += uLen;
         } while (status == XML_STATUS_OK && uDone < uSize);
 
-        if (m_pending) std::rethrow_exception(std::exchange(m_pending, nullptr));
+        if (m_pending) {
+            m_nDepth = 0;
+            std::rethrow_exception(std::exchange(m_pending, nullptr));
+        }
         if (status != XML_STATUS_OK) {
             m_iErrorCode = XML_GetErrorCode(m_parser);
             m_iErrorLine = static_cast<int32_t>(XML_GetCurrentLineNumber(m_parser));
             m_iErrorColumn = static_cast<int32_t>(XML_GetCurrentColumnNumber(m_parser));
-            m_stack.clear();
+            m_nDepth = 0;
             ThrowForCode(m_iErrorCode);
         }
         m_iErrorCode = 0;
@@ -238,28 +273,40 @@ private:
         }
     }
 
+    // The interned key of a name without taking the intern lock each time.
+    static StringKey KeyOf(CXmlParser& self, const char* szName)
+    {
+        CachedKey& cached = self.m_keys[(reinterpret_cast<uintptr_t>(szName) >> 3) % self.m_keys.size()];
+        if (cached.szName != szName || std::strcmp(cached.key.c_str(), szName) != 0) cached = {szName, StringKey(szName)};
+        return cached.key;
+    }
+
     static void XMLCALL OnStart(void* pUser, const XML_Char* szName, const XML_Char** aszAttrs)
     {
         Guarded(pUser, [&](CXmlParser& self) {
-            CXmlElement* pParent = self.m_stack.empty() ? nullptr : self.m_stack.back().get();
-            self.m_stack.push_back(std::make_unique<CXmlElement>(szName, pParent, &self, aszAttrs));
-            self.m_pReader->OnElementBegin(self.m_stack.back().get());
+            CXmlElement* pParent = self.m_nDepth ? self.m_stack[self.m_nDepth - 1].get() : nullptr;
+            const auto iLine = static_cast<int32_t>(XML_GetCurrentLineNumber(self.m_parser));
+            if (self.m_nDepth == self.m_stack.size()) self.m_stack.push_back(std::make_unique<CXmlElement>(&self));
+            CXmlElement* pElement = self.m_stack[self.m_nDepth].get();
+            pElement->Reset(szName, KeyOf(self, szName), pParent, iLine, aszAttrs, &CXmlParser::KeyOf);
+            ++self.m_nDepth;
+            self.m_pReader->OnElementBegin(pElement);
         });
     }
 
     static void XMLCALL OnEnd(void* pUser, const XML_Char*)
     {
         Guarded(pUser, [&](CXmlParser& self) {
-            if (self.m_stack.empty()) BAS_THROW(XML::ExXmlStackError);
-            self.m_pReader->OnElementEnd(self.m_stack.back().get());
-            self.m_stack.pop_back();
+            if (self.m_nDepth == 0) BAS_THROW(XML::ExXmlStackError);
+            self.m_pReader->OnElementEnd(self.m_stack[self.m_nDepth - 1].get());
+            --self.m_nDepth;
         });
     }
 
     static void XMLCALL OnText(void* pUser, const XML_Char* p, int iLen)
     {
         Guarded(pUser, [&](CXmlParser& self) {
-            if (!self.m_stack.empty()) self.m_stack.back()->AppendText(p, iLen);
+            if (self.m_nDepth) self.m_stack[self.m_nDepth - 1]->AppendText(p, iLen);
         });
     }
 
@@ -268,7 +315,17 @@ private:
     int32_t m_iErrorColumn = -1;
     XML_Parser m_parser;
     IXmlReader* m_pReader = nullptr;
+    // The open elements are the first m_nDepth; deeper ones wait for reuse.
     std::vector<std::unique_ptr<CXmlElement>> m_stack;
+    size_t m_nDepth = 0;
+    // Names seen in this document, direct-mapped by expat's pointer to them;
+    // checked by text, since expat reuses a tag's buffer for the next name.
+    struct CachedKey {
+        const char* szName = nullptr;
+        StringKey key;
+    };
+    // Small enough that creating a parser stays a small allocation.
+    std::array<CachedKey, 32> m_keys{};
     std::exception_ptr m_pending;
 };
 

@@ -23,6 +23,8 @@ public:
     virtual StringKey GetKey() = 0;
     // Null for the root element.
     virtual IXmlElement* GetParent() = 0;
+    // The line of the start tag, from 1, for a loader's reports.
+    virtual int32_t GetLine() = 0;
     // The null key past the last attribute.
     virtual StringKey GetAttrKey(uint32_t uIndex) = 0;
     // Keys compare by identity. Null when missing.

@@ -5,11 +5,16 @@
 #include "BAS/memAlloc.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <new>
 
 #include "BAS/memDbgAlloc.h"
+
+#if VL_CHECK_DELETE_KIND
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace BAS {
 
@@ -108,56 +113,74 @@ bool IsProcessCrashed()
 // the address sanitizer reports as a mismatch. The aligned forms stay with
 // the runtime, which pairs them with each other.
 
-void* operator new(std::size_t size)
+namespace {
+
+enum class NewKind : uint32_t { Scalar, Array };
+
+#if VL_CHECK_DELETE_KIND
+// Sanitizer builds: once both forms go through the allocator the heap cannot
+// tell new from new[], so each block carries its form in front of it and a
+// delete of the other form is reported, as the plain heap's checks would.
+struct alignas(16) NewHeader {
+    uint32_t uMark;
+};
+constexpr uint32_t kMarks[] = {0x5CA1A2ED, 0xA22A7ED5};
+constexpr uint32_t kFreedMark = 0xF2EED0FF;
+const char* const kForms[] = {"operator new", "operator new []"};
+const char* const kDeletes[] = {"operator delete", "operator delete []"};
+
+void* New(std::size_t size, NewKind kind)
+{
+    auto* pHeader = static_cast<NewHeader*>(BAS::AllocateOrThrow(BAS::GlobalAllocator(), size + sizeof(NewHeader)));
+    pHeader->uMark = kMarks[static_cast<int>(kind)];
+    return pHeader + 1;
+}
+
+void Delete(void* p, NewKind kind)
+{
+    if (!p)
+        return;
+    NewHeader* pHeader = static_cast<NewHeader*>(p) - 1;
+    const int iKind = static_cast<int>(kind);
+    if (pHeader->uMark != kMarks[iKind]) {
+        const char* szMade = pHeader->uMark == kMarks[1 - iKind] ? kForms[1 - iKind] : "no operator new (freed twice, or never made so)";
+        std::fprintf(stderr, "ERROR: engine allocator: alloc-dealloc-mismatch (%s vs %s) at %p\n", szMade, kDeletes[iKind], p);
+        __sanitizer_print_stack_trace();
+        std::abort();
+    }
+    pHeader->uMark = kFreedMark;
+    BAS::GlobalAllocator().Free(pHeader);
+}
+#else
+void* New(std::size_t size, NewKind)
 {
     return BAS::AllocateOrThrow(BAS::GlobalAllocator(), size);
 }
 
-void* operator new[](std::size_t size)
+void Delete(void* p, NewKind)
 {
-    return BAS::AllocateOrThrow(BAS::GlobalAllocator(), size);
+    BAS::GlobalAllocator().Free(p);
 }
+#endif
 
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+void* NewOrNull(std::size_t size, NewKind kind) noexcept
 {
     try {
-        return BAS::AllocateOrThrow(BAS::GlobalAllocator(), size);
+        return New(size, kind);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
+} // namespace
 
-void operator delete(void* p) noexcept
-{
-    BAS::GlobalAllocator().Free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    BAS::GlobalAllocator().Free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    BAS::GlobalAllocator().Free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    BAS::GlobalAllocator().Free(p);
-}
-
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    BAS::GlobalAllocator().Free(p);
-}
-
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    BAS::GlobalAllocator().Free(p);
-}
+void* operator new(std::size_t size) { return New(size, NewKind::Scalar); }
+void* operator new[](std::size_t size) { return New(size, NewKind::Array); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return NewOrNull(size, NewKind::Scalar); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return NewOrNull(size, NewKind::Array); }
+void operator delete(void* p) noexcept { Delete(p, NewKind::Scalar); }
+void operator delete[](void* p) noexcept { Delete(p, NewKind::Array); }
+void operator delete(void* p, std::size_t) noexcept { Delete(p, NewKind::Scalar); }
+void operator delete[](void* p, std::size_t) noexcept { Delete(p, NewKind::Array); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Delete(p, NewKind::Scalar); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Delete(p, NewKind::Array); }

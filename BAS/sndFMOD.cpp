@@ -83,6 +83,15 @@ int32_t SeekFile(void* pHandle, int32_t iPosition, signed char iOrigin)
 
 int32_t TellFile(void* pHandle) { return static_cast<int32_t>(static_cast<FileHandle*>(pHandle)->uPosition); }
 
+} // namespace
+
+FileCallbacks GetSoundFileCallbacks()
+{
+    return {OpenFile, CloseFile, ReadFile, SeekFile, TellFile};
+}
+
+namespace {
+
 uint32_t StreamMode(uint32_t uFlags, int32_t iLoopStartMs, int32_t iLoopEndMs)
 {
     uint32_t uMode = 0;
@@ -246,7 +255,8 @@ void FMODSound::Init(int32_t iChannels, void* const* /*ppWindow*/)
     FSOUND_SetMemorySystem(m_pPool.get(), m_iPoolSize);
     // A back-end that failed to start plays nothing; the caller is not told.
     FSOUND_Init(kMixRate, iChannels);
-    FSOUND_File_SetCallbacks(OpenFile, CloseFile, ReadFile, SeekFile, TellFile);
+    const FileCallbacks files = GetSoundFileCallbacks();
+    FSOUND_File_SetCallbacks(files.pOpen, files.pClose, files.pRead, files.pSeek, files.pTell);
     m_vStreams.assign(static_cast<size_t>(std::max(iChannels, 0)), 0);
     m_vPending.clear();
     m_vPending.reserve(m_vStreams.size());

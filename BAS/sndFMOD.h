@@ -8,6 +8,7 @@
 
 #include "BAS/crException.h"
 #include "BAS/sndLib.h"
+#include "Platform/FSound/SoundStream.h"
 
 namespace BAS {
 
@@ -52,5 +53,9 @@ private:
 
 // A size of 0 or less means 4 MB.
 std::unique_ptr<ISoundLib> CreateFMODSound(int32_t iPoolSize);
+
+// The file access the back-end installs: the global file system, where a
+// name that does not exist is tried with "ogg", then "wav".
+FileCallbacks GetSoundFileCallbacks();
 
 } // namespace BAS

@@ -64,7 +64,7 @@ std::string FormatFileLine(const std::string& strFile, int iLine, const char* sz
 // (scripts may run on a thread with a small stack) and splits it at every
 // line feed; a carriage return stays at the end of its line, and the empty
 // rest after a final line feed is no line.
-bool ReadSourceFile(const std::string& strFile, SourceFileCache& cache)
+void ReadSourceFile(const std::string& strFile, SourceFileCache& cache)
 {
     cache.m_bTried = true;
     cache.m_strFile = strFile;
@@ -72,7 +72,7 @@ bool ReadSourceFile(const std::string& strFile, SourceFileCache& cache)
     cache.m_lines.clear();
     cache.m_bRead = false;
     if (!BAS::GetGlobalFS())
-        return false;
+        return;
     try {
         BAS::RCPtr<BAS::IBlock> pFile = BAS::FSOpen(strFile.c_str(), BAS::FS::omRead | BAS::FS::omShareRead);
         uint32_t uSize = pFile->GetSize();
@@ -80,9 +80,9 @@ bool ReadSourceFile(const std::string& strFile, SourceFileCache& cache)
         pFile->Read(0, cache.m_bytes.data(), uSize);
         cache.m_bytes[uSize] = '\0';
     } catch (const BAS::Exception&) {
-        return false;
+        return;
     } catch (const std::bad_alloc&) {
-        return false;
+        return;
     }
     char* pStart = cache.m_bytes.data();
     char* pEnd = pStart + cache.m_bytes.size() - 1;
@@ -95,7 +95,6 @@ bool ReadSourceFile(const std::string& strFile, SourceFileCache& cache)
         pStart = pFeed + 1;
     }
     cache.m_bRead = true;
-    return true;
 }
 
 std::string BuildLineText(const LineRecord& record, SourceFileCache& cache)

@@ -12,6 +12,7 @@
 #include "TOK/appGlobals.h"
 #include "TOK/luaErrorText.h"
 #include "TOK/luaEval.h"
+#include "TOK/luaLib.h"
 #include "TOK/luaLineHistory.h"
 #include "TOK/luaProfileReport.h"
 #include "TOK/luaStatsSender.h"
@@ -22,16 +23,17 @@ lua_State* g_LuaState = nullptr;
 
 namespace {
 
-// Places 6 (the engine's os and io) and 9 (the engine's globals) join
-// with the engine libraries.
+// The engine's globals come last: they replace loaders of base and package.
 constexpr LuaLibraryOpener kLibraries[] = {
     {"base", luaopen_base},
     {"table", luaopen_table},
     {"package", luaopen_package},
     {"string", luaopen_string},
     {"profiler", luaopen_profiler},
+    {"io", OpenEngineOsIoLib},
     {"debug", luaopen_debug},
     {"lfs", luaopen_lfs},
+    {"globals", OpenEngineGlobalsLib},
 };
 
 // The open states share the one script pool and the statistics sender.

@@ -131,6 +131,15 @@ TEST(Helpers, FormatStringAndToLower)
     EXPECT_EQ(BAS::ToLower("\xC4-1_"), "\xC4-1_");
 }
 
+TEST(Helpers, StrICmpLowersAsciiOnly)
+{
+    EXPECT_EQ(BAS::StrICmp("Door", "dOOR"), 0);
+    EXPECT_LT(BAS::StrICmp("_a", "A"), 0);  // '_' sorts before the lowered letters
+    EXPECT_LT(BAS::StrICmp("Door", "doors"), 0);
+    EXPECT_GT(BAS::StrICmp("\xE4", "z"), 0);
+    EXPECT_NE(BAS::StrICmp("\xC4", "\xE4"), 0);
+}
+
 namespace {
 
 std::string FormatWhole(const char* szFormat, ...)

@@ -75,6 +75,47 @@ TEST(XmlParser, EventsTextsAndParents)
     EXPECT_EQ(parser->GetErrorColumn(), -1);
 }
 
+// The line of each start tag, also for a tag spread over lines and inside text.
+TEST(XmlParser, ElementsKnowTheLineOfTheirStartTag)
+{
+    std::vector<std::string> lines;
+    auto check = [&](IXmlElement* e) { lines.push_back(std::string(e->GetName()) + std::to_string(e->GetLine())); };
+    class CLines : public IXmlReader {
+    public:
+        explicit CLines(decltype(check)& f) : m_f(f) {}
+        void OnElementBegin(IXmlElement* e) override { m_f(e); }
+        void OnElementEnd(IXmlElement* e) override { m_f(e); }
+        decltype(check)& m_f;
+    } reader(check);
+    CreateXmlParser()->Parse(TextBlock("<a>\n  <b/>\ntext\n<c\n x='1'>\n</c></a>"), &reader);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a1", "b2", "b2", "c4", "c4", "a1"}));
+}
+
+// Siblings follow each other with their own attributes only, also where a
+// longer list came before.
+TEST(XmlParser, SiblingsKeepNothingOfEachOther)
+{
+    std::vector<std::string> seen;
+    auto check = [&](IXmlElement* e) {
+        std::string line = std::string(e->GetName()) + ":" + std::to_string(e->GetAttrCount());
+        for (const char* szName : {"x", "y", "z"}) {
+            const char* szValue = e->GetAttr(StringKey(szName));
+            line += std::string(" ") + szName + "=" + (szValue ? szValue : "-");
+        }
+        seen.push_back(line + " " + e->GetText());
+    };
+    class CSeen : public IXmlReader {
+    public:
+        explicit CSeen(decltype(check)& f) : m_f(f) {}
+        void OnElementBegin(IXmlElement*) override {}
+        void OnElementEnd(IXmlElement* e) override { m_f(e); }
+        decltype(check)& m_f;
+    } reader(check);
+    CreateXmlParser()->Parse(TextBlock("<r><a x='1' y='2'>t</a><b z='3'/><a/></r>"), &reader);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a:2 x=1 y=2 z=- t", "b:1 x=- y=- z=3 ", "a:0 x=- y=- z=- ",
+                                              "r:0 x=- y=- z=- "}));
+}
+
 TEST(XmlParser, EncodingFromTheDocument)
 {
     CRecorder reader;

@@ -74,3 +74,32 @@ TEST(Allocator, GlobalOperatorsThrowOrAnswerNullByForm)
 }
 
 } // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The sanitizer build must still see a delete of the other form, although
+// both forms go through the engine's allocator.
+TEST(AllocatorDeathTest, DeleteOfTheOtherFormIsReportedUnderTheSanitizer)
+{
+    if (!kAddressSanitizer)
+        GTEST_SKIP() << "needs the address sanitizer";
+    // Through a volatile pointer, so the compiler cannot pair or drop the calls.
+    EXPECT_DEATH(
+        {
+            int* volatile p = new int[4];
+            delete p;
+        },
+        "alloc-dealloc-mismatch \\(operator new \\[\\] vs operator delete\\)");
+    EXPECT_DEATH(
+        {
+            int* volatile p = new int;
+            delete[] p;
+        },
+        "alloc-dealloc-mismatch \\(operator new vs operator delete \\[\\]\\)");
+    int* volatile pArray = new int[4];
+    delete[] pArray;
+}

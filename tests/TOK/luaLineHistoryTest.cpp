@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "BAS/DiskFolderFS.h"
+#include "BAS/crRefCount.h"
+#include "BAS/fs.h"
+#include "BAS/fsWin.h"
 #include "CoreLuaState.h"
 #include "lauxlib.h"
 #include "lua.h"
@@ -33,6 +36,38 @@ std::string NumberedLines(int iCount)
         strText += "line " + std::to_string(i) + "\n";
     return strText;
 }
+
+// The disk, counting the files opened through it.
+class CountingDiskFS : public BAS::IFileSystem, public BAS::CRefCounted {
+public:
+    BAS::RCPtr<BAS::IBlock> Open(const char* szPath, uint32_t uMode) override
+    {
+        ++m_iOpens;
+        return m_pDisk->Open(szPath, uMode);
+    }
+    BAS::RCPtr<BAS::FS::IEnum> FindFirst(const char* szPath) override { return m_pDisk->FindFirst(szPath); }
+    bool Exists(const char* szPath) override { return m_pDisk->Exists(szPath); }
+    uint32_t GetFileSize(const char* szPath) override { return m_pDisk->GetFileSize(szPath); }
+    void Delete(const char* szPath) override { m_pDisk->Delete(szPath); }
+    void Rename(const char* szOld, const char* szNew) override { m_pDisk->Rename(szOld, szNew); }
+    uint32_t GetAttributes(const char* szPath) override { return m_pDisk->GetAttributes(szPath); }
+    void SetAttributes(const char* szPath, uint32_t uSet, uint32_t uClear) override
+    {
+        m_pDisk->SetAttributes(szPath, uSet, uClear);
+    }
+    void CreateDir(const char* szPath) override { m_pDisk->CreateDir(szPath); }
+    BAS::RCPtr<BAS::IBlock> GetProperty(const char* szPath, const BAS::StringKey& key) override
+    {
+        return m_pDisk->GetProperty(szPath, key);
+    }
+    void Flush() override { m_pDisk->Flush(); }
+    BAS::RCPtr<BAS::IFileSystem> GetWrappedFS() override { return m_pDisk; }
+
+    int m_iOpens = 0;
+
+private:
+    BAS::RCPtr<BAS::IFileSystem> m_pDisk = BAS::CreateWinFS();
+};
 
 class LuaLineHistoryTest : public DiskFolderFS {
 protected:
@@ -96,6 +131,23 @@ TEST_F(LuaLineHistoryTest, FileLinesAndTheirFailures)
                               "[Inline source] return 1 + 2",
                               "[Inline source] =stdin",
                           }));
+}
+
+// Within one print, records of the file read last share its lines.
+TEST_F(LuaLineHistoryTest, ConsecutiveRecordsOfAFileReadItOnce)
+{
+    BAS::RCPtr<CountingDiskFS> pCounting(new CountingDiskFS);
+    BAS::SetGlobalFS(pCounting);
+    MakeFile("a.lua", NumberedLines(3));
+    MakeFile("b.lua", NumberedLines(3));
+    RecordLuaLine("@a.lua", 1);
+    RecordLuaLine("@a.lua", 2);
+    RecordLuaLine("inline", 1);
+    RecordLuaLine("@a.lua", 3);
+    RecordLuaLine("@b.lua", 1);
+    RecordLuaLine("@a.lua", 1);
+    EXPECT_EQ(Print(6).size(), 6u);
+    EXPECT_EQ(pCounting->m_iOpens, 3);
 }
 
 TEST_F(LuaLineHistoryTest, ATextOnceBuiltIsReused)

@@ -25,12 +25,13 @@ TEST_F(LuaState, OpensItsLibrariesInOrderAndNoOthers)
     std::vector<std::string> names;
     for (const LuaLibraryOpener& library : GetLuaLibraryOpeners())
         names.emplace_back(library.szName);
-    EXPECT_EQ(names, (std::vector<std::string>{"base", "table", "package", "string", "profiler", "debug", "lfs"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"base", "table", "package", "string", "profiler", "io", "debug", "lfs",
+                                                "globals"}));
     Run("kinds = type(coroutine) .. type(table) .. type(package) .. type(string) .. type(profiler) ..\n"
-        "        type(debug) .. type(lfs)\n"
-        "missing = type(math) .. type(io) .. type(os)");
-    EXPECT_EQ(Global("kinds"), "tabletabletabletabletabletabletable");
-    EXPECT_EQ(Global("missing"), "nilnilnil");
+        "        type(io) .. type(os) .. type(debug) .. type(lfs) .. type(utf8)\n"
+        "missing = type(math)");
+    EXPECT_EQ(Global("kinds"), "tabletabletabletabletabletabletabletabletabletable");
+    EXPECT_EQ(Global("missing"), "nil");
     EXPECT_EQ(lua_gettop(L), 0);
 }
 

@@ -20,6 +20,7 @@
 namespace {
 
 std::vector<std::string> g_printed;
+std::string g_strFolder;
 
 void Collect(const char* szLine)
 {
@@ -31,9 +32,13 @@ void MountTemporaryFolder()
     static bool s_bMounted = false;
     if (s_bMounted)
         return;
-    std::string strTemplate = (std::filesystem::temp_directory_path() / "vl_fuzz_lines_XXXXXX").string();
-    if (!::mkdtemp(strTemplate.data()) || ::chdir(strTemplate.c_str()) != 0)
+    g_strFolder = (std::filesystem::temp_directory_path() / "vl_fuzz_lines_XXXXXX").string();
+    if (!::mkdtemp(g_strFolder.data()) || ::chdir(g_strFolder.c_str()) != 0)
         std::abort();
+    std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(g_strFolder, error);
+    });
     BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
     pTable->Mount(BAS::CreateWinFS(), "");
     BAS::SetGlobalFS(pTable);

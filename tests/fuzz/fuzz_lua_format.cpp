@@ -55,11 +55,10 @@ std::optional<std::string> ExpectedText(const std::string &format) {
     if (argument >= kArgumentsPerRound * kRounds || argument % kArgumentsPerRound >= 5) return std::nullopt;
     int32_t value = int32_t(kNumbers[argument % kArgumentsPerRound]);
     argument++;
-    std::string spec = format.substr(start, i + 1 - start);
+    std::string directive = format.substr(start, i + 1 - start);
     char buffer[512];
-    int n = strchr("di", format[i]) ? snprintf(buffer, sizeof buffer, spec.c_str(), int(value))
-            : format[i] == 'c'      ? snprintf(buffer, sizeof buffer, spec.c_str(), int(value))
-                                    : snprintf(buffer, sizeof buffer, spec.c_str(), unsigned(value));
+    int n = strchr("dic", format[i]) ? snprintf(buffer, sizeof buffer, directive.c_str(), int(value))
+                                     : snprintf(buffer, sizeof buffer, directive.c_str(), unsigned(value));
     if (n < 0 || size_t(n) >= sizeof buffer) return std::nullopt;
     out.append(buffer); /* as the language's format: a directive's text ends at a zero byte, so %c of 0 adds nothing */
   }

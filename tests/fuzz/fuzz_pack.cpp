@@ -1,7 +1,8 @@
 // Opens a block pool from arbitrary bytes, walks its pack tree, reads every
 // file and makes one change. Damaged input must end in an engine exception,
-// never in a crash. Work per input is bounded: the walk stops at a depth,
-// an entry count and a read budget.
+// never in a crash. A change that was flushed must survive: the pool opens
+// again and shows the new file with its size and bytes. Work per input is
+// bounded: the walk stops at a depth, an entry count and a read budget.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -48,15 +49,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     BAS::RCPtr<BAS::IBlock> pFile = BAS::CreateMemBlock(256);
     pFile->SetSize(uint32_t(uSize));
     pFile->Write(0, pData, uint32_t(uSize));
+    const std::string written(3000, 'n');
+    bool bFlushed = false;
     try {
         BAS::RCPtr<BAS::IFileSystem> pFS = BAS::CreatePackFS(BAS::OpenBlockPool(pFile));
         Budget budget;
         Walk(*pFS, "", 0, budget);
         pFS->CreateDir("fuzz");
         BAS::RCPtr<BAS::IBlock> pNew = pFS->Open("fuzz/new.bin", 0x0E);
-        pNew->SetSize(3000);
+        pNew->SetSize(uint32_t(written.size()));
+        pNew->Write(0, written.data(), uint32_t(written.size()));
+        pNew = nullptr;
         pFS->Flush();
+        bFlushed = true;
     } catch (const BAS::Exception&) {
+    }
+    if (bFlushed) { // nothing catches here: a refusal of what was just written is a fault
+        BAS::RCPtr<BAS::IFileSystem> pFS = BAS::CreatePackFS(BAS::OpenBlockPool(pFile));
+        BAS::RCPtr<BAS::IBlock> pNew = pFS->Open("fuzz/new.bin", 0x11);
+        std::string content(pNew->GetSize(), '\0');
+        pNew->Read(0, content.data(), uint32_t(content.size()));
+        if (content != written)
+            __builtin_trap();
     }
     return 0;
 }

@@ -1,12 +1,14 @@
 // Feeds arbitrary bytes to the persist-stream reader as a save would: a graph
 // of plain and counted objects, values of every width, raw bytes and a random
 // generator's state. Any outcome but a clean load or Persist::Exception is a
-// fault.
+// fault. What loads is written, read back and written again: the two writes
+// must be equal.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "BAS/blk.h"
 #include "BAS/blkMemBlock.h"
 #include "BAS/crRandom.h"
 #include "BAS/psPersistStream.h"
@@ -59,20 +61,45 @@ const bool s_counted = [] {
     return true;
 }();
 
+ // Writes the graph and the generator; reading those bytes back must give a
+// graph that writes the same bytes.
+std::vector<uint8_t> Write(FuzzNode* root, RandomGenMercenneTwister& generator)
+{
+    RCPtr<IBlock> block = CreateMemBlock(4096);
+    RCPtr<IPersistStream> out = CreatePersistStream(1, block);
+    PersistObjectAs(*out, root);
+    generator.Persist(*out);
+    out.Reset();
+    std::vector<uint8_t> bytes(block->GetSize());
+    block->Read(0, bytes.data(), uint32_t(bytes.size()));
+    return bytes;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 0xFFFF) return 0;
     std::vector<uint8_t> copy(data, data + size);
+    FuzzNode* root = nullptr;
+    RandomGenMercenneTwister generator;
+    bool loaded = true;
     try {
         RCPtr<IPersistStream> in = CreatePersistStream(0, CreateStaticMemBlock(copy.data(), uint32_t(size)));
-        FuzzNode* root = nullptr;
         PersistObjectAs(*in, root);
-        RandomGenMercenneTwister generator;
         generator.Persist(*in);
         generator.Next();
     } catch (const Persist::Exception&) {
+        loaded = false;
+    }
+    if (loaded) { // a refusal here would be a fault, so nothing catches it
+        std::vector<uint8_t> first = Write(root, generator);
+        RCPtr<IPersistStream> again = CreatePersistStream(0, CreateStaticMemBlock(first.data(), uint32_t(first.size())));
+        FuzzNode* reread = nullptr;
+        PersistObjectAs(*again, reread);
+        RandomGenMercenneTwister regenerated;
+        regenerated.Persist(*again);
+        if (Write(reread, regenerated) != first) __builtin_trap();
     }
     // Counted links can form cycles the graph would keep alive; cut them.
     for (auto& node : g_arena)

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     timeout.m_iBlockSeconds = 0;
     std::string strPending;
     size_t uNext = 0;
-    for (size_t i = 0;; ++i) {
+    // Counts of 0 take nothing, so the rounds are bounded.
+    for (size_t i = 0; i < 2 * size; ++i) {
         uint8_t uChoice = data[i % kControl];
         ReceivePattern pattern = uChoice % 3 == 0 ? ReceivePattern::Line
                                  : uChoice % 3 == 1 ? ReceivePattern::Count

@@ -1,39 +1,29 @@
-// Opens arbitrary bytes as a sound file through the sound layer's file
-// callbacks and decodes a few buffers, wrapping at loop points taken from the
-// input. At most 16 buffers are decoded per input.
-#include <algorithm>
+// Opens arbitrary bytes as a sound file through the engine's own sound-file
+// callbacks, from a pack that is the global file system, and decodes a few
+// buffers, wrapping at loop points taken from the input. At most 16 buffers
+// are decoded per input. The decoders' complaints about damaged files go to
+// standard error, which fuzz_soundStream.flags closes for the target.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "Platform/FSound/SoundStream.h"
+#include "BAS/blkMemBlock.h"
+#include "BAS/fsGlobal.h"
+#include "BAS/fsPack.h"
+#include "BAS/fsPool.h"
+#include "BAS/sndFMOD.h"
 
 namespace {
 
-struct MemoryFile {
-    const uint8_t* pData;
-    int32_t iSize;
-    int32_t iPosition;
-};
-
-MemoryFile g_file;
-
-void* Open(const char*) { return &g_file; }
-void Close(void*) {}
-int32_t Read(void* pBuffer, int32_t iSize, void*)
+// A fresh pack holding the input as "fuzz.wav", made the global file system.
+void MountInput(const uint8_t* pData, uint32_t uSize)
 {
-    const int32_t iCount = std::clamp(g_file.iSize - g_file.iPosition, 0, std::max(iSize, 0));
-    std::memcpy(pBuffer, g_file.pData + g_file.iPosition, static_cast<size_t>(iCount));
-    g_file.iPosition += iCount;
-    return iCount;
+    BAS::RCPtr<BAS::IFileSystem> pPack = BAS::CreatePackFS(BAS::CreateBlockPool(BAS::CreateMemBlock(4096), 8));
+    BAS::RCPtr<BAS::IBlock> pFile = pPack->Open("fuzz.wav", 0x0E);
+    pFile->SetSize(uSize);
+    pFile->Write(0, pData, uSize);
+    BAS::SetGlobalFS(pPack);
 }
-int32_t Seek(void*, int32_t iPosition, signed char iOrigin)
-{
-    const int64_t iBase = iOrigin == 1 ? g_file.iPosition : iOrigin == 2 ? g_file.iSize : 0;
-    g_file.iPosition = static_cast<int32_t>(std::clamp<int64_t>(iBase + iPosition, 0, g_file.iSize));
-    return 0;
-}
-int32_t Tell(void*) { return g_file.iPosition; }
 
 } // namespace
 
@@ -46,18 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memcpy(&uStart, data, 4);
     std::memcpy(&uEnd, data + 4, 4);
     const uint32_t uMode = (data[8] & 1 ? FSOUND_LOOP_NORMAL : FSOUND_LOOP_OFF) | (data[8] & 2 ? FSOUND_MONO : 0);
-    g_file = {data + 9, static_cast<int32_t>(size - 9), 0};
+    MountInput(data + 9, uint32_t(size - 9));
     SoundPool pool;
-    SoundStream* pStream = SoundStream::Open("fuzz", uMode, {Open, Close, Read, Seek, Tell}, pool);
-    if (!pStream)
-        return 0;
-    pStream->SetLoopPoints(uStart % 100000, uEnd % 100000);
-    pStream->SetDecodeFrame(uStart % 1000);
-    for (int i = 0; i < 16; ++i) {
-        uint32_t uFirst = 0;
-        if (pStream->Decode(uFirst) == 0)
-            break;
+    SoundStream* pStream = SoundStream::Open("fuzz.wav", uMode, BAS::GetSoundFileCallbacks(), pool);
+    if (pStream) {
+        pStream->SetLoopPoints(uStart % 100000, uEnd % 100000);
+        pStream->SetDecodeFrame(uStart % 1000);
+        for (int i = 0; i < 16; ++i) {
+            uint32_t uFirst = 0;
+            if (pStream->Decode(uFirst) == 0)
+                break;
+        }
+        pStream->Close(pool);
     }
-    pStream->Close(pool);
+    BAS::SetGlobalFS(nullptr);
     return 0;
 }

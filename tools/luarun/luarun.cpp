@@ -15,11 +15,14 @@
 #include <cstring>
 
 #include "BAS/crException.h"
+#include "BAS/fsBlockDecompress.h"
 #include "BAS/fsDispatch.h"
 #include "BAS/fsGlobal.h"
 #include "BAS/fsWin.h"
 #include "TOK/appGlobals.h"
 #include "TOK/luaBoxLib.h"
+#include "TOK/luaExports.h"
+#include "TOK/luaPersist.h"
 #include "TOK/luaPointLib.h"
 #include "TOK/luaState.h"
 #include "TOK/luaVarLib.h"
@@ -50,6 +53,9 @@ int runScript(lua_State *L) {
   const Args *args = static_cast<const Args *>(lua_touserdata(L, 1));
   if (args->core)
     luaL_openlibs(L);
+  /* "pluto", until the engine's start-up registers it */
+  lua_pushcfunction(L, luaopen_pluto);
+  lua_call(L, 0, 0);
   lua_createtable(L, args->argc, 1);
   for (int i = 0; i < args->argc; i++) {
     lua_pushstring(L, args->argv[i]);
@@ -84,7 +90,9 @@ void closeCoreState(lua_State *L) {
 lua_State *openEngineState() {
   BAS::RCPtr<BAS::IDispatchFS> mounts = BAS::CreateDispatchFS();
   mounts->Mount(BAS::CreateWinFS(), "");
-  BAS::SetGlobalFS(mounts);
+  BAS::RCPtr<BAS::IBlockDecompressFS> files = BAS::CreateBlockDecompressFS(mounts);
+  BAS::RegisterPageCodecs(*files);
+  BAS::SetGlobalFS(files);
   g_Config = BAS::CreateIni();
   g_Config->SetInt("Engine", "LuaMemory", poolMegabytes());
   try {
@@ -96,6 +104,7 @@ lua_State *openEngineState() {
   /* the engine's value types and variables, which start-up registers later */
   OpenPointLib(g_LuaState);
   OpenBoxLib(g_LuaState);
+  RegisterLuaExports(g_LuaState);
   RegisterVarLib(g_LuaState);
   return g_LuaState;
 }

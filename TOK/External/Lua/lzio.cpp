@@ -8,21 +8,30 @@
 #include "lstate.h"
 #include "lzio.h"
 
-int luaZ_fill(ZIO *z) {
-  size_t size;
+namespace {
+
+/* Asks the reader for the next piece. The size handed in says how many bytes
+** the caller still wants (0 for single bytes), so a reader over a stream can
+** read no further than needed. */
+bool refill(ZIO *z, size_t wanted) {
+  size_t size = wanted;
   const char *buff = z->reader(z->L, z->data, &size);
-  if (buff == NULL || size == 0) return EOZ;
-  z->n = size - 1;
+  if (buff == NULL || size == 0) return false;
+  z->n = size;
   z->p = buff;
+  return true;
+}
+
+} // namespace
+
+int luaZ_fill(ZIO *z) {
+  if (!refill(z, 0)) return EOZ;
+  z->n--;
   return char2int(*(z->p++));
 }
 
 int luaZ_lookahead(ZIO *z) {
-  if (z->n == 0) {
-    if (luaZ_fill(z) == EOZ) return EOZ;
-    z->n++; /* luaZ_fill consumed the first byte; put it back */
-    z->p--;
-  }
+  if (z->n == 0 && !refill(z, 0)) return EOZ;
   return char2int(*z->p);
 }
 
@@ -36,7 +45,7 @@ void luaZ_init(lua_State *L, ZIO *z, lua_Reader reader, void *data) {
 
 size_t luaZ_read(ZIO *z, void *b, size_t n) {
   while (n) {
-    if (luaZ_lookahead(z) == EOZ) return n; /* bytes still missing */
+    if (z->n == 0 && !refill(z, n)) return n; /* bytes still missing */
     size_t m = (n <= z->n) ? n : z->n;
     memcpy(b, z->p, m);
     z->n -= m;

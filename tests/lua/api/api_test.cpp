@@ -1,5 +1,6 @@
 // The C API's stack discipline, its answers at the edges and its precondition checks.
 #include <string>
+#include <vector>
 
 #include "lauxlib.h"
 #include "lstate.h"
@@ -118,6 +119,37 @@ TEST_F(ApiTest, DumpAndLoadOutsideScripts) {
                 &text, nullptr),
             LUA_ERRSYNTAX);
   EXPECT_EQ(std::string(lua_tostring(L, -1)).rfind("[string \"?\"]", 0), 0u) << lua_tostring(L, -1);
+}
+
+// A reader over a stream is told how much the loader still wants: nothing
+// particular for the first byte, then the rest of each block it reads.
+TEST_F(ApiTest, ReaderIsAskedForTheBytesStillWanted) {
+  ASSERT_EQ(luaL_loadstring(L, "return 1, 'two'"), 0);
+  std::string chunk;
+  ASSERT_EQ(lua_dump(L, [](lua_State *, const void *p, size_t n, void *ud) {
+    static_cast<std::string *>(ud)->append(static_cast<const char *>(p), n);
+    return 0;
+  }, &chunk), 0);
+  lua_settop(L, 0);
+  struct Feed {
+    const std::string *bytes;
+    size_t position = 0;
+    std::vector<size_t> asked;
+  } feed{&chunk, 0, {}};
+  lua_Reader oneByteAtATime = [](lua_State *, void *ud, size_t *size) -> const char * {
+    Feed *f = static_cast<Feed *>(ud);
+    f->asked.push_back(*size);
+    if (f->position == f->bytes->size()) return nullptr;
+    *size = 1;
+    return f->bytes->data() + f->position++;
+  };
+  ASSERT_EQ(lua_load(L, oneByteAtATime, &feed, "=chunk"), 0) << lua_tostring(L, -1);
+  ASSERT_GE(feed.asked.size(), 4u);
+  EXPECT_EQ(feed.asked[0], 0u); // the loader looks at the first byte alone
+  EXPECT_EQ(feed.asked[1], 11u); // then the rest of the 12-byte header, byte by byte
+  EXPECT_EQ(feed.asked[2], 10u);
+  lua_call(L, 0, 2);
+  EXPECT_STREQ(lua_tostring(L, -1), "two");
 }
 
 TEST_F(ApiTest, ErrorValuesOfProtectedCalls) {

@@ -1,0 +1,25 @@
+#pragma once
+// The D3DX matrix and vector math the engine builds transforms with: row
+// vectors (a point is transformed as v * M, the translation in the fourth
+// row), single precision throughout, results matching the library the
+// engine was written against. Grows with its callers.
+#include <cstdint>
+
+struct D3DXVECTOR3 {
+    float x = 0, y = 0, z = 0;
+};
+
+struct D3DXMATRIX {
+    // m[row][column]; element i of the flat view is m[i / 4][i % 4].
+    float m[4][4] = {};
+
+    float* Flat() { return &m[0][0]; }
+    const float* Flat() const { return &m[0][0]; }
+};
+
+D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* pOut);
+// A zero vector stays zero.
+D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV);
+// The turn by fAngle radians about the axis, which is normalised first;
+// looking down the axis towards the origin the turn is counter-clockwise.
+D3DXMATRIX* D3DXMatrixRotationAxis(D3DXMATRIX* pOut, const D3DXVECTOR3* pAxis, float fAngle);

@@ -1,0 +1,7 @@
+#include "TOK/geEntityLog.h"
+
+namespace TOK {
+
+BAS::DebugCategory g_catEntity("TOK_Entity");
+
+} // namespace TOK
