@@ -4,6 +4,8 @@
 #include "TOK/appUserPaths.h"
 #include "TOK/luaBacktrace.h"
 #include "TOK/luaBoxLib.h"
+#include "TOK/luaExports.h"
+#include "TOK/luaPersist.h"
 #include "TOK/luaPointLib.h"
 #include "TOK/luaRunScript.h"
 #include "TOK/luaState.h"
@@ -36,6 +38,12 @@ void SetEditorConst(lua_State* L)
     SetLuaConst(L, "TOK_EDITOR", 1);
 }
 
+void OpenPlutoLib(lua_State* L)
+{
+    lua_pushcfunction(L, luaopen_pluto);
+    lua_call(L, 0, 0);
+}
+
 void RestoreStackTop(lua_State* L)
 {
     lua_settop(L, s_iSavedTop);
@@ -56,7 +64,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {5, "script binding", "OpenBoxLib", OpenBoxLib},
     {6, "game objects", "RegisterGameEnumFlags", nullptr},
     {7, "script binding", "luaopen_UIL", nullptr},
-    {8, "script binding", "RegisterLuaExports", nullptr},
+    {8, "script binding", "RegisterLuaExports", RegisterLuaExports},
     {9, "script binding", "RegisterVarLib", RegisterVarLib},
     {10, "script binding", "RegisterGameTimeLib", nullptr},
     {11, "script binding", "library game", nullptr},
@@ -86,7 +94,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {35, "editor", "library editor", nullptr},
     {36, "editor", "RegisterEditorTables", nullptr},
     {37, "pathfinding", "RegisterPathDebugScriptFunctions", nullptr},
-    {38, "application", "library pluto", nullptr},
+    {38, "application", "library pluto", OpenPlutoLib},
     {39, "application", "RegisterPersistenceTables", nullptr},
     {40, "script core", "restore the stack top", RestoreStackTop},
     {41, "application", kAutorun, RunAutorun},
