@@ -1,6 +1,7 @@
 #include "Src/Vellora2App.h"
 
 #include "BAS/crSystem.h"
+#include "Src/appBoids.h"
 #include "Platform/Process/NamedMutex.h"
 #include "TOK/appMessageBox.h"
 #include "TOK/appScriptLibraries.h"
@@ -12,7 +13,7 @@ namespace {
 constexpr ScriptLibraryRow kGameRows[] = {
     {1, "application", "library game: construction geometry", nullptr},
     {2, "application", "library HighScore", nullptr},
-    {3, "application", "library game: flocking", nullptr},
+    {3, "application", "library game: flocking", OpenBoidFunctions},
     {4, "application", "library game: resource log", nullptr},
 };
 

@@ -4,6 +4,8 @@
 #include "TOK/appUserPaths.h"
 #include "TOK/luaBacktrace.h"
 #include "TOK/luaBoxLib.h"
+#include "TOK/luaClassLib.h"
+#include "TOK/luaEngineGlobals.h"
 #include "TOK/luaExports.h"
 #include "TOK/luaPersist.h"
 #include "TOK/luaPointLib.h"
@@ -25,6 +27,12 @@ int s_iSavedTop = 0;
 void MountScripts(lua_State*)
 {
     MountEngineScripts();
+}
+
+// The utility globals go into g_LuaState, the state registered here.
+void RegisterGlobals(lua_State*)
+{
+    RegisterEngineGlobals();
 }
 
 void RememberStackTop(lua_State* L)
@@ -59,7 +67,7 @@ void RunAutorun(lua_State* L)
 constexpr ScriptLibraryRow kRows[] = {
     {1, "application", "MountEngineScripts", MountScripts},
     {2, "script core", "lua_checkstack and the stack top", RememberStackTop},
-    {3, "script binding", "RegisterEngineGlobals", nullptr},
+    {3, "script binding", "RegisterEngineGlobals", RegisterGlobals},
     {4, "script binding", "OpenPointLib", OpenPointLib},
     {5, "script binding", "OpenBoxLib", OpenBoxLib},
     {6, "game objects", "RegisterGameEnumFlags", nullptr},
@@ -67,7 +75,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {8, "script binding", "RegisterLuaExports", RegisterLuaExports},
     {9, "script binding", "RegisterVarLib", RegisterVarLib},
     {10, "script binding", "RegisterGameTimeLib", nullptr},
-    {11, "script binding", "library game", nullptr},
+    {11, "script binding", "library game", RegisterClassLib},
     {12, "game objects", "RegisterObjectScriptFunctions", nullptr},
     {13, "map", "library terrain", nullptr},
     {14, "map", "library game: realm functions", nullptr},

@@ -131,15 +131,6 @@ TEST(Helpers, FormatStringAndToLower)
     EXPECT_EQ(BAS::ToLower("\xC4-1_"), "\xC4-1_");
 }
 
-TEST(Helpers, StrICmpLowersAsciiOnly)
-{
-    EXPECT_EQ(BAS::StrICmp("Door", "dOOR"), 0);
-    EXPECT_LT(BAS::StrICmp("_a", "A"), 0);  // '_' sorts before the lowered letters
-    EXPECT_LT(BAS::StrICmp("Door", "doors"), 0);
-    EXPECT_GT(BAS::StrICmp("\xE4", "z"), 0);
-    EXPECT_NE(BAS::StrICmp("\xC4", "\xE4"), 0);
-}
-
 namespace {
 
 std::string FormatWhole(const char* szFormat, ...)
@@ -159,6 +150,15 @@ TEST(Helpers, FormatStringVKeepsTheWholeText)
     EXPECT_EQ(FormatWhole("%s", ""), "");
     const std::string longText(70000, 'z');
     EXPECT_EQ(FormatWhole("%s.%d", longText.c_str(), 3), longText + ".3");
+}
+
+TEST(Helpers, StrICmpLowersAsciiOnly)
+{
+    EXPECT_EQ(BAS::StrICmp("Door", "dOOR"), 0);
+    EXPECT_LT(BAS::StrICmp("_a", "A"), 0);  // '_' sorts before the lowered letters
+    EXPECT_LT(BAS::StrICmp("Door", "doors"), 0);
+    EXPECT_GT(BAS::StrICmp("\xE4", "z"), 0);
+    EXPECT_NE(BAS::StrICmp("\xC4", "\xE4"), 0);
 }
 
 TEST(Helpers, ProcessorDescription)

@@ -1,0 +1,7 @@
+#include "TOK/geRenderObj.h"
+
+namespace TOK {
+
+const RendererHooks* g_pRendererHooks = nullptr;
+
+} // namespace TOK
