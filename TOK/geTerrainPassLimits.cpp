@@ -6,15 +6,25 @@
 #include <optional>
 
 #include "BAS/crMath.h"
+#include "TOK/luaVar.h"
 
 namespace TOK {
 
 namespace {
 
-PassabilityVariablesReader s_pfnReader = nullptr;
+LuaInt s_varMaxPassableTerrainSlope("const.MaxPassableTerrainSlope", nullptr, 0);
+LuaInt s_varMaxPassableWaterDepth("const.MaxPassableWaterDepth", nullptr, 0);
+
+PassabilityVariablesReader s_pfnReader = ReadPassabilityVariables;
 std::optional<PassabilityLimits> s_limits;
 
 } // namespace
+
+void ReadPassabilityVariables(int32_t& iSlopeDegrees, int32_t& iWaterDepth)
+{
+    iSlopeDegrees = s_varMaxPassableTerrainSlope.Get();
+    iWaterDepth = s_varMaxPassableWaterDepth.Get();
+}
 
 void SetPassabilityVariablesReader(PassabilityVariablesReader pfnReader)
 {

@@ -16,7 +16,9 @@ struct PassabilityLimits {
 // height units.
 using PassabilityVariablesReader = void (*)(int32_t& iSlopeDegrees, int32_t& iWaterDepth);
 
-// Installed by the engine variables; without one both read as their defaults, 0.
+// The engine variables themselves; the reader until one is set. Without a
+// reader both read as 0.
+void ReadPassabilityVariables(int32_t& iSlopeDegrees, int32_t& iWaterDepth);
 void SetPassabilityVariablesReader(PassabilityVariablesReader pfnReader);
 const PassabilityLimits& GetPassabilityLimits();
 // Lets the next update take the limits again.

@@ -13,10 +13,10 @@
 #include "TOK/geEntity.h"
 #include "TOK/geEntityManager.h"
 #include "TOK/geGameObject.h"
-#include "TOK/geMap.h"
+#include "ObjectOnlyMap.h"
 
 // Keeps enum flags and writes every call into a shared log.
-class RecordingMap : public TOK::IMap {
+class RecordingMap : public ObjectOnlyMap {
 public:
     RecordingMap(const char* szName, std::vector<std::string>& calls) : m_szName(szName), m_calls(calls) {}
 

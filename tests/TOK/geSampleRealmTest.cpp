@@ -1,11 +1,8 @@
 // The sample world's realm loads with the engine's loader: hills, a lake with
 // one water level, and walkable ground wherever it is dry and not rock.
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 
-#include "BAS/fsDispatch.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsWin.h"
+#include "SampleDataFolder.h"
 #include "TOK/geTerrain.h"
 #include "TOK/geTerrainPassLimits.h"
 
@@ -23,13 +20,7 @@ class SampleRealmTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_previous = std::filesystem::current_path();
-        const char* szTestData = std::getenv("VL_TEST_DATA");
-        ASSERT_NE(szTestData, nullptr);
-        std::filesystem::current_path(std::filesystem::path(szTestData) / ".." / ".." / "data");
-        BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
-        pTable->Mount(BAS::CreateWinFS(), "");
-        BAS::SetGlobalFS(pTable);
+        m_pData = std::make_unique<SampleDataFolder>();
         TOK::SetPassabilityVariablesReader(WalkableLimits);
         TOK::ResetPassabilityLimits();
     }
@@ -37,11 +28,10 @@ protected:
     {
         TOK::SetPassabilityVariablesReader(nullptr);
         TOK::ResetPassabilityLimits();
-        BAS::ShutdownGlobalFS();
-        std::filesystem::current_path(m_previous);
+        m_pData.reset();
     }
 
-    std::filesystem::path m_previous;
+    std::unique_ptr<SampleDataFolder> m_pData;
 };
 
 TEST_F(SampleRealmTest, ValleyHasHillsALakeAndWalkableGround)

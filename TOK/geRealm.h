@@ -1,0 +1,78 @@
+#pragma once
+// A realm: one playable map, itself a game object of the script class
+// "Realm". It owns the terrain grids, the two maps of objects (small objects
+// live in the second one while the editor is not active), the scene and the
+// diplomacy table. The pathfinders and their settings join with the
+// pathfinding layer; until then the realm saves them as null references.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BAS/crDebug.h"
+#include "TOK/geDiplomacy.h"
+#include "TOK/geGameObject.h"
+#include "TOK/geMap.h"
+#include "TOK/geSceneParams.h"
+#include "TOK/geTerrain.h"
+
+namespace TOK {
+
+extern BAS::DebugCategory g_catRealm;
+
+inline constexpr int32_t kMainMapReserve = 4;
+inline constexpr int32_t kSmallMapReserve = 16;
+
+class Realm : public GameObject {
+public:
+    static constexpr uint32_t kPersistId = BAS::PersistCode("city");
+
+    // Loads the folder; a missing grid file throws (see LoadRealm).
+    explicit Realm(const char* szFolder);
+    // Empty, for loading a save.
+    Realm();
+    ~Realm() override;
+    static Realm* Create() { return new Realm; }
+
+    void Persist(BAS::IPersistStream& stream) override;
+    uint32_t GetPersistId() override { return kPersistId; }
+
+    // The map rectangle in world units, without z.
+    BAS::Box GetBox() const;
+
+    std::string m_strFolder;
+    std::unique_ptr<Terrain> m_pTerrain;
+    std::unique_ptr<IMap> m_pMap;
+    std::unique_ptr<IMap> m_pSmallMap;
+    std::unique_ptr<SceneParams> m_pSceneParams;
+    bool m_bPassEditsSuspended = false;
+    bool m_bShuttingDown = false;
+    std::unique_ptr<Diplomacy> m_pDiplomacy;
+};
+
+// Fills a new realm from a folder of grid files and terrain.ini.
+void LoadRealm(const char* szFolder, Realm* pRealm);
+// The names of the files (not folders) of the folder, in enumeration order.
+std::vector<std::string> ListRealmFolder(const std::string& strFolder);
+// The first name whose part from its first '.' on is exactly strExt; "".
+const char* FindRealmFile(const std::vector<std::string>& names, const char* szExt);
+// The ".terrain" file's name before its first '.'; "" without one.
+std::string FindRealmFilesName(const Realm& realm);
+// Logs "(0) : message" in "realm" and throws a message-less BAS::Exception.
+[[noreturn]] void ThrowRealmError(const char* szMessage);
+
+// Stamps again the surfaces of the given kinds of every object that can
+// reach into the box.
+void ReapplySurfaces(const BAS::Box& box, Realm* pRealm, uint32_t uKindMask);
+// Ends suspended pass edits and re-stamps every kind in the box grown by
+// the entity surface extent.
+void ReapplySurfacesInArea(Realm* pRealm, const BAS::Box& box);
+// The editor's Enter and Leave hooks: every object of the small-object map
+// moves to the main map, and back the main map's objects flagged small.
+// The small flag itself is never touched.
+void ClearSmallObjectsFlag(Realm* pRealm);
+void SetSmallObjectsFlag(Realm* pRealm);
+// Re-files one object from one map into the other, keeping its enum flags
+// and its place.
+void MoveSmallObject(GameObject& object, IMap& from, IMap& to);
+
+} // namespace TOK

@@ -1,0 +1,76 @@
+// The 'city' form. A loaded realm must be whole: both maps sized to its
+// terrain, no object in both, a scene and a diplomacy table; anything else
+// is a damaged save and refused.
+#include <unordered_set>
+
+#include "BAS/crException.h"
+#include "TOK/geCMap.h"
+#include "TOK/geRealm.h"
+#include "TOK/geSerializeString.h"
+
+namespace TOK {
+
+namespace {
+
+template <class T>
+void PersistOwned(BAS::IPersistStream& stream, std::unique_ptr<T>& pOwned)
+{
+    T* pObject = pOwned.get();
+    BAS::PersistObjectAs(stream, pObject);
+    if (stream.IsWriting()) return;
+    pOwned.reset(pObject);
+    if (!pObject) BAS_THROW(BAS::Persist::Exception);
+}
+
+// Until the pathfinding layer owns them, the straight-line and the
+// destination-lock pathfinder are saved as null references.
+void PersistPathfinderPlaces(BAS::IPersistStream& stream)
+{
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<BAS::IPersistent> pRead(stream.PersistObject(nullptr));
+        if (pRead) BAS_THROW(BAS::Persist::Exception);
+    }
+}
+
+void AddObjects(IMap& map, std::unordered_set<const GameObject*>& out, bool& bShared)
+{
+    MapObjectList objects;
+    if (const auto* pMap = dynamic_cast<const CMap*>(&map)) pMap->ListObjects(objects);
+    for (const GameObject* p : objects) bShared |= !out.insert(p).second;
+}
+
+void CheckMaps(Realm& realm)
+{
+    const BAS::Point size(realm.m_pTerrain->m_nSizeX, realm.m_pTerrain->m_nSizeY);
+    for (IMap* pMap : {realm.m_pMap.get(), realm.m_pSmallMap.get()})
+        if (!pMap->GetSize().EqualXY(size)) BAS_THROW(BAS::Persist::Exception);
+    std::unordered_set<const GameObject*> objects;
+    bool bShared = false;
+    AddObjects(*realm.m_pMap, objects, bShared);
+    AddObjects(*realm.m_pSmallMap, objects, bShared);
+    if (bShared || objects.count(&realm)) BAS_THROW(BAS::Persist::Exception);
+}
+
+} // namespace
+
+void Realm::Persist(BAS::IPersistStream& stream)
+{
+    const bool bReading = !stream.IsWriting();
+    stream.Tag("Realm");
+    GameObject::Persist(stream);
+    if (bReading) m_pTerrain = std::make_unique<Terrain>();
+    m_pTerrain->Persist(stream);
+    PersistOwned(stream, m_pMap);
+    PersistOwned(stream, m_pSmallMap);
+    SerializeString(stream, m_strFolder);
+    PersistPathfinderPlaces(stream);
+    stream.Persist(m_bPassEditsSuspended);
+    PersistOwned(stream, m_pSceneParams);
+    PersistOwned(stream, m_pDiplomacy);
+    if (bReading) {
+        CheckMaps(*this);
+        m_pTerrain->MarkHeightsDirty(m_pTerrain->MapBox());
+    }
+}
+
+} // namespace TOK

@@ -1,0 +1,57 @@
+// The sample's start-up script names the terrain types and sets walkable
+// limits, and the Valley then loads as a realm with walkable dry ground.
+#include <memory>
+
+#include "LuaStateFixture.h"
+#include "SampleDataFolder.h"
+#include "TOK/geRealm.h"
+#include "TOK/geTerrainPassLimits.h"
+#include "TOK/geTerrainTypes.h"
+#include "TOK/luaRunScript.h"
+#include "TOK/luaTerrainTypeScript.h"
+#include "TOK/luaVarLib.h"
+
+namespace {
+
+class SampleRealmScriptTest : public LuaStateFixture {
+protected:
+    void SetUp() override
+    {
+        LuaStateFixture::SetUp();
+        RegisterVarLib(L);
+        m_pData = std::make_unique<SampleDataFolder>();
+        TOK::SetPassabilityVariablesReader(TOK::ReadPassabilityVariables);
+        TOK::ResetPassabilityLimits();
+    }
+    void TearDown() override
+    {
+        Run("SetVar('const.MaxPassableTerrainSlope', 0) SetVar('const.MaxPassableWaterDepth', 0)");
+        TOK::ResetPassabilityLimits();
+        TOK::ResetTerrainTypes();
+        m_pData.reset();
+        LuaStateFixture::TearDown();
+    }
+
+    std::unique_ptr<SampleDataFolder> m_pData;
+};
+
+TEST_F(SampleRealmScriptTest, StartUpScriptNamesTheTypesAndTheValleyIsWalkable)
+{
+    ASSERT_TRUE(LuaDoFile(L, "TOK/Global/autorun.lua", nullptr, true));
+    TOK::LoadTerrainTextures();
+    const char* names[] = {"Grass", "Sand", "Rock", "Mud"};
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(TOK::GetTerrainTypeName(i), names[i]);
+    EXPECT_TRUE(TOK::IsTerrainTypeVertical(2));
+
+    TOK::Realm realm("Missions/Demo/Valley");
+    EXPECT_EQ(TOK::GetPassabilityLimits().iWaterDepth, 20);
+    EXPECT_EQ(TOK::FindRealmFilesName(realm), "Valley");
+    EXPECT_EQ(realm.m_pTerrain->m_nBaseLayer, 0);
+    const TOK::Terrain& terrain = *realm.m_pTerrain;
+    int32_t nOpen = 0, nCells = 0;
+    for (int32_t j = 0; j < terrain.m_nCellsY; ++j)
+        for (int32_t i = 0; i < terrain.m_nCellsX; ++i, ++nCells) nOpen += !(terrain.PassBits(i, j) & TOK::kPassBlocked);
+    EXPECT_GT(nOpen, nCells / 2);
+}
+
+} // namespace
