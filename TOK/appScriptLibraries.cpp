@@ -3,9 +3,11 @@
 #include "BAS/crDebug.h"
 #include "TOK/appScriptState.h"
 #include "TOK/appUserPaths.h"
+#include "TOK/geObjectScript.h"
 #include "TOK/luaBacktrace.h"
 #include "TOK/luaBoxLib.h"
 #include "TOK/luaClassLib.h"
+#include "TOK/luaEngineGlobals.h"
 #include "TOK/luaExports.h"
 #include "TOK/luaGameTimeLib.h"
 #include "TOK/luaPersist.h"
@@ -31,6 +33,12 @@ void MountScripts(lua_State*)
     MountEngineScripts();
 }
 
+// The utility globals go into g_LuaState, the state registered here.
+void RegisterGlobals(lua_State*)
+{
+    RegisterEngineGlobals();
+}
+
 void RememberStackTop(lua_State* L)
 {
     lua_checkstack(L, kRegistrationStack);
@@ -42,15 +50,10 @@ void SetEditorConst(lua_State* L)
     SetLuaConst(L, "TOK_EDITOR", 1);
 }
 
-// What of the large "game" list is built: the class functions.
-void RegisterGameLibrary(lua_State* L)
-{
-    RegisterClassLib(L);
-}
-
 void OpenPlutoLib(lua_State* L)
 {
-    luaopen_pluto(L);
+    lua_pushcfunction(L, luaopen_pluto);
+    lua_call(L, 0, 0);
 }
 
 void RestoreStackTop(lua_State* L)
@@ -68,7 +71,7 @@ void RunAutorun(lua_State* L)
 constexpr ScriptLibraryRow kRows[] = {
     {1, "application", "MountEngineScripts", MountScripts},
     {2, "script core", "lua_checkstack and the stack top", RememberStackTop},
-    {3, "script binding", "RegisterEngineGlobals", nullptr},
+    {3, "script binding", "RegisterEngineGlobals", RegisterGlobals},
     {4, "script binding", "OpenPointLib", OpenPointLib},
     {5, "script binding", "OpenBoxLib", OpenBoxLib},
     {6, "game objects", "RegisterGameEnumFlags", nullptr},
@@ -76,8 +79,8 @@ constexpr ScriptLibraryRow kRows[] = {
     {8, "script binding", "RegisterLuaExports", RegisterLuaExports},
     {9, "script binding", "RegisterVarLib", RegisterVarLib},
     {10, "script binding", "RegisterGameTimeLib", RegisterGameTimeLib},
-    {11, "script binding", "library game", RegisterGameLibrary},
-    {12, "game objects", "RegisterObjectScriptFunctions", nullptr},
+    {11, "script binding", "library game", RegisterClassLib},
+    {12, "game objects", "RegisterObjectScriptFunctions", TOK::RegisterObjectScriptFunctions},
     {13, "map", "library terrain", nullptr},
     {14, "map", "library game: realm functions", nullptr},
     {15, "game objects", "library game: object queries", nullptr},
