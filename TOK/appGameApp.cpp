@@ -25,6 +25,7 @@
 #include "TOK/appStartupIni.h"
 #include "TOK/appUserPaths.h"
 #include "TOK/geHandle.h"
+#include "TOK/geRealm.h"
 #include "TOK/luaRunScript.h"
 #include "TOK/luaState.h"
 #include "TOK/luaVar.h"
