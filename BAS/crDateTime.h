@@ -24,4 +24,9 @@ DateTime GetLocalDateTime();
 // The local date and time of a host time stamp.
 DateTime LocalDateTimeOf(std::time_t seconds, uint32_t uMilliseconds);
 
+// The 100-nanosecond units since 1601-01-01 of the fields, the day of the
+// week ignored. False, leaving the units alone, for a field out of range
+// (years 1601 to 30827, days of the month's own length).
+bool DateTimeToFileTime(const DateTime& time, int64_t& iUnits);
+
 } // namespace BAS

@@ -57,7 +57,8 @@ int32_t Point::Len() const { return static_cast<int32_t>(ISqrt64(static_cast<uin
 
 void Point::SetLen(int32_t length)
 {
-    const int64_t len = Len();
+    // The root in 64 bits: a length of 2^31 or more does not fit Len().
+    const int64_t len = static_cast<int64_t>(ISqrt64(static_cast<uint64_t>(Len2())));
     if (len == 0) {
         y = length;
         return;

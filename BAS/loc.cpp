@@ -204,6 +204,24 @@ ITranslationTable* GetTranslationTable()
     return s_pTable.get();
 }
 
+namespace {
+
+bool s_bAltLanguage = false;
+
+} // namespace
+
+void SetAltLanguage(bool bOn)
+{
+    s_bAltLanguage = bOn;
+    if (s_pTable)
+        s_pTable->SetFlag(bOn);
+}
+
+bool IsAltLanguage()
+{
+    return s_bAltLanguage;
+}
+
 bool IsTextId(std::string_view text)
 {
     if (text.empty())

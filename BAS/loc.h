@@ -50,6 +50,11 @@ void SetTranslationTable(ITranslationTable* pTable);
 // Null until a table is created; without one every text translates empty.
 ITranslationTable* GetTranslationTable();
 
+// The process-wide alternative-language flag, false at start. Setting it
+// also hands it to the translation table's SetFlag when a table exists.
+void SetAltLanguage(bool bOn);
+bool IsAltLanguage();
+
 // "[[", then "][", then a later "][", then "]]"; also the empty text.
 bool IsTextId(std::string_view text);
 

@@ -109,6 +109,13 @@ MapEntry* CMap::FiledEntry(const GameObject& object, CMapSlot** ppSlot)
 
 bool CMap::IsDetached(const GameObject& object) const { return m_detached.count(KeyOf(object)) != 0; }
 
+void CMap::ListObjects(MapObjectList& out) const
+{
+    for (const CMapSlot& slot : m_slots)
+        for (const MapEntry& entry : slot.m_entries) out.push_back(entry.pObject);
+    for (const auto& [key, record] : m_detached) out.push_back(record.pObject);
+}
+
 void CMap::MarkPosition(const BAS::Point& pt, uint32_t uFlags)
 {
     if (uFlags & efVisibleOnMinimap) m_boxMinimapDirty.AddPoint(pt);

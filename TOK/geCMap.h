@@ -73,6 +73,9 @@ public:
     uint32_t GetRows() const { return m_uRows; }
     const std::vector<CMapSlot>& GetSlots() const { return m_slots; }
     bool IsDetached(const GameObject& object) const;
+    // Every object held, whatever its flags: the slots' in grid order, then
+    // the detached ones.
+    void ListObjects(MapObjectList& out) const;
 
 private:
     static constexpr int64_t kDetachedSlot = -1;

@@ -97,6 +97,8 @@ uint64_t DistSqToSegment(const Point& a, const Point& b, const Point& p)
     return DistSqToSegmentIn<Wide>(a, b, p);
 }
 
+CMapAreaBox* CMapAreaBox::Create(const Point& min, const Point& max) { return new CMapAreaBox(Box(min, max)); }
+
 bool CMapAreaBox::Contains(const Point& pt) const { return ContainsHalfOpen(m_box, pt.x, pt.y); }
 
 int CMapAreaBox::Intersects(const Box& s) const

@@ -22,6 +22,7 @@ public:
 class CMapAreaBox : public IMapArea {
 public:
     explicit CMapAreaBox(const BAS::Box& box) : m_box(box) {}
+    static CMapAreaBox* Create(const BAS::Point& min, const BAS::Point& max);
     BAS::Box GetBox() const override { return m_box; }
     bool Contains(const BAS::Point& pt) const override;
     int Intersects(const BAS::Box& slot) const override;

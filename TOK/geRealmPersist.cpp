@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "BAS/crException.h"
-#include "TOK/geMapEnum.h"
+#include "TOK/geCMap.h"
 #include "TOK/geRealm.h"
 #include "TOK/geSerializeString.h"
 
@@ -35,8 +35,7 @@ void PersistPathfinderPlaces(BAS::IPersistStream& stream)
 void AddObjects(IMap& map, std::unordered_set<const GameObject*>& out, bool& bShared)
 {
     MapObjectList objects;
-    map.CollectAll(objects, 0, kAnyEnumFlags);
-    map.CollectDetached(objects, 0, kAnyEnumFlags);
+    if (const auto* pMap = dynamic_cast<const CMap*>(&map)) pMap->ListObjects(objects);
     for (const GameObject* p : objects) bShared |= !out.insert(p).second;
 }
 

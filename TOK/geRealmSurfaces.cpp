@@ -21,8 +21,8 @@ public:
 
     int OnObject(GameObject& object) override
     {
-        const IMap* pMap = object.GetMap();
-        const uint32_t uFlags = pMap ? object.GetMap()->GetEnumFlags(object) : _efReserved;
+        IMap* pMap = object.GetMap();
+        const uint32_t uFlags = pMap ? pMap->GetEnumFlags(object) : _efReserved;
         const uint32_t uNoSurfaces = efNoSurfaces | efNoGeometricSurf;
         if ((uFlags & uNoSurfaces) != uNoSurfaces && g_objectHooks.pfnApplySurfaces)
             g_objectHooks.pfnApplySurfaces(object, m_uKindMask);

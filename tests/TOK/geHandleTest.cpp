@@ -115,7 +115,9 @@ TEST_F(HandleTest, ChurnMatchesTheModel)
     for (auto [h, pObject] : dead) {
         Handle copy = h;
         GameObject* pNow = copy.GetObject();
-        if (generation[h.Index()] % 256 != h.Generation()) EXPECT_EQ(pNow, nullptr);
+        if (generation[h.Index()] % 256 != h.Generation()) {
+            EXPECT_EQ(pNow, nullptr);
+        }
     }
     EXPECT_EQ(g_pHandleManager->GetAsyncCount(), static_cast<int32_t>(live.size()));
 }

@@ -158,6 +158,10 @@ protected:
                 expectedDetached.push_back(o.p);
         EXPECT_EQ(Sorted(detached), Sorted(expectedDetached));
         for (const ModelObject& o : m_model) EXPECT_EQ(map.GetEnumFlags(*o.p), o.uFlags);
+        MapObjectList held, expectedHeld;
+        map.ListObjects(held);
+        for (const ModelObject& o : m_model) expectedHeld.push_back(o.p);
+        EXPECT_EQ(Sorted(held), Sorted(expectedHeld));
     }
 
     static void CheckSlots(TOK::CMap& map)

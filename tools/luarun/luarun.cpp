@@ -15,12 +15,15 @@
 #include <cstring>
 
 #include "BAS/crException.h"
+#include "BAS/crRandom.h"
 #include "BAS/fsBlockDecompress.h"
 #include "BAS/fsDispatch.h"
 #include "BAS/fsGlobal.h"
 #include "BAS/fsWin.h"
+#include "Platform/Clock/TickCount.h"
 #include "TOK/appGlobals.h"
 #include "TOK/luaBoxLib.h"
+#include "TOK/luaEngineGlobals.h"
 #include "TOK/luaExports.h"
 #include "TOK/luaPersist.h"
 #include "TOK/luaPointLib.h"
@@ -106,11 +109,15 @@ lua_State *openEngineState() {
   OpenBoxLib(g_LuaState);
   RegisterLuaExports(g_LuaState);
   RegisterVarLib(g_LuaState);
+  /* the utility globals, with the process generator that the game set-up makes */
+  BAS::CreateAsyncRandomGenerator(Platform::GetTickCount());
+  RegisterEngineGlobals();
   return g_LuaState;
 }
 
 void closeEngineState() {
   DoneLua();
+  BAS::DestroyAsyncRandomGenerator();
   g_Config = nullptr;
   BAS::ShutdownGlobalFS();
 }

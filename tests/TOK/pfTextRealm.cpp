@@ -1,0 +1,8 @@
+// The test realm's class code, registered once for every test of the suite.
+#include "TextRealm.h"
+
+namespace {
+
+BAS::PersistRegistration s_registration(TextRealm::kPersistId, []() -> BAS::IPersistent* { return new TextRealm; });
+
+} // namespace
