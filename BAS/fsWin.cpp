@@ -5,6 +5,7 @@
 #include "BAS/fsWin.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -50,7 +51,11 @@ public:
 
     void Read(uint32_t uOffset, void* pBuffer, uint32_t uCount) override
     {
-        CheckRange(uOffset, uCount, GetSize());
+        // A file that shrank since its size was last asked ends the read
+        // short, which fails as well; only a range past that size needs the
+        // size asked again.
+        if (!FitsLastSize(uOffset, uCount))
+            CheckRange(uOffset, uCount, GetSize());
         if (!IsWritable() && uOffset + uCount <= kHeadSize) {
             std::call_once(m_headOnce, [this] { ReadHead(); });
             std::memcpy(pBuffer, m_pHead.get() + uOffset, uCount);
@@ -76,6 +81,7 @@ public:
         uint64_t uSize;
         if (!Platform::GetFileSize(m_pFile, uSize))
             CWinFS::ThrowLastError();
+        m_uLastSize.store(static_cast<uint32_t>(uSize), std::memory_order_relaxed);
         return static_cast<uint32_t>(uSize);
     }
 
@@ -101,6 +107,12 @@ private:
 
     bool IsWritable() const { return m_uMode & (FS::omWrite | FS::omShareWrite); }
 
+    bool FitsLastSize(uint32_t uOffset, uint32_t uCount) const
+    {
+        uint32_t uSize = m_uLastSize.load(std::memory_order_relaxed);
+        return uOffset <= uSize && uCount <= uSize - uOffset;
+    }
+
     void ReadAt(uint32_t uOffset, void* pBuffer, uint32_t uCount)
     {
         uint32_t uDone;
@@ -120,6 +132,8 @@ private:
 
     Platform::FileHandle* m_pFile;
     uint32_t m_uMode;
+    // The size the file had when last asked; none is known at first.
+    std::atomic<uint32_t> m_uLastSize{0};
     // Readers on several threads share the one head.
     std::once_flag m_headOnce;
     std::unique_ptr<uint8_t[]> m_pHead;

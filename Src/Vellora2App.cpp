@@ -3,6 +3,7 @@
 #include "Src/Vellora2GameState.h"
 
 #include "BAS/crSystem.h"
+#include "Src/appBoids.h"
 #include "Platform/Process/NamedMutex.h"
 #include "TOK/appMessageBox.h"
 #include "TOK/appScriptLibraries.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr ScriptLibraryRow kGameRows[] = {
     {1, "application", "library game: construction geometry", nullptr},
     {2, "application", "library HighScore", nullptr},
-    {3, "application", "library game: flocking", nullptr},
+    {3, "application", "library game: flocking", OpenBoidFunctions},
     {4, "application", "library game: resource log", nullptr},
 };
 

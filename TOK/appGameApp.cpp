@@ -25,6 +25,7 @@
 #include "TOK/appStartupIni.h"
 #include "TOK/appUserPaths.h"
 #include "TOK/geRealm.h"
+#include "TOK/geHandle.h"
 #include "TOK/luaRunScript.h"
 #include "TOK/luaState.h"
 #include "TOK/luaVar.h"
@@ -38,6 +39,13 @@ namespace {
 
 constexpr const char* kAutodone = "Data/TOK/Global/autodone.lua";
 
+// The handle table exists once the game object is set up.
+void LogHandleStatsOnCrash()
+{
+    if (g_pHandleManager)
+        g_pHandleManager->LogStats();
+}
+
 // Without a debugger the crash guard reports what escapes; with one the
 // debugger sees it where it happens.
 void RunMaybeGuarded(BAS::GuardedFunction pfnBody)
@@ -45,7 +53,7 @@ void RunMaybeGuarded(BAS::GuardedFunction pfnBody)
     if (Platform::IsDebuggerPresent())
         pfnBody();
     else
-        BAS::GuardedCall(pfnBody, nullptr);
+        BAS::GuardedCall(pfnBody, LogHandleStatsOnCrash);
 }
 
 // The user folder holds the logs and the crash reports.

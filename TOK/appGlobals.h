@@ -14,7 +14,8 @@ extern BAS::RCPtr<BAS::IIni> g_Config;
 // The running game object; null while no game exists.
 extern TOK::Game* g_pGame;
 extern bool g_bDeveloper;
-// Set at start-up by "-safe" or by the marker an unclean exit leaves.
+// Set at start-up by "-safe" or by the marker an unclean exit leaves;
+// scripts may clear it.
 extern bool g_bSafeMode;
 // The build version read from "Version.txt" at start-up.
 extern BAS::RCPtr<BAS::IVersion> g_pVersion;

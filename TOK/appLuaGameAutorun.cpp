@@ -8,8 +8,10 @@
 #include "BAS/crDebug.h"
 #include "BAS/crLogFile.h"
 #include "BAS/crSystem.h"
+#include "TOK/luaClassManager.h"
 #include "TOK/luaRunScript.h"
 #include "TOK/luaState.h"
+#include "TOK/luaStaticClassManager.h"
 #include "lua.h"
 
 namespace TOK {
@@ -40,7 +42,7 @@ void LuaGameAutorun::Step()
         EndForBrokenClasses(szError ? szError : "");
     }
     lua_settop(L, iTop);
-    BAS_LOG(BAS::g_catDebug, "Loading step skipped, not built yet: %s", "the static class manager");
+    SetClassManager(NewStaticClassManager());
     m_bDone = true;
 }
 

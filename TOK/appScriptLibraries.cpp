@@ -5,8 +5,10 @@
 #include "TOK/luaBacktrace.h"
 #include "TOK/luaBoxLib.h"
 #include "TOK/luaClassLib.h"
+#include "TOK/luaEngineGlobals.h"
 #include "TOK/luaExports.h"
 #include "TOK/luaGameTimeLib.h"
+#include "TOK/luaPersist.h"
 #include "TOK/luaPointLib.h"
 #include "TOK/luaRunScript.h"
 #include "TOK/luaState.h"
@@ -29,6 +31,12 @@ void MountScripts(lua_State*)
     MountEngineScripts();
 }
 
+// The utility globals go into g_LuaState, the state registered here.
+void RegisterGlobals(lua_State*)
+{
+    RegisterEngineGlobals();
+}
+
 void RememberStackTop(lua_State* L)
 {
     lua_checkstack(L, kRegistrationStack);
@@ -40,10 +48,10 @@ void SetEditorConst(lua_State* L)
     SetLuaConst(L, "TOK_EDITOR", 1);
 }
 
-// What of the large "game" list is built: the class functions.
-void RegisterGameLibrary(lua_State* L)
+void OpenPlutoLib(lua_State* L)
 {
-    RegisterClassLib(L);
+    lua_pushcfunction(L, luaopen_pluto);
+    lua_call(L, 0, 0);
 }
 
 void RestoreStackTop(lua_State* L)
@@ -61,7 +69,7 @@ void RunAutorun(lua_State* L)
 constexpr ScriptLibraryRow kRows[] = {
     {1, "application", "MountEngineScripts", MountScripts},
     {2, "script core", "lua_checkstack and the stack top", RememberStackTop},
-    {3, "script binding", "RegisterEngineGlobals", nullptr},
+    {3, "script binding", "RegisterEngineGlobals", RegisterGlobals},
     {4, "script binding", "OpenPointLib", OpenPointLib},
     {5, "script binding", "OpenBoxLib", OpenBoxLib},
     {6, "game objects", "RegisterGameEnumFlags", nullptr},
@@ -69,7 +77,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {8, "script binding", "RegisterLuaExports", RegisterLuaExports},
     {9, "script binding", "RegisterVarLib", RegisterVarLib},
     {10, "script binding", "RegisterGameTimeLib", RegisterGameTimeLib},
-    {11, "script binding", "library game", RegisterGameLibrary},
+    {11, "script binding", "library game", RegisterClassLib},
     {12, "game objects", "RegisterObjectScriptFunctions", nullptr},
     {13, "map", "library terrain", nullptr},
     {14, "map", "library game: realm functions", nullptr},
@@ -96,7 +104,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {35, "editor", "library editor", nullptr},
     {36, "editor", "RegisterEditorTables", nullptr},
     {37, "pathfinding", "RegisterPathDebugScriptFunctions", nullptr},
-    {38, "application", "library pluto", nullptr},
+    {38, "application", "library pluto", OpenPlutoLib},
     {39, "application", "RegisterPersistenceTables", nullptr},
     {40, "script core", "restore the stack top", RestoreStackTop},
     {41, "application", kAutorun, RunAutorun},

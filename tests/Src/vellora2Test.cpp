@@ -140,3 +140,23 @@ TEST_F(Vellora2Run, WithoutDataTokTheEngineScriptsComeFromTheSourceTree)
 }
 
 } // namespace
+
+namespace {
+
+// The bundled working folder starts and ends cleanly, its engine scripts
+// finding every engine variable they set.
+TEST_F(Vellora2Run, TheSampleFolderStartsWithoutScriptErrors)
+{
+    const char* szData = std::getenv("VL_TEST_DATA");
+    ASSERT_NE(szData, nullptr);
+    std::filesystem::remove_all(m_work);
+    std::filesystem::copy(std::filesystem::path(szData) / "../../data", m_work,
+                          std::filesystem::copy_options::recursive);
+    RunResult result = Run();
+    EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
+    EXPECT_EQ(result.strStderr.find("[Console Error]"), std::string::npos) << result.strStderr;
+    EXPECT_NE(Logs().find("*** Debug::Done()"), std::string::npos);
+    EXPECT_FALSE(InWork("cvdata._cl"));
+}
+
+} // namespace

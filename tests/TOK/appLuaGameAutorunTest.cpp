@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StartupFolder.h"
+#include "TOK/luaClassManager.h"
 #include "TOK/luaState.h"
 #include "lua.h"
 
@@ -23,6 +24,9 @@ TEST_F(ClassCompileCheck, ClassesThatCompileFinishTheStep)
     lua_getglobal(g_LuaState, "BaseClass");
     EXPECT_TRUE(lua_istable(g_LuaState, -1));
     lua_pop(g_LuaState, 1);
+    ASSERT_NE(TOK::g_pClassManager, nullptr);
+    delete TOK::g_pClassManager;
+    TOK::SetClassManager(nullptr);
 }
 
 TEST_F(ClassCompileCheck, ClassesThatDoNotCompileEndTheProcessWithTheBoxAndKeepTheLogLine)

@@ -25,13 +25,17 @@ TEST(ScriptLibraryRows, AreTheFortyOneStepsInOrderWithTheBuiltLibrariesInTheirPl
         int iStep;
         const char* szWhat;
     };
-    for (const Built& b : {Built{1, "MountEngineScripts"}, Built{4, "OpenPointLib"}, Built{5, "OpenBoxLib"},
-                           Built{8, "RegisterLuaExports"}, Built{9, "RegisterVarLib"}, Built{10, "RegisterGameTimeLib"}, Built{11, "library game"}, Built{16, "library XInput"}, Built{19, "RegisterBacktraceLib"}, Built{26, "RegisterTerminalLib"},
-                           Built{41, "Data/TOK/Global/autorun.lua"}}) {
+    const Built built[] = {{1, "MountEngineScripts"},   {3, "RegisterEngineGlobals"},
+                           {4, "OpenPointLib"},         {5, "OpenBoxLib"},
+                           {8, "RegisterLuaExports"},   {9, "RegisterVarLib"},         {10, "RegisterGameTimeLib"},
+                           {11, "library game"},        {16, "library XInput"},
+                           {19, "RegisterBacktraceLib"}, {26, "RegisterTerminalLib"}, {38, "library pluto"},
+                           {41, "Data/TOK/Global/autorun.lua"}};
+    for (const Built& b : built) {
         EXPECT_STREQ(rows[b.iStep - 1].szWhat, b.szWhat);
         EXPECT_NE(rows[b.iStep - 1].pfnRegister, nullptr) << b.szWhat;
     }
-    for (int iEmpty : {3, 6, 7, 12, 38})
+    for (int iEmpty : {6, 7, 12, 39})
         EXPECT_EQ(rows[iEmpty - 1].pfnRegister, nullptr) << iEmpty;
 }
 
@@ -66,20 +70,24 @@ TEST_F(ScriptRegistration, AutorunSeesEveryRegisteredTableAndTheStackIsAsBefore)
     MakeFile("Data/TOK/Global/autorun.lua",
              "local names = {}\n"
              "for _, name in ipairs({'point', 'box', 'SetVar', 'GetVar', 'EnumVars', 'XInput', 'LuaBacktrace',\n"
-             "                       'LuaLineDebugHook', 'lfs'}) do\n"
+             "                       'LuaLineDebugHook', 'lfs', 'Utf8', 'IsFolderSynched', 'pluto',\n"
+             "                       'ConsolePrint'}) do\n"
              "  if _G[name] ~= nil then names[#names + 1] = name end\n"
              "end\n"
              "names[#names + 1] = tostring(const.TOK_EDITOR)\n"
              "names[#names + 1] = tostring(const.InvalidZ ~= nil)\n"
+             "if game and game.ReloadStaticClasses then names[#names + 1] = 'game.ReloadStaticClasses' end\n"
              "seen = table.concat(names, ' ')\n");
     lua_pushinteger(L, 7);
     int iTop = lua_gettop(L);
     RegisterScriptLibraries();
     EXPECT_EQ(lua_gettop(L), iTop);
     EXPECT_EQ(lua_tointeger(L, -1), 7);
-    EXPECT_EQ(Global("seen"), "point box SetVar GetVar EnumVars XInput LuaBacktrace LuaLineDebugHook lfs 1 true");
+    EXPECT_EQ(Global("seen"),
+              "point box SetVar GetVar EnumVars XInput LuaBacktrace LuaLineDebugHook lfs Utf8 IsFolderSynched pluto "
+              "ConsolePrint 1 true game.ReloadStaticClasses");
     std::string strLog = LogText();
-    EXPECT_NE(strLog.find("Script registration 3 skipped, not built yet: RegisterEngineGlobals"), std::string::npos);
+    EXPECT_NE(strLog.find("Script registration 6 skipped, not built yet: RegisterGameEnumFlags"), std::string::npos);
     EXPECT_EQ(strLog.find("Script registration 4 skipped"), std::string::npos);
 }
 

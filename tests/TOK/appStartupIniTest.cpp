@@ -103,17 +103,6 @@ TEST_F(StartupIni, LaterSourcesWinKeyByKeyAndUserIniDecidesOnDeveloperIni)
     }
 }
 
-TEST_F(StartupIni, UserIniSettingDeveloperNoAlsoLeavesTheFlagOff)
-{
-    MakeFile("config.ini", "[System]\nDeveloper=yes\n");
-    MakeFile("developer.ini", "[System]\nDeveloper=yes\n");
-    MakeFile("user.ini", "[System]\nDeveloper=no\n");
-    LoadStartupIni();
-    EXPECT_EQ(Value("System", "Developer"), "no");
-    SelectUserPaths();
-    EXPECT_FALSE(g_bDeveloper);
-}
-
 TEST(StartupIniArgument, TheFirstIniSwitchNamesTheFileWithItsExtension)
 {
     struct Case {

@@ -59,6 +59,17 @@ TEST_F(UserPaths, EachModePutsAppDataAndMyDocumentsInItsFolders)
     }
 }
 
+TEST_F(UserPaths, AUserIniSayingNoKeepsDeveloperModeOff)
+{
+    MakeFile("config.ini", "[System]\nDeveloper=yes\n");
+    MakeFile("developer.ini", "[System]\nDeveloper=yes\n");
+    MakeFile("user.ini", "[System]\nDeveloper=no\n");
+    LoadStartupIni();
+    EXPECT_STREQ(g_Config->Get("System", "Developer"), "no");
+    SelectUserPaths();
+    EXPECT_FALSE(g_bDeveloper);
+}
+
 TEST_F(UserPaths, FilesWrittenToAppDataLandInTheUserFolder)
 {
     MakeFile("config.ini", "");
