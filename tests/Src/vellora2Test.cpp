@@ -152,6 +152,9 @@ TEST_F(Vellora2Run, TheSampleFolderStartsWithoutScriptErrors)
     std::filesystem::remove_all(m_work);
     std::filesystem::copy(std::filesystem::path(szData) / "../../data", m_work,
                           std::filesystem::copy_options::recursive);
+    // The sample plays until told to quit: the first frame tells it.
+    const std::string strAutorun = ReadHostFile((m_work / "Data/TOK/Global/autorun.lua").string());
+    WriteWork("Data/TOK/Global/autorun.lua", strAutorun + "\nfunction terminal.OnRender() quit() end\n");
     RunResult result = Run();
     EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
     EXPECT_EQ(result.strStderr.find("[Console Error]"), std::string::npos) << result.strStderr;
