@@ -2,6 +2,7 @@
 
 #include "BAS/crDebug.h"
 #include "TOK/appUserPaths.h"
+#include "TOK/geObjectScript.h"
 #include "TOK/luaBacktrace.h"
 #include "TOK/luaBoxLib.h"
 #include "TOK/luaClassLib.h"
@@ -78,7 +79,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {9, "script binding", "RegisterVarLib", RegisterVarLib},
     {10, "script binding", "RegisterGameTimeLib", RegisterGameTimeLib},
     {11, "script binding", "library game", RegisterClassLib},
-    {12, "game objects", "RegisterObjectScriptFunctions", nullptr},
+    {12, "game objects", "RegisterObjectScriptFunctions", TOK::RegisterObjectScriptFunctions},
     {13, "map", "library terrain", nullptr},
     {14, "map", "library game: realm functions", nullptr},
     {15, "game objects", "library game: object queries", nullptr},

@@ -25,17 +25,25 @@ TEST(ScriptLibraryRows, AreTheFortyOneStepsInOrderWithTheBuiltLibrariesInTheirPl
         int iStep;
         const char* szWhat;
     };
-    const Built built[] = {{1, "MountEngineScripts"},   {3, "RegisterEngineGlobals"},
-                           {4, "OpenPointLib"},         {5, "OpenBoxLib"},
-                           {8, "RegisterLuaExports"},   {9, "RegisterVarLib"},         {10, "RegisterGameTimeLib"},
-                           {11, "library game"},        {16, "library XInput"},
-                           {19, "RegisterBacktraceLib"}, {26, "RegisterTerminalLib"}, {38, "library pluto"},
+    const Built built[] = {{1, "MountEngineScripts"},
+                           {3, "RegisterEngineGlobals"},
+                           {4, "OpenPointLib"},
+                           {5, "OpenBoxLib"},
+                           {8, "RegisterLuaExports"},
+                           {9, "RegisterVarLib"},
+                           {10, "RegisterGameTimeLib"},
+                           {11, "library game"},
+                           {12, "RegisterObjectScriptFunctions"},
+                           {16, "library XInput"},
+                           {19, "RegisterBacktraceLib"},
+                           {26, "RegisterTerminalLib"},
+                           {38, "library pluto"},
                            {41, "Data/TOK/Global/autorun.lua"}};
     for (const Built& b : built) {
         EXPECT_STREQ(rows[b.iStep - 1].szWhat, b.szWhat);
         EXPECT_NE(rows[b.iStep - 1].pfnRegister, nullptr) << b.szWhat;
     }
-    for (int iEmpty : {6, 7, 12, 39})
+    for (int iEmpty : {6, 7, 39})
         EXPECT_EQ(rows[iEmpty - 1].pfnRegister, nullptr) << iEmpty;
 }
 
@@ -71,7 +79,7 @@ TEST_F(ScriptRegistration, AutorunSeesEveryRegisteredTableAndTheStackIsAsBefore)
              "local names = {}\n"
              "for _, name in ipairs({'point', 'box', 'SetVar', 'GetVar', 'EnumVars', 'XInput', 'LuaBacktrace',\n"
              "                       'LuaLineDebugHook', 'lfs', 'Utf8', 'IsFolderSynched', 'pluto',\n"
-             "                       'ConsolePrint'}) do\n"
+             "                       'ConsolePrint', 'g_CObjectFuncs'}) do\n"
              "  if _G[name] ~= nil then names[#names + 1] = name end\n"
              "end\n"
              "names[#names + 1] = tostring(const.TOK_EDITOR)\n"
@@ -85,7 +93,7 @@ TEST_F(ScriptRegistration, AutorunSeesEveryRegisteredTableAndTheStackIsAsBefore)
     EXPECT_EQ(lua_tointeger(L, -1), 7);
     EXPECT_EQ(Global("seen"),
               "point box SetVar GetVar EnumVars XInput LuaBacktrace LuaLineDebugHook lfs Utf8 IsFolderSynched pluto "
-              "ConsolePrint 1 true game.ReloadStaticClasses");
+              "ConsolePrint g_CObjectFuncs 1 true game.ReloadStaticClasses");
     std::string strLog = LogText();
     EXPECT_NE(strLog.find("Script registration 6 skipped, not built yet: RegisterGameEnumFlags"), std::string::npos);
     EXPECT_EQ(strLog.find("Script registration 4 skipped"), std::string::npos);
