@@ -7,6 +7,7 @@
 namespace TOK {
 
 class IMap;
+class Terrain;
 
 class GameSession {
 public:
@@ -15,6 +16,8 @@ public:
     virtual int32_t GetAnimTime() const = 0;
     // The current realm's main or small-object map; null without a realm.
     virtual IMap* GetRealmMap(bool bSmallObjects) const = 0;
+    // The current realm's terrain grids; null without a realm.
+    virtual Terrain* GetRealmTerrain() const { return nullptr; }
 };
 
 extern GameSession* g_pGameSession;

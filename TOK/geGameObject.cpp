@@ -27,11 +27,6 @@ namespace {
 
 LuaInt s_varFadeCullRadius("const.FadeCullRadius", nullptr, 90);
 
-uint32_t WithChangeBits(uint32_t uFlags, uint32_t uMask)
-{
-    return (uMask & gofTransformBits) ? uFlags | gofAllChanged : uFlags;
-}
-
 void ClearSurfaces(GameObject& object)
 {
     if (g_objectHooks.pfnClearSurfaces) g_objectHooks.pfnClearSurfaces(object, kAllSurfaceKinds);
@@ -40,13 +35,6 @@ void ClearSurfaces(GameObject& object)
 void ApplySurfaces(GameObject& object)
 {
     if (g_objectHooks.pfnApplySurfaces) g_objectHooks.pfnApplySurfaces(object, kAllSurfaceKinds);
-}
-
-// The clock the object lives on.
-int32_t CurrentTime(const GameObject& object)
-{
-    if (!g_pGameSession) return 0;
-    return (object.m_gofFlags & gofRealTimeAnim) ? g_pGameSession->GetAnimTime() : g_pGameSession->GetGameTime();
 }
 
 } // namespace
@@ -99,8 +87,7 @@ void GameObject::InitState()
 GameObject::~GameObject()
 {
     if (g_objectHooks.pfnEraseSurfaceCache) g_objectHooks.pfnEraseSurfaceCache(*this);
-    if (GameObject* pParent = GetParent(); pParent && g_objectHooks.pfnRemoveAttach)
-        g_objectHooks.pfnRemoveAttach(*pParent, *this);
+    if (GameObject* pParent = GetParent()) pParent->RemoveAttach(*this);
     m_pEx->ResetInterpolation();
     IMap* pMap = GetMap();
     if (m_gofFlags & gofWaitingGC) {
@@ -140,11 +127,6 @@ GameObject::~GameObject()
     m_pEx = nullptr;
 }
 
-void GameObject::Persist(BAS::IPersistStream&)
-{
-    BAS_THROW(BAS::ExCritical, "game objects cannot be saved or loaded yet");
-}
-
 void GameObject::EnsureExtension()
 {
     if (!HasDefaultExtension()) return;
@@ -155,12 +137,17 @@ void GameObject::EnsureExtension()
 
 Entity* GameObject::GetEntity() const
 {
-    return m_pEx->m_pShapeshifterEntity ? m_pEx->m_pShapeshifterEntity : m_pClassInstance->GetEntity();
+    if (m_pEx->m_pShapeshifterEntity) return m_pEx->m_pShapeshifterEntity;
+    return m_pClassInstance ? m_pClassInstance->GetEntity() : nullptr;
 }
 
-BAS::StringKey GameObject::GetClass() const { return m_pClassInstance->GetClass(); }
+// A bare object waiting to be loaded has no class instance yet.
+BAS::StringKey GameObject::GetClass() const { return m_pClassInstance ? m_pClassInstance->GetClass() : BAS::StringKey(); }
 
-StaticClassInfo* GameObject::GetStaticClassInfo() const { return m_pClassInstance->GetStaticClassInfo(); }
+StaticClassInfo* GameObject::GetStaticClassInfo() const
+{
+    return m_pClassInstance ? m_pClassInstance->GetStaticClassInfo() : nullptr;
+}
 
 void GameObject::BindEntity(BAS::StringKey entityName, bool bApplyFlags)
 {
@@ -209,7 +196,7 @@ void GameObject::PlaceAt(const BAS::Point& pt)
     m_gofFlags |= gofPosChanged;
     m_zGroundCache = BAS::Point::kNoZ;
     if (!m_pEx->m_attaches.empty() && g_objectHooks.pfnUpdateAttaches)
-        g_objectHooks.pfnUpdateAttaches(*this, CurrentTime(*this), pt);
+        g_objectHooks.pfnUpdateAttaches(*this, GetTime(), pt);
     if (pMap) ApplySurfaces(*this);
     if (bResetInterpolation) m_pEx->ResetInterpolation();
 }

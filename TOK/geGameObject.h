@@ -30,6 +30,9 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
+    // The bare object the persistence factory fills: no class instance,
+    // handle, map or script object yet.
+    static GameObject* CreateBare();
     void Persist(BAS::IPersistStream& stream) override;
     uint32_t GetPersistId() override { return BAS::PersistCode("gobj"); }
 
@@ -100,6 +103,41 @@ public:
     void ApplyClassParticles();
 
     const GameObjectEx& GetEx() const { return *m_pEx; }
+
+    // Placement. The stored value changes at once; the drawn pose blends
+    // from the previous placement over [t, t + d] of the object clock.
+    int32_t GetTime() const;
+    void SetPos(const BAS::Point& pt, int32_t t, int32_t d);
+    void SetAngle(int32_t iMinutes, int32_t t, int32_t d);
+    void SetAxis(const BAS::Point& axis, int32_t t, int32_t d);
+    void Rotate(int32_t iDegrees, const BAS::Point& axis, int32_t t, int32_t d);
+    void SetMirrored(bool bMirrored);
+    BAS::Point GetAxis() const { return {m_Orientation.m_axisX, m_Orientation.m_axisY, m_Orientation.m_axisZ}; }
+    int32_t GetAngle() const { return m_Orientation.m_angle; }
+    bool HasPrevPlacement() const { return m_pEx->HasPrevPlacement(); }
+
+    // The drawn pose; not const: they fill the ground and orientation caches.
+    BAS::Point GetVisualPos(int32_t t);
+    BAS::Point GetVisualPosNow() { return GetVisualPos(GetTime()); }
+    int32_t GetVisualAngle(int32_t t);
+    int32_t GetVisualAngleDegrees(int32_t t) { return GetVisualAngle(t) / 60; }
+    BAS::Point GetVisualAxis(int32_t t);
+    void UpdateAttachOrientation(int32_t t);
+    // Terrain, water or bridge under the point; kNoZ without a realm.
+    int32_t GetGroundZ(const BAS::Point& pt);
+    int32_t GetBridgeProgress(const BAS::Point& pt);
+    void LoadBridgePoints();
+    BAS::Point GetVelocity() const;
+
+    // Of the root of the attach tree.
+    int32_t TimeToPosInterpolationEnd() const;
+    int32_t TimeToAngleInterpolationEnd() const;
+    int32_t TimeToAxisInterpolationEnd() const;
+    // Record tests only, for the renderer's every frame.
+    bool IsMovingOrRotating() const;
+    bool IsOrientationChanging() const;
+    bool IsTransformChanged() const;
+    const GameObject& GetRoot() const;
     Handle GetHandle() const { return m_handle; }
 
     BAS::Point m_ptPos = kInvalidPos;
@@ -115,7 +153,26 @@ public:
     uint16_t m_nScale = 100;
     Handle m_handle;
 
+    // The state with its state time, changed surfaces, children re-seated on
+    // spots of the new state and the state's sound.
+    void SetState(int32_t iState);
+    static void ReportInvalidState(int32_t iState, const GameObject& object);
+    // Fills the sound record; the listener plays it.
+    void SetSoundState(BAS::StringKey sound, int32_t tStart);
+    void SetScale(int32_t iPercent);
+    // A new object of the class (the empty key: this object's class, script
+    // members copied) in this object's placement and state; null when none
+    // could be made.
+    GameObject* Clone(BAS::StringKey cls);
+
+    // Takes a child off this object's list (the last child fills its
+    // place); null when it is not there.
+    GameObject* RemoveAttach(GameObject& child);
+    GameObject* RemoveAttachAt(int32_t i);
+
 private:
+    GameObject() = default;
+    void PersistLinks(BAS::IPersistStream& stream);
     void SetFlagBit(uint32_t uBit, bool bSet) { m_gofFlags = bSet ? m_gofFlags | uBit : m_gofFlags & ~uBit; }
     void InitState();
 };
@@ -125,6 +182,14 @@ private:
 GameObject* CreateGameObject(BAS::StringKey cls);
 // The new object's handle, 0 when none was made.
 Handle CreateGameObjectHandle(BAS::StringKey cls);
+
+// The factory's creator for 'gobj', and its registration at start-up.
+BAS::IPersistent* CreateDefaultGameObject();
+void RegisterGameObjectClass();
+
+// Terrain edits under the box: the objects there forget their cached
+// ground height.
+void DropGroundHeightCaches(const BAS::Box& box);
 
 // Length of the x and y part.
 int32_t Length2D(const BAS::Point& v);

@@ -10,6 +10,10 @@
 #include "BAS/crPoint.h"
 #include "BAS/crStringKey.h"
 
+namespace BAS {
+class IPersistStream;
+}
+
 namespace TOK {
 
 class Entity;
@@ -23,15 +27,25 @@ struct Orientation {
     // Minutes of arc, 21600 a turn.
     int16_t m_angle = 0;
     bool operator==(const Orientation&) const = default;
+    void Persist(BAS::IPersistStream& stream);
 };
 
 inline const BAS::Point kInvalidPos{-1, -1, -1};
 
 struct ObjectSoundState {
+    void Persist(BAS::IPersistStream& stream);
+
     BAS::StringKey m_sound;
     int32_t m_tStart = 0;
     int32_t m_tLoopStart = -1;
     int32_t m_tLoopEnd = -1;
+};
+
+// The bridge profile under an object: its ends and two break points, and
+// the segment the last progress query fell on.
+struct BridgeProfile {
+    std::vector<BAS::Point> m_points;
+    int32_t m_nSegment = 0;
 };
 
 struct GameObjectEx {
@@ -43,6 +57,9 @@ struct GameObjectEx {
 
     // No interpolation record: no previous position, zero blends.
     void ResetInterpolation();
+    bool HasPrevPlacement() const { return m_ptPrevPos != kInvalidPos; }
+    // The saved body; reading binds the owner's shape-shifter entity.
+    void Persist(BAS::IPersistStream& stream, GameObject& owner);
 
     std::vector<GameObject*> m_attaches;
     BAS::Point m_ptPrevPos = kInvalidPos;
@@ -66,7 +83,7 @@ struct GameObjectEx {
     BAS::StringKey m_idParFile;
     BAS::StringKey m_idMaterial;
     uint32_t m_color = 0xFFFFFFFF;
-    std::unique_ptr<std::vector<BAS::Point>> m_pBridgePoints;
+    std::unique_ptr<BridgeProfile> m_pBridgePoints;
     int16_t m_idxAttachSpot = -1;
     uint8_t m_siModulation = 100;
     uint8_t m_animSpeedModifier = 100;
@@ -77,5 +94,9 @@ struct GameObjectEx {
 // The part every object starts on, and the untouched copy that checks it.
 GameObjectEx& GetDefaultExtension();
 const GameObjectEx& GetPristineExtension();
+
+// Logs "\t<member> member is different" for each member that differs from
+// the shared default; true when any does.
+bool ReportObjectMembers(const GameObjectEx& ex);
 
 } // namespace TOK

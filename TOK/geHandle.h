@@ -73,6 +73,12 @@ public:
         void* p = m_ppObjects[iIndex];
         return (reinterpret_cast<uintptr_t>(p) & kLinkBit) ? nullptr : static_cast<GameObject*>(p);
     }
+    // On a free list; a list's last slot holds no link.
+    bool IsFree(int32_t iIndex) const
+    {
+        void* const* ppSlot = &m_ppObjects[iIndex];
+        return (reinterpret_cast<uintptr_t>(*ppSlot) & kLinkBit) || ppSlot == m_ppLastAsync || ppSlot == m_ppLastSync;
+    }
     // A loading object restores its own slot.
     void SetSlotObject(int32_t iIndex, GameObject* pObject) { m_ppObjects[iIndex] = pObject; }
 

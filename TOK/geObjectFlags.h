@@ -43,6 +43,12 @@ inline constexpr uint32_t gofAllChanged = gofPosChanged | gofOrientChanged | gof
 // Bits that change how the object is transformed: touching one marks all changed.
 inline constexpr uint32_t gofTransformBits = gofOnGround | gofOnWater | gofLockedOrientation | gofMirrored;
 
+// A changed flag word, with the change bits when the mask touches them.
+constexpr uint32_t WithChangeBits(uint32_t uFlags, uint32_t uMask)
+{
+    return (uMask & gofTransformBits) ? uFlags | gofAllChanged : uFlags;
+}
+
 inline constexpr uint32_t _efReserved = 0x1;
 inline constexpr uint32_t efVisibleAfterFCR = 0x2;
 inline constexpr uint32_t efNoGeometricSurf = 0x4;

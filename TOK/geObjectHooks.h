@@ -20,8 +20,7 @@ struct ObjectHooks {
     void (*pfnEraseSurfaceCache)(GameObject& object) = nullptr;
     void (*pfnClearSurfaces)(GameObject& object, uint32_t uKinds) = nullptr;
     void (*pfnApplySurfaces)(GameObject& object, uint32_t uKinds) = nullptr;
-    // Attachments: take a child out of its parent; move the children along.
-    void (*pfnRemoveAttach)(GameObject& parent, GameObject& child) = nullptr;
+    // Attachments: move the children along.
     void (*pfnUpdateAttaches)(GameObject& object, int32_t t, const BAS::Point& pt) = nullptr;
     // Groups.
     void (*pfnRemoveFromGroup)(GameObject& object) = nullptr;

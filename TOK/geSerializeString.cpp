@@ -25,4 +25,11 @@ void SerializeString(BAS::IPersistStream& stream, std::string& strText)
     strText.assign(strRead.c_str());
 }
 
+void SerializeStringKey(BAS::IPersistStream& stream, BAS::StringKey& key)
+{
+    std::string strText = key.c_str();
+    SerializeString(stream, strText);
+    if (!stream.IsWriting()) key = BAS::StringKey(strText.c_str());
+}
+
 } // namespace TOK

@@ -4,6 +4,8 @@
 // beyond the input, and keeps the text up to its first zero byte.
 #include <string>
 
+#include "BAS/crStringKey.h"
+
 namespace BAS {
 class IPersistStream;
 }
@@ -11,5 +13,7 @@ class IPersistStream;
 namespace TOK {
 
 void SerializeString(BAS::IPersistStream& stream, std::string& strText);
+// A key as its text, interned again on reading.
+void SerializeStringKey(BAS::IPersistStream& stream, BAS::StringKey& key);
 
 } // namespace TOK

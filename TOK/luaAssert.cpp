@@ -36,12 +36,19 @@ int LuaAssert(lua_State* L)
 {
     luaL_checkany(L, 1);
     if (!lua_toboolean(L, 1)) {
-        const char* szMessage = luaL_optstring(L, 2, "");
+        // A number message is read as text from a copy: it is returned as
+        // the number it is.
+        const bool bNumber = lua_type(L, 2) == LUA_TNUMBER;
+        if (bNumber)
+            lua_pushvalue(L, 2);
+        const char* szMessage = bNumber ? lua_tostring(L, -1) : luaL_optstring(L, 2, "");
         ReportLine("Assert failed");
         ReportLine(szMessage);
         ReportLine("......... Dumping stack .........");
         ReportStack(L);
         ReportLine("........ End of stack dump .......");
+        if (bNumber)
+            lua_pop(L, 1);
     }
     return lua_gettop(L);
 }

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "BAS/crDebug.h"
 #include "BAS/fsGlobal.h"
@@ -58,14 +57,13 @@ void PushDateTable(lua_State* L, const std::tm& time)
 }
 
 // strftime answers 0 both for an empty result and for one that does not
-// fit; a larger buffer tells the two apart.
+// fit. A character appended to the format makes the result non-empty: it
+// is that character alone exactly when the result was empty.
 bool FitsDateBuffer(const char* szFormat, const std::tm& time)
 {
-    std::vector<char> larger(1024);
-    for (; larger.size() <= (size_t(1) << 20); larger.resize(larger.size() * 4))
-        if (std::strftime(larger.data(), larger.size(), szFormat, &time) > 0)
-            return false;
-    return true;
+    const std::string strMarked = std::string(szFormat) + '\x01';
+    char szMark[2];
+    return std::strftime(szMark, sizeof szMark, strMarked.c_str(), &time) == 1;
 }
 
 int OsDate(lua_State* L)
@@ -99,7 +97,10 @@ int OsDifftime(lua_State* L)
 {
     const auto t2 = std::time_t(static_cast<int32_t>(luaL_checkinteger(L, 1)));
     const auto t1 = std::time_t(static_cast<int32_t>(luaL_optinteger(L, 2, 0)));
-    lua_pushinteger(L, static_cast<lua_Integer>(std::difftime(t2, t1)));
+    // Two 32-bit times can lie 2^32 - 1 apart: the difference is cut to 32
+    // bits as script arithmetic cuts it, not converted out of range.
+    const auto iSeconds = static_cast<int64_t>(std::difftime(t2, t1));
+    lua_pushinteger(L, static_cast<lua_Integer>(static_cast<int32_t>(iSeconds)));
     return 1;
 }
 
@@ -165,6 +166,16 @@ int DateField(lua_State* L, const char* szKey, int iDefault)
     return iValue;
 }
 
+// The tm form of a field counted from iBase; false when it leaves int.
+bool RebaseField(int iValue, int iBase, int& iOut)
+{
+    const int64_t iRebased = int64_t(iValue) - iBase;
+    if (iRebased < INT32_MIN || iRebased > INT32_MAX)
+        return false;
+    iOut = int(iRebased);
+    return true;
+}
+
 int OsTime(lua_State* L)
 {
     std::time_t t;
@@ -178,12 +189,12 @@ int OsTime(lua_State* L)
         time.tm_min = DateField(L, "min", 0);
         time.tm_hour = DateField(L, "hour", 12);
         time.tm_mday = DateField(L, "day", -1);
-        time.tm_mon = DateField(L, "month", -1) - 1;
-        time.tm_year = DateField(L, "year", -1) - 1900;
+        const bool bMonth = RebaseField(DateField(L, "month", -1), 1, time.tm_mon);
+        const bool bYear = RebaseField(DateField(L, "year", -1), 1900, time.tm_year);
         lua_getfield(L, 1, "isdst");
         time.tm_isdst = lua_toboolean(L, -1);
         lua_pop(L, 1);
-        t = std::mktime(&time);
+        t = bMonth && bYear ? std::mktime(&time) : std::time_t(-1);
     }
     if (t == std::time_t(-1))
         lua_pushnil(L);

@@ -34,7 +34,8 @@ void SetLuaConst(lua_State* L, const char* szName, int iValue)
 {
     lua_pushliteral(L, "const");
     lua_rawget(L, LUA_GLOBALSINDEX);
-    if (lua_isnil(L, -1)) {
+    // A script that put anything else there would make the store abort.
+    if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         lua_newtable(L);
         lua_pushliteral(L, "const");

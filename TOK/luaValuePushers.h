@@ -15,5 +15,5 @@ int PushLuaString(lua_State* L, const char* szText);
 int PushLuaIntArray(lua_State* L, const std::vector<int32_t>& values);
 
 // Stores the integer under the name in the global table "const", creating
-// the table when it is missing. Both are read and written raw.
+// the table when it is missing or no table. Both are read and written raw.
 void SetLuaConst(lua_State* L, const char* szName, int iValue);

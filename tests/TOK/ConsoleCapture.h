@@ -8,11 +8,15 @@
 #include "LuaStateFixture.h"
 #include "TOK/appConsoleQueue.h"
 
-class ConsoleCapture : public LuaStateFixture {
+template <class Base>
+class ConsoleCaptureOn : public Base {
 protected:
+    using Base::L;
+    using Base::Run;
+
     void SetUp() override
     {
-        LuaStateFixture::SetUp();
+        Base::SetUp();
         Run("UI = {up = true, lines = {}}\n"
             "function UI.IsInited() return UI.up end\n"
             "function UI.AddConsoleLog(text, flag) UI.lines[#UI.lines + 1] = text end\n");
@@ -24,7 +28,7 @@ protected:
     void TearDown() override
     {
         g_pGame = nullptr;
-        LuaStateFixture::TearDown();
+        Base::TearDown();
     }
 
     void SetConsoleUp(bool bUp) { Run(bUp ? "UI.up = true" : "UI.up = false"); }
@@ -47,3 +51,5 @@ protected:
 
     static inline int s_game = 0;
 };
+
+using ConsoleCapture = ConsoleCaptureOn<LuaStateFixture>;

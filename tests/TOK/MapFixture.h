@@ -26,12 +26,6 @@ public:
     int32_t m_tAnim = 0;
 };
 
-inline void RemoveAttachForTests(TOK::GameObject& parent, TOK::GameObject& child)
-{
-    std::erase(parent.m_pEx->m_attaches, &child);
-    child.m_pEx->m_pParent = nullptr;
-}
-
 inline TOK::GameObject* NewObject()
 {
     return new TOK::GameObject(new TOK::CLuaClassInstance(BAS::StringKey("MapTestObject"), -1), false);
@@ -60,7 +54,6 @@ protected:
     {
         TOK::HandleManager::Create(1 << 16, 1 << 15);
         m_savedHooks = TOK::g_objectHooks;
-        TOK::g_objectHooks.pfnRemoveAttach = RemoveAttachForTests;
         TOK::g_pGameSession = &m_session;
     }
 

@@ -42,6 +42,29 @@ public:
         return BAS::Point(7, 8, 9);
     }
     void AddAlwaysRenderable(TOK::GameObject& o) override { Note("AddAlwaysRenderable", o); }
+    // Queries find nothing here: objects are not filed by position.
+    void Init(const BAS::Point&, int32_t) override {}
+    BAS::Point GetSize() override { return BAS::Point(0, 0); }
+    void Enum(const TOK::IMapArea*, TOK::IMapEnum&) override {}
+    void EnumLine(const BAS::Point&, const BAS::Point&, int32_t, TOK::IMapEnum&) override {}
+    void EnumCircle(const BAS::Point&, int32_t, TOK::IMapEnum&) override {}
+    void EnumBox(const BAS::Box&, TOK::IMapEnum&) override {}
+    void EnumAll(TOK::IMapEnum&) override {}
+    void EnumDetached(TOK::IMapEnum&) override {}
+    void Collect(const TOK::IMapArea*, TOK::MapObjectList&, uint32_t, uint32_t) override {}
+    void CollectLine(const BAS::Point&, const BAS::Point&, int32_t, TOK::MapObjectList&, uint32_t, uint32_t) override {}
+    void CollectCircle(const BAS::Point&, int32_t, TOK::MapObjectList&, uint32_t, uint32_t) override {}
+    void CollectBox(const BAS::Box&, TOK::MapObjectList&, uint32_t, uint32_t) override {}
+    void CollectAll(TOK::MapObjectList&, uint32_t, uint32_t) override {}
+    void CollectDetached(TOK::MapObjectList&, uint32_t, uint32_t) override {}
+    void PostFrame() override {}
+    const TOK::MapObjectList& GetAlwaysRenderable() override { return m_none; }
+    bool TakeMinimapDirtyBox(BAS::Box&) override { return false; }
+    bool TakeBillboardDirtyBox(BAS::Box&) override { return false; }
+    void MarkBillboardDirty(const BAS::Point& pt) override
+    {
+        m_calls.push_back(std::string(m_szName) + BAS::FormatString(".MarkBillboardDirty %d,%d", pt.x, pt.y));
+    }
 
     uint32_t Flags(TOK::GameObject& o) { return m_flags[&o]; }
 
@@ -54,6 +77,7 @@ private:
     const char* m_szName;
     std::vector<std::string>& m_calls;
     std::map<TOK::GameObject*, uint32_t> m_flags;
+    TOK::MapObjectList m_none;
 };
 
 class FakeSession : public TOK::GameSession {
@@ -65,12 +89,14 @@ public:
         if (!m_bRealm) return nullptr;
         return bSmallObjects ? m_pSmall : m_pMain;
     }
+    TOK::Terrain* GetRealmTerrain() const override { return m_bRealm ? m_pTerrain : nullptr; }
 
     int32_t m_tGame = 0;
     int32_t m_tAnim = 0;
     bool m_bRealm = true;
     TOK::IMap* m_pMain = nullptr;
     TOK::IMap* m_pSmall = nullptr;
+    TOK::Terrain* m_pTerrain = nullptr;
 };
 
 class ObjectFixture : public ClassFixture {
@@ -101,6 +127,16 @@ protected:
         TOK::Entity& entity = *pEntity;
         TOK::g_entityTables.m_entities[BAS::StringKey(szName)] = std::move(pEntity);
         return entity;
+    }
+
+    // Links a child to the parent's spot by hand.
+    static void Hang(TOK::GameObject& parent, TOK::GameObject& child, int16_t iSpot)
+    {
+        parent.EnsureExtension();
+        child.EnsureExtension();
+        parent.m_pEx->m_attaches.push_back(&child);
+        child.m_pEx->m_pParent = &parent;
+        child.m_pEx->m_idxAttachSpot = iSpot;
     }
 
     std::vector<std::string> m_calls;

@@ -38,7 +38,6 @@ protected:
         TOK::HandleManager::Create(1024, 512);
         TOK::g_pGameSession = &m_session;
         m_savedHooks = TOK::g_objectHooks;
-        TOK::g_objectHooks.pfnRemoveAttach = RemoveAttachForTests;
         TOK::SetPassabilityVariablesReader(WalkableForTests);
         TOK::ResetPassabilityLimits();
         BAS::SetDebuggerOutput(false);

@@ -36,6 +36,7 @@ TEST_F(LuaOs, DatesInUniversalTime)
              {"os.date('!', 0), os.date('', 0)", "|"},
              {"pcall(os.date, '!' .. string.rep('x', 256), 0)", "false|`date' format too long"},
              {"#os.date('!' .. string.rep('x', 255), 0)", "255"},
+             {"pcall(os.date, '!' .. string.rep('%Y', 600000), 0)", "false|`date' format too long"},
              {"os.date('!%Y', -1) == os.date('!%Y'), type(os.date())", "true|string"},
          });
 }
@@ -55,6 +56,8 @@ TEST_F(LuaOs, TimeFromATable)
              {"pcall(os.time, {year = 2000, month = 1})", "false|field `day' missing in date table"},
              {"pcall(os.time, 5)", "false|bad argument #1 to '?' (table expected, got number)"},
              {"type(os.time()), os.time(nil) - os.time() <= 1", "number|true"},
+             {"os.time{year = -2147483647 - 1, month = 1, day = 1}", "nil"},
+             {"os.time{year = 2000, month = -2147483647 - 1, day = 1}", "nil"},
          });
 }
 
@@ -79,6 +82,7 @@ TEST_F(LuaOs, ProcessAndEnvironment)
     ExpectResults({
              {"os.getenv('VL_OS_TEST_VALUE'), os.getenv('VL_OS_TEST_UNSET')", "set|nil"},
              {"os.difftime(10, 3), os.difftime(5)", "7|5"},
+             {"os.difftime(2147483647, -2147483647 - 1), os.difftime(-2147483647 - 1, 2147483647)", "-1|1"},
              {"os.execute('exit 0'), os.execute('exit 3') ~= 0", "0|true"},
              {"pcall(os.execute)", "false|bad argument #1 to '?' (string expected, got no value)"},
              {"pcall(os.tmpname)", "false|`tmpname' not supported"},

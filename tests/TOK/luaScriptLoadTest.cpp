@@ -81,6 +81,9 @@ TEST_F(LuaScriptLoad, AFailedAssertReportsAndGoesOn)
     EXPECT_EQ(TakeLines()[1], "");
     EXPECT_EQ(Results("assert(1, 2, 3)"), "1|2|3");
     EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(Results("(function() local a, b = assert(nil, 42) return a, type(b), b end)()"), "nil|number|42");
+    EXPECT_EQ(TakeLines()[1], "42");
+    EXPECT_TRUE(TakeLines().empty());
     EXPECT_EQ(Results("pcall(assert)"), "false|bad argument #1 to '?' (value expected)");
 }
 

@@ -348,6 +348,15 @@ TEST_F(LuaValueReaders, SetLuaConstCreatesTheTableAndKeepsTheLastValue)
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+TEST_F(LuaValueReaders, SetLuaConstReplacesAConstThatIsNoTable)
+{
+    Run("const = 5");
+    SetLuaConst(L, "A", 1);
+    Run("a = const.A");
+    EXPECT_EQ(Global("a"), "1");
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST_F(LuaValueReaders, PushersAnswerOneResult)
 {
     lua_settop(L, 0);
