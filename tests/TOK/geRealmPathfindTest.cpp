@@ -1,8 +1,9 @@
 // The realm's pathfinding parts: settings and finder built by loading, routes
 // dropped by surface re-stamping, and the pathfinder fields of the realm's
-// save. The realm's own save needs its game-object part, so a test realm
-// saves only the pieces around them: the terrain, its walkers' paths (which
-// a realm keeps in the objects of its maps) and the pathfinder fields.
+// save. A whole realm round-trips with a walker in mid-path; the bytes and
+// the damaged saves use a test realm that saves only the pieces around the
+// fields: the terrain, its walkers' paths (which a realm keeps in the
+// objects of its maps) and the pathfinder fields.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "PersistBytes.h"
 #include "RealmFixture.h"
 #include "TOK/geEntitySurfaceExtent.h"
+#include "TOK/geMapEnum.h"
 #include "TOK/pfAStar.h"
 #include "TOK/pfGridPath.h"
 
@@ -235,6 +237,44 @@ TEST_F(RealmPathfindTest, ASavedWalkerTakesTheStepsOfItsUnsavedTwin)
         }
         EXPECT_EQ(twin.m_walkers[k]->GetState(), TOK::pfFinished) << k;
     }
+}
+
+TEST_F(RealmPathfindTest, AWholeRealmLoadsWithAWalkerThatTakesTheStepsOfItsTwin)
+{
+    TempFolder::MakeFile("data/pathfind.ini", kPathfindIni);
+    TOK::Realm& realm = LoadCurrent("R");
+    TOK::IPath* pTwin = PlaceWalker(realm);
+    ASSERT_NE(pTwin, nullptr);
+    const std::string strBytes = SaveBytes([&](BAS::IPersistStream& s) { s.PersistObject(&realm); });
+    // Objects read file themselves into the current realm's maps: none is
+    // current while a save is read.
+    m_session.m_pRealm = nullptr;
+    TOK::Realm* pRead = nullptr;
+    LoadBytes(strBytes, [&](BAS::IPersistStream& s) { BAS::PersistObjectAs(s, pRead); });
+    std::unique_ptr<TOK::Realm> pLoaded(pRead);
+    ASSERT_NE(pLoaded, nullptr);
+    m_session.m_pRealm = pLoaded.get();
+    TOK::MapObjectList objects;
+    pLoaded->m_pMap->CollectAll(objects, 0, TOK::kAnyEnumFlags);
+    ASSERT_EQ(objects.size(), 1u);
+    TOK::IPath* pPath = objects[0]->GetPath();
+    ASSERT_NE(pPath, nullptr);
+    EXPECT_EQ(Finder(*pLoaded).GetRealm(), pLoaded.get());
+    EXPECT_EQ(Finder(*pLoaded).GetLivePaths(), std::vector<TOK::CPath*>{static_cast<TOK::CPath*>(pPath)});
+    EXPECT_EQ(pLoaded->m_pPFSettings->m_pTerrain, pLoaded->m_pTerrain.get());
+    for (int i = 0; i < 100; ++i) {
+        Point p1, p2;
+        int32_t d1 = 0, d2 = 0;
+        const TOK::PathState s1 = pTwin->GetNextPoint(p1, d1), s2 = pPath->GetNextPoint(p2, d2);
+        ASSERT_EQ(s1, s2) << "step " << i;
+        ASSERT_EQ(p1, p2) << "step " << i;
+        ASSERT_EQ(d1, d2) << "step " << i;
+        if (s1 != TOK::pfInProgress) break;
+    }
+    EXPECT_EQ(pPath->GetState(), TOK::pfFinished);
+    // The loaded realm goes while current, as realms do.
+    pLoaded.reset();
+    m_session.m_pRealm = &realm;
 }
 
 // Reads damaged saves with creators that keep what they made, so that a
