@@ -4,7 +4,12 @@
 // so any thread may call it.
 #include "BAS/fsWin.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
 
 #include "BAS/blkMemBlock.h"
 #include "BAS/crDateTime.h"
@@ -46,12 +51,17 @@ public:
 
     void Read(uint32_t uOffset, void* pBuffer, uint32_t uCount) override
     {
-        CheckRange(uOffset, uCount, GetSize());
-        uint32_t uDone;
-        if (!Platform::ReadFileAt(m_pFile, uOffset, pBuffer, uCount, uDone))
-            CWinFS::ThrowLastError();
-        if (uDone != uCount)
-            BAS_THROW(FS::Exception);
+        // A file that shrank since its size was last asked ends the read
+        // short, which fails as well; only a range past that size needs the
+        // size asked again.
+        if (!FitsLastSize(uOffset, uCount))
+            CheckRange(uOffset, uCount, GetSize());
+        if (!IsWritable() && uOffset + uCount <= kHeadSize) {
+            std::call_once(m_headOnce, [this] { ReadHead(); });
+            std::memcpy(pBuffer, m_pHead.get() + uOffset, uCount);
+            return;
+        }
+        ReadAt(uOffset, pBuffer, uCount);
     }
 
     void Write(uint32_t uOffset, const void* pBuffer, uint32_t uCount) override
@@ -71,6 +81,7 @@ public:
         uint64_t uSize;
         if (!Platform::GetFileSize(m_pFile, uSize))
             CWinFS::ThrowLastError();
+        m_uLastSize.store(static_cast<uint32_t>(uSize), std::memory_order_relaxed);
         return static_cast<uint32_t>(uSize);
     }
 
@@ -89,10 +100,43 @@ public:
     }
 
 private:
+    // A block nobody may change keeps its first bytes once read, so a small
+    // file costs one read whoever asks: the codec test of the decompressing
+    // file system looks at the first four bytes before the content is read.
+    static constexpr uint32_t kHeadSize = 4096;
+
     bool IsWritable() const { return m_uMode & (FS::omWrite | FS::omShareWrite); }
+
+    bool FitsLastSize(uint32_t uOffset, uint32_t uCount) const
+    {
+        uint32_t uSize = m_uLastSize.load(std::memory_order_relaxed);
+        return uOffset <= uSize && uCount <= uSize - uOffset;
+    }
+
+    void ReadAt(uint32_t uOffset, void* pBuffer, uint32_t uCount)
+    {
+        uint32_t uDone;
+        if (!Platform::ReadFileAt(m_pFile, uOffset, pBuffer, uCount, uDone))
+            CWinFS::ThrowLastError();
+        if (uDone != uCount)
+            BAS_THROW(FS::Exception);
+    }
+
+    void ReadHead()
+    {
+        uint32_t uSize = std::min(GetSize(), kHeadSize);
+        auto pHead = std::make_unique<uint8_t[]>(uSize);
+        ReadAt(0, pHead.get(), uSize);
+        m_pHead = std::move(pHead);
+    }
 
     Platform::FileHandle* m_pFile;
     uint32_t m_uMode;
+    // The size the file had when last asked; none is known at first.
+    std::atomic<uint32_t> m_uLastSize{0};
+    // Readers on several threads share the one head.
+    std::once_flag m_headOnce;
+    std::unique_ptr<uint8_t[]> m_pHead;
 };
 
 // Entries whose names begin with '.' are never shown.

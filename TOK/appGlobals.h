@@ -2,6 +2,7 @@
 // The application's process-wide objects that every subsystem may read.
 // Start-up fills them; until then they are null or false.
 #include "BAS/crRefCount.h"
+#include "BAS/crVersion.h"
 #include "BAS/dtIni.h"
 
 namespace TOK {
@@ -13,5 +14,8 @@ extern BAS::RCPtr<BAS::IIni> g_Config;
 // The running game object; null while no game exists.
 extern TOK::Game* g_pGame;
 extern bool g_bDeveloper;
-// Set at start-up when the game starts in safe mode; scripts may clear it.
+// Set at start-up by "-safe" or by the marker an unclean exit leaves;
+// scripts may clear it.
 extern bool g_bSafeMode;
+// The build version read from "Version.txt" at start-up.
+extern BAS::RCPtr<BAS::IVersion> g_pVersion;

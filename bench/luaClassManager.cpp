@@ -31,7 +31,7 @@ public:
         g_Config->SetInt("Engine", "LuaMemory", 16);
         g_LuaState = OpenLua();
         RegisterClassLib(g_LuaState);
-        std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "../data/TOK/autorun.lua");
+        std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "../data/Data/TOK/autorun.lua");
         std::stringstream text;
         text << file.rdbuf();
         std::string strScript = text.str();

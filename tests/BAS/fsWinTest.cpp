@@ -230,6 +230,48 @@ TEST_F(WinFS, BlocksReadAndWriteOnlyInsideTheirSize)
     EXPECT_EQ(BlockText(pWrite), "012345678ab");
 }
 
+// A reader that lets others write sees the file as it is now, however its
+// size changed since it last asked.
+TEST_F(WinFS, ASharedReaderFollowsAFileThatGrowsAndShrinks)
+{
+    MakeFile("f.txt", "0123456789");
+    RCPtr<IBlock> pRead = m_pFS->Open("f.txt", 0x31);
+    RCPtr<IBlock> pWrite = m_pFS->Open("f.txt", 0x33);
+    char buffer[16] = {};
+    pRead->Read(0, buffer, 10);
+    EXPECT_EQ(std::string(buffer, 10), "0123456789");
+
+    pWrite->SetSize(14);
+    pWrite->Write(10, "abcd", 4);
+    pRead->Read(8, buffer, 6);
+    EXPECT_EQ(std::string(buffer, 6), "89abcd");
+
+    pWrite->SetSize(4);
+    EXPECT_EQ(ThrownBy([&] { pRead->Read(2, buffer, 4); }), typeid(FS::Exception));
+    pRead->Read(0, buffer, 4);
+    EXPECT_EQ(std::string(buffer, 4), "0123");
+    pWrite->Write(0, "wxyz", 4);
+    pRead->Read(0, buffer, 4);
+    EXPECT_EQ(std::string(buffer, 4), "wxyz");
+}
+
+// A reader nobody may write beside reads the file's head once.
+TEST_F(WinFS, AnUnchangeableFileIsReadAsItWasOpened)
+{
+    std::string strBig(10000, 'b');
+    MakeFile("big.bin", strBig);
+    RCPtr<IBlock> pRead = m_pFS->Open("big.bin", 0x11);
+    char buffer[8] = {};
+    pRead->Read(0, buffer, 4);
+    EXPECT_EQ(std::string(buffer, 4), "bbbb");
+    pRead->Read(4090, buffer, 8);
+    EXPECT_EQ(std::string(buffer, 8), "bbbbbbbb");
+    pRead->Read(9992, buffer, 8);
+    EXPECT_EQ(std::string(buffer, 8), "bbbbbbbb");
+    EXPECT_EQ(ThrownBy([&] { pRead->Read(9996, buffer, 8); }), typeid(FS::Exception));
+    EXPECT_EQ(BlockText(pRead), strBig);
+}
+
 TEST_F(WinFS, SharedReadersReadAtTheirOwnOffsets)
 {
     std::string strContent;

@@ -1,5 +1,7 @@
 #include "Platform/Files/NameCase.h"
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "BAS/TempFolder.h"
@@ -34,8 +36,40 @@ TEST_F(NameCase, DotNamesCountOnlyAfterAFolder)
     for (const Case& c : cases) {
         std::string strReal;
         EXPECT_EQ(Resolve((strRoot + c.szPath).c_str(), strReal), c.expected) << c.szPath;
-        if (c.szStored)
+        if (c.szStored) {
             EXPECT_EQ(strReal, strRoot + c.szStored) << c.szPath;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A folder last changed an hour ago, as installed data is.
+void AgeFolder(const std::filesystem::path& folder)
+{
+    std::filesystem::last_write_time(folder, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+TEST_F(NameCase, AMissingNameIsFoundOnceItsFolderChanges)
+{
+    MakeFile("Data/A.txt", "a");
+    AgeFolder(m_root / "Data");
+    const std::string strRoot = m_root.string();
+    struct Step {
+        const char* szMake;  // made before the lookup, or null
+        const char* szPath;
+        Found expected;
+    };
+    for (const Step& step : {Step{nullptr, "/data/B.txt", Found::NewName}, Step{nullptr, "/data/B.txt", Found::NewName},
+                             Step{nullptr, "/data/Sub/c.txt", Found::MissingFolder},
+                             Step{"Data/b.TXT", "/data/B.txt", Found::OtherCase},
+                             Step{"Data/SUB/c.txt", "/data/Sub/c.txt", Found::OtherCase}}) {
+        if (step.szMake)
+            MakeFile(step.szMake, "made");
+        std::string strReal;
+        EXPECT_EQ(Resolve((strRoot + step.szPath).c_str(), strReal), step.expected) << step.szPath;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The main script state with the class library and the bundled base classes
-// (data/TOK/autorun.lua), a small handle table, and everything the class
+// (data/Data/TOK/autorun.lua), a small handle table, and everything the class
 // system and the objects keep process-wide cleared after each test.
 #include <cstdlib>
 #include <fstream>
@@ -22,7 +22,7 @@ protected:
         OpenPointLib(L);
         OpenBoxLib(L);
         RegisterClassLib(L);
-        RunFile("../../data/TOK/autorun.lua");
+        RunFile("../../data/Data/TOK/autorun.lua");
         TOK::HandleManager::Create(64, 16);
     }
 

@@ -41,7 +41,7 @@ TEST_F(SampleClassesTest, ClassesFindTheirEntities)
     OpenPointLib(g_LuaState);
     OpenBoxLib(g_LuaState);
     RegisterClassLib(g_LuaState);
-    ASSERT_TRUE(LuaDoFile(g_LuaState, "TOK/autorun.lua", nullptr, true));
+    ASSERT_TRUE(LuaDoFile(g_LuaState, "Data/TOK/autorun.lua", nullptr, true));
     SetClassManager(NewStaticClassManager());
     HandleManager::CreateFromConfig(*g_Config);
     EXPECT_EQ(g_pHandleManager->GetAsyncHandles(), 32768);

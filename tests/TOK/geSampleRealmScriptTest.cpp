@@ -39,7 +39,7 @@ protected:
 
 TEST_F(SampleRealmScriptTest, StartUpScriptNamesTheTypesAndTheValleyIsWalkable)
 {
-    ASSERT_TRUE(LuaDoFile(L, "TOK/Global/autorun.lua", nullptr, true));
+    ASSERT_TRUE(LuaDoFile(L, "Data/TOK/Global/autorun.lua", nullptr, true));
     TOK::LoadTerrainTextures();
     const char* names[] = {"Grass", "Sand", "Rock", "Mud"};
     for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(TOK::GetTerrainTypeName(i), names[i]);

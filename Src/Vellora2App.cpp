@@ -1,0 +1,48 @@
+#include "Src/Vellora2App.h"
+
+#include "BAS/crSystem.h"
+#include "Src/appBoids.h"
+#include "Platform/Process/NamedMutex.h"
+#include "TOK/appMessageBox.h"
+#include "TOK/appScriptLibraries.h"
+#include "TOK/luaState.h"
+
+namespace {
+
+// The game's own tables; each fills its row when it is built.
+constexpr ScriptLibraryRow kGameRows[] = {
+    {1, "application", "library game: construction geometry", nullptr},
+    {2, "application", "library HighScore", nullptr},
+    {3, "application", "library game: flocking", OpenBoidFunctions},
+    {4, "application", "library game: resource log", nullptr},
+};
+
+} // namespace
+
+bool CVellora2App::Init(const char* szAppName)
+{
+    bool bStarted = CGameApp::Init(szAppName);
+    if (bStarted)
+        TOK::LogSkippedStep("the resource log (CreateResourceLog)");
+    return bStarted;
+}
+
+void CVellora2App::RegisterLua()
+{
+    RunScriptLibraryRows(g_LuaState, kGameRows);
+    CGameApp::RegisterLua();
+}
+
+int GameMain()
+{
+    Platform::NamedMutex mutex("Vellora2Mutex");
+    if (!mutex.IsOwned())
+        return 0;
+    BAS::SetMessagePresenter(PresentAppMessageBox);
+    CVellora2App app;
+    if (app.Init("Vellora2"))
+        app.Run();
+    // The next instance may start while this one shuts down.
+    mutex.Close();
+    return 0;
+}

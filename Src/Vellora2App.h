@@ -1,0 +1,14 @@
+#pragma once
+// The game's application: the engine's start-up and shutdown, and the
+// game's own script tables registered before the engine's libraries so
+// that "Data/TOK/Global/autorun.lua" sees them too.
+#include "TOK/appGameApp.h"
+
+class CVellora2App : public TOK::CGameApp {
+public:
+    bool Init(const char* szAppName) override;
+    void RegisterLua() override;
+};
+
+// The program's main: one instance at a time, start-up, run, shutdown.
+int GameMain();

@@ -1,0 +1,51 @@
+#pragma once
+// The application object: one program run's ordered start-up (Init), its
+// run and its ordered shutdown (the destructor). A start-up step whose
+// subsystem is not built yet is skipped with a "Debug" line naming it.
+#include <string>
+
+#include "BAS/psPersistStream.h"
+
+namespace TOK {
+
+class CGameApp {
+public:
+    CGameApp() = default;
+    // Shuts down whatever start-up made, in order.
+    virtual ~CGameApp();
+    CGameApp(const CGameApp&) = delete;
+    CGameApp& operator=(const CGameApp&) = delete;
+
+    // False when start-up stopped cleanly because the folder holds no game
+    // or the script state could not be made; the box has been shown then,
+    // and the caller skips Run.
+    virtual bool Init(const char* szAppName);
+    virtual void Run();
+    // The script libraries, ending with "Data/TOK/Global/autorun.lua".
+    virtual void RegisterLua();
+    virtual void Persist(BAS::IPersistStream&) {}
+    virtual bool OnFrame() { return true; }
+
+private:
+    // The start-up steps; leaves m_bStarted false when it stops.
+    void InitApplication();
+    bool MountPacksAndCheckConfig();
+
+    bool m_bWaitCursorOn = false;
+    std::string m_strWaitCursor = "Common/UI/waitcursor.tga";
+    std::string m_strUICursor;
+    std::string m_strAppCursor = "Common/UI/cursor.tga";
+    bool m_bStarted = false;
+};
+
+// The game run: the game object, the loading and the game loop.
+void RunGame();
+// A start-up or shutdown step whose subsystem is not built yet.
+void LogSkippedStep(const char* szStep);
+
+} // namespace TOK
+
+// The application object from the start of Init to the start of shutdown.
+extern TOK::CGameApp* g_pApp;
+// The name given to Init; the registry key and the user folder follow it.
+extern std::string g_AppName;

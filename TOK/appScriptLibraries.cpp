@@ -1,0 +1,133 @@
+#include "TOK/appScriptLibraries.h"
+
+#include "BAS/crDebug.h"
+#include "TOK/appUserPaths.h"
+#include "TOK/geObjectScript.h"
+#include "TOK/luaBacktrace.h"
+#include "TOK/luaBoxLib.h"
+#include "TOK/luaClassLib.h"
+#include "TOK/luaEngineGlobals.h"
+#include "TOK/luaExports.h"
+#include "TOK/luaPersist.h"
+#include "TOK/luaPointLib.h"
+#include "TOK/luaRunScript.h"
+#include "TOK/luaState.h"
+#include "TOK/luaValuePushers.h"
+#include "TOK/luaVarLib.h"
+#include "TOK/luaXInputLib.h"
+#include "lua.h"
+
+namespace {
+
+constexpr int kRegistrationStack = 256;
+constexpr const char* kAutorun = "Data/TOK/Global/autorun.lua";
+
+// The registrations push freely; the top before them is put back after.
+int s_iSavedTop = 0;
+
+void MountScripts(lua_State*)
+{
+    MountEngineScripts();
+}
+
+// The utility globals go into g_LuaState, the state registered here.
+void RegisterGlobals(lua_State*)
+{
+    RegisterEngineGlobals();
+}
+
+void RememberStackTop(lua_State* L)
+{
+    lua_checkstack(L, kRegistrationStack);
+    s_iSavedTop = lua_gettop(L);
+}
+
+void SetEditorConst(lua_State* L)
+{
+    SetLuaConst(L, "TOK_EDITOR", 1);
+}
+
+void OpenPlutoLib(lua_State* L)
+{
+    lua_pushcfunction(L, luaopen_pluto);
+    lua_call(L, 0, 0);
+}
+
+void RestoreStackTop(lua_State* L)
+{
+    lua_settop(L, s_iSavedTop);
+}
+
+// A script error goes to the console; a file that cannot be read is a
+// broken installation and ends start-up through the crash guard.
+void RunAutorun(lua_State* L)
+{
+    LuaDoFile(L, kAutorun, nullptr, true);
+}
+
+constexpr ScriptLibraryRow kRows[] = {
+    {1, "application", "MountEngineScripts", MountScripts},
+    {2, "script core", "lua_checkstack and the stack top", RememberStackTop},
+    {3, "script binding", "RegisterEngineGlobals", RegisterGlobals},
+    {4, "script binding", "OpenPointLib", OpenPointLib},
+    {5, "script binding", "OpenBoxLib", OpenBoxLib},
+    {6, "game objects", "RegisterGameEnumFlags", nullptr},
+    {7, "script binding", "luaopen_UIL", nullptr},
+    {8, "script binding", "RegisterLuaExports", RegisterLuaExports},
+    {9, "script binding", "RegisterVarLib", RegisterVarLib},
+    {10, "script binding", "RegisterGameTimeLib", nullptr},
+    {11, "script binding", "library game", RegisterClassLib},
+    {12, "game objects", "RegisterObjectScriptFunctions", TOK::RegisterObjectScriptFunctions},
+    {13, "map", "library terrain", nullptr},
+    {14, "map", "library game: realm functions", nullptr},
+    {15, "game objects", "library game: object queries", nullptr},
+    {16, "script binding", "library XInput", RegisterXInputLib},
+    {17, "application", "library MultiUser", nullptr},
+    {18, "application", "library options", nullptr},
+    {19, "script binding", "RegisterBacktraceLib", RegisterBacktraceLib},
+    {20, "application", "library game: key bindings", nullptr},
+    {21, "map", "RegisterGridLibrary", nullptr},
+    {22, "scene rendering", "RegisterCameraScriptFunctions", nullptr},
+    {23, "render core", "RegisterRenderScriptFunctions", nullptr},
+    {24, "application", "library tips", nullptr},
+    {25, "render core", "library DTM", nullptr},
+    {26, "script binding", "RegisterTerminalLib", nullptr},
+    {27, "game objects", "RegisterReloadScriptFunctions", nullptr},
+    {28, "game objects", "RegisterBounceControllerClass", nullptr},
+    {29, "script binding", "SetLuaConst TOK_EDITOR", SetEditorConst},
+    {30, "pathfinding", "RegisterPathScriptFunctions", nullptr},
+    {31, "pathfinding", "RegisterCollisionScriptFunctions", nullptr},
+    {32, "pathfinding", "library nav", nullptr},
+    {33, "application", "library Network", nullptr},
+    {34, "render core", "library gfx", nullptr},
+    {35, "editor", "library editor", nullptr},
+    {36, "editor", "RegisterEditorTables", nullptr},
+    {37, "pathfinding", "RegisterPathDebugScriptFunctions", nullptr},
+    {38, "application", "library pluto", OpenPlutoLib},
+    {39, "application", "RegisterPersistenceTables", nullptr},
+    {40, "script core", "restore the stack top", RestoreStackTop},
+    {41, "application", kAutorun, RunAutorun},
+};
+
+} // namespace
+
+std::span<const ScriptLibraryRow> GetScriptLibraryRows()
+{
+    return kRows;
+}
+
+void RunScriptLibraryRows(lua_State* L, std::span<const ScriptLibraryRow> rows)
+{
+    for (const ScriptLibraryRow& row : rows) {
+        if (row.pfnRegister)
+            row.pfnRegister(L);
+        else
+            BAS_LOG(BAS::g_catDebug, "Script registration %d skipped, not built yet: %s (%s)", row.iStep, row.szWhat,
+                    row.szOwner);
+    }
+}
+
+void RegisterScriptLibraries()
+{
+    RunScriptLibraryRows(g_LuaState, kRows);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The registration of every engine script library into the main script
+// state, as one ordered table. A row whose library is not built yet has no
+// function: it is logged and skipped, and nothing is registered under its
+// name. The last row runs "Data/TOK/Global/autorun.lua", which then sees
+// every table registered before it.
+#include <span>
+
+struct lua_State;
+
+struct ScriptLibraryRow {
+    int iStep;
+    // The subsystem the library belongs to.
+    const char* szOwner;
+    // What the row registers, as the log names it.
+    const char* szWhat;
+    void (*pfnRegister)(lua_State* L);
+};
+
+std::span<const ScriptLibraryRow> GetScriptLibraryRows();
+// Runs the rows in order on the state.
+void RunScriptLibraryRows(lua_State* L, std::span<const ScriptLibraryRow> rows);
+// The engine's rows on g_LuaState.
+void RegisterScriptLibraries();

@@ -1,0 +1,2 @@
+-- The engine's last script: runs at shutdown, while every library is still
+-- there. The sample keeps nothing that needs saying goodbye to yet.

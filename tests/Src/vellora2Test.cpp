@@ -1,0 +1,162 @@
+// The program from start to exit, as a child process in a folder of its own.
+#include <functional>
+
+#include "Platform/Process/NamedMutex.h"
+#include "Platform/Registry/Registry.h"
+#include "TOK/PackMaker.h"
+#include "Vellora2Run.h"
+
+namespace {
+
+TEST_F(Vellora2Run, EveryStartEndsCleanlyWithWhatItCouldDo)
+{
+    struct Case {
+        const char* szName;
+        std::function<void()> prepare;
+        std::vector<std::string> args;
+        const char* szStderr;
+        const char* szLog;
+        bool bScriptsRan;
+    };
+    const Case cases[] = {
+        {"a clean start", [] {}, {}, "", "*** Debug::Done()", true},
+        {"no config.ini", [this] { std::filesystem::remove(m_work / "config.ini"); }, {},
+         "Wrong Folder: config.ini not found, are you running in the wrong folder?", "", false},
+        {"a LuaMemory the script pool refuses", [this] { WriteWork("config.ini", "[Engine]\nLuaMemory=0\n"); }, {},
+         "Critical Error: Unspecified error occured (code ", "*** Debug::Done()", false},
+        {"a damaged pack among good ones",
+         [this] {
+             MakePack((m_work / "Packs/a.qpk").string(), {{"Data/a.txt", "a"}});
+             WriteWork("Packs/b.qpk", "BPUL and nothing else");
+             MakePack((m_work / "Packs/c.qpk").string(), {{"Data/c.txt", "c"}});
+         },
+         {}, "", "could not mount pack file: Packs/b.qpk", true},
+        {"-safe", [] {}, {"-safe"}, "", "Starting in safe mode", true},
+        {"words the program does not know", [] {}, {"-help", "--version", "/?", "-world"}, "", "*** Debug::Done()",
+         true},
+        {"a pack folder whose scripts override the loose ones",
+         [this] {
+             std::filesystem::remove(m_work / "Data/TOK/Global/autorun.lua");
+             MakePack((m_work / "Packs/base.qpk").string(),
+                      {{"Data/TOK/Global/autorun.lua", "lfs.mkdir('autorun_ran') lfs.mkdir('from_packs')"}});
+             MakePack((m_work / "mods/m.qpk").string(),
+                      {{"Data/TOK/Global/autorun.lua", "lfs.mkdir('autorun_ran') lfs.mkdir('from_mods')"}});
+         },
+         {"-PACKS:mods"}, "", "", true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(m_home);
+        std::filesystem::create_directories(m_home);
+        for (const char* szLeft : {"autorun_ran", "autodone_ran", "Packs", "mods"})
+            std::filesystem::remove_all(m_work / szLeft);
+        SetUp();
+        c.prepare();
+        RunResult result = Run(c.args);
+        EXPECT_EQ(result.iExitCode, 0) << c.szName << "\n" << result.strStderr;
+        EXPECT_NE(result.strStderr.find(c.szStderr), std::string::npos) << c.szName << "\n" << result.strStderr;
+        EXPECT_NE(Logs().find(c.szLog), std::string::npos) << c.szName << "\n" << Logs();
+        EXPECT_EQ(InWork("autorun_ran"), c.bScriptsRan) << c.szName;
+        EXPECT_EQ(InWork("autodone_ran"), c.bScriptsRan) << c.szName;
+        EXPECT_FALSE(InWork("cvdata._cl")) << c.szName;
+        EXPECT_FALSE(LeftCrashReport()) << c.szName;
+        if (std::string(c.szName) != "-safe") {
+            EXPECT_EQ(Logs().find("Starting in safe mode"), std::string::npos) << c.szName;
+        }
+    }
+    EXPECT_TRUE(InWork("from_mods"));
+    EXPECT_FALSE(InWork("from_packs"));
+}
+
+TEST_F(Vellora2Run, TheLastRunIsRecorded)
+{
+    ASSERT_EQ(Run().iExitCode, 0);
+    Platform::Registry::SetStoreFile((m_home / ".config/Corvane Games/registry.ini").string());
+    auto value = [](const char* szKey, const char* szName) {
+        for (const auto& [strName, strData] : Platform::Registry::GetValues(szKey)) {
+            if (strName == szName)
+                return strData;
+        }
+        return std::string("(missing)");
+    };
+    std::string strWork = std::filesystem::canonical(m_work).string() + "/";
+    EXPECT_EQ(value("HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane Games\\Vellora2", "Path"), strWork);
+    EXPECT_EQ(value("HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane Games\\Vellora2", "Version"), "1.02.124");
+    EXPECT_EQ(value("HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane Games", "LastRunPath"), strWork);
+    EXPECT_EQ(value("HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane Games", "LastRun"),
+              std::filesystem::canonical(VL_VELLORA2_PROGRAM).string());
+    Platform::Registry::SetStoreFile("");
+}
+
+TEST_F(Vellora2Run, ASecondInstanceEndsAtOnceWhileTheFirstRunsOn)
+{
+    ::setenv("XDG_RUNTIME_DIR", m_home.c_str(), 1);
+    Platform::NamedMutex first("Vellora2Mutex");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(first.IsOwned());
+    RunResult result = Run();
+    EXPECT_EQ(result.iExitCode, 0);
+    EXPECT_EQ(result.strStderr, "");
+    EXPECT_FALSE(std::filesystem::exists(UserFolder()));
+    EXPECT_FALSE(InWork("autorun_ran"));
+    EXPECT_TRUE(first.IsOwned());
+
+    first.Close();
+    EXPECT_EQ(Run().iExitCode, 0);
+    EXPECT_TRUE(InWork("autorun_ran"));
+}
+
+TEST_F(Vellora2Run, ARunThatWasKilledMakesTheNextStartSafe)
+{
+    WriteWork("Data/TOK/Global/autorun.lua", "lfs.mkdir('started') while true do end\n");
+    pid_t pid = Start({});
+    for (int i = 0; i < 6000 && !InWork("started"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(InWork("started"));
+    EXPECT_TRUE(InWork("cvdata._cl"));
+    ::kill(pid, SIGKILL);
+    Wait(pid);
+    EXPECT_TRUE(InWork("cvdata._cl"));
+
+    WriteWork("Data/TOK/Global/autorun.lua", "lfs.mkdir('autorun_ran')\n");
+    EXPECT_EQ(Run().iExitCode, 0);
+    EXPECT_TRUE(InWork("autorun_ran"));
+    EXPECT_NE(Logs().find("Starting in safe mode"), std::string::npos);
+    EXPECT_FALSE(InWork("cvdata._cl"));
+
+    std::filesystem::remove_all(UserFolder() / "logs");
+    EXPECT_EQ(Run().iExitCode, 0);
+    EXPECT_EQ(Logs().find("Starting in safe mode"), std::string::npos);
+}
+
+TEST_F(Vellora2Run, WithoutDataTokTheEngineScriptsComeFromTheSourceTree)
+{
+    std::filesystem::remove_all(m_work / "Data");
+    std::filesystem::path tree = m_root / "tree";
+    std::filesystem::create_directories(tree / "bin/Release");
+    std::filesystem::copy_file(VL_VELLORA2_PROGRAM, tree / "bin/Release/vellora2");
+    MakeFile((tree / "TOK/Scripts/Global/autorun.lua").string(), "lfs.mkdir('from_the_tree')\n");
+    EXPECT_EQ(Wait(Start({}, (tree / "bin/Release/vellora2").string())).iExitCode, 0);
+    EXPECT_TRUE(InWork("from_the_tree"));
+}
+
+} // namespace
+
+namespace {
+
+// The bundled working folder starts and ends cleanly, its engine scripts
+// finding every engine variable they set.
+TEST_F(Vellora2Run, TheSampleFolderStartsWithoutScriptErrors)
+{
+    const char* szData = std::getenv("VL_TEST_DATA");
+    ASSERT_NE(szData, nullptr);
+    std::filesystem::remove_all(m_work);
+    std::filesystem::copy(std::filesystem::path(szData) / "../../data", m_work,
+                          std::filesystem::copy_options::recursive);
+    RunResult result = Run();
+    EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
+    EXPECT_EQ(result.strStderr.find("[Console Error]"), std::string::npos) << result.strStderr;
+    EXPECT_NE(Logs().find("*** Debug::Done()"), std::string::npos);
+    EXPECT_FALSE(InWork("cvdata._cl"));
+}
+
+} // namespace
