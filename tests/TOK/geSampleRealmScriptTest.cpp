@@ -58,7 +58,7 @@ TEST_F(SampleRealmScriptTest, StartUpScriptNamesTheTypesAndTheValleyIsWalkable)
 
 TEST_F(SampleRealmScriptTest, WalkersCrossTheValley)
 {
-    ASSERT_TRUE(LuaDoFile(L, "TOK/Global/autorun.lua", nullptr, true));
+    ASSERT_TRUE(LuaDoFile(L, "Data/TOK/Global/autorun.lua", nullptr, true));
     TOK::Realm realm("Missions/Demo/Valley");
     ASSERT_EQ(realm.m_pPFSettings->m_aClasses[0].m_uBlockMask, 9);
     const BAS::Point start(600, 600), dest(12200, 12000);
