@@ -22,6 +22,7 @@
 #include "TOK/luaChangeNotifications.h"
 #include "TOK/luaStackRestore.h"
 #include "TOK/luaState.h"
+#include "TOK/luaStaticClassInfo.h"
 #include "TOK/luaTerminalTarget.h"
 #include "TOK/luaTerrainTypeScript.h"
 #include "TOK/luaVar.h"
@@ -200,6 +201,7 @@ void ShutdownGameObject()
     BAS::DestroyAsyncRandomGenerator();
     ShutdownEntityManager();
     game.m_pEntityLoadStep = nullptr;
+    ClearStaticClassTable();
     HandleManager::FreeTables();
     BAS::Terminal::Done();
 }

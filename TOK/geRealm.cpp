@@ -31,6 +31,9 @@ Realm::~Realm()
     m_pMap.reset();
     m_pSmallMap.reset();
     m_pTerrain.reset();
+    m_pStraightPF.reset();
+    m_pDestlockPF.reset();
+    m_pPFSettings.reset();
     m_pDiplomacy.reset();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // A realm: one playable map, itself a game object of the script class
 // "Realm". It owns the terrain grids, the two maps of objects (small objects
-// live in the second one while the editor is not active), the scene and the
-// diplomacy table. The pathfinders and their settings join with the
-// pathfinding layer; until then the realm saves them as null references.
+// live in the second one while the editor is not active), the scene, the
+// pathfinders with their settings and the diplomacy table. The finders serve
+// the realm through its pathfinding seam; the walkers' paths live in the
+// objects of the maps, so the maps go before the finders.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "TOK/geMap.h"
 #include "TOK/geSceneParams.h"
 #include "TOK/geTerrain.h"
+#include "TOK/pfPathfinder.h"
+#include "TOK/pfRealm.h"
+#include "TOK/pfSettings.h"
 
 namespace TOK {
 
@@ -22,7 +26,7 @@ extern BAS::DebugCategory g_catRealm;
 inline constexpr int32_t kMainMapReserve = 4;
 inline constexpr int32_t kSmallMapReserve = 16;
 
-class Realm : public GameObject {
+class Realm : public GameObject, public IPathfindRealm {
 public:
     static constexpr uint32_t kPersistId = BAS::PersistCode("city");
 
@@ -39,14 +43,31 @@ public:
     // The map rectangle in world units, without z.
     BAS::Box GetBox() const;
 
+    Terrain* GetTerrain() override { return m_pTerrain.get(); }
+    PathfindSettings* GetPathfindSettings() override { return m_pPFSettings.get(); }
+    // New settings from "data/pathfind.ini", bound to the current terrain.
+    void ReadPathfindSettings();
+
     std::string m_strFolder;
     std::unique_ptr<Terrain> m_pTerrain;
     std::unique_ptr<IMap> m_pMap;
     std::unique_ptr<IMap> m_pSmallMap;
     std::unique_ptr<SceneParams> m_pSceneParams;
+    std::unique_ptr<IPathfinder> m_pStraightPF;
+    // The grid A* finder itself until destination locking wraps it.
+    std::unique_ptr<IPathfinder> m_pDestlockPF;
+    std::unique_ptr<PathfindSettings> m_pPFSettings;
     bool m_bPassEditsSuspended = false;
     bool m_bShuttingDown = false;
     std::unique_ptr<Diplomacy> m_pDiplomacy;
+
+protected:
+    // Pieces of Persist. Reading the terrain replaces it and the settings
+    // bound to it, so that finders read later find both.
+    void PersistTerrain(BAS::IPersistStream& stream);
+    // A loaded destination-lock finder must serve this realm; nothing fills
+    // the straight-line slot yet.
+    void PersistPathfinders(BAS::IPersistStream& stream);
 };
 
 // Fills a new realm from a folder of grid files and terrain.ini.

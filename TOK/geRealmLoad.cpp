@@ -8,6 +8,7 @@
 #include "BAS/fsGlobal.h"
 #include "TOK/geCMap.h"
 #include "TOK/geRealm.h"
+#include "TOK/pfAStar.h"
 
 namespace TOK {
 
@@ -71,6 +72,15 @@ void LoadRealm(const char* szFolder, Realm* pRealm)
     realm.m_pMap.reset(CMap::Create(size, kMainMapReserve));
     realm.m_pSmallMap.reset(CMap::Create(size, kSmallMapReserve));
     realm.m_pSceneParams = std::make_unique<SceneParams>(nullptr);
+    realm.ReadPathfindSettings();
+    realm.m_pDestlockPF.reset(AStarPathfinder::Create(&realm));
+}
+
+void Realm::ReadPathfindSettings()
+{
+    m_pPFSettings = std::make_unique<PathfindSettings>();
+    ReadPathfindIni(*m_pPFSettings);
+    m_pPFSettings->m_pTerrain = m_pTerrain.get();
 }
 
 } // namespace TOK

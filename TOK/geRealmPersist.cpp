@@ -1,6 +1,6 @@
 // The 'city' form. A loaded realm must be whole: both maps sized to its
-// terrain, no object in both, a scene and a diplomacy table; anything else
-// is a damaged save and refused.
+// terrain, no object in both, a finder serving it, a scene and a diplomacy
+// table; anything else is a damaged save and refused.
 #include <unordered_set>
 
 #include "BAS/crException.h"
@@ -20,16 +20,6 @@ void PersistOwned(BAS::IPersistStream& stream, std::unique_ptr<T>& pOwned)
     if (stream.IsWriting()) return;
     pOwned.reset(pObject);
     if (!pObject) BAS_THROW(BAS::Persist::Exception);
-}
-
-// Until the pathfinding layer owns them, the straight-line and the
-// destination-lock pathfinder are saved as null references.
-void PersistPathfinderPlaces(BAS::IPersistStream& stream)
-{
-    for (int i = 0; i < 2; ++i) {
-        std::unique_ptr<BAS::IPersistent> pRead(stream.PersistObject(nullptr));
-        if (pRead) BAS_THROW(BAS::Persist::Exception);
-    }
 }
 
 void AddObjects(IMap& map, std::unordered_set<const GameObject*>& out, bool& bShared)
@@ -53,17 +43,38 @@ void CheckMaps(Realm& realm)
 
 } // namespace
 
+void Realm::PersistTerrain(BAS::IPersistStream& stream)
+{
+    if (!stream.IsWriting()) {
+        m_pTerrain = std::make_unique<Terrain>();
+        ReadPathfindSettings();
+    }
+    m_pTerrain->Persist(stream);
+}
+
+void Realm::PersistPathfinders(BAS::IPersistStream& stream)
+{
+    IPathfinder* pStraight = m_pStraightPF.get();
+    BAS::PersistObjectAs(stream, pStraight);
+    // Refused before it is owned: a finder named here may belong elsewhere.
+    if (!stream.IsWriting() && pStraight) BAS_THROW(BAS::Persist::Exception);
+    IPathfinder* pDestlock = m_pDestlockPF.get();
+    BAS::PersistObjectAs(stream, pDestlock);
+    if (stream.IsWriting()) return;
+    if (!pDestlock || pDestlock->GetRealm() != this) BAS_THROW(BAS::Persist::Exception);
+    m_pDestlockPF.reset(pDestlock);
+}
+
 void Realm::Persist(BAS::IPersistStream& stream)
 {
     const bool bReading = !stream.IsWriting();
     stream.Tag("Realm");
     GameObject::Persist(stream);
-    if (bReading) m_pTerrain = std::make_unique<Terrain>();
-    m_pTerrain->Persist(stream);
+    PersistTerrain(stream);
     PersistOwned(stream, m_pMap);
     PersistOwned(stream, m_pSmallMap);
     SerializeString(stream, m_strFolder);
-    PersistPathfinderPlaces(stream);
+    PersistPathfinders(stream);
     stream.Persist(m_bPassEditsSuspended);
     PersistOwned(stream, m_pSceneParams);
     PersistOwned(stream, m_pDiplomacy);

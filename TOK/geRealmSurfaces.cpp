@@ -59,8 +59,11 @@ void ReapplySurfaces(const BAS::Box& box, Realm* pRealm, uint32_t uKindMask)
     ReapplySurfacesEnum e(uKindMask);
     realm.m_pMap->EnumBox(enumBox, e);
     realm.m_pSmallMap->EnumBox(enumBox, e);
-    // The pathfinders drop the paths that cross the box once they exist.
-    if (bPassability) realm.m_pTerrain->MarkPassabilityDirty(box);
+    if (!bPassability) return;
+    realm.m_pTerrain->MarkPassabilityDirty(box);
+    // Walkers whose routes cross the box re-plan.
+    for (IPathfinder* pFinder : {realm.m_pDestlockPF.get(), realm.m_pStraightPF.get()})
+        if (pFinder) pFinder->InvalidateBox(box);
 }
 
 void ReapplySurfacesInArea(Realm* pRealm, const BAS::Box& box)

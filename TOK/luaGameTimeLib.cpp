@@ -4,6 +4,7 @@
 
 #include "BAS/crTicks.h"
 #include "TOK/appGameSession.h"
+#include "TOK/geRealm.h"
 #include "TOK/luaArgumentReader.h"
 #include "TOK/luaValuePushers.h"
 #include "lauxlib.h"
@@ -99,10 +100,11 @@ int IsPaused(lua_State* L)
     return PushLuaBool(L, g_pGameSession && g_pGameSession->IsPaused());
 }
 
-// A realm sets no shutting-down flag the session could see yet.
+// The realm raises its flag first thing when it is destroyed.
 int IsShuttingDown(lua_State* L)
 {
-    return PushLuaBool(L, false);
+    const TOK::Realm* pRealm = g_pGameSession ? g_pGameSession->GetRealm() : nullptr;
+    return PushLuaBool(L, pRealm && pRealm->m_bShuttingDown);
 }
 
 template <void (TOK::GameSession::*pfnSet)(bool), bool bValue>

@@ -36,8 +36,9 @@ TEST_F(NameCase, DotNamesCountOnlyAfterAFolder)
     for (const Case& c : cases) {
         std::string strReal;
         EXPECT_EQ(Resolve((strRoot + c.szPath).c_str(), strReal), c.expected) << c.szPath;
-        if (c.szStored)
+        if (c.szStored) {
             EXPECT_EQ(strReal, strRoot + c.szStored) << c.szPath;
+        }
     }
 }
 

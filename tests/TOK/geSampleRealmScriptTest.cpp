@@ -1,5 +1,6 @@
 // The sample's start-up script names the terrain types and sets walkable
-// limits, and the Valley then loads as a realm with walkable dry ground.
+// limits, and the Valley then loads as a realm with walkable dry ground that
+// walkers cross with the sample's pathfinding settings.
 #include <memory>
 
 #include "LuaStateFixture.h"
@@ -10,6 +11,7 @@
 #include "TOK/luaRunScript.h"
 #include "TOK/luaTerrainTypeScript.h"
 #include "TOK/luaVarLib.h"
+#include "TOK/pfPath.h"
 
 namespace {
 
@@ -52,6 +54,26 @@ TEST_F(SampleRealmScriptTest, StartUpScriptNamesTheTypesAndTheValleyIsWalkable)
     for (int32_t j = 0; j < terrain.m_nCellsY; ++j)
         for (int32_t i = 0; i < terrain.m_nCellsX; ++i, ++nCells) nOpen += !(terrain.PassBits(i, j) & TOK::kPassBlocked);
     EXPECT_GT(nOpen, nCells / 2);
+}
+
+TEST_F(SampleRealmScriptTest, WalkersCrossTheValley)
+{
+    ASSERT_TRUE(LuaDoFile(L, "Data/TOK/Global/autorun.lua", nullptr, true));
+    TOK::Realm realm("Missions/Demo/Valley");
+    ASSERT_EQ(realm.m_pPFSettings->m_aClasses[0].m_uBlockMask, 9);
+    const BAS::Point start(600, 600), dest(12200, 12000);
+    std::unique_ptr<TOK::IPath> pPath(realm.m_pDestlockPF->FindPath(start, dest, 80, 1000, 20, 0));
+    ASSERT_NE(pPath, nullptr);
+    EXPECT_FALSE(pPath->IsWaypointPath()) << "the search reaches the far corner";
+    BAS::Point pos = start;
+    int32_t iDuration = 0, nSteps = 0;
+    while (pPath->GetNextPoint(pos, iDuration) == TOK::pfInProgress) {
+        ++nSteps;
+        ASSERT_EQ(GetPassability(*realm.m_pTerrain, pos) & TOK::kPassBlocked, 0) << pos.x << "," << pos.y;
+    }
+    EXPECT_EQ(pPath->GetState(), TOK::pfFinished);
+    EXPECT_TRUE(pos.EqualXY(dest));
+    EXPECT_GE(nSteps, 16000 / 80);
 }
 
 } // namespace

@@ -5,10 +5,6 @@
 #include "SampleDataFolder.h"
 #include "TOK/geTerrain.h"
 #include "TOK/geTerrainPassLimits.h"
-#include "TOK/pfAStar.h"
-#include "TOK/pfPath.h"
-#include "TOK/pfRealm.h"
-#include "TOK/pfSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -67,39 +63,6 @@ TEST_F(SampleRealmTest, ValleyHasHillsALakeAndWalkableGround)
         }
     EXPECT_EQ(nDryBlocked, 0);
     EXPECT_EQ(nWetOpen, 0);
-}
-
-// The realm's pathfinding parts as loading builds them: the settings of
-// "data/pathfind.ini" bound to the terrain, and the A* finder.
-struct ValleyPathfinding : TOK::IPathfindRealm {
-    TOK::Terrain terrain;
-    TOK::PathfindSettings settings;
-    TOK::Terrain* GetTerrain() override { return &terrain; }
-    TOK::PathfindSettings* GetPathfindSettings() override { return &settings; }
-};
-
-TEST_F(SampleRealmTest, WalkersCrossTheValley)
-{
-    ValleyPathfinding realm;
-    realm.terrain.Load(kValley + ".terrain", kValley + ".visible.terrain", kValley + ".water", kValley + ".type",
-                       kValley + ".road");
-    TOK::ReadPathfindIni(realm.settings);
-    realm.settings.m_pTerrain = &realm.terrain;
-    ASSERT_EQ(realm.settings.m_aClasses[0].m_uBlockMask, 9);
-    std::unique_ptr<TOK::AStarPathfinder> pFinder(TOK::AStarPathfinder::Create(&realm));
-    const BAS::Point start(600, 600), dest(12200, 12000);
-    std::unique_ptr<TOK::IPath> pPath(pFinder->FindPath(start, dest, 80, 1000, 20, 0));
-    ASSERT_NE(pPath, nullptr);
-    EXPECT_FALSE(pPath->IsWaypointPath()) << "the search reaches the far corner";
-    BAS::Point pos = start;
-    int32_t iDuration = 0, nSteps = 0;
-    while (pPath->GetNextPoint(pos, iDuration) == TOK::pfInProgress) {
-        ++nSteps;
-        ASSERT_EQ(GetPassability(realm.terrain, pos) & TOK::kPassBlocked, 0) << pos.x << "," << pos.y;
-    }
-    EXPECT_EQ(pPath->GetState(), TOK::pfFinished);
-    EXPECT_TRUE(pos.EqualXY(dest));
-    EXPECT_GE(nSteps, 16000 / 80);
 }
 
 } // namespace

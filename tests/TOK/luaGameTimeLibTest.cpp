@@ -42,7 +42,8 @@ TEST_F(GameTimeLibTest, CountedAndPlainPausesShareOneFlag)
         Run(step.szCall);
         EXPECT_EQ(m_session.IsPaused(), step.bPaused) << step.szCall;
     }
-    Run("p = game.IsPaused()");
+    Run("p = game.IsPaused() s = game.IsShuttingDown()");
+    EXPECT_EQ(Global("s"), "false");
     EXPECT_EQ(Global("p"), "true");
     Run("game.PauseLocal() game.PauseAnim()");
     EXPECT_TRUE(m_session.IsLocalPaused());

@@ -22,6 +22,8 @@ TerrainTextures = {
 		[4] = { name = "Paving", texture = "Textures/Terrain/paving.dds", tiles = 4 },
 		[5] = { name = "Soil", texture = "Textures/Terrain/soil.dds", tiles = 4 },
 	},
+	-- The shadow of passing clouds: a slow drift towards the north-east.
+	cloudsshadow = { texture = "Textures/Terrain/clouds.dds", tiles = 8, speedX = 2, speedY = 1 },
 }
 
 -- Whole degrees of slope, and height units of water, that a walker still crosses.
