@@ -292,6 +292,9 @@ Found Walk(std::string_view path, std::string& strReal, std::string& strMissingI
         if (uEnd < path.size())
             strReal += '/';
     }
+    // A trailing '/' after a file names nothing.
+    if (strReal.size() > 1 && strReal.back() == '/' && !ExistsOnDisk(strReal))
+        return Found::MissingFolder;
     return Found::OtherCase;
 }
 

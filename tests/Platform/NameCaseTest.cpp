@@ -29,6 +29,8 @@ TEST_F(NameCase, DotNamesCountOnlyAfterAFolder)
         {"/data/new.txt", Found::NewName, "/Data/new.txt"},
         // a file where a folder should be: "." and ".." after it name nothing
         {"/Data/A.txt/.", Found::MissingFolder, nullptr},
+        {"/data/a.txt/", Found::MissingFolder, nullptr},
+        {"/data/", Found::OtherCase, "/Data/"},
         {"/data/a.txt/..", Found::MissingFolder, nullptr},
         {"/data/a.txt/../A.txt", Found::MissingFolder, nullptr},
         {"/nope/../Data/A.txt", Found::MissingFolder, nullptr},
