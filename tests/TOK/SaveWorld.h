@@ -33,12 +33,15 @@ inline bool PrepareSaveWorld(const char* szScript, int iLuaMegabytes, int iHandl
     std::string strTemplate = (std::filesystem::temp_directory_path() / "vl_save_world_XXXXXX").string();
     if (!::mkdtemp(strTemplate.data()) || ::chdir(strTemplate.c_str()) != 0) return false;
     SaveWorldFolder() = strTemplate;
+    BAS::SetDebuggerOutput(false);
+    MountPacks({});
+    // Registered after the file system exists, so it runs before that is torn
+    // down: the translated "AppData" mount and the mount table hold each other.
     std::atexit([] {
+        UnmountUserPaths();
         std::error_code error;
         std::filesystem::remove_all(SaveWorldFolder(), error);
     });
-    BAS::SetDebuggerOutput(false);
-    MountPacks({});
     if (!MountPath("write/user/", "AppData")) return false;
     g_Config = BAS::CreateIni();
     g_Config->SetInt("Engine", "LuaMemory", iLuaMegabytes);
