@@ -12,28 +12,47 @@
 #include "TOK/appSaveGameInfo.h"
 #include "TOK/appSaveGamePack.h"
 #include "TOK/luaPersist.h"
+#include "lauxlib.h"
 #include "tests/TOK/SaveWorld.h"
 
 namespace {
 
-// A sample world scaled up: objects with a few fields, shared kinds.
+// The sample's game scaled up, on its own class script (so a load clears
+// the old game and refills the live tables as a real one does): objects
+// filed in game.g_LuaObjRefs with shared kinds and routes, own paths and
+// names, and a log of texts.
 const char kWorld[] = R"(
-game = {g_Classes = {}}
-function ApplySavedGameTable(t) for k, v in pairs(t) do game[k] = v end end
 local kinds = {}
 for i = 1, 40 do kinds[i] = {name = "kind" .. i, cost = i * 5, tags = {"a" .. i, "b"}} end
-game.objects = {}
-for i = 1, 20000 do
-  game.objects[i] = {id = i, kind = kinds[i % 40 + 1], x = i * 17 % 4096, y = i * 31 % 4096,
-                     hp = 100 - i % 100, name = "obj" .. (i % 500), path = {i, i + 1, i + 2}}
+game.kinds = kinds
+local routes = {}
+for i = 1, 500 do
+  local route = {}
+  for j = 1, 16 do route[j] = {x = (i * 13 + j * 7) % 4096, y = (i * 29 + j * 3) % 4096} end
+  routes[i] = route
 end
+game.routes = routes
+local classes = {"House", "Worker", "Oak"}
+for i = 1, 20000 do
+  game.PlaceObject(classes[i % 3 + 1], {kind = kinds[i % 40 + 1], x = i * 17 % 4096, y = i * 31 % 4096,
+                   hp = 100 - i % 100, name = "obj" .. (i % 500), route = routes[i % 500 + 1],
+                   path = {i, i + 1, i + 2}})
+end
+game.log = {}
+for i = 1, 2000 do game.log[i] = "day " .. (i % 365) .. ": event " .. i end
 )";
 
 CameraFloats s_camera{};
 
+constexpr const char* kNoWorld = "no world: run from the top of the source tree or set VL_TEST_DATA";
+
 bool Ready()
 {
-    static const bool s_bReady = PrepareSaveWorld(kWorld, 256, 4096);
+    static const bool s_bReady = [] {
+        const std::string strClasses = ReadSampleClassScript();
+        return !strClasses.empty() && PrepareSaveWorld(strClasses.c_str(), 256, 4096) &&
+               luaL_dostring(g_LuaState, kWorld) == 0;
+    }();
     return s_bReady;
 }
 
@@ -79,7 +98,7 @@ BAS::RCPtr<BAS::IBlock> Compress(const std::string& strBytes)
 
 void BM_SaveGame(benchmark::State& state)
 {
-    if (!Ready()) return state.SkipWithError("no world");
+    if (!Ready()) return state.SkipWithError(kNoWorld);
     for (auto _ : state) {
         if (!SaveWholeGame()) return state.SkipWithError("save failed");
     }
@@ -89,14 +108,15 @@ BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond);
 
 void BM_SaveParts(benchmark::State& state)
 {
-    if (!Ready()) return state.SkipWithError("no world");
+    if (!Ready()) return state.SkipWithError(kNoWorld);
     for (auto _ : state) benchmark::DoNotOptimize(Compress(PersistScriptState(g_LuaState)));
 }
 BENCHMARK(BM_SaveParts)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGame(benchmark::State& state)
 {
-    if (!Ready() || !SaveWholeGame()) return state.SkipWithError("no save");
+    if (!Ready()) return state.SkipWithError(kNoWorld);
+    if (!SaveWholeGame()) return state.SkipWithError("no save");
     for (auto _ : state) {
         SaveGameInfo info;
         if (!OpenSaveGamePack("AppData/bench.sav", false) || !ReadSaveGameIni(info) ||
@@ -109,7 +129,7 @@ BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
 
 void BM_LoadParts(benchmark::State& state)
 {
-    if (!Ready()) return state.SkipWithError("no world");
+    if (!Ready()) return state.SkipWithError(kNoWorld);
     lua_State* L = g_LuaState;
     BAS::RCPtr<BAS::IBlock> pFile = Compress(PersistScriptState(L));
     for (auto _ : state) {
@@ -122,6 +142,11 @@ void BM_LoadParts(benchmark::State& state)
         PersistBlock block{strBytes.data(), strBytes.size()};
         LuaUnpersist(L, StringBufferReader, &block);
         lua_settop(L, 0);
+        // The copy read is garbage now; freeing it is not part of reading it,
+        // but left lying it fills the pool within a few runs.
+        state.PauseTiming();
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_LoadParts)->Unit(benchmark::kMillisecond);

@@ -2,13 +2,15 @@
 // A small world for programs that save and load outside a test fixture
 // (fuzz targets, benchmarks): a temporary folder as the current folder,
 // removed at exit, the file-system stack with "AppData" at its "user/", a
-// script state running the given script with the permanents registered,
-// a handle table and a session.
+// script state with the point, box and class libraries running the given
+// script, the permanents registered, a handle table and a session.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "BAS/crDebug.h"
@@ -19,6 +21,9 @@
 #include "TOK/appScriptState.h"
 #include "TOK/appUserPaths.h"
 #include "TOK/geHandle.h"
+#include "TOK/luaBoxLib.h"
+#include "TOK/luaClassLib.h"
+#include "TOK/luaPointLib.h"
 #include "TOK/luaState.h"
 #include "lauxlib.h"
 
@@ -46,9 +51,25 @@ inline bool PrepareSaveWorld(const char* szScript, int iLuaMegabytes, int iHandl
     g_Config = BAS::CreateIni();
     g_Config->SetInt("Engine", "LuaMemory", iLuaMegabytes);
     g_LuaState = OpenLua();
+    OpenPointLib(g_LuaState);
+    OpenBoxLib(g_LuaState);
+    RegisterClassLib(g_LuaState);
     if (luaL_dostring(g_LuaState, szScript) != 0) return false;
     RegisterPersistenceTables(g_LuaState);
     TOK::HandleManager::Create(iHandles, iHandles / 4);
     TOK::g_pGameSession = new TOK::GameSession;
     return true;
+}
+
+// The bundled game's class script (data/Data/TOK/autorun.lua), found through
+// VL_TEST_DATA or else from the top of the source tree as the current
+// folder; read before the world leaves it. Empty when it cannot be read.
+inline std::string ReadSampleClassScript()
+{
+    const char* szTestData = std::getenv("VL_TEST_DATA");
+    const std::filesystem::path top = szTestData ? std::filesystem::path(szTestData) / ".." / ".." : ".";
+    std::ifstream file(top / "data" / "Data" / "TOK" / "autorun.lua");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
