@@ -3,6 +3,7 @@
 // steps because SetSize may reallocate or recompress the whole block.
 #include "BAS/fsBlockStream.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "BAS/crException.h"
@@ -22,6 +23,15 @@ public:
         m_pBlock->Read(m_uPos, pBuffer, uCount);
         m_uPos += uCount;
         return true;
+    }
+
+    uint32_t ReadUpTo(void* pBuffer, uint32_t uMax) override
+    {
+        const uint32_t uSize = m_pBlock->GetSize();
+        const uint32_t uCount = m_uPos < uSize ? std::min(uMax, uSize - m_uPos) : 0;
+        if (uCount != 0) m_pBlock->Read(m_uPos, pBuffer, uCount);
+        m_uPos += uCount;
+        return uCount;
     }
 
     bool Skip(uint32_t uCount) override

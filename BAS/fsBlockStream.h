@@ -14,6 +14,9 @@ namespace BAS {
 class IReadStream : public virtual IRefCounted {
 public:
     virtual bool Read(void* pBuffer, uint32_t uCount) = 0;
+    // As many bytes as the block still holds, at most uMax; answers how
+    // many (0 at the end).
+    virtual uint32_t ReadUpTo(void* pBuffer, uint32_t uMax) = 0;
     virtual bool Skip(uint32_t uCount) = 0;
 };
 

@@ -64,6 +64,11 @@ public:
     void Persist(uint8_t& u) override { Put(u); }
     void Persist(bool& b) override { Put(uint8_t(b ? 1 : 0)); }
     void PersistBytes(void* pBuffer, uint32_t uCount) override { m_pOut->Write(pBuffer, uCount); }
+    uint32_t PersistBytesUpTo(void* pBuffer, uint32_t uMax) override
+    {
+        m_pOut->Write(pBuffer, uMax);
+        return uMax;
+    }
     void Tag(const char*) override {}
     bool IsWriting() override { return true; }
     bool FindObjectIndex(const IPersistent* pObject, uint32_t& uIndex) override
@@ -155,6 +160,7 @@ public:
     void Persist(uint8_t& u) override { u = Get<uint8_t>(); }
     void Persist(bool& b) override { b = Get<uint8_t>() != 0; }
     void PersistBytes(void* pBuffer, uint32_t uCount) override { Need(m_pIn->Read(pBuffer, uCount)); }
+    uint32_t PersistBytesUpTo(void* pBuffer, uint32_t uMax) override { return m_pIn->ReadUpTo(pBuffer, uMax); }
     void Tag(const char*) override {}
     bool IsWriting() override { return false; }
     bool FindObjectIndex(const IPersistent*, uint32_t&) override { return false; }

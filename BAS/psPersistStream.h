@@ -66,6 +66,10 @@ public:
     virtual void Persist(bool& b) = 0;
     // Exactly uCount bytes, without a length.
     virtual void PersistBytes(void* pBuffer, uint32_t uCount) = 0;
+    // For callers that buffer the rest of a stream: writing writes all uMax
+    // bytes, reading reads as many as are left, at most uMax; both answer
+    // how many (a reading stream 0 at its end).
+    virtual uint32_t PersistBytesUpTo(void* pBuffer, uint32_t uMax) = 0;
     // A label for the reader of the code; no bytes.
     virtual void Tag(const char* szText) = 0;
     virtual bool IsWriting() = 0;

@@ -1,6 +1,5 @@
 #include "TOK/appScriptState.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,7 +16,7 @@
 
 namespace {
 
-constexpr uint32_t kReadChunk = 4096;
+constexpr uint32_t kStreamChunk = 4096;
 
 // Clears the stream global on every way out.
 class StreamScope {
@@ -36,32 +35,55 @@ private:
 
 struct StreamReader {
     BAS::IPersistStream* pStream;
-    char buffer[kReadChunk];
+    char buffer[kStreamChunk];
 };
 
-int StreamWriter(lua_State*, const void* p, size_t size, void* ud)
+// The persistence hands over each field alone; the stream gets them in
+// chunks, the same bytes in the same order.
+struct StreamWriter {
+    BAS::IPersistStream* pStream;
+    uint32_t uUsed = 0;
+    char buffer[kStreamChunk];
+
+    void Flush()
+    {
+        if (uUsed != 0) pStream->PersistBytes(buffer, uUsed);
+        uUsed = 0;
+    }
+};
+
+int WriteStream(lua_State*, const void* p, size_t size, void* ud)
 {
-    static_cast<BAS::IPersistStream*>(ud)->PersistBytes(const_cast<void*>(p), static_cast<uint32_t>(size));
+    auto* pWriter = static_cast<StreamWriter*>(ud);
+    if (size > kStreamChunk - pWriter->uUsed) {
+        pWriter->Flush();
+        if (size >= kStreamChunk) {
+            pWriter->pStream->PersistBytes(const_cast<void*>(p), static_cast<uint32_t>(size));
+            return 1;
+        }
+    }
+    std::memcpy(pWriter->buffer + pWriter->uUsed, p, size);
+    pWriter->uUsed += static_cast<uint32_t>(size);
     return 1;
 }
 
-// Reads no further than the persistence asks, so the stream's end is the
-// script part's end.
+// The script part is the rest of the stream, so the buffer is filled whole
+// whatever the persistence asks for: one stream call per chunk, not per
+// field. A stream that ends early answers nothing and the persistence fails.
 const char* ReadStream(lua_State*, void* ud, size_t* pSize)
 {
     auto* pReader = static_cast<StreamReader*>(ud);
-    const uint32_t uCount = static_cast<uint32_t>(std::clamp<size_t>(*pSize, 1, kReadChunk));
-    pReader->pStream->PersistBytes(pReader->buffer, uCount);
-    *pSize = uCount;
+    *pSize = pReader->pStream->PersistBytesUpTo(pReader->buffer, kStreamChunk);
     return pReader->buffer;
 }
 
-// Stack: permanents, root, the stream as light userdata.
+// Stack: permanents, root, the writer as light userdata.
 int PersistProtected(lua_State* L)
 {
-    void* pStream = lua_touserdata(L, 3);
+    auto* pWriter = static_cast<StreamWriter*>(lua_touserdata(L, 3));
     lua_settop(L, 2);
-    LuaPersist(L, StreamWriter, pStream);
+    LuaPersist(L, WriteStream, pWriter);
+    pWriter->Flush();
     return 0;
 }
 
@@ -145,7 +167,9 @@ bool SaveScriptState(lua_State* L, BAS::IPersistStream& stream)
     if (!PushPermanents(L, PermanentsDirection::Save, kPermanentsSaveGlobal)) return false;
     lua_pushliteral(L, "game");
     lua_rawget(L, LUA_GLOBALSINDEX);
-    lua_pushlightuserdata(L, &stream);
+    auto pWriter = std::make_unique<StreamWriter>();
+    pWriter->pStream = &stream;
+    lua_pushlightuserdata(L, pWriter.get());
     if (lua_pcall(L, 3, 0, 0) != 0) {
         LogScriptError(L, "Saving the script state failed");
         return false;

@@ -2,6 +2,7 @@
 // steps then doubling, trimmed when the stream goes.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "BAS/blkMemBlock.h"
@@ -102,4 +103,16 @@ TEST(ReadBlockStream, NothingPastTheEnd)
     EXPECT_FALSE(stream->Skip(1));
     EXPECT_TRUE(stream->Read(buffer, 0));
     EXPECT_TRUE(stream->Skip(0));
+}
+
+TEST(ReadBlockStream, ReadUpToStopsAtTheEnd)
+{
+    char text[] = "0123456789";
+    RCPtr<IReadStream> stream = CreateReadBlockStream(CreateStaticMemBlock(text, 10));
+    char buffer[16] = {};
+    EXPECT_EQ(stream->ReadUpTo(buffer, 4), 4u);
+    EXPECT_EQ(stream->ReadUpTo(buffer + 4, 16), 6u);
+    EXPECT_EQ(std::string(buffer, 10), "0123456789");
+    EXPECT_EQ(stream->ReadUpTo(buffer, 16), 0u);
+    EXPECT_FALSE(stream->Read(buffer, 1));
 }

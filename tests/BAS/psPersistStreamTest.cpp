@@ -243,6 +243,22 @@ TEST_F(PersistStream, ModesAndTags)
     EXPECT_EQ(GetPersistFactory()->Create(PersistCode("none")), nullptr);
 }
 
+TEST_F(PersistStream, BytesUpToWriteAllAndReadWhatIsLeft)
+{
+    RCPtr<IBlock> block = CreateMemBlock(256);
+    char text[] = "abcdefg";
+    EXPECT_EQ(CreatePersistStream(1, block)->PersistBytesUpTo(text, 7), 7u);
+    EXPECT_EQ(BytesOf(block), (Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g'}));
+
+    RCPtr<IPersistStream> in = CreatePersistStream(0, block);
+    char read[16] = {};
+    in->PersistBytes(read, 2);
+    EXPECT_EQ(in->PersistBytesUpTo(read + 2, 16), 5u);
+    EXPECT_STREQ(read, "abcdefg");
+    EXPECT_EQ(in->PersistBytesUpTo(read, 16), 0u);
+    EXPECT_THROW(in->PersistBytes(read, 1), Persist::Exception);
+}
+
 TEST_F(PersistStream, EveryTruncationIsRefused)
 {
     Node* root = NewNode(1);
