@@ -31,17 +31,24 @@ bool Guarded(const char* szWhat, const char* szPath, Body body)
     return false;
 }
 
-void CopyToFile(const BAS::RCPtr<BAS::IBlock>& pMemory, const char* szPath)
+// Straight between the memory and the file: a save state runs to megabytes,
+// and a copy through a bounce buffer would move every byte twice.
+void CopyToFile(const BAS::RCPtr<BAS::CMemBlock>& pMemory, const char* szPath)
 {
     BAS::RCPtr<BAS::IBlock> pFile = BAS::FSOpen(szPath, kCreateMode);
-    BAS::CopyBlock(pMemory, pFile);
+    const uint32_t uSize = pMemory->GetSize();
+    pFile->SetSize(uSize);
+    if (uSize != 0) pFile->Write(0, pMemory->GetData(), uSize);
     pFile->Flush();
 }
 
 BAS::RCPtr<BAS::IBlock> ReadToMemory(const char* szPath)
 {
-    BAS::RCPtr<BAS::IBlock> pMemory = BAS::CreateMemBlock(kMemoryStep);
-    BAS::CopyBlock(BAS::FSOpen(szPath, kOpenMode), pMemory);
+    BAS::RCPtr<BAS::IBlock> pFile = BAS::FSOpen(szPath, kOpenMode);
+    BAS::RCPtr<BAS::CMemBlock> pMemory(new BAS::CMemBlock(kMemoryStep));
+    const uint32_t uSize = pFile->GetSize();
+    pMemory->SetSize(uSize);
+    if (uSize != 0) pFile->Read(0, pMemory->GetData(), uSize);
     return pMemory;
 }
 
@@ -51,7 +58,7 @@ bool SaveGameToFile()
 {
     return Guarded("Saving", kSaveStatePath, [] {
         if (!TOK::g_pGameSession || !g_LuaState) return false;
-        BAS::RCPtr<BAS::IBlock> pMemory = BAS::CreateMemBlock(kMemoryStep);
+        BAS::RCPtr<BAS::CMemBlock> pMemory(new BAS::CMemBlock(kMemoryStep));
         {
             BAS::RCPtr<BAS::IPersistStream> pStream = BAS::CreatePersistStream(1, pMemory);
             TOK::g_pGameSession->Persist(*pStream);
@@ -82,7 +89,7 @@ bool LoadGameFromFile(const char* szPath)
 bool SaveCamera(const char* szPath, const CameraFloats& camera)
 {
     return Guarded("Saving", szPath, [&] {
-        BAS::RCPtr<BAS::IBlock> pMemory = BAS::CreateMemBlock(256);
+        BAS::RCPtr<BAS::CMemBlock> pMemory(new BAS::CMemBlock(256));
         {
             BAS::RCPtr<BAS::IPersistStream> pStream = BAS::CreatePersistStream(1, pMemory);
             for (float f : camera) pStream->Persist(f);
