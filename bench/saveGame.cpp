@@ -1,8 +1,10 @@
 // Saving and loading a whole game through the save file, beside its two
 // main parts measured alone on the same state: the script state persisted
-// into memory and those bytes page-compressed with LZIS (and back).
+// into memory and those bytes page-compressed with LZIS (and back); alone,
+// and in turns for their ratio.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "BAS/blkLZIS.h"
@@ -96,6 +98,37 @@ BAS::RCPtr<BAS::IBlock> Compress(const std::string& strBytes)
     return pFile;
 }
 
+bool LoadWholeGame()
+{
+    SaveGameInfo info;
+    return OpenSaveGamePack("AppData/bench.sav", false) && ReadSaveGameIni(info) &&
+           LoadGameFromFile(kSaveStatePath) && LoadCamera(kSaveCameraPath, s_camera);
+}
+
+// The parts of a load: the compressed script state back to bytes, and those
+// bytes unpersisted. The copy read is left as garbage.
+void LoadParts(lua_State* L, const BAS::RCPtr<BAS::IBlock>& pFile)
+{
+    BAS::RCPtr<BAS::IBlock> pPaged = BAS::OpenLZISBlock(pFile);
+    std::string strBytes(pPaged->GetSize(), '\0');
+    pPaged->Read(0, strBytes.data(), static_cast<uint32_t>(strBytes.size()));
+    lua_settop(L, 0);
+    lua_getglobal(L, kPermanentsLoadGlobal);
+    AddClassPermanents(L, PermanentsDirection::Load);
+    PersistBlock block{strBytes.data(), strBytes.size()};
+    LuaUnpersist(L, StringBufferReader, &block);
+    lua_settop(L, 0);
+}
+
+// Freeing the copy the parts read is no part of reading it, but left lying
+// it fills the pool within a few runs.
+void FreeUntimed(benchmark::State& state)
+{
+    state.PauseTiming();
+    lua_gc(g_LuaState, LUA_GCCOLLECT, 0);
+    state.ResumeTiming();
+}
+
 void BM_SaveGame(benchmark::State& state)
 {
     if (!Ready()) return state.SkipWithError(kNoWorld);
@@ -118,10 +151,7 @@ void BM_LoadGame(benchmark::State& state)
     if (!Ready()) return state.SkipWithError(kNoWorld);
     if (!SaveWholeGame()) return state.SkipWithError("no save");
     for (auto _ : state) {
-        SaveGameInfo info;
-        if (!OpenSaveGamePack("AppData/bench.sav", false) || !ReadSaveGameIni(info) ||
-            !LoadGameFromFile(kSaveStatePath) || !LoadCamera(kSaveCameraPath, s_camera))
-            return state.SkipWithError("load failed");
+        if (!LoadWholeGame()) return state.SkipWithError("load failed");
     }
     UnmountSaveGamePack();
 }
@@ -130,26 +160,63 @@ BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
 void BM_LoadParts(benchmark::State& state)
 {
     if (!Ready()) return state.SkipWithError(kNoWorld);
-    lua_State* L = g_LuaState;
-    BAS::RCPtr<BAS::IBlock> pFile = Compress(PersistScriptState(L));
+    const BAS::RCPtr<BAS::IBlock> pFile = Compress(PersistScriptState(g_LuaState));
     for (auto _ : state) {
-        BAS::RCPtr<BAS::IBlock> pPaged = BAS::OpenLZISBlock(pFile);
-        std::string strBytes(pPaged->GetSize(), '\0');
-        pPaged->Read(0, strBytes.data(), static_cast<uint32_t>(strBytes.size()));
-        lua_settop(L, 0);
-        lua_getglobal(L, kPermanentsLoadGlobal);
-        AddClassPermanents(L, PermanentsDirection::Load);
-        PersistBlock block{strBytes.data(), strBytes.size()};
-        LuaUnpersist(L, StringBufferReader, &block);
-        lua_settop(L, 0);
-        // The copy read is garbage now; freeing it is not part of reading it,
-        // but left lying it fills the pool within a few runs.
-        state.PauseTiming();
-        lua_gc(L, LUA_GCCOLLECT, 0);
-        state.ResumeTiming();
+        LoadParts(g_LuaState, pFile);
+        FreeUntimed(state);
     }
 }
 BENCHMARK(BM_LoadParts)->Unit(benchmark::kMillisecond);
+
+// The whole and its parts in turns within each iteration: the shared
+// machine's drift then falls on both alike, and "ratio" (whole time over
+// parts time) is the measure the limit is set in.
+using Clock = std::chrono::steady_clock;
+
+void ReportAgainstParts(benchmark::State& state, Clock::duration whole, Clock::duration parts)
+{
+    const double dIterations = static_cast<double>(state.iterations());
+    state.counters["whole_ms"] = std::chrono::duration<double, std::milli>(whole).count() / dIterations;
+    state.counters["parts_ms"] = std::chrono::duration<double, std::milli>(parts).count() / dIterations;
+    state.counters["ratio"] = static_cast<double>(whole.count()) / static_cast<double>(parts.count());
+}
+
+void BM_SaveAgainstParts(benchmark::State& state)
+{
+    if (!Ready()) return state.SkipWithError(kNoWorld);
+    Clock::duration whole{}, parts{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        if (!SaveWholeGame()) return state.SkipWithError("save failed");
+        const Clock::time_point saved = Clock::now();
+        benchmark::DoNotOptimize(Compress(PersistScriptState(g_LuaState)));
+        whole += saved - start;
+        parts += Clock::now() - saved;
+    }
+    UnmountSaveGamePack();
+    ReportAgainstParts(state, whole, parts);
+}
+BENCHMARK(BM_SaveAgainstParts)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAgainstParts(benchmark::State& state)
+{
+    if (!Ready()) return state.SkipWithError(kNoWorld);
+    if (!SaveWholeGame()) return state.SkipWithError("no save");
+    const BAS::RCPtr<BAS::IBlock> pFile = Compress(PersistScriptState(g_LuaState));
+    Clock::duration whole{}, parts{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        if (!LoadWholeGame()) return state.SkipWithError("load failed");
+        const Clock::time_point loaded = Clock::now();
+        LoadParts(g_LuaState, pFile);
+        parts += Clock::now() - loaded;
+        whole += loaded - start;
+        FreeUntimed(state);
+    }
+    UnmountSaveGamePack();
+    ReportAgainstParts(state, whole, parts);
+}
+BENCHMARK(BM_LoadAgainstParts)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
