@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "TOK/GameDumpScript.h"
 #include "Vellora2Run.h"
 
 namespace {
@@ -40,48 +41,24 @@ protected:
                                  "end\n");
     }
 
-    // Script written into the user folder's file, through the engine's io.
+    // The test's hooks; their files go to the user folder through the engine's io.
     static constexpr const char* kSaveGameHooks = R"(
 terminal = terminal or {}
--- Script values walked from game, keys sorted, functions left out; objects
--- by class and whether their engine object is there.
-local function dump(v, out, seen)
-  local t = type(v)
-  if t == 'table' then
-    if seen[v] then out[#out + 1] = 'seen' return end
-    seen[v] = true
-    local meta = getmetatable(v)
-    if meta and meta.class then out[#out + 1] = meta.class end
-    if rawget(v, '__cobject') then out[#out + 1] = 'valid=' .. tostring(game.IsValid(v)) end
-    local keys = {}
-    for k, x in pairs(v) do if type(x) ~= 'function' and k ~= '__cobject' then keys[#keys + 1] = k end end
-    table.sort(keys, function(a, b) return tostring(a) < tostring(b) end)
-    out[#out + 1] = '{'
-    for _, k in ipairs(keys) do out[#out + 1] = tostring(k) .. '=' dump(v[k], out, seen) end
-    out[#out + 1] = '}'
-  elseif t == 'thread' then out[#out + 1] = 'thread:' .. coroutine.status(v)
-  else out[#out + 1] = t .. ':' .. tostring(v) end
-end
 local function write(name, text)
   local f = io.open('AppData/' .. name, 'w') f:write(text) f:close()
 end
-function DumpGame(name)
-  local out = {}
-  dump(game, out, {[game.g_Classes] = true})
-  write(name, table.concat(out, ' '))
-end
+function DumpGame(name) write(name, DumpGameText()) end
 -- Every draw of the synchronised generator, outside game so no save holds it.
 Draws = {}
 local sync_rand = SyncRand
 function SyncRand(n) local v = sync_rand(n) Draws[#Draws + 1] = v return v end
 function WriteDraws(name, from) write(name, table.concat(Draws, '\n', from)) end
 local frames = 0
-function FileSystemChanged() end
 )";
 
     void AddSaveGameHooks(const std::string& strMode)
     {
-        WriteWork("Data/TOK/Global/autorun.lua", m_strAutorun + kSaveGameHooks + strMode);
+        WriteWork("Data/TOK/Global/autorun.lua", m_strAutorun + kGameDumpScript + kSaveGameHooks + strMode);
     }
 
     std::string UserFile(const std::string& strName) const { return ReadHostFile((UserFolder() / strName).string()); }

@@ -100,6 +100,10 @@ function game.Advance(target, set_time)
 	set_time(target)
 end
 
+-- The engine names the files that changed on disk while the game runs;
+-- the sample reloads nothing.
+function FileSystemChanged(changes) end
+
 -- The real time the engine hands on every advance.
 RealTime = 0
 function Advance(t) RealTime = t end
