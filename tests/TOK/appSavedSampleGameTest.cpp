@@ -10,33 +10,19 @@
 #include <string>
 
 #include "BAS/blkMemBlock.h"
-#include "BAS/crProgressiveLoad.h"
 #include "BAS/psPersistStream.h"
 #include "GameDumpScript.h"
 #include "Platform/Clock/TickCount.h"
+#include "SampleProgram.h"
 #include "SaveFolder.h"
-#include "TOK/appGameSession.h"
-#include "TOK/appGameState.h"
-#include "TOK/appScriptLibraries.h"
-#include "TOK/geEntityManager.h"
 #include "TOK/geGameObject.h"
-#include "TOK/geHandle.h"
 #include "TOK/geRealm.h"
-#include "TOK/geRealmsBrowser.h"
-#include "TOK/geTerrainPassLimits.h"
-#include "TOK/geTerrainTypes.h"
-#include "TOK/luaRunScript.h"
-#include "TOK/luaStaticClassInfo.h"
-#include "TOK/luaTerrainTypeScript.h"
 #include "TOK/luaValueReaders.h"
-#include "TOK/luaVarLib.h"
 #include "TOK/pfPath.h"
 #include "TOK/pfPathfinder.h"
 #include "lauxlib.h"
 
 namespace {
-
-using TOK::GameState;
 
 // The walker among the sample's objects.
 constexpr const char* kFindWorker = R"(
@@ -60,68 +46,26 @@ protected:
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         Platform::SetTickSource([] { return s_uTick; });
-        TOK::SetPassabilityVariablesReader(TOK::ReadPassabilityVariables);
         StartProgram();
     }
 
     void TearDown() override
     {
-        EndProgram();
+        m_pProgram.reset();
         Platform::SetTickSource(nullptr);
-        TOK::ResetPassabilityLimits();
-        TOK::ResetTerrainTypes();
         SaveFolder::TearDown();
     }
 
-    // What start-up and the running game's first steps do, without a window.
     void StartProgram()
     {
         s_uTick = 5000;
-        g_Config = BAS::CreateIni();
-        g_Config->SetInt("Engine", "LuaMemory", 32);
-        g_LuaState = L = OpenLua();
-        RegisterScriptLibraries();
-        Run("SetVar('const.MaxPassableTerrainSlope', 30) SetVar('const.MaxPassableWaterDepth', 20)");
-        TOK::ResetPassabilityLimits();
-        TOK::LoadTerrainTextures();
-        BAS::IProgressiveLoad* pEntities = TOK::StartEntityLoading();
-        pEntities->Begin();
-        while (!pEntities->IsDone()) pEntities->Step();
-        pEntities->End();
-        ASSERT_TRUE(LuaDoFile(L, "data/TOK/autorun.lua", nullptr, true));
+        m_pProgram.reset();
+        m_pProgram = std::make_unique<SampleProgram>();
+        ASSERT_TRUE(m_pProgram->IsStarted());
+        L = g_LuaState;
         Run(kGameDumpScript);
         Run(kFindWorker);
-        TOK::HandleManager::Create(4096, 1024);
-        TOK::g_pGameSession = new TOK::GameSession;
-        m_pState = std::make_unique<GameState>();
-        m_pState->Init();
-        m_pState->SetWorld("missions/Demo/");
-        m_pState->StartDefaultRealm();
-        m_pState->Begin();
         SendWorkerAcrossTheValley();
-    }
-
-    void EndProgram()
-    {
-        if (m_pState) EndWhatRuns();
-        m_pState.reset();
-        delete TOK::g_pGameSession;
-        TOK::g_pGameSession = nullptr;
-        UnmountSaveGamePack();
-        TOK::ShutdownEntityManager();
-        TOK::ClearStaticClassTable();
-        TOK::HandleManager::FreeTables();
-        if (L) DoneLua();
-        L = nullptr;
-        GetRealmList().clear();
-    }
-
-    // As the load request does, down to an initialised machine.
-    void EndWhatRuns()
-    {
-        if (m_pState->GetState() == GameState::eRunning) m_pState->End();
-        if (m_pState->GetState() == GameState::eRealmLoaded) m_pState->StopRealm();
-        if (m_pState->GetState() == GameState::eWorldSet) m_pState->UnloadWorld();
     }
 
     void Run(const std::string& strScript) { ASSERT_EQ(luaL_dostring(L, strScript.c_str()), 0) << lua_tostring(L, -1); }
@@ -176,22 +120,22 @@ protected:
 
     void Load()
     {
-        EndWhatRuns();
-        m_pState->Load(kSavePath);
+        m_pProgram->EndWhatRuns();
+        m_pProgram->State().Load(kSavePath);
         s_uTick = m_uSavedTick;
         TOK::g_pGameSession->SetRealTime(s_uTick);
     }
 
     void Save()
     {
-        m_pState->Save(kSavePath);
+        m_pProgram->State().Save(kSavePath);
         m_uSavedTick = s_uTick;
         TOK::g_pGameSession->SetRealTime(s_uTick);
     }
 
     static inline uint32_t s_uTick = 0;
     lua_State* L = nullptr;
-    std::unique_ptr<GameState> m_pState;
+    std::unique_ptr<SampleProgram> m_pProgram;
     uint32_t m_uSavedTick = 0;
 };
 
@@ -222,7 +166,6 @@ TEST_F(SavedSampleGame, ALoadGoesOnAsTheGameWithoutASaveInAFreshStateAndSavesThe
     const std::string strWithout = Canonical();
     const uint32_t uSavedTick = m_uSavedTick;
 
-    EndProgram();
     StartProgram();
     m_uSavedTick = uSavedTick;
     Load();
@@ -230,7 +173,6 @@ TEST_F(SavedSampleGame, ALoadGoesOnAsTheGameWithoutASaveInAFreshStateAndSavesThe
     EXPECT_TRUE(Canonical() == strWithout);
 
     // The same play from a fresh start writes the same save.
-    EndProgram();
     StartProgram();
     Ticks(250);
     Save();
