@@ -1,19 +1,17 @@
 #include "BAS/crTicks.h"
 
-#include <chrono>
+#include "Platform/Clock/TickCount.h"
 
 namespace BAS {
 
 uint32_t TickCount()
 {
-    auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    return Platform::GetTickCount();
 }
 
 uint64_t PerformanceCounter()
 {
-    auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    return Platform::GetSystemNanoseconds();
 }
 
 uint64_t PerformanceFrequency()

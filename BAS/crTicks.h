@@ -1,6 +1,7 @@
 #pragma once
-// The host clocks the engine reads: a millisecond tick that wraps at 32 bits
-// (differences are taken unsigned), and a fine counter for timing calls.
+// The host clocks the engine reads: the system's millisecond tick, which
+// wraps at 32 bits (differences are taken unsigned), and a fine counter for
+// timing calls on the same clock.
 #include <cstdint>
 
 namespace BAS {

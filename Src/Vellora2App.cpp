@@ -4,6 +4,7 @@
 
 #include "BAS/crSystem.h"
 #include "Src/appBoids.h"
+#include "Src/appGameEnumFlags.h"
 #include "Platform/Process/NamedMutex.h"
 #include "TOK/appMessageBox.h"
 #include "TOK/appScriptLibraries.h"
@@ -33,6 +34,11 @@ void CVellora2App::RegisterLua()
 {
     RunScriptLibraryRows(g_LuaState, kGameRows);
     CGameApp::RegisterLua();
+}
+
+void CVellora2App::RegisterGameEnumFlags(lua_State* L)
+{
+    ::RegisterGameEnumFlags(L);
 }
 
 TOK::GameState* CVellora2App::CreateGameState()

@@ -8,6 +8,7 @@ class CVellora2App : public TOK::CGameApp {
 public:
     bool Init(const char* szAppName) override;
     void RegisterLua() override;
+    void RegisterGameEnumFlags(lua_State* L) override;
     TOK::GameState* CreateGameState() override;
 };
 

@@ -6,6 +6,8 @@
 
 #include "BAS/psPersistStream.h"
 
+struct lua_State;
+
 namespace TOK {
 
 class GameSession;
@@ -28,6 +30,9 @@ public:
     virtual void Run();
     // The script libraries, ending with "Data/TOK/Global/autorun.lua".
     virtual void RegisterLua();
+    // The enum flags the game itself gives meaning to, into "const"; the
+    // engine's registration calls it in its place among the libraries.
+    virtual void RegisterGameEnumFlags(lua_State*) {}
     virtual void Persist(BAS::IPersistStream&) {}
     virtual bool OnFrame() { return true; }
     virtual GameState* CreateGameState();

@@ -121,8 +121,11 @@ bool GameSession::EndMission()
     if (!m_pRealm)
         return true;
     RunMissionScript(RunMissionAutodone, "autodone");
-    delete m_pRealm;
+    // No longer current while it goes: its objects ask the session for
+    // their map as they are destroyed, and the realm is half gone by then.
+    Realm* pRealm = m_pRealm;
     m_pRealm = nullptr;
+    delete pRealm;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "TOK/appScriptLibraries.h"
 
 #include "BAS/crDebug.h"
+#include "TOK/appGameApp.h"
 #include "TOK/appScriptState.h"
 #include "TOK/appUserPaths.h"
 #include "TOK/geObjectScript.h"
@@ -39,6 +40,11 @@ void RegisterGlobals(lua_State*)
     RegisterEngineGlobals();
 }
 
+void RegisterAppEnumFlags(lua_State* L)
+{
+    if (g_pApp) g_pApp->RegisterGameEnumFlags(L);
+}
+
 void RememberStackTop(lua_State* L)
 {
     lua_checkstack(L, kRegistrationStack);
@@ -74,7 +80,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {3, "script binding", "RegisterEngineGlobals", RegisterGlobals},
     {4, "script binding", "OpenPointLib", OpenPointLib},
     {5, "script binding", "OpenBoxLib", OpenBoxLib},
-    {6, "game objects", "RegisterGameEnumFlags", nullptr},
+    {6, "game objects", "RegisterGameEnumFlags", RegisterAppEnumFlags},
     {7, "script binding", "luaopen_UIL", nullptr},
     {8, "script binding", "RegisterLuaExports", RegisterLuaExports},
     {9, "script binding", "RegisterVarLib", RegisterVarLib},

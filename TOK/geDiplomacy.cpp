@@ -4,7 +4,9 @@ namespace TOK {
 
 namespace {
 
-BAS::PersistRegistration s_registration(Diplomacy::kPersistId, []() -> BAS::IPersistent* { return new Diplomacy; });
+// So that a realm's diplomacy table can be made again while a save is read.
+const BAS::PersistRegistration RegisterDiplomacyClass(Diplomacy::kPersistId,
+                                                      []() -> BAS::IPersistent* { return new Diplomacy; });
 
 bool IsPlayer(int32_t iPlayer)
 {

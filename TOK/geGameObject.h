@@ -170,8 +170,12 @@ public:
     GameObject* RemoveAttach(GameObject& child);
     GameObject* RemoveAttachAt(int32_t i);
 
-private:
+protected:
+    // Bare, for loading: no class and no handle until the stream gives them,
+    // so a load takes no slot of the handle table it has just restored.
     GameObject() = default;
+
+private:
     void PersistLinks(BAS::IPersistStream& stream);
     void SetFlagBit(uint32_t uBit, bool bSet) { m_gofFlags = bSet ? m_gofFlags | uBit : m_gofFlags & ~uBit; }
     void InitState();

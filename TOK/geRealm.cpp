@@ -20,7 +20,7 @@ Realm::Realm(const char* szFolder) : GameObject(NewRealmInstance(), true), m_pDi
     LoadRealm(szFolder, this);
 }
 
-Realm::Realm() : GameObject(NewRealmInstance(), false) {}
+Realm::Realm() = default;
 
 Realm::~Realm()
 {

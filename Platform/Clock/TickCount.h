@@ -6,6 +6,9 @@
 namespace Platform {
 
 uint32_t GetTickCount();
+// Nanoseconds on the clock behind the system's tick, for timing calls: its
+// value / 1,000,000 is what the system's tick answers at that moment.
+uint64_t GetSystemNanoseconds();
 
 using TickSource = uint32_t (*)();
 // Null restores the system's tick.

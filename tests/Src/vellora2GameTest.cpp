@@ -1,9 +1,13 @@
 // The sample game played by the program as a child: a test world beside the
 // sample's, chosen with "-world", quits after a number of frames; the run
-// goes through loading, the game and the ending splash and ends cleanly.
+// goes through loading, the game and the ending splash and ends cleanly. A
+// game saved by one run is loaded by the next and goes on as it would have.
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <vector>
 
+#include "TOK/GameDumpScript.h"
 #include "Vellora2Run.h"
 
 namespace {
@@ -35,6 +39,36 @@ protected:
                                  "  if frames == 1 then lfs.mkdir('playing') end\n"
                                  "  if frames == " + std::to_string(iQuitAfter) + " then lfs.mkdir('played') quit() end\n"
                                  "end\n");
+    }
+
+    // The test's hooks; their files go to the user folder through the engine's io.
+    static constexpr const char* kSaveGameHooks = R"(
+terminal = terminal or {}
+local function write(name, text)
+  local f = io.open('AppData/' .. name, 'w') f:write(text) f:close()
+end
+function DumpGame(name) write(name, DumpGameText()) end
+-- Every draw of the synchronised generator, outside game so no save holds it.
+Draws = {}
+local sync_rand = SyncRand
+function SyncRand(n) local v = sync_rand(n) Draws[#Draws + 1] = v return v end
+function WriteDraws(name, from) write(name, table.concat(Draws, '\n', from)) end
+local frames = 0
+)";
+
+    void AddSaveGameHooks(const std::string& strMode)
+    {
+        WriteWork("Data/TOK/Global/autorun.lua", m_strAutorun + kGameDumpScript + kSaveGameHooks + strMode);
+    }
+
+    std::string UserFile(const std::string& strName) const { return ReadHostFile((UserFolder() / strName).string()); }
+
+    static std::vector<std::string> Lines(const std::string& strText)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(strText);
+        for (std::string strLine; std::getline(in, strLine);) lines.push_back(strLine);
+        return lines;
     }
 
     std::string m_strAutorun;
@@ -74,6 +108,55 @@ TEST_F(Vellora2Game, ATerminationSignalIsAQuitRequest)
     EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
     EXPECT_TRUE(InWork("autodone_ran"));
     EXPECT_FALSE(LeftCrashReport());
+}
+
+// The first run saves once five game-time ticks have run and plays on to
+// fifteen; the second loads that save at once and plays to fifteen too. The
+// loaded script state is the saved one, its objects are the engine's again,
+// and the generator draws what the first run drew after the save.
+TEST_F(Vellora2Game, ASavedGameLoadsInTheNextRunAndGoesOnAsBefore)
+{
+    AddSaveGameHooks(R"(
+local at_save
+function terminal.OnRender()
+  frames = frames + 1
+  -- The class script, which defines game.OnSave, runs after this one.
+  if frames == 1 then function game.OnSave() at_save = #Draws DumpGame('saved.txt') end end
+  local tick = game.SampleState and game.SampleState.tick or 0
+  if frames > 1 and not at_save and tick >= 5 then QuickSave('AppData/e2e.save') end
+  if at_save and tick >= 15 then WriteDraws('draws_saved.txt', at_save + 1) quit() end
+end
+)");
+    RunResult saving = Run();
+    ASSERT_EQ(saving.iExitCode, 0) << saving.strStderr;
+    ASSERT_TRUE(std::filesystem::exists(UserFolder() / "e2e.save")) << Logs();
+
+    AddSaveGameHooks(R"(
+local loaded
+function terminal.OnRender()
+  frames = frames + 1
+  if frames == 1 then function game.OnLoad() loaded = true Draws = {} DumpGame('loaded.txt') end end
+  if frames == 2 then QuickLoad('AppData/e2e.save') end
+  if loaded and game.SampleState.tick >= 15 then WriteDraws('draws_loaded.txt', 1) DumpGame('later.txt') quit() end
+end
+)");
+    RunResult loading = Run();
+    ASSERT_EQ(loading.iExitCode, 0) << loading.strStderr;
+    EXPECT_EQ(Logs().find("Loading of file failed"), std::string::npos) << Logs();
+    EXPECT_FALSE(LeftCrashReport());
+
+    const std::string strSaved = UserFile("saved.txt");
+    EXPECT_NE(strSaved.find("Worker valid=true"), std::string::npos) << strSaved;
+    EXPECT_NE(strSaved.find("thread:suspended"), std::string::npos) << strSaved;
+    EXPECT_EQ(UserFile("loaded.txt"), strSaved);
+    EXPECT_NE(UserFile("later.txt"), strSaved);
+
+    const std::vector<std::string> drawnBefore = Lines(UserFile("draws_saved.txt"));
+    const std::vector<std::string> drawnAfter = Lines(UserFile("draws_loaded.txt"));
+    const size_t uCommon = std::min(drawnBefore.size(), drawnAfter.size());
+    ASSERT_GE(uCommon, 8u);
+    EXPECT_EQ(std::vector<std::string>(drawnAfter.begin(), drawnAfter.begin() + long(uCommon)),
+              std::vector<std::string>(drawnBefore.begin(), drawnBefore.begin() + long(uCommon)));
 }
 
 } // namespace

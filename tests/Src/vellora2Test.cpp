@@ -154,12 +154,16 @@ TEST_F(Vellora2Run, TheSampleFolderStartsWithoutScriptErrors)
                           std::filesystem::copy_options::recursive);
     // The sample plays until told to quit: the first frame tells it.
     const std::string strAutorun = ReadHostFile((m_work / "Data/TOK/Global/autorun.lua").string());
-    WriteWork("Data/TOK/Global/autorun.lua", strAutorun + "\nfunction terminal.OnRender() quit() end\n");
+    // The game's own enum flags are in "const" by then.
+    WriteWork("Data/TOK/Global/autorun.lua",
+              strAutorun + "\nlfs.mkdir('marker_' .. tostring(const.efMarker))\n"
+                           "function terminal.OnRender() quit() end\n");
     RunResult result = Run();
     EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
     EXPECT_EQ(result.strStderr.find("[Console Error]"), std::string::npos) << result.strStderr;
     EXPECT_NE(Logs().find("*** Debug::Done()"), std::string::npos);
     EXPECT_FALSE(InWork("cvdata._cl"));
+    EXPECT_TRUE(InWork("marker_67108864"));
 }
 
 } // namespace

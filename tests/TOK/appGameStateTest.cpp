@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "RealmFixture.h"
 #include "TOK/appGameState.h"
@@ -101,6 +102,20 @@ TEST_F(GameStateTest, TheRealmsAreFoundByKeyByNameAndByDefault)
     State().UnloadWorld();
     EXPECT_TRUE(GetRealmList().empty());
     EXPECT_EQ(State().GetWorld(), "");
+}
+
+TEST_F(GameStateTest, AnEndingRealmIsNoLongerCurrentWhileItsObjectsGo)
+{
+    // Objects ask the session for their map as they are destroyed; the
+    // realm is half gone by then.
+    static std::vector<const void*> s_current;
+    s_current.clear();
+    TOK::g_objectHooks.pfnEraseSurfaceCache = [](TOK::GameObject&) {
+        s_current.push_back(TOK::g_pGameSession->GetRealm());
+    };
+    Reach(GameState::eRealmLoaded);
+    State().StopRealm();
+    EXPECT_EQ(s_current, std::vector<const void*>{nullptr});
 }
 
 TEST_F(GameStateTest, FailuresLeaveTheStateWhereItWas)

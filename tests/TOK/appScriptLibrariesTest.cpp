@@ -29,6 +29,7 @@ TEST(ScriptLibraryRows, AreTheFortyOneStepsInOrderWithTheBuiltLibrariesInTheirPl
                            {3, "RegisterEngineGlobals"},
                            {4, "OpenPointLib"},
                            {5, "OpenBoxLib"},
+                           {6, "RegisterGameEnumFlags"},
                            {8, "RegisterLuaExports"},
                            {9, "RegisterVarLib"},
                            {10, "RegisterGameTimeLib"},
@@ -44,8 +45,7 @@ TEST(ScriptLibraryRows, AreTheFortyOneStepsInOrderWithTheBuiltLibrariesInTheirPl
         EXPECT_STREQ(rows[b.iStep - 1].szWhat, b.szWhat);
         EXPECT_NE(rows[b.iStep - 1].pfnRegister, nullptr) << b.szWhat;
     }
-    for (int iEmpty : {6, 7})
-        EXPECT_EQ(rows[iEmpty - 1].pfnRegister, nullptr) << iEmpty;
+    EXPECT_EQ(rows[7 - 1].pfnRegister, nullptr);
 }
 
 class ScriptRegistration : public StartupScripts {
@@ -96,7 +96,7 @@ TEST_F(ScriptRegistration, AutorunSeesEveryRegisteredTableAndTheStackIsAsBefore)
               "point box SetVar GetVar EnumVars XInput LuaBacktrace LuaLineDebugHook lfs Utf8 IsFolderSynched pluto "
               "ConsolePrint g_CObjectFuncs 1 true game.ReloadStaticClasses");
     std::string strLog = LogText();
-    EXPECT_NE(strLog.find("Script registration 6 skipped, not built yet: RegisterGameEnumFlags"), std::string::npos);
+    EXPECT_NE(strLog.find("Script registration 7 skipped, not built yet: luaopen_UIL"), std::string::npos);
     EXPECT_EQ(strLog.find("Script registration 4 skipped"), std::string::npos);
 }
 

@@ -107,13 +107,12 @@ TEST_F(ScriptStateTest, RoundTripRestoresTheGameTableThroughTheHooksInOrder)
         "game.class = game.g_Classes.LateClass\n"
         "game.format = string.format\n"
         "game.g_LuaObjRefs[1] = {hp = 7}\n"
-        "local refs = game.g_LuaObjRefs\n"
-        "function SameRefs() return rawequal(refs, game.g_LuaObjRefs) end\n");
+        "game.pair = {game.list}\n");
     bool bOk = false;
     const std::string bytes = Save(&bOk);
     ASSERT_TRUE(bOk);
     EXPECT_EQ(bytes.substr(0, 4), std::string("LUA\0", 4));
-    Run("game.counter = 9; game.list = nil; game.extra = true; game.g_LuaObjRefs[1] = nil; SavedGameEvents = {}");
+    Run("game.counter = 9; game.list = {7}; game.extra = true; game.g_LuaObjRefs[1] = nil; SavedGameEvents = {}");
     ASSERT_TRUE(Load(bytes));
     EXPECT_EQ(Eval("game.counter"), "5");
     EXPECT_EQ(Eval("game.list[3] .. game.list.name"), "3three");
@@ -124,7 +123,8 @@ TEST_F(ScriptStateTest, RoundTripRestoresTheGameTableThroughTheHooksInOrder)
     EXPECT_EQ(Eval("select(2, game.iterate({4, 5}, 0))"), "4");
     EXPECT_EQ(Eval("game.step({x = 1})"), "x");
     EXPECT_EQ(Eval("game.g_LuaObjRefs[1].hp"), "7");
-    EXPECT_EQ(Eval("SameRefs()"), "true");
+    // What the save shared stays one table, not a live one refilled.
+    EXPECT_EQ(Eval("rawequal(game.pair[1], game.list) and #game.list"), "3");
     EXPECT_EQ(Eval("table.concat(SavedGameEvents, ' ')"), "GlobalOnLoad OnLoad");
     EXPECT_EQ(g_pLoadingStream, nullptr);
     EXPECT_EQ(g_pSavingStream, nullptr);

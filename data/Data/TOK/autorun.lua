@@ -8,8 +8,10 @@ game = game or {}
 game.g_Classes = game.g_Classes or {}
 game.g_LuaObjRefs = game.g_LuaObjRefs or {}
 
+-- The classes are named in every save, so a load gives back this very
+-- table; the object references are data, which a load replaces, so code
+-- reaches them through game each time.
 local classes = game.g_Classes
-local objrefs = game.g_LuaObjRefs
 
 -- Kept per class, never inherited.
 local own_keys = { __parents = true, __ancestors = true, __index = true, class = true }
@@ -67,7 +69,7 @@ function game.PlaceObject(class_name, object, cobject)
 	object.__cobject = cobject
 	object.__handle = handle
 	setmetatable(object, class)
-	objrefs[handle] = object
+	game.g_LuaObjRefs[handle] = object
 	if object.Init then object:Init() end
 	return object, handle
 end
@@ -76,11 +78,12 @@ end
 -- from "__cobject" to the game object.
 function game.DoneObject(object, by_engine)
 	if object.Done then object:Done(by_engine) end
-	if object.__handle then objrefs[object.__handle] = nil end
+	if object.__handle then game.g_LuaObjRefs[object.__handle] = nil end
 end
 
 -- The script members of one object into another, all but the links.
 function game.CopyObj(dest_handle, source_handle)
+	local objrefs = game.g_LuaObjRefs
 	local dest, source = objrefs[dest_handle], objrefs[source_handle]
 	if not dest or not source then return end
 	for key, value in pairs(source) do
@@ -100,8 +103,9 @@ end
 -- permanents what cannot be written (engine functions and tables, the
 -- classes); a load reads a copy back, and these functions move it into the
 -- live table. Code stays as the scripts defined it: a function, or a table
--- holding one. A data table game already holds is refilled in place,
--- because closures keep it as an upvalue (objrefs above).
+-- holding one. Data is replaced by the saved copy whole, so whatever the
+-- save shared (a table a game-time thread holds and game names too) stays
+-- one table; code therefore keeps no data table of game in an upvalue.
 local function is_code(value)
 	if type(value) == "function" then return true end
 	if type(value) ~= "table" then return false end
@@ -111,6 +115,8 @@ local function is_code(value)
 	return false
 end
 
+-- The old data is emptied too, so that nothing still holding it keeps its
+-- contents alive while the saved copy is read.
 local function wipe(t)
 	for key in pairs(t) do t[key] = nil end
 end
@@ -120,19 +126,25 @@ function ClearLuaNonPermanent(permanents)
 	for _, value in pairs(permanents) do keep[value] = true end
 	for key, value in pairs(game) do
 		if not keep[value] and not is_code(value) then
-			if type(value) == "table" then wipe(value) else game[key] = nil end
+			if type(value) == "table" then wipe(value) end
+			game[key] = nil
 		end
 	end
 end
 
 function ApplySavedGameTable(saved)
 	for key, value in pairs(saved) do
-		local live = game[key]
-		if type(live) == "table" and type(value) == "table" and live ~= value and not is_code(live) then
-			for k, v in pairs(value) do live[k] = v end
-		elseif not is_code(live) then
-			game[key] = value
-		end
+		if not is_code(game[key]) then game[key] = value end
+	end
+end
+
+-- A game object's userdata is written as its number in the save's object
+-- stream, which holds the objects before the script part, and read back as
+-- the object read under that number.
+if game.__GetCObjectMeta then
+	game.__GetCObjectMeta().__persist = function(cobject)
+		local handle = GetObjectPersistHandle(cobject)
+		return function() return GetCObjectFromPersistHandle(handle) end
 	end
 end
 

@@ -44,18 +44,23 @@ function UI.IsShownInGameInterface() return false end
 function UI.ShowSplashEnding() quit() end
 
 -- Game-time threads, in the table "game" where the mission scripts run:
--- coroutines that sleep in game milliseconds. Threads
--- wake in the order of their wake time, and of their creation for equal
--- times, so every run steps them alike.
+-- coroutines that sleep in game milliseconds. Threads wake in the order of
+-- their wake time, and of their creation for equal times, so every run steps
+-- them alike. The scheduler's state lives in game, so a saved game carries
+-- its threads; the functions reach it through game each time, since a load
+-- puts the saved copy in its place.
 game = game or {}
-local threads = {}
-local next_id = 0
-local running_time = 0
+game.GameTimeThreads = game.GameTimeThreads or { list = {}, next_id = 0, time = 0 }
 
 function game.CreateGameTimeThread(fn, ...)
-	next_id = next_id + 1
+	local scheduler = game.GameTimeThreads
+	scheduler.next_id = scheduler.next_id + 1
 	local args = { ... }
-	threads[#threads + 1] = { id = next_id, wake = running_time, co = coroutine.create(function() fn(unpack(args)) end) }
+	scheduler.list[#scheduler.list + 1] = {
+		id = scheduler.next_id,
+		wake = scheduler.time,
+		co = coroutine.create(function() fn(unpack(args)) end),
+	}
 end
 
 function game.Sleep(ms)
@@ -63,10 +68,10 @@ function game.Sleep(ms)
 end
 
 function game.GameTime()
-	return running_time
+	return game.GameTimeThreads.time
 end
 
-local function earliest(limit)
+local function earliest(threads, limit)
 	local best
 	for i, t in ipairs(threads) do
 		if t.wake <= limit and (not best or t.wake < threads[best].wake) then best = i end
@@ -75,23 +80,29 @@ local function earliest(limit)
 end
 
 function game.Advance(target, set_time)
+	local scheduler = game.GameTimeThreads
+	local threads = scheduler.list
 	while true do
-		local i = earliest(target)
+		local i = earliest(threads, target)
 		if not i then break end
 		local t = threads[i]
-		running_time = t.wake
-		set_time(running_time)
+		scheduler.time = t.wake
+		set_time(scheduler.time)
 		local ok, ms = coroutine.resume(t.co)
 		if not ok then print("game-time thread: " .. tostring(ms)) end
 		if ok and coroutine.status(t.co) ~= "dead" then
-			t.wake = running_time + (ms or 0)
+			t.wake = scheduler.time + (ms or 0)
 		else
 			table.remove(threads, i)
 		end
 	end
-	running_time = target
+	scheduler.time = target
 	set_time(target)
 end
+
+-- The engine names the files that changed on disk while the game runs;
+-- the sample reloads nothing.
+function FileSystemChanged(changes) end
 
 -- The real time the engine hands on every advance.
 RealTime = 0

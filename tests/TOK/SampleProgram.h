@@ -1,0 +1,87 @@
+#pragma once
+// The sample game as the program starts it, without a window: the script
+// libraries with "Data/TOK/Global/autorun.lua", the terrain types, the
+// entities, the class script, the handle table, a session and the state
+// machine running the sample world's default realm. The current folder
+// holds a copy of data/ and the file-system stack is up.
+#include <memory>
+
+#include "BAS/crProgressiveLoad.h"
+#include "BAS/dtIni.h"
+#include "TOK/appGameSession.h"
+#include "TOK/appGameState.h"
+#include "TOK/appGlobals.h"
+#include "TOK/appSaveGamePack.h"
+#include "TOK/appScriptLibraries.h"
+#include "TOK/geEntityManager.h"
+#include "TOK/geHandle.h"
+#include "TOK/geRealmsBrowser.h"
+#include "TOK/geTerrainPassLimits.h"
+#include "TOK/geTerrainTypes.h"
+#include "TOK/luaRunScript.h"
+#include "TOK/luaStaticClassInfo.h"
+#include "TOK/luaTerrainTypeScript.h"
+#include "TOK/luaState.h"
+
+class SampleProgram {
+public:
+    SampleProgram()
+    {
+        TOK::SetPassabilityVariablesReader(TOK::ReadPassabilityVariables);
+        g_Config = BAS::CreateIni();
+        g_Config->SetInt("Engine", "LuaMemory", 32);
+        g_LuaState = OpenLua();
+        RegisterScriptLibraries();
+        TOK::ResetPassabilityLimits();
+        TOK::LoadTerrainTextures();
+        BAS::IProgressiveLoad* pEntities = TOK::StartEntityLoading();
+        pEntities->Begin();
+        while (!pEntities->IsDone()) pEntities->Step();
+        pEntities->End();
+        m_bStarted = LuaDoFile(g_LuaState, "data/TOK/autorun.lua", nullptr, true);
+        TOK::HandleManager::Create(4096, 1024);
+        TOK::g_pGameSession = new TOK::GameSession;
+        m_pState = std::make_unique<TOK::GameState>();
+        m_pState->Init();
+        m_pState->SetWorld("missions/Demo/");
+        m_pState->StartDefaultRealm();
+        m_pState->Begin();
+    }
+
+    ~SampleProgram()
+    {
+        EndWhatRuns();
+        m_pState.reset();
+        delete TOK::g_pGameSession;
+        TOK::g_pGameSession = nullptr;
+        UnmountSaveGamePack();
+        TOK::ShutdownEntityManager();
+        TOK::ClearStaticClassTable();
+        TOK::HandleManager::FreeTables();
+        DoneLua();
+        GetRealmList().clear();
+        g_Config = nullptr;
+        TOK::ResetPassabilityLimits();
+        TOK::ResetTerrainTypes();
+    }
+
+    SampleProgram(const SampleProgram&) = delete;
+    SampleProgram& operator=(const SampleProgram&) = delete;
+
+    // False when the class script did not run.
+    bool IsStarted() const { return m_bStarted; }
+    TOK::GameState& State() { return *m_pState; }
+
+    // As the load request does, down to an initialised machine.
+    void EndWhatRuns()
+    {
+        using TOK::GameState;
+        if (m_pState->GetState() == GameState::eRunning) m_pState->End();
+        if (m_pState->GetState() == GameState::eRealmLoaded) m_pState->StopRealm();
+        if (m_pState->GetState() == GameState::eWorldSet) m_pState->UnloadWorld();
+    }
+
+private:
+    std::unique_ptr<TOK::GameState> m_pState;
+    bool m_bStarted = false;
+};

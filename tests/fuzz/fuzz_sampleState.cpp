@@ -1,0 +1,77 @@
+// Bytes as the game part of a save (the session, the realm with its objects,
+// the script state) read into the running sample game the way a load request
+// reads it once its checks have passed. A damaged stream is refused: nothing
+// crashes, and the game ends and loads again afterwards. What a damaged
+// stream made before the damage can be left owned by nobody (the load fails
+// then, and the running game ends), so those leaks are not reported here.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "../TOK/SampleProgram.h"
+#include "BAS/crDebug.h"
+#include "TOK/appMounts.h"
+#include "TOK/appUserPaths.h"
+#include "lua.h"
+
+namespace {
+
+std::string& WorldFolder()
+{
+    static std::string s_strFolder;
+    return s_strFolder;
+}
+
+SampleProgram* s_pProgram = nullptr;
+
+bool StartSampleProgram()
+{
+    std::string strTemplate = (std::filesystem::temp_directory_path() / "vl_sample_state_XXXXXX").string();
+    if (!::mkdtemp(strTemplate.data()) || ::chdir(strTemplate.c_str()) != 0) return false;
+    WorldFolder() = strTemplate;
+    std::error_code error;
+    std::filesystem::copy(VL_SAMPLE_DATA, ".", std::filesystem::copy_options::recursive, error);
+    BAS::SetDebuggerOutput(false);
+    MountPacks({});
+    if (error || !MountPath("write/user/", "AppData")) return false;
+    s_pProgram = new SampleProgram;
+    // Registered once the file system and the game's tables exist, so it
+    // runs before either goes.
+    std::atexit([] {
+        delete s_pProgram;
+        UnmountUserPaths();
+        std::error_code ignored;
+        std::filesystem::remove_all(WorldFolder(), ignored);
+    });
+    return s_pProgram->IsStarted();
+}
+
+} // namespace
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:CStreamPSRead::PersistObject\n";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
+{
+    static const bool s_bStarted = StartSampleProgram();
+    if (!s_bStarted) return 0;
+    if (FILE* pFile = std::fopen("user/state.rlm", "wb")) {
+        std::fwrite(pData, 1, uSize, pFile);
+        std::fclose(pFile);
+    }
+    s_pProgram->EndWhatRuns();
+    try {
+        s_pProgram->State().SetWorld("missions/Demo/");
+        s_pProgram->State().LoadRealmFromSave("AppData/state.rlm");
+    } catch (const TOK::GameState::Exception&) {
+    }
+    lua_settop(g_LuaState, 0);
+    return 0;
+}
