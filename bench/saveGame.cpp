@@ -20,7 +20,7 @@
 namespace {
 
 // The sample's game scaled up, on its own class script (so a load clears
-// the old game and refills the live tables as a real one does): objects
+// the old game and takes the saved copy in as a real one does): objects
 // filed in game.g_LuaObjRefs with shared kinds and routes, own paths and
 // names, and a log of texts.
 const char kWorld[] = R"(
