@@ -1,6 +1,6 @@
 // The sample world played twice with the same input events at the same
-// passes and the same fake tick gives the same session bytes and the same
-// state table; other input gives other bytes.
+// passes and the same fake tick gives the same session bytes, its realm
+// among them, and the same state table; other input gives other bytes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -88,10 +88,8 @@ protected:
             lua_pop(L, 1);
             EXPECT_EQ(Global("ticks"), "33");
             EXPECT_NE(Global("keys"), "nil");
-            // Game objects, the realm among them, cannot be saved yet: the
-            // session is saved once its mission has ended.
-            session.EndMission();
             strBytes += SaveBytes([&](BAS::IPersistStream& s) { session.Persist(s); });
+            session.EndMission();
             TOK::g_pGameSession = nullptr;
         }
         TOK::HandleManager::FreeTables();
