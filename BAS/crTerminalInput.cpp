@@ -168,6 +168,7 @@ void Terminal::BuildKeyNameTable()
 void Terminal::ClearKeyNameTable()
 {
     Table().clear();
+    g_bTableBuilt = false;
 }
 
 const Terminal::KeyNameTable& Terminal::GetKeyNameTable()

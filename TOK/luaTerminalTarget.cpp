@@ -189,8 +189,6 @@ void RegisterTerminalLib(lua_State* L)
     SetLuaConst(L, "eContinueProcessing", BAS::Terminal::eContinueProcessing);
     luaI_openlib(L, "terminal", TOK::kTerminalFunctions, 0);
     lua_pop(L, 1);
-    if (BAS::Terminal::GetKeyNameTable().empty())
-        BAS::Terminal::BuildKeyNameTable();
     for (const auto& [strKey, iCode] : BAS::Terminal::GetKeyNameTable()) {
         const std::string strName = TOK::KeyConstName(strKey);
         if (!strName.empty())

@@ -38,3 +38,10 @@ TEST(KeyNames, CodeToNames)
     EXPECT_EQ(Terminal::KeyCodeToName(0x2A), "");
     EXPECT_EQ(Terminal::KeyCodeToName(0xC0).find('\''), std::string::npos);
 }
+
+TEST(KeyNames, AfterTheTerminalEndsTheTableIsBuiltAgainWhenAskedFor)
+{
+    Terminal::Done();
+    EXPECT_EQ(Terminal::KeyNameToCode("esc"), 0x1B);
+    EXPECT_EQ(Terminal::GetKeyNameTable().size(), 183u);
+}
