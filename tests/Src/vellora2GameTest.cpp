@@ -110,21 +110,23 @@ TEST_F(Vellora2Game, ATerminationSignalIsAQuitRequest)
     EXPECT_FALSE(LeftCrashReport());
 }
 
-// The first run saves once five game-time ticks have run and plays on to
-// fifteen; the second loads that save at once and plays to fifteen too. The
+// The first run saves once five game-time ticks have run and plays ten more;
+// the second loads that save at once and plays ten ticks too. The
 // loaded script state is the saved one, its objects are the engine's again,
 // and the generator draws what the first run drew after the save.
 TEST_F(Vellora2Game, ASavedGameLoadsInTheNextRunAndGoesOnAsBefore)
 {
     AddSaveGameHooks(R"(
-local at_save
+local at_save, saved_tick
 function terminal.OnRender()
   frames = frames + 1
   -- The class script, which defines game.OnSave, runs after this one.
-  if frames == 1 then function game.OnSave() at_save = #Draws DumpGame('saved.txt') end end
+  if frames == 1 then
+    function game.OnSave() at_save, saved_tick = #Draws, game.SampleState.tick DumpGame('saved.txt') end
+  end
   local tick = game.SampleState and game.SampleState.tick or 0
   if frames > 1 and not at_save and tick >= 5 then QuickSave('AppData/e2e.save') end
-  if at_save and tick >= 15 then WriteDraws('draws_saved.txt', at_save + 1) quit() end
+  if at_save and tick >= saved_tick + 10 then WriteDraws('draws_saved.txt', at_save + 1) quit() end
 end
 )");
     RunResult saving = Run();
@@ -132,12 +134,16 @@ end
     ASSERT_TRUE(std::filesystem::exists(UserFolder() / "e2e.save")) << Logs();
 
     AddSaveGameHooks(R"(
-local loaded
+local loaded_tick
 function terminal.OnRender()
   frames = frames + 1
-  if frames == 1 then function game.OnLoad() loaded = true Draws = {} DumpGame('loaded.txt') end end
+  if frames == 1 then
+    function game.OnLoad() loaded_tick = game.SampleState.tick Draws = {} DumpGame('loaded.txt') end
+  end
   if frames == 2 then QuickLoad('AppData/e2e.save') end
-  if loaded and game.SampleState.tick >= 15 then WriteDraws('draws_loaded.txt', 1) DumpGame('later.txt') quit() end
+  if loaded_tick and game.SampleState.tick >= loaded_tick + 10 then
+    WriteDraws('draws_loaded.txt', 1) DumpGame('later.txt') quit()
+  end
 end
 )");
     RunResult loading = Run();
@@ -154,7 +160,7 @@ end
     const std::vector<std::string> drawnBefore = Lines(UserFile("draws_saved.txt"));
     const std::vector<std::string> drawnAfter = Lines(UserFile("draws_loaded.txt"));
     const size_t uCommon = std::min(drawnBefore.size(), drawnAfter.size());
-    ASSERT_GE(uCommon, 8u);
+    ASSERT_GE(uCommon, 10u);
     EXPECT_EQ(std::vector<std::string>(drawnAfter.begin(), drawnAfter.begin() + long(uCommon)),
               std::vector<std::string>(drawnBefore.begin(), drawnBefore.begin() + long(uCommon)));
 }
