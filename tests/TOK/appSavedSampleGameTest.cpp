@@ -141,26 +141,28 @@ protected:
 
 TEST_F(SavedSampleGame, ALoadGoesOnAsTheGameWithoutASaveInTheSameState)
 {
-    Ticks(400);
+    Ticks(100);
     Save();
+    ASSERT_EQ(Worker()->GetPath()->GetState(), TOK::pfInProgress) << "the walker is on its way";
     const std::string strAtSave = Canonical();
     EXPECT_NE(strAtSave.find("Worker valid=true"), std::string::npos);
     EXPECT_NE(strAtSave.find("thread:suspended"), std::string::npos);
     Ticks(300);
+    ASSERT_EQ(Worker()->GetPath()->GetState(), TOK::pfFinished) << "the walker has arrived";
     const std::string strWithout = Canonical();
     ASSERT_NE(strWithout, strAtSave);
 
     Load();
-    EXPECT_EQ(Canonical(), strAtSave);
-    EXPECT_NE(Worker()->GetPath(), nullptr) << "the walker is still on its way";
+    EXPECT_TRUE(Canonical() == strAtSave);
     Ticks(300);
     EXPECT_TRUE(Canonical() == strWithout);
 }
 
 TEST_F(SavedSampleGame, ALoadGoesOnAsTheGameWithoutASaveInAFreshStateAndSavesTheSameBytes)
 {
-    Ticks(250);
+    Ticks(80);
     Save();
+    ASSERT_EQ(Worker()->GetPath()->GetState(), TOK::pfInProgress);
     const std::string strSaved = ReadHostFile("user/sample.sav");
     Ticks(200);
     const std::string strWithout = Canonical();
@@ -174,7 +176,7 @@ TEST_F(SavedSampleGame, ALoadGoesOnAsTheGameWithoutASaveInAFreshStateAndSavesThe
 
     // The same play from a fresh start writes the same save.
     StartProgram();
-    Ticks(250);
+    Ticks(80);
     Save();
     EXPECT_TRUE(ReadHostFile("user/sample.sav") == strSaved);
 }
