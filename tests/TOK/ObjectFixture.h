@@ -42,25 +42,6 @@ public:
         return BAS::Point(7, 8, 9);
     }
     void AddAlwaysRenderable(TOK::GameObject& o) override { Note("AddAlwaysRenderable", o); }
-    // Queries find nothing here: objects are not filed by position.
-    void Init(const BAS::Point&, int32_t) override {}
-    BAS::Point GetSize() override { return BAS::Point(0, 0); }
-    void Enum(const TOK::IMapArea*, TOK::IMapEnum&) override {}
-    void EnumLine(const BAS::Point&, const BAS::Point&, int32_t, TOK::IMapEnum&) override {}
-    void EnumCircle(const BAS::Point&, int32_t, TOK::IMapEnum&) override {}
-    void EnumBox(const BAS::Box&, TOK::IMapEnum&) override {}
-    void EnumAll(TOK::IMapEnum&) override {}
-    void EnumDetached(TOK::IMapEnum&) override {}
-    void Collect(const TOK::IMapArea*, TOK::MapObjectList&, uint32_t, uint32_t) override {}
-    void CollectLine(const BAS::Point&, const BAS::Point&, int32_t, TOK::MapObjectList&, uint32_t, uint32_t) override {}
-    void CollectCircle(const BAS::Point&, int32_t, TOK::MapObjectList&, uint32_t, uint32_t) override {}
-    void CollectBox(const BAS::Box&, TOK::MapObjectList&, uint32_t, uint32_t) override {}
-    void CollectAll(TOK::MapObjectList&, uint32_t, uint32_t) override {}
-    void CollectDetached(TOK::MapObjectList&, uint32_t, uint32_t) override {}
-    void PostFrame() override {}
-    const TOK::MapObjectList& GetAlwaysRenderable() override { return m_none; }
-    bool TakeMinimapDirtyBox(BAS::Box&) override { return false; }
-    bool TakeBillboardDirtyBox(BAS::Box&) override { return false; }
     void MarkBillboardDirty(const BAS::Point& pt) override
     {
         m_calls.push_back(std::string(m_szName) + BAS::FormatString(".MarkBillboardDirty %d,%d", pt.x, pt.y));
@@ -77,7 +58,6 @@ private:
     const char* m_szName;
     std::vector<std::string>& m_calls;
     std::map<TOK::GameObject*, uint32_t> m_flags;
-    TOK::MapObjectList m_none;
 };
 
 class FakeSession : public TOK::GameSession {
