@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+
+#include "lua.h"
+
 // A script function DumpGameText() that walks the script values of game
 // with keys in sorted order, functions left out, objects by class and
 // whether their engine object is there: what a round trip compares, since a
@@ -23,3 +27,13 @@ local function dump(v, out, seen)
 end
 function DumpGameText() local out = {} dump(game, out, {[game.g_Classes] = true}) return table.concat(out, ' ') end
 )";
+
+// What DumpGameText() answers in a state that has run kGameDumpScript.
+inline std::string GameDumpText(lua_State* L)
+{
+    lua_getglobal(L, "DumpGameText");
+    lua_call(L, 0, 1);
+    std::string strText = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return strText;
+}

@@ -12,6 +12,8 @@
 
 #include "BAS/blkMemBlock.h"
 #include "BAS/psPersistStream.h"
+#include "GameDumpScript.h"
+#include "PersistBytes.h"
 #include "SaveFolder.h"
 #include "TOK/appGameSession.h"
 #include "TOK/appGameState.h"
@@ -36,20 +38,7 @@ constexpr const char* kRules =
     "  game.named = game.named or {}\n"
     "  game.named['k' .. (game.steps % 5)] = {game.steps, game.total}\n"
     "  set(t)\n"
-    "end\n"
-    // Values walked with keys in sorted order, functions left out.
-    "local function dump(v, out, seen)\n"
-    "  if type(v) ~= 'table' then out[#out + 1] = type(v) .. ':' .. tostring(v) return end\n"
-    "  if seen[v] then out[#out + 1] = 'seen' return end\n"
-    "  seen[v] = true\n"
-    "  local keys = {}\n"
-    "  for k, x in pairs(v) do if type(x) ~= 'function' then keys[#keys + 1] = k end end\n"
-    "  table.sort(keys, function(a, b) return tostring(a) < tostring(b) end)\n"
-    "  out[#out + 1] = '{'\n"
-    "  for _, k in ipairs(keys) do out[#out + 1] = tostring(k) .. '=' dump(v[k], out, seen) end\n"
-    "  out[#out + 1] = '}'\n"
-    "end\n"
-    "function DumpGame() local out = {} dump(game, out, {g_Classes = true}) return table.concat(out, ' ') end\n";
+    "end\n";
 
 class SaveGameFileTest : public SaveFolder {
 protected:
@@ -75,6 +64,7 @@ protected:
         RegisterClassLib(L);
         Run(ReadTestData("../../data/Data/TOK/autorun.lua"));
         Run(kRules);
+        Run(kGameDumpScript);
         RegisterPersistenceTables(L);
         TOK::HandleManager::Create(64, 16);
         m_pSession = std::make_unique<TOK::GameSession>();
@@ -112,15 +102,7 @@ protected:
     // The session's bytes and the script values, as the round trip compares them.
     std::string Canonical()
     {
-        BAS::RCPtr<BAS::IBlock> pBlock = BAS::CreateMemBlock(256);
-        m_pSession->Persist(*BAS::CreatePersistStream(1, pBlock));
-        lua_getglobal(L, "DumpGame");
-        lua_call(L, 0, 1);
-        std::string strText = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        std::string strBytes(pBlock->GetSize(), '\0');
-        pBlock->Read(0, strBytes.data(), static_cast<uint32_t>(strBytes.size()));
-        return strBytes + "|" + strText;
+        return SaveBytes([&](BAS::IPersistStream& s) { m_pSession->Persist(s); }) + "|" + GameDumpText(L);
     }
 
     bool Save(const char* szPath)

@@ -9,9 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/psPersistStream.h"
 #include "GameDumpScript.h"
+#include "PersistBytes.h"
 #include "Platform/Clock/TickCount.h"
 #include "SampleProgram.h"
 #include "SaveFolder.h"
@@ -107,15 +106,7 @@ protected:
     // The session's bytes and the script values.
     std::string Canonical()
     {
-        BAS::RCPtr<BAS::IBlock> pBlock = BAS::CreateMemBlock(4096);
-        TOK::g_pGameSession->Persist(*BAS::CreatePersistStream(1, pBlock));
-        std::string strBytes(pBlock->GetSize(), '\0');
-        pBlock->Read(0, strBytes.data(), static_cast<uint32_t>(strBytes.size()));
-        lua_getglobal(L, "DumpGameText");
-        lua_call(L, 0, 1);
-        strBytes += std::string("|") + lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return strBytes;
+        return SaveBytes([](BAS::IPersistStream& s) { TOK::g_pGameSession->Persist(s); }) + "|" + GameDumpText(L);
     }
 
     void Load()
