@@ -33,7 +33,9 @@ inline std::string& SaveWorldFolder()
     return s_strFolder;
 }
 
-inline bool PrepareSaveWorld(const char* szScript, int iLuaMegabytes, int iHandles)
+// The temporary folder as the current folder, removed at exit, and the
+// file-system stack over it with "AppData" at its "user/".
+inline bool PrepareSaveFolder()
 {
     std::string strTemplate = (std::filesystem::temp_directory_path() / "vl_save_world_XXXXXX").string();
     if (!::mkdtemp(strTemplate.data()) || ::chdir(strTemplate.c_str()) != 0) return false;
@@ -47,7 +49,12 @@ inline bool PrepareSaveWorld(const char* szScript, int iLuaMegabytes, int iHandl
         std::error_code error;
         std::filesystem::remove_all(SaveWorldFolder(), error);
     });
-    if (!MountPath("write/user/", "AppData")) return false;
+    return MountPath("write/user/", "AppData");
+}
+
+inline bool PrepareSaveWorld(const char* szScript, int iLuaMegabytes, int iHandles)
+{
+    if (!PrepareSaveFolder()) return false;
     g_Config = BAS::CreateIni();
     g_Config->SetInt("Engine", "LuaMemory", iLuaMegabytes);
     g_LuaState = OpenLua();

@@ -4,50 +4,28 @@
 // crashes, and the game ends and loads again afterwards. What a damaged
 // stream made before the damage can be left owned by nobody (the load fails
 // then, and the running game ends), so those leaks are not reported here.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 
 #include "../TOK/SampleProgram.h"
-#include "BAS/crDebug.h"
-#include "TOK/appMounts.h"
-#include "TOK/appUserPaths.h"
+#include "../TOK/SaveWorld.h"
 #include "lua.h"
 
 namespace {
-
-std::string& WorldFolder()
-{
-    static std::string s_strFolder;
-    return s_strFolder;
-}
 
 SampleProgram* s_pProgram = nullptr;
 
 bool StartSampleProgram()
 {
-    std::string strTemplate = (std::filesystem::temp_directory_path() / "vl_sample_state_XXXXXX").string();
-    if (!::mkdtemp(strTemplate.data()) || ::chdir(strTemplate.c_str()) != 0) return false;
-    WorldFolder() = strTemplate;
+    if (!PrepareSaveFolder()) return false;
     std::error_code error;
     std::filesystem::copy(VL_SAMPLE_DATA, ".", std::filesystem::copy_options::recursive, error);
-    BAS::SetDebuggerOutput(false);
-    MountPacks({});
-    if (error || !MountPath("write/user/", "AppData")) return false;
+    if (error) return false;
     s_pProgram = new SampleProgram;
-    // Registered once the file system and the game's tables exist, so it
-    // runs before either goes.
-    std::atexit([] {
-        delete s_pProgram;
-        UnmountUserPaths();
-        std::error_code ignored;
-        std::filesystem::remove_all(WorldFolder(), ignored);
-    });
+    // Registered once the game's tables exist, so it runs before they go.
+    std::atexit([] { delete s_pProgram; });
     return s_pProgram->IsStarted();
 }
 
