@@ -97,15 +97,6 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// Takes the game down to initialised from whatever state it is in (after
-// ChangeWorld("") no world is set).
-void EndWhatRuns()
-{
-    if (g_pGameState->GetState() == GameState::eRunning) g_pGameState->End();
-    if (g_pGameState->GetState() == GameState::eRealmLoaded) g_pGameState->StopRealm();
-    if (g_pGameState->GetState() == GameState::eWorldSet) g_pGameState->UnloadWorld();
-}
-
 // Each answers false when the main loop is to end.
 bool ServeLoad(Game& game)
 {
@@ -302,6 +293,13 @@ void EndGame()
 }
 
 } // namespace
+
+void EndWhatRuns()
+{
+    if (g_pGameState->GetState() == GameState::eRunning) g_pGameState->End();
+    if (g_pGameState->GetState() == GameState::eRealmLoaded) g_pGameState->StopRealm();
+    if (g_pGameState->GetState() == GameState::eWorldSet) g_pGameState->UnloadWorld();
+}
 
 bool RunLoadingLoop()
 {

@@ -2,7 +2,7 @@
 // The sample game as the program starts it, without a window: the script
 // libraries with "Data/TOK/Global/autorun.lua", the terrain types, the
 // entities, the class script, the handle table, a session and the state
-// machine running the sample world's default realm. The current folder
+// machine (g_pGameState) running the sample world's default realm. The current folder
 // holds a copy of data/ and the file-system stack is up.
 #include <memory>
 
@@ -11,6 +11,7 @@
 #include "TOK/appGameSession.h"
 #include "TOK/appGameState.h"
 #include "TOK/appGlobals.h"
+#include "TOK/appMainLoop.h"
 #include "TOK/appSaveGamePack.h"
 #include "TOK/appScriptLibraries.h"
 #include "TOK/geEntityManager.h"
@@ -42,6 +43,7 @@ public:
         TOK::HandleManager::Create(4096, 1024);
         TOK::g_pGameSession = new TOK::GameSession;
         m_pState = std::make_unique<TOK::GameState>();
+        g_pGameState = m_pState.get();
         m_pState->Init();
         m_pState->SetWorld("missions/Demo/");
         m_pState->StartDefaultRealm();
@@ -50,7 +52,8 @@ public:
 
     ~SampleProgram()
     {
-        EndWhatRuns();
+        TOK::EndWhatRuns();
+        g_pGameState = nullptr;
         m_pState.reset();
         delete TOK::g_pGameSession;
         TOK::g_pGameSession = nullptr;
@@ -71,15 +74,6 @@ public:
     // False when the class script did not run.
     bool IsStarted() const { return m_bStarted; }
     TOK::GameState& State() { return *m_pState; }
-
-    // As the load request does, down to an initialised machine.
-    void EndWhatRuns()
-    {
-        using TOK::GameState;
-        if (m_pState->GetState() == GameState::eRunning) m_pState->End();
-        if (m_pState->GetState() == GameState::eRealmLoaded) m_pState->StopRealm();
-        if (m_pState->GetState() == GameState::eWorldSet) m_pState->UnloadWorld();
-    }
 
 private:
     std::unique_ptr<TOK::GameState> m_pState;

@@ -111,7 +111,7 @@ protected:
 
     void Load()
     {
-        m_pProgram->EndWhatRuns();
+        TOK::EndWhatRuns();
         m_pProgram->State().Load(kSavePath);
         s_uTick = m_uSavedTick;
         TOK::g_pGameSession->SetRealTime(s_uTick);
