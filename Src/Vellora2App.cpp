@@ -2,13 +2,13 @@
 
 #include "Src/Vellora2GameState.h"
 
-#include "BAS/crSystem.h"
+#include "BAS/Core/crSystem.h"
 #include "Src/appBoids.h"
 #include "Src/appGameEnumFlags.h"
 #include "Platform/Process/NamedMutex.h"
-#include "TOK/appMessageBox.h"
-#include "TOK/appScriptLibraries.h"
-#include "TOK/luaState.h"
+#include "TOK/App/appMessageBox.h"
+#include "TOK/App/appScriptLibraries.h"
+#include "TOK/Script/luaState.h"
 
 namespace {
 

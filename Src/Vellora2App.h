@@ -2,7 +2,7 @@
 // The game's application: the engine's start-up and shutdown, and the
 // game's own script tables registered before the engine's libraries so
 // that "Data/TOK/Global/autorun.lua" sees them too.
-#include "TOK/appGameApp.h"
+#include "TOK/App/appGameApp.h"
 
 class CVellora2App : public TOK::CGameApp {
 public:

@@ -1,7 +1,7 @@
 #include "Src/Vellora2GameState.h"
 
-#include "TOK/appGame.h"
-#include "TOK/appGlobals.h"
+#include "TOK/App/appGame.h"
+#include "TOK/App/appGlobals.h"
 
 void CVellora2GameState::Load(const std::string& strPath)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The game's state machine: a loaded game starts with the camera locked.
-#include "TOK/appGameState.h"
+#include "TOK/App/appGameState.h"
 
 class CVellora2GameState : public TOK::GameState {
 public:

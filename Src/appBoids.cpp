@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
-#include "BAS/crIntWrap.h"
-#include "BAS/crPoint.h"
-#include "TOK/luaPointBox.h"
-#include "TOK/luaReadOrReport.h"
-#include "TOK/luaValuePushers.h"
+#include "BAS/Core/crIntWrap.h"
+#include "BAS/Core/crPoint.h"
+#include "TOK/Script/luaPointBox.h"
+#include "TOK/Script/luaReadOrReport.h"
+#include "TOK/Script/luaValuePushers.h"
 #include "lauxlib.h"
 
 using BAS::Point;

@@ -1,6 +1,6 @@
 #include "Src/appGameEnumFlags.h"
 
-#include "TOK/luaValuePushers.h"
+#include "TOK/Script/luaValuePushers.h"
 
 void RegisterGameEnumFlags(lua_State* L)
 {

@@ -1,4 +1,4 @@
-#include "BAS/crSystem.h"
+#include "BAS/Core/crSystem.h"
 #include "Src/Vellora2App.h"
 
 int main(int argc, char** argv)

@@ -6,16 +6,16 @@
 
 #include <filesystem>
 
-#include "BAS/dtIni.h"
-#include "BAS/fsDispatch.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsWin.h"
-#include "TOK/appGameSession.h"
-#include "TOK/appGlobals.h"
-#include "TOK/luaGameTimeLib.h"
-#include "TOK/luaRunScript.h"
-#include "TOK/luaState.h"
-#include "TOK/luaVarLib.h"
+#include "BAS/Data/dtIni.h"
+#include "BAS/Files/fsDispatch.h"
+#include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/fsWin.h"
+#include "TOK/App/appGameSession.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/Script/luaGameTimeLib.h"
+#include "TOK/Script/luaRunScript.h"
+#include "TOK/Script/luaState.h"
+#include "TOK/Script/luaVarLib.h"
 #include "lauxlib.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "BAS/crDebug.h"
-#include "BAS/fsGlobal.h"
-#include "TOK/appMounts.h"
+#include "BAS/Core/crDebug.h"
+#include "BAS/Files/fsGlobal.h"
+#include "TOK/App/appMounts.h"
 #include "tests/TOK/PackMaker.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/crHash.h"
-#include "BAS/crStringKey.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Core/crHash.h"
+#include "BAS/Core/crStringKey.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/crDebug.h"
-#include "BAS/fsDispatch.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsPack.h"
-#include "TOK/geEntity.h"
-#include "TOK/luaState.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Core/crDebug.h"
+#include "BAS/Files/fsDispatch.h"
+#include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/fsPack.h"
+#include "TOK/World/geEntity.h"
+#include "TOK/Script/luaState.h"
 #include "lua.h"
 #include "ltlsf.h"
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "BAS/fsDispatch.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsMulti.h"
-#include "BAS/fsStat.h"
-#include "BAS/fsWin.h"
+#include "BAS/Files/fsDispatch.h"
+#include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/fsMulti.h"
+#include "BAS/Files/fsStat.h"
+#include "BAS/Files/fsWin.h"
 
 namespace {
 

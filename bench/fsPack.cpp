@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "BAS/fsPack.h"
-#include "BAS/fsWin.h"
+#include "BAS/Files/fsPack.h"
+#include "BAS/Files/fsWin.h"
 
 using namespace BAS;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "TOK/geHandle.h"
+#include "TOK/World/geHandle.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <random>
 #include <vector>
 
-#include "TOK/appGameSession.h"
-#include "TOK/geCMap.h"
-#include "TOK/geGameObject.h"
-#include "TOK/geMapArea.h"
-#include "TOK/geMapEnum.h"
-#include "TOK/geRealm.h"
-#include "TOK/luaClassInstance.h"
+#include "TOK/App/appGameSession.h"
+#include "TOK/World/geCMap.h"
+#include "TOK/World/geGameObject.h"
+#include "TOK/World/geMapArea.h"
+#include "TOK/World/geMapEnum.h"
+#include "TOK/World/geRealm.h"
+#include "TOK/Script/luaClassInstance.h"
 
 namespace {
 

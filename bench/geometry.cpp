@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "BAS/crArea.h"
-#include "BAS/crGeom2D.h"
-#include "BAS/crMath.h"
+#include "BAS/Core/crArea.h"
+#include "BAS/Core/crGeom2D.h"
+#include "BAS/Core/crMath.h"
 
 using namespace BAS;
 

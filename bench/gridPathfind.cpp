@@ -11,13 +11,13 @@
 #include <queue>
 #include <vector>
 
-#include "BAS/crRandom.h"
-#include "TOK/geTerrain.h"
-#include "TOK/pfAStar.h"
-#include "TOK/pfBitGrid.h"
-#include "TOK/pfPath.h"
-#include "TOK/pfRealm.h"
-#include "TOK/pfSettings.h"
+#include "BAS/Core/crRandom.h"
+#include "TOK/World/geTerrain.h"
+#include "TOK/Path/pfAStar.h"
+#include "TOK/Path/pfBitGrid.h"
+#include "TOK/Path/pfPath.h"
+#include "TOK/Path/pfRealm.h"
+#include "TOK/Path/pfSettings.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // from a script loop: the reader should cost at most 1.2 times as much.
 #include <benchmark/benchmark.h>
 
-#include "TOK/appGlobals.h"
-#include "TOK/luaArgumentReader.h"
-#include "TOK/luaState.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/Script/luaArgumentReader.h"
+#include "TOK/Script/luaState.h"
 #include "lauxlib.h"
 
 namespace {

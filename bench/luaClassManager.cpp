@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "TOK/appGlobals.h"
-#include "TOK/luaClassLib.h"
-#include "TOK/luaState.h"
-#include "TOK/luaStaticClassManager.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/Script/luaClassLib.h"
+#include "TOK/Script/luaState.h"
+#include "TOK/Script/luaStaticClassManager.h"
 #include "lauxlib.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "BAS/crRandom.h"
-#include "TOK/appGlobals.h"
-#include "TOK/luaEngineGlobals.h"
-#include "TOK/luaState.h"
+#include "BAS/Core/crRandom.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/Script/luaEngineGlobals.h"
+#include "TOK/Script/luaState.h"
 #include "lauxlib.h"
 
 namespace {

@@ -4,11 +4,11 @@
 // Rotate and box:Offset.
 #include <benchmark/benchmark.h>
 
-#include "BAS/dtIni.h"
-#include "TOK/appGlobals.h"
-#include "TOK/luaBoxLib.h"
-#include "TOK/luaPointLib.h"
-#include "TOK/luaState.h"
+#include "BAS/Data/dtIni.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/Script/luaBoxLib.h"
+#include "TOK/Script/luaPointLib.h"
+#include "TOK/Script/luaState.h"
 #include "lauxlib.h"
 
 namespace {

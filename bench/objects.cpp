@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/psPersistStream.h"
-#include "TOK/appGameSession.h"
-#include "TOK/geCMap.h"
-#include "TOK/geGameObject.h"
-#include "TOK/geHandle.h"
-#include "TOK/geObjectDump.h"
-#include "TOK/luaClassInstance.h"
-#include "TOK/luaStaticClassInfo.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Files/psPersistStream.h"
+#include "TOK/App/appGameSession.h"
+#include "TOK/World/geCMap.h"
+#include "TOK/World/geGameObject.h"
+#include "TOK/World/geHandle.h"
+#include "TOK/World/geObjectDump.h"
+#include "TOK/Script/luaClassInstance.h"
+#include "TOK/Script/luaStaticClassInfo.h"
 
 using namespace TOK;
 

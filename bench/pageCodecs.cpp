@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "BAS/blkLZISCodec.h"
-#include "BAS/blkLZSSCodec.h"
+#include "BAS/Files/blkLZISCodec.h"
+#include "BAS/Files/blkLZSSCodec.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/psPersistStream.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Files/psPersistStream.h"
 
 using namespace BAS;
 

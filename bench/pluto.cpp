@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "TOK/luaPersist.h"
+#include "TOK/Script/luaPersist.h"
 #include "lauxlib.h"
 #include "ltlsf.h"
 #include "lua.h"

@@ -7,13 +7,13 @@
 #include <chrono>
 #include <string>
 
-#include "BAS/blkLZIS.h"
-#include "BAS/blkMemBlock.h"
-#include "TOK/appPermanents.h"
-#include "TOK/appSaveGameFile.h"
-#include "TOK/appSaveGameInfo.h"
-#include "TOK/appSaveGamePack.h"
-#include "TOK/luaPersist.h"
+#include "BAS/Files/blkLZIS.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "TOK/App/appPermanents.h"
+#include "TOK/App/appSaveGameFile.h"
+#include "TOK/App/appSaveGameInfo.h"
+#include "TOK/App/appSaveGamePack.h"
+#include "TOK/Script/luaPersist.h"
 #include "lauxlib.h"
 #include "tests/TOK/SaveWorld.h"
 

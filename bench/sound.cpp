@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "BAS/fsDispatch.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsWin.h"
-#include "BAS/snd.h"
-#include "BAS/sndFMOD.h"
+#include "BAS/Files/fsDispatch.h"
+#include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/fsWin.h"
+#include "BAS/Sound/snd.h"
+#include "BAS/Sound/sndFMOD.h"
 #include "Platform/FSound/FSound.h"
 
 using namespace BAS;

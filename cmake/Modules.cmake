@@ -28,10 +28,11 @@ function(vl_link_existing target scope)
   endforeach()
 endfunction()
 
-# vl_test_suite(NAME DIR [DEPS t1...]): one GoogleTest program of every .cpp in DIR.
+# vl_test_suite(NAME DIR [DEPS t1...]): one GoogleTest program of every .cpp in DIR
+# and its area folders.
 function(vl_test_suite name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()

@@ -1,10 +1,10 @@
 #pragma once
 // A test folder that is also the global file system: the disk mounted under
 // the empty name.
-#include "BAS/fsDispatch.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsWin.h"
-#include "TempFolder.h"
+#include "BAS/Files/fsDispatch.h"
+#include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/fsWin.h"
+#include "tests/BAS/TempFolder.h"
 
 class DiskFolderFS : public TempFolder {
 protected:

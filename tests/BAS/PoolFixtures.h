@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "BAS/blk.h"
-#include "BAS/crException.h"
-#include "BAS/fsException.h"
+#include "BAS/Files/blk.h"
+#include "BAS/Core/crException.h"
+#include "BAS/Files/fsException.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "BAS/blk.h"
+#include "BAS/Files/blk.h"
 
 class TempFolder : public ::testing::Test {
 protected:

@@ -4,7 +4,7 @@
 #include <functional>
 #include <typeindex>
 
-#include "BAS/crException.h"
+#include "BAS/Core/crException.h"
 
 inline std::type_index ThrownBy(const std::function<void()>& call)
 {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "BAS/TempFolder.h"
+#include "tests/BAS/TempFolder.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "BAS/TempFolder.h"
+#include "tests/BAS/TempFolder.h"
 
 extern char** environ;
 

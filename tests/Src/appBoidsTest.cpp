@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "Src/appBoids.h"
-#include "TOK/ConsoleCapture.h"
-#include "TOK/ObjectFixture.h"
-#include "TOK/geGameObject.h"
-#include "TOK/luaClassInstance.h"
-#include "TOK/luaPointLib.h"
+#include "tests/TOK/ConsoleCapture.h"
+#include "tests/TOK/ObjectFixture.h"
+#include "TOK/World/geGameObject.h"
+#include "TOK/Script/luaClassInstance.h"
+#include "TOK/Script/luaPointLib.h"
 
 namespace {
 

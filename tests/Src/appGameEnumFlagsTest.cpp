@@ -1,6 +1,6 @@
 // The game's own enum flags join the engine's in "const".
 #include "Src/appGameEnumFlags.h"
-#include "TOK/LuaStateFixture.h"
+#include "tests/TOK/LuaStateFixture.h"
 
 namespace {
 

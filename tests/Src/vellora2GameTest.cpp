@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "TOK/GameDumpScript.h"
+#include "tests/TOK/GameDumpScript.h"
 #include "Vellora2Run.h"
 
 namespace {

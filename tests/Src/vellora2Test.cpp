@@ -3,7 +3,7 @@
 
 #include "Platform/Process/NamedMutex.h"
 #include "Platform/Registry/Registry.h"
-#include "TOK/PackMaker.h"
+#include "tests/TOK/PackMaker.h"
 #include "Vellora2Run.h"
 
 namespace {

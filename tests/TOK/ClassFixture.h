@@ -7,12 +7,12 @@
 #include <sstream>
 #include <string>
 
-#include "LuaStateFixture.h"
-#include "TOK/geHandle.h"
-#include "TOK/luaBoxLib.h"
-#include "TOK/luaClassLib.h"
-#include "TOK/luaPointLib.h"
-#include "TOK/luaStaticClassInfo.h"
+#include "tests/TOK/LuaStateFixture.h"
+#include "TOK/World/geHandle.h"
+#include "TOK/Script/luaBoxLib.h"
+#include "TOK/Script/luaClassLib.h"
+#include "TOK/Script/luaPointLib.h"
+#include "TOK/Script/luaStaticClassInfo.h"
 
 class ClassFixture : public LuaStateFixture {
 protected:

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "LuaStateFixture.h"
-#include "TOK/appConsoleQueue.h"
+#include "tests/TOK/LuaStateFixture.h"
+#include "TOK/App/appConsoleQueue.h"
 
 template <class Base>
 class ConsoleCaptureOn : public Base {

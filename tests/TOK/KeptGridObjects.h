@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "TextRealm.h"
-#include "TOK/pfAStar.h"
-#include "TOK/pfGridPath.h"
+#include "tests/TOK/TextRealm.h"
+#include "TOK/Path/pfAStar.h"
+#include "TOK/Path/pfGridPath.h"
 
 class KeptGridObjects {
 public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "BAS/crDebug.h"
+#include "BAS/Core/crDebug.h"
 
 class LogCapture {
 public:

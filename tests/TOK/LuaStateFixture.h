@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "BAS/dtIni.h"
-#include "TOK/appGlobals.h"
-#include "TOK/luaState.h"
+#include "BAS/Data/dtIni.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/Script/luaState.h"
 #include "lauxlib.h"
 
 class LuaStateFixture : public ::testing::Test {

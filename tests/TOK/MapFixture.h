@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "TOK/appGameSession.h"
-#include "TOK/geCMap.h"
-#include "TOK/geGameObject.h"
-#include "TOK/geHandle.h"
-#include "TOK/geObjectHooks.h"
-#include "TOK/luaClassInstance.h"
+#include "TOK/App/appGameSession.h"
+#include "TOK/World/geCMap.h"
+#include "TOK/World/geGameObject.h"
+#include "TOK/World/geHandle.h"
+#include "TOK/World/geObjectHooks.h"
+#include "TOK/Script/luaClassInstance.h"
 
 class MapSession : public TOK::GameSession {
 public:

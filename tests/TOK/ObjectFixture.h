@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "BAS/crString.h"
-#include "ClassFixture.h"
-#include "LogCapture.h"
-#include "TOK/appGameSession.h"
-#include "TOK/geEntity.h"
-#include "TOK/geEntityManager.h"
-#include "TOK/geGameObject.h"
-#include "ObjectOnlyMap.h"
+#include "BAS/Core/crString.h"
+#include "tests/TOK/ClassFixture.h"
+#include "tests/TOK/LogCapture.h"
+#include "TOK/App/appGameSession.h"
+#include "TOK/World/geEntity.h"
+#include "TOK/World/geEntityManager.h"
+#include "TOK/World/geGameObject.h"
+#include "tests/TOK/ObjectOnlyMap.h"
 
 // Keeps enum flags and writes every call into a shared log.
 class RecordingMap : public ObjectOnlyMap {

@@ -2,7 +2,7 @@
 // the area queries, the frame step and the dirty boxes find nothing.
 #pragma once
 
-#include "TOK/geMap.h"
+#include "TOK/World/geMap.h"
 
 class ObjectOnlyMap : public TOK::IMap {
 public:

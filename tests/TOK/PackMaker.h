@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "BAS/fsPack.h"
-#include "BAS/fsWin.h"
+#include "BAS/Files/fsPack.h"
+#include "BAS/Files/fsWin.h"
 
 using PackFiles = std::vector<std::pair<std::string, std::string>>;
 

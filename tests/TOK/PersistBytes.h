@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/psPersistStream.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Files/psPersistStream.h"
 
 template <class Persist>
 std::string SaveBytes(Persist persist)

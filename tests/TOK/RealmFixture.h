@@ -8,11 +8,11 @@
 
 #include <memory>
 
-#include "../BAS/DiskFolderFS.h"
-#include "BAS/crDebug.h"
-#include "MapFixture.h"
-#include "TOK/geRealm.h"
-#include "TOK/geTerrainPassLimits.h"
+#include "tests/BAS/DiskFolderFS.h"
+#include "BAS/Core/crDebug.h"
+#include "tests/TOK/MapFixture.h"
+#include "TOK/World/geRealm.h"
+#include "TOK/World/geTerrainPassLimits.h"
 
 class RealmSession : public MapSession {
 public:

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "BAS/fsDispatch.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsWin.h"
+#include "BAS/Files/fsDispatch.h"
+#include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/fsWin.h"
 
 class SampleDataFolder {
 public:

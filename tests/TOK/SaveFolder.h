@@ -4,9 +4,9 @@
 // each test.
 #include <string>
 
-#include "BAS/fsFileUtil.h"
-#include "StartupFolder.h"
-#include "TOK/appSaveGamePack.h"
+#include "BAS/Files/fsFileUtil.h"
+#include "tests/TOK/StartupFolder.h"
+#include "TOK/App/appSaveGamePack.h"
 
 class SaveFolder : public StartupFolder {
 protected:

@@ -13,18 +13,18 @@
 #include <sstream>
 #include <string>
 
-#include "BAS/crDebug.h"
-#include "BAS/dtIni.h"
-#include "TOK/appGameSession.h"
-#include "TOK/appGlobals.h"
-#include "TOK/appMounts.h"
-#include "TOK/appScriptState.h"
-#include "TOK/appUserPaths.h"
-#include "TOK/geHandle.h"
-#include "TOK/luaBoxLib.h"
-#include "TOK/luaClassLib.h"
-#include "TOK/luaPointLib.h"
-#include "TOK/luaState.h"
+#include "BAS/Core/crDebug.h"
+#include "BAS/Data/dtIni.h"
+#include "TOK/App/appGameSession.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/App/appMounts.h"
+#include "TOK/App/appScriptState.h"
+#include "TOK/App/appUserPaths.h"
+#include "TOK/World/geHandle.h"
+#include "TOK/Script/luaBoxLib.h"
+#include "TOK/Script/luaClassLib.h"
+#include "TOK/Script/luaPointLib.h"
+#include "TOK/Script/luaState.h"
 #include "lauxlib.h"
 
 inline std::string& SaveWorldFolder()

@@ -13,17 +13,17 @@
 #include <utility>
 #include <vector>
 
-#include "BAS/crDebug.h"
-#include "BAS/crReg.h"
-#include "BAS/crSystem.h"
-#include "BAS/fsGlobal.h"
+#include "BAS/Core/crDebug.h"
+#include "BAS/Core/crReg.h"
+#include "BAS/Core/crSystem.h"
+#include "BAS/Files/fsGlobal.h"
 #include "Platform/Registry/Registry.h"
-#include "TOK/appGlobals.h"
-#include "TOK/appMounts.h"
-#include "TOK/appUserPaths.h"
-#include "TOK/luaState.h"
-#include "TOK/PackMaker.h"
-#include "BAS/TempFolder.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/App/appMounts.h"
+#include "TOK/App/appUserPaths.h"
+#include "TOK/Script/luaState.h"
+#include "tests/TOK/PackMaker.h"
+#include "tests/BAS/TempFolder.h"
 
 class StartupFolder : public TempFolder {
 protected:

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "BAS/psPersistStream.h"
-#include "TOK/geTerrain.h"
-#include "TOK/pfAStar.h"
-#include "TOK/pfPath.h"
-#include "TOK/pfRealm.h"
-#include "TOK/pfSettings.h"
+#include "BAS/Files/psPersistStream.h"
+#include "TOK/World/geTerrain.h"
+#include "TOK/Path/pfAStar.h"
+#include "TOK/Path/pfPath.h"
+#include "TOK/Path/pfRealm.h"
+#include "TOK/Path/pfSettings.h"
 
 inline uint8_t PassOf(char c)
 {

@@ -1,5 +1,5 @@
 // The test realm's class code, registered once for every test of the suite.
-#include "TextRealm.h"
+#include "tests/TOK/TextRealm.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/crDebug.h"
-#include "BAS/crSystem.h"
-#include "BAS/fsDispatch.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsPack.h"
-#include "TOK/geEntity.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Core/crDebug.h"
+#include "BAS/Core/crSystem.h"
+#include "BAS/Files/fsDispatch.h"
+#include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/fsPack.h"
+#include "TOK/World/geEntity.h"
 
 using namespace BAS;
 using namespace TOK;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "BAS/fsPathUtil.h"
-#include "BAS/fsWin.h"
+#include "BAS/Files/fsPathUtil.h"
+#include "BAS/Files/fsWin.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {

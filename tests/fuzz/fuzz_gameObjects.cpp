@@ -9,18 +9,18 @@
 #include <memory>
 #include <vector>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/crException.h"
-#include "BAS/psPersistStream.h"
-#include "TOK/geCMap.h"
-#include "TOK/geDiplomacy.h"
-#include "TOK/geGameObject.h"
-#include "TOK/geHandle.h"
-#include "TOK/geObjList.h"
-#include "TOK/geRealm.h"
-#include "TOK/geSceneParams.h"
-#include "TOK/pfAStar.h"
-#include "TOK/pfGridPath.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Core/crException.h"
+#include "BAS/Files/psPersistStream.h"
+#include "TOK/World/geCMap.h"
+#include "TOK/World/geDiplomacy.h"
+#include "TOK/World/geGameObject.h"
+#include "TOK/World/geHandle.h"
+#include "TOK/World/geObjList.h"
+#include "TOK/World/geRealm.h"
+#include "TOK/World/geSceneParams.h"
+#include "TOK/Path/pfAStar.h"
+#include "TOK/Path/pfGridPath.h"
 
 using namespace TOK;
 

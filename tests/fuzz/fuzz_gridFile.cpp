@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "BAS/blkMemBlock.h"
-#include "TOK/geTerrainException.h"
-#include "TOK/geTerrainFiles.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "TOK/World/geTerrainException.h"
+#include "TOK/World/geTerrainFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {

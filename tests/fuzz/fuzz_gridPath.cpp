@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/psPersistStream.h"
-#include "TOK/pfAStar.h"
-#include "TOK/pfGridPath.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Files/psPersistStream.h"
+#include "TOK/Path/pfAStar.h"
+#include "TOK/Path/pfGridPath.h"
 #include "tests/TOK/KeptGridObjects.h"
 
 namespace {

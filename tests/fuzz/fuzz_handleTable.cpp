@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <set>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/crException.h"
-#include "BAS/psPersistStream.h"
-#include "TOK/geGameObject.h"
-#include "TOK/geObjList.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Core/crException.h"
+#include "BAS/Files/psPersistStream.h"
+#include "TOK/World/geGameObject.h"
+#include "TOK/World/geObjList.h"
 
 using namespace TOK;
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/dtIni.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Data/dtIni.h"
 
 using namespace BAS;
 

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "BAS/blkMemBlock.h"
+#include "BAS/Files/blkMemBlock.h"
 #include "LuaFuzzState.h"
-#include "TOK/luaFileHandle.h"
-#include "TOK/luaFileRead.h"
-#include "TOK/luaIoLib.h"
+#include "TOK/Script/luaFileHandle.h"
+#include "TOK/Script/luaFileRead.h"
+#include "TOK/Script/luaIoLib.h"
 
 namespace {
 

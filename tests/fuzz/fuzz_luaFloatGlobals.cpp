@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "BAS/dtIni.h"
-#include "TOK/appGlobals.h"
-#include "TOK/luaBoxLib.h"
-#include "TOK/luaEngineGlobals.h"
-#include "TOK/luaPointBox.h"
-#include "TOK/luaPointLib.h"
-#include "TOK/luaSplineScalar.h"
-#include "TOK/luaState.h"
+#include "BAS/Data/dtIni.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/Script/luaBoxLib.h"
+#include "TOK/Script/luaEngineGlobals.h"
+#include "TOK/Script/luaPointBox.h"
+#include "TOK/Script/luaPointLib.h"
+#include "TOK/Script/luaSplineScalar.h"
+#include "TOK/Script/luaState.h"
 #include "lua.h"
 
 namespace {

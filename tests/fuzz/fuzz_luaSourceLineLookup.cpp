@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "BAS/fsDispatch.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsWin.h"
-#include "TOK/luaLineHistory.h"
+#include "BAS/Files/fsDispatch.h"
+#include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/fsWin.h"
+#include "TOK/Script/luaLineHistory.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "LuaFuzzState.h"
-#include "TOK/luaUtf8.h"
+#include "TOK/Script/luaUtf8.h"
 
 namespace {
 

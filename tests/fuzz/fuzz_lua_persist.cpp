@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "TOK/luaPersist.h"
+#include "TOK/Script/luaPersist.h"
 #include "lauxlib.h"
 #include "ltlsf.h"
 #include "lua.h"

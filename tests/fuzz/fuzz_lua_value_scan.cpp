@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "TOK/luaTablePath.h"
-#include "TOK/luaTextScan.h"
+#include "TOK/Script/luaTablePath.h"
+#include "TOK/Script/luaTextScan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "BAS/blkLZISCodec.h"
+#include "BAS/Files/blkLZISCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {

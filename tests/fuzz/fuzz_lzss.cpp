@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "BAS/blkLZSSCodec.h"
+#include "BAS/Files/blkLZSSCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {

@@ -10,11 +10,11 @@
 #include <set>
 #include <string>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/psPersistStream.h"
-#include "TOK/geCMap.h"
-#include "TOK/geGameObject.h"
-#include "TOK/luaClassInstance.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Files/psPersistStream.h"
+#include "TOK/World/geCMap.h"
+#include "TOK/World/geGameObject.h"
+#include "TOK/Script/luaClassInstance.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <string>
 
-#include "BAS/crDebug.h"
-#include "BAS/crException.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsWin.h"
-#include "TOK/appMounts.h"
-#include "../TOK/PackMaker.h"
+#include "BAS/Core/crDebug.h"
+#include "BAS/Core/crException.h"
+#include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/fsWin.h"
+#include "TOK/App/appMounts.h"
+#include "tests/TOK/PackMaker.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <strings.h>
 
-#include "BAS/fsDispatch.h"
-#include "BAS/fsTrans.h"
-#include "BAS/fsWin.h"
+#include "BAS/Files/fsDispatch.h"
+#include "BAS/Files/fsTrans.h"
+#include "BAS/Files/fsWin.h"
 #include "Platform/Files/Files.h"
 #include "Platform/Files/NameCase.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "BAS/dtNumText.h"
+#include "BAS/Data/dtNumText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {

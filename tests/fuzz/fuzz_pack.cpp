@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/crException.h"
-#include "BAS/fsException.h"
-#include "BAS/fsPack.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Core/crException.h"
+#include "BAS/Files/fsException.h"
+#include "BAS/Files/fsPack.h"
 
 namespace {
 

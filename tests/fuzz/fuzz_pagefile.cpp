@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "BAS/blkLZIS.h"
-#include "BAS/blkLZSS.h"
-#include "BAS/blkMemBlock.h"
-#include "BAS/blkZLIB.h"
+#include "BAS/Files/blkLZIS.h"
+#include "BAS/Files/blkLZSS.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Files/blkZLIB.h"
 
 namespace {
 

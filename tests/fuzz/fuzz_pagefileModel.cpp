@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "BAS/blkLZIS.h"
-#include "BAS/blkLZSS.h"
-#include "BAS/blkMemBlock.h"
+#include "BAS/Files/blkLZIS.h"
+#include "BAS/Files/blkLZSS.h"
+#include "BAS/Files/blkMemBlock.h"
 
 namespace {
 

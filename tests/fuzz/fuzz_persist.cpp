@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "BAS/blk.h"
-#include "BAS/blkMemBlock.h"
-#include "BAS/crRandom.h"
-#include "BAS/psPersistStream.h"
+#include "BAS/Files/blk.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Core/crRandom.h"
+#include "BAS/Files/psPersistStream.h"
 
 using namespace BAS;
 

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/crDebug.h"
-#include "BAS/crException.h"
-#include "BAS/fsDispatch.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsPack.h"
-#include "BAS/fsPool.h"
-#include "TOK/geRealm.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Core/crDebug.h"
+#include "BAS/Core/crException.h"
+#include "BAS/Files/fsDispatch.h"
+#include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/fsPack.h"
+#include "BAS/Files/fsPool.h"
+#include "TOK/World/geRealm.h"
 
 namespace {
 

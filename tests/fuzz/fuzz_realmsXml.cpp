@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/crDebug.h"
-#include "BAS/fsDispatch.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsPack.h"
-#include "BAS/fsPool.h"
-#include "TOK/geRealmsBrowser.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Core/crDebug.h"
+#include "BAS/Files/fsDispatch.h"
+#include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/fsPack.h"
+#include "BAS/Files/fsPool.h"
+#include "TOK/World/geRealmsBrowser.h"
 
 namespace {
 

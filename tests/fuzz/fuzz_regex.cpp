@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "BAS/dtRegex.h"
+#include "BAS/Data/dtRegex.h"
 
 namespace {
 

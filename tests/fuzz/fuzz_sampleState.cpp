@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../TOK/SampleProgram.h"
-#include "../TOK/SaveWorld.h"
+#include "tests/TOK/SampleProgram.h"
+#include "tests/TOK/SaveWorld.h"
 #include "lua.h"
 
 namespace {

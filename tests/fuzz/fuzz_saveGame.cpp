@@ -8,10 +8,10 @@
 #include <iterator>
 #include <string>
 
-#include "../TOK/SaveWorld.h"
-#include "TOK/appSaveGameFile.h"
-#include "TOK/appSaveGameInfo.h"
-#include "TOK/appSaveGamePack.h"
+#include "tests/TOK/SaveWorld.h"
+#include "TOK/App/appSaveGameFile.h"
+#include "TOK/App/appSaveGameInfo.h"
+#include "TOK/App/appSaveGamePack.h"
 
 namespace {
 

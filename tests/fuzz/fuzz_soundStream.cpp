@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsPack.h"
-#include "BAS/fsPool.h"
-#include "BAS/sndFMOD.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/fsPack.h"
+#include "BAS/Files/fsPool.h"
+#include "BAS/Sound/sndFMOD.h"
 
 namespace {
 

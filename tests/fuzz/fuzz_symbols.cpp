@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "BAS/crCrashSymbols.h"
+#include "BAS/Core/crCrashSymbols.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/psPersistStream.h"
-#include "TOK/geSaveGameVersion.h"
-#include "TOK/geTerrain.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Files/psPersistStream.h"
+#include "TOK/World/geSaveGameVersion.h"
+#include "TOK/World/geTerrain.h"
 
 namespace {
 

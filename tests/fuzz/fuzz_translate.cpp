@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "BAS/crScriptHooks.h"
-#include "BAS/loc.h"
+#include "BAS/Core/crScriptHooks.h"
+#include "BAS/Core/loc.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "BAS/dtUtf8.h"
+#include "BAS/Data/dtUtf8.h"
 
 namespace UTF8 = BAS::UTF8;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "BAS/blkMemBlock.h"
-#include "BAS/dtXMLParser.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Data/dtXMLParser.h"
 
 using namespace BAS;
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "BAS/PoolFixtures.h"
-#include "BAS/TempFolder.h"
-#include "BAS/fsPack.h"
+#include "tests/BAS/PoolFixtures.h"
+#include "tests/BAS/TempFolder.h"
+#include "BAS/Files/fsPack.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "BAS/fsPack.h"
-#include "BAS/fsWin.h"
+#include "BAS/Files/fsPack.h"
+#include "BAS/Files/fsWin.h"
 
 using namespace BAS;
 

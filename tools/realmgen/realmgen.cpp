@@ -13,13 +13,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "BAS/crException.h"
-#include "BAS/dtIni.h"
-#include "BAS/fsDispatch.h"
-#include "BAS/fsGlobal.h"
-#include "BAS/fsWin.h"
-#include "TOK/geTerrain.h"
-#include "TOK/geTerrainException.h"
+#include "BAS/Core/crException.h"
+#include "BAS/Data/dtIni.h"
+#include "BAS/Files/fsDispatch.h"
+#include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/fsWin.h"
+#include "TOK/World/geTerrain.h"
+#include "TOK/World/geTerrainException.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "BAS/crException.h"
+#include "BAS/Core/crException.h"
 
 #include "ldebug.h"
 #include "ldo.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "BAS/memAlloc.h"
+#include "BAS/Core/memAlloc.h"
 #include "ltlsf.h"
 
 #if VL_SCRIPT_POOL_ON_HEAP

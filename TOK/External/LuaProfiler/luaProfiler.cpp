@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "TOK/luaProfileReport.h"
+#include "TOK/Script/luaProfileReport.h"
 #include "lauxlib.h"
 #include "lua.h"
 

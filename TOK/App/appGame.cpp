@@ -1,0 +1,279 @@
+#include "TOK/App/appGame.h"
+
+#include <cstring>
+
+#include "BAS/Core/crException.h"
+#include "BAS/Core/crRandom.h"
+#include "BAS/Core/crString.h"
+#include "BAS/Core/crSystem.h"
+#include "BAS/Core/crTerminal.h"
+#include "BAS/Files/fsChangeMonitor.h"
+#include "Platform/Clock/TickCount.h"
+#include "TOK/App/appCameraController.h"
+#include "TOK/App/appConsoleQueue.h"
+#include "TOK/App/appConsoleScript.h"
+#include "TOK/App/appGameApp.h"
+#include "TOK/App/appGameKeyboard.h"
+#include "TOK/App/appGameSession.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/World/geEntityManager.h"
+#include "TOK/World/geHandle.h"
+#include "TOK/World/geRealm.h"
+#include "TOK/Script/luaChangeNotifications.h"
+#include "TOK/Script/luaStackRestore.h"
+#include "TOK/Script/luaState.h"
+#include "TOK/Script/luaStaticClassInfo.h"
+#include "TOK/Script/luaTerminalTarget.h"
+#include "TOK/Script/luaTerrainTypeScript.h"
+#include "TOK/Script/luaVar.h"
+#include "lua.h"
+
+namespace TOK {
+
+namespace {
+
+LuaInt s_varRenderUnfocused("gfx.RenderUnfocused", nullptr, 0);
+
+constexpr int32_t kDefaultVertexBufferBytes = 0x1A00000;
+constexpr int32_t kDefaultIndexBufferBytes = 0x400000;
+
+float QuietNaN()
+{
+    const uint32_t uBits = 0x7FC00000u;
+    float f;
+    std::memcpy(&f, &uBits, sizeof f);
+    return f;
+}
+
+RenderSettings ReadRenderSettings()
+{
+    RenderSettings settings;
+    if (g_Config->HasKey("Engine", "Width"))
+        settings.iWidth = g_Config->GetInt("Engine", "Width");
+    if (g_Config->HasKey("Engine", "Height"))
+        settings.iHeight = g_Config->GetInt("Engine", "Height");
+    settings.bFullScreen = g_Config->GetInt("Engine", "FullScreen") != 0;
+    settings.iVertexBufferBytes = g_Config->GetInt("Engine", "VertexBufferSize");
+    settings.iIndexBufferBytes = g_Config->GetInt("Engine", "IndexBufferSize");
+    if (settings.iVertexBufferBytes == 0)
+        settings.iVertexBufferBytes = kDefaultVertexBufferBytes;
+    if (settings.iIndexBufferBytes == 0)
+        settings.iIndexBufferBytes = kDefaultIndexBufferBytes;
+    settings.strCaption = g_AppName;
+    if (g_pVersion)
+        settings.strCaption += std::string(" ") + g_pVersion->GetVersionText();
+    return settings;
+}
+
+// The engine could make no device: without one there is no camera and no
+// frame, and the run cannot go on.
+void StartRenderEngine()
+{
+    if (g_pRenderEngine)
+        return;
+    g_pRenderEngine = CreateRenderEngine();
+    if (!g_pRenderEngine->Init(ReadRenderSettings()))
+        BAS_THROW(BAS::ExCritical, "[[2284][The graphics device could not be initialised.][]]");
+}
+
+bool CanDraw()
+{
+    return g_pRenderEngine && g_pRenderEngine->TestDevice() &&
+           (BAS::Terminal::IsActive() || s_varRenderUnfocused.Get() != 0);
+}
+
+} // namespace
+
+void CursorRecord::ResetPoints()
+{
+    points.fill(BAS::Point(0, 0, BAS::Point::kNoZ));
+}
+
+Game::GameRenderHook::~GameRenderHook()
+{
+    if (g_pRenderEngine)
+        g_pRenderEngine->RemoveHook(this);
+}
+
+// At the frame's start an RTS or max camera has the renderer put the terrain
+// point under the mouse into the cursor record; after the main pass the
+// renderer draws that point and the editor its overlays. Neither exists yet,
+// so the hook has nothing to hand them.
+void Game::GameRenderHook::OnRender(int32_t) {}
+
+Game::Game() : m_cameraState{1, 0, 0, 0, 1, 0, 0, 0, 1, QuietNaN(), 0, 0, 1} {}
+
+Game::~Game() = default;
+
+void Game::SetCameraController(ICameraController* pController)
+{
+    if (m_pCameraController && m_pCameraController->GetCameraState())
+        m_pCameraController->Deactivate();
+    if (pController != m_pCameraController.get()) {
+        const bool bLocked = m_pCameraController && m_pCameraController->IsLocked();
+        m_pCameraController.reset(pController);
+        if (bLocked)
+            m_pCameraController->Lock();
+        else
+            m_pCameraController->Unlock();
+    }
+    m_pCameraController->Activate(m_cameraState.data());
+}
+
+void Game::LockCamera()
+{
+    if (m_pCameraController)
+        m_pCameraController->Lock();
+}
+
+void Game::UnlockCamera()
+{
+    if (m_pCameraController)
+        m_pCameraController->Unlock();
+}
+
+void ParseArgsWorldAndTest(Game& game)
+{
+    game.m_strWorld.clear();
+    const int iCount = BAS::GetArgCount();
+    for (int i = 0; i < iCount && game.m_strWorld.empty(); ++i) {
+        const char* szArg = BAS::GetArg(i);
+        if (BAS::StrICmp(szArg, "-world") == 0) {
+            if (i + 1 < iCount && BAS::GetArg(i + 1)[0] != '-') {
+                game.m_strWorld = BAS::GetArg(i + 1);
+                ++i;
+            }
+        } else if (BAS::StrICmp(szArg, "-test") == 0) {
+            game.m_strWorld = "__ExportedForTest";
+            game.m_bTest = true;
+        }
+    }
+}
+
+void InitGameObject()
+{
+    if (!g_Config)
+        return;
+    Game& game = *g_pGame;
+    ParseArgsWorldAndTest(game);
+    HandleManager::CreateFromConfig(*g_Config);
+    LoadTerrainTextures();
+    game.m_pEntityLoadStep = StartEntityLoading();
+    BAS::CreateAsyncRandomGenerator(0);
+    BAS::AsyncRandSeed(Platform::GetTickCount());
+    StartRenderEngine();
+    game.m_pRenderHook = std::make_unique<Game::GameRenderHook>();
+    g_pRenderEngine->AddHook(game.m_pRenderHook.get());
+    // Opening the window empties the target chain, so the game's targets
+    // join it only now, the keyboard first.
+    game.m_pKeyboard = std::make_unique<GameKeyboard>();
+    game.m_pTerminalTarget = std::make_unique<CLuaTerminalTarget>();
+    game.m_pCameraController.reset();
+}
+
+void InitGameServices()
+{
+    Game& game = *g_pGame;
+    g_pRenderEngine->InitScene();
+    DestroyConsole();
+    ShowConsoleLog();
+    game.m_pCursorRecord = std::make_unique<CursorRecord>();
+    game.m_pCursorRecord->ResetPoints();
+    game.m_pChangeMonitor = std::make_unique<CLuaChangeNotificationsMonitor>();
+    if (BAS::FsChangeMonitor* pWatcher = BAS::FsChangeMonitor::Get())
+        pWatcher->AddMonitor(game.m_pChangeMonitor.get());
+}
+
+void ShutdownGameObject()
+{
+    Game& game = *g_pGame;
+    DestroyConsole();
+    game.m_pRenderHook.reset();
+    game.m_pCursorRecord.reset();
+    game.m_pCameraController.reset();
+    delete g_pRenderEngine;
+    g_pRenderEngine = nullptr;
+    game.m_pKeyboard.reset();
+    game.m_pTerminalTarget.reset();
+    // The watcher has no way to forget a listener; it goes with the watcher.
+    if (!BAS::FsChangeMonitor::Get())
+        game.m_pChangeMonitor.reset();
+    BAS::DestroyAsyncRandomGenerator();
+    ShutdownEntityManager();
+    game.m_pEntityLoadStep = nullptr;
+    ClearStaticClassTable();
+    HandleManager::FreeTables();
+    BAS::Terminal::Done();
+}
+
+void RunFrameScriptHook()
+{
+    lua_State* L = g_LuaState;
+    if (!L)
+        return;
+    LuaStackRestore restore(L);
+    lua_getglobal(L, "terminal");
+    if (!lua_istable(L, -1))
+        return;
+    lua_pushstring(L, "OnRender");
+    lua_rawget(L, -2);
+    if (!lua_isfunction(L, -1))
+        return;
+    if (lua_pcall(L, 0, 0, 0) != 0)
+        ReportMessage(lua_isstring(L, -1) ? lua_tostring(L, -1) : "");
+}
+
+void RenderFrame()
+{
+    if (!g_pRenderEngine)
+        return;
+    g_pRenderEngine->ApplyPendingVideoMode();
+    if (CanDraw())
+        g_pRenderEngine->RenderFrame(g_pGameSession ? g_pGameSession->GetGameTime() : 0);
+}
+
+void RenderFrameWithoutRealm()
+{
+    if (CanDraw())
+        g_pRenderEngine->RenderFrameWithoutRealm();
+}
+
+void AttachRealmToRenderer()
+{
+    Realm* pRealm = g_pGameSession ? g_pGameSession->GetRealm() : nullptr;
+    if (!pRealm)
+        return;
+    if (g_pRenderEngine)
+        g_pRenderEngine->InitMap(pRealm->m_pMap.get(), pRealm->m_pSmallMap.get());
+    if (g_pGame->m_pCursorRecord) {
+        g_pGame->m_pCursorRecord->pRealm = pRealm;
+        g_pGame->m_pCursorRecord->pMap = pRealm->m_pMap.get();
+    }
+}
+
+void DetachRealmFromRenderer()
+{
+    if (g_pRenderEngine)
+        g_pRenderEngine->ReleaseMapRenderData();
+    if (g_pGame->m_pCursorRecord) {
+        g_pGame->m_pCursorRecord->pRealm = nullptr;
+        g_pGame->m_pCursorRecord->pMap = nullptr;
+    }
+}
+
+void ShowLoadingScreen()
+{
+    CallUIFunction("ShowLoadingScreen");
+}
+
+void HideLoadingScreen()
+{
+    CallUIFunction("HideLoadingScreen");
+}
+
+void ShowSplashEnding()
+{
+    CallUIFunction("ShowSplashEnding");
+}
+
+} // namespace TOK

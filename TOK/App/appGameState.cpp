@@ -1,0 +1,244 @@
+#include "TOK/App/appGameState.h"
+
+#include "BAS/Core/crDebug.h"
+#include "Platform/Clock/TickCount.h"
+#include "TOK/App/appGame.h"
+#include "TOK/App/appGameApp.h"
+#include "TOK/App/appGameSession.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/App/appInGameInterface.h"
+#include "TOK/App/appSaveGameCheck.h"
+#include "TOK/App/appSaveGameFile.h"
+#include "TOK/App/appSaveGameInfo.h"
+#include "TOK/App/appSaveGamePack.h"
+#include "TOK/World/geSaveGameVersion.h"
+#include "TOK/World/geRealm.h"
+#include "TOK/World/geRealmsBrowser.h"
+
+TOK::GameState* g_pGameState = nullptr;
+int32_t g_SaveGameVersion = 0;
+
+namespace TOK {
+
+namespace {
+
+// The application makes the realm; without one (tests) it is the engine's.
+Realm* CreateRealmFor(const std::string& strFolder)
+{
+    return g_pApp ? g_pApp->CreateRealm(strFolder.c_str()) : new Realm(strFolder.c_str());
+}
+
+uint32_t ReadSaveGameVersion()
+{
+    return static_cast<uint32_t>(g_SaveGameVersion);
+}
+
+void SetSaveGameVersion(int32_t iVersion)
+{
+    g_SaveGameVersion = iVersion;
+    SetSaveGameVersionReader(ReadSaveGameVersion);
+}
+
+// The camera state of the game object; a stand-in without one (tests).
+CameraFloats& CameraState()
+{
+    static CameraFloats s_camera{};
+    return g_pGame ? g_pGame->m_cameraState : s_camera;
+}
+
+template <class Exception>
+void Need(bool bDone)
+{
+    if (!bDone) BAS_THROW(Exception);
+}
+
+} // namespace
+
+GameState::GameState() : m_pBlock(std::make_unique<Block>()) {}
+
+GameState::~GameState() = default;
+
+void GameState::Require(uint32_t uState) const
+{
+    if (m_pBlock->uState != uState)
+        BAS_THROW(UnexpectedException);
+}
+
+void GameState::Init()
+{
+    Require(eCreated);
+    if (!g_pGameSession)
+        BAS_THROW(UnexpectedException);
+    if (!g_pGameSession->Init())
+        BAS_THROW(InitException);
+    m_pBlock->uState = eInitialised;
+}
+
+void GameState::Done()
+{
+    Require(eInitialised);
+    if (g_pGameSession && !g_pGameSession->Done())
+        BAS_THROW(DoneException);
+}
+
+void GameState::SetWorld(const std::string& strFolder)
+{
+    Require(eInitialised);
+    GetDefaultRealmIndex() = 0;
+    if (!RealmsBrowser::Load(strFolder + "realms.xml", GetRealmList(), GetDefaultRealmIndex()))
+        BAS_THROW(InitException);
+    m_pBlock->strWorld = strFolder;
+    m_pBlock->uState = eWorldSet;
+}
+
+void GameState::UnloadWorld()
+{
+    Require(eWorldSet);
+    GetRealmList().clear();
+    GetDefaultRealmIndex() = 0;
+    m_pBlock->strWorld.clear();
+    m_pBlock->uState = eInitialised;
+}
+
+void GameState::StartRealmInfo(const RealmInfo* pInfo)
+{
+    if (!pInfo)
+        BAS_THROW(InitException);
+    m_pBlock->pRealm = pInfo;
+    Realm* pRealm = nullptr;
+    try {
+        pRealm = CreateRealmFor(pInfo->m_strFolder);
+    } catch (const BAS::ExCritical&) {
+        throw;
+    } catch (const BAS::Exception&) {
+        // A realm folder that does not load is a realm that does not start.
+        BAS_THROW(InitException);
+    }
+    if (!pRealm || !g_pGameSession || !g_pGameSession->StartMission(pRealm))
+        BAS_THROW(InitException);
+    m_pBlock->uState = eRealmLoaded;
+}
+
+void GameState::StartRealm(BAS::StringKey name)
+{
+    Require(eWorldSet);
+    StartRealmInfo(FindRealm(name));
+}
+
+void GameState::StartRealmByName(const char* szName)
+{
+    Require(eWorldSet);
+    StartRealmInfo(FindRealmByName(szName));
+}
+
+void GameState::StartDefaultRealm()
+{
+    Require(eWorldSet);
+    const RealmInfo* pInfo = GetDefaultRealmInfo();
+    if (!pInfo)
+        BAS_THROW(InitException);
+    StartRealm(pInfo->m_name);
+    if (m_pBlock->uState != eRealmLoaded)
+        BAS_THROW(UnexpectedException);
+}
+
+void GameState::LoadRealmFromSave(const std::string& strPath)
+{
+    Require(eWorldSet);
+    Need<LoadException>(LoadGameFromFile(strPath.c_str()));
+    const std::string strFolder = g_pGameSession ? g_pGameSession->GetRealmFolder() : std::string();
+    for (const RealmInfo& info : GetRealmList()) {
+        if (info.m_strFolder == strFolder) {
+            m_pBlock->pRealm = &info;
+            m_pBlock->uState = eRealmLoaded;
+            return;
+        }
+    }
+    BAS_THROW(InitException);
+}
+
+void GameState::StopRealm()
+{
+    Require(eRealmLoaded);
+    if (g_pGameSession && !g_pGameSession->EndMission())
+        BAS_THROW(DoneException);
+    m_pBlock->pRealm = nullptr;
+    m_pBlock->uState = eWorldSet;
+}
+
+void GameState::Begin()
+{
+    Require(eRealmLoaded);
+    if (g_pGame)
+        AttachRealmToRenderer();
+    if (g_pGameSession)
+        g_pGameSession->SetRealTime(Platform::GetTickCount());
+    if (g_pInGameInterface)
+        g_pInGameInterface->Show(true);
+    m_pBlock->uState = eRunning;
+}
+
+void GameState::End()
+{
+    Require(eRunning);
+    if (g_pInGameInterface) {
+        g_pInGameInterface->Show(false);
+        g_pInGameInterface->OnEnd();
+    }
+    if (g_pGame)
+        DetachRealmFromRenderer();
+    m_pBlock->uState = eRealmLoaded;
+}
+
+void GameState::Load(const std::string& strPath)
+{
+    Require(eInitialised);
+    Need<LoadException>(OpenSaveGamePack(strPath.c_str(), false));
+    SaveGameInfo info;
+    Need<LoadException>(ReadSaveGameIni(info));
+    SetSaveGameVersion(info.sg_version);
+    Need<LoadException>(CheckVersion(info));
+    SetWorld(info.world);
+    Need<UnexpectedException>(GetState() == eWorldSet);
+    LoadRealmFromSave(kSaveStatePath);
+    Need<UnexpectedException>(GetState() == eRealmLoaded);
+    Need<LoadException>(LoadCamera(kSaveCameraPath, CameraState()));
+    Begin();
+    if (g_pGameSession) g_pGameSession->SetPaused(false);
+    Need<UnexpectedException>(GetState() == eRunning);
+}
+
+void GameState::Save(const std::string& strPath)
+{
+    Need<SaveException>(m_pBlock->pRealm != nullptr);
+    SaveGameInfo info;
+    FillSaveInfo(info);
+    Need<SaveException>(OpenSaveGamePack(strPath.c_str(), true));
+    if (!SaveGameToFile() || !SaveCamera(kSaveCameraPath, CameraState()) || !WriteSaveGameIni(info)) {
+        DiscardSaveGamePack();
+        BAS_THROW(SaveException);
+    }
+    Need<SaveException>(CommitSaveGamePack());
+    if (g_pGameSession) g_pGameSession->SetRealTime(Platform::GetTickCount());
+}
+
+void GameState::FillSaveInfo(SaveGameInfo& info)
+{
+    info.Reset();
+    info.game = BAS::StringKey(g_AppName.c_str());
+    info.version = g_pVersion ? g_pVersion->GetVersionText() : "";
+    info.sg_version = kSaveGameVersion;
+    SetSaveGameVersion(kSaveGameVersion);
+    if (const RealmInfo* pRealm = m_pBlock->pRealm) {
+        info.realm = pRealm->m_name;
+        info.realmText = pRealm->m_strDescription;
+    }
+    info.world = m_pBlock->strWorld;
+}
+
+bool GameState::CheckVersion(const SaveGameInfo& info)
+{
+    return CheckSaveGameVersion(info, BAS::StringKey(g_AppName.c_str()), g_pVersion ? g_pVersion->GetVersionText() : "");
+}
+
+} // namespace TOK

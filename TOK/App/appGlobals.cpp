@@ -1,0 +1,7 @@
+#include "TOK/App/appGlobals.h"
+
+BAS::RCPtr<BAS::IIni> g_Config;
+TOK::Game* g_pGame = nullptr;
+bool g_bDeveloper = false;
+bool g_bSafeMode = false;
+BAS::RCPtr<BAS::IVersion> g_pVersion;

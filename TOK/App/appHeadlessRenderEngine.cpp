@@ -1,0 +1,56 @@
+#include "TOK/App/appHeadlessRenderEngine.h"
+
+#include "BAS/Core/crTerminal.h"
+#include "Platform/Clock/TickCount.h"
+
+TOK::IRenderEngine* g_pRenderEngine = nullptr;
+
+namespace TOK {
+
+namespace {
+
+RenderEngineFactory s_pfnFactory = nullptr;
+
+} // namespace
+
+void SetRenderEngineFactory(RenderEngineFactory pfnFactory)
+{
+    s_pfnFactory = pfnFactory;
+}
+
+IRenderEngine* CreateRenderEngine()
+{
+    return s_pfnFactory ? s_pfnFactory() : new CHeadlessRenderEngine;
+}
+
+bool CHeadlessRenderEngine::Init(const RenderSettings& settings)
+{
+    if (BAS::Terminal::HasWindow())
+        return true;
+    return BAS::RenderWindow::Init(settings.strCaption.c_str(), 0, settings.iWidth, settings.iHeight,
+                                   settings.bFullScreen ? 1u : 0u);
+}
+
+// Nothing is drawn, so the mode is taken at once.
+void CHeadlessRenderEngine::RequestVideoMode(int32_t iWidth, int32_t iHeight, bool bFullScreen)
+{
+    if (BAS::Terminal::HasWindow())
+        BAS::Terminal::SetMode(iWidth, iHeight, bFullScreen);
+}
+
+void CHeadlessRenderEngine::RenderFrame(int32_t)
+{
+    CallHooks(kRenderPointFrameStart);
+    CallHooks(kRenderPointMainPass);
+    CountFrame();
+}
+
+void CHeadlessRenderEngine::CountFrame()
+{
+    const uint32_t uNow = Platform::GetTickCount();
+    m_fFrameTime = m_bFramed ? static_cast<float>(uNow - m_uLastFrame) * 0.001f : 0.0f;
+    m_uLastFrame = uNow;
+    m_bFramed = true;
+}
+
+} // namespace TOK

@@ -1,0 +1,39 @@
+#pragma once
+// The render engine that draws nothing: it opens the window (SDL's offscreen
+// driver when there is no display), calls the frame hooks at the start of a
+// frame and after the main pass, and answers the queries that need no
+// pixels. The frame time is the time between two frames.
+#include "TOK/App/appRenderEngine.h"
+
+namespace TOK {
+
+class CHeadlessRenderEngine : public IRenderEngine {
+public:
+    bool Init(const RenderSettings& settings) override;
+    bool TestDevice() override { return true; }
+    float GetFrameTime() const override { return m_fFrameTime; }
+    bool IsPauseRequested() const override { return false; }
+    bool IsFrameWaitingForRenderThread() const override { return false; }
+    void ApplyRenderVariables() override {}
+    void ApplyPendingVideoMode() override {}
+    int32_t GetVideoModeState() const override { return 0; }
+    void RequestVideoMode(int32_t iWidth, int32_t iHeight, bool bFullScreen) override;
+    void InitScene() override {}
+    void InitMap(IMap*, IMap*) override {}
+    void ReleaseMapRenderData() override {}
+    void RenderFrame(int32_t iGameTime) override;
+    void RenderFrameWithoutRealm() override { CountFrame(); }
+    void SetCursorFile(const std::string& strFile) override { m_strCursor = strFile; }
+
+    const std::string& GetCursorFile() const { return m_strCursor; }
+
+private:
+    void CountFrame();
+
+    float m_fFrameTime = 0.0f;
+    bool m_bFramed = false;
+    uint32_t m_uLastFrame = 0;
+    std::string m_strCursor;
+};
+
+} // namespace TOK

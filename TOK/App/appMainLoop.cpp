@@ -1,0 +1,448 @@
+#include "TOK/App/appMainLoop.h"
+
+#include <memory>
+#include <vector>
+
+#include "BAS/Core/crCrashGuard.h"
+#include "BAS/Core/crDebug.h"
+#include "BAS/Core/crTerminal.h"
+#include "BAS/Files/fsChangeMonitor.h"
+#include "BAS/Files/fsGlobal.h"
+#include "Platform/Clock/Sleep.h"
+#include "Platform/Clock/TickCount.h"
+#include "Platform/Process/Debugger.h"
+#include "TOK/App/appCameraController.h"
+#include "TOK/App/appConsoleQueue.h"
+#include "TOK/App/appGame.h"
+#include "TOK/App/appGameApp.h"
+#include "TOK/App/appGameLock.h"
+#include "TOK/App/appGameSession.h"
+#include "TOK/App/appGameState.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/App/appLuaGameAutorun.h"
+#include "TOK/App/appMouseCursors.h"
+#include "TOK/App/appPendingRequests.h"
+#include "TOK/App/appRenderEngine.h"
+#include "TOK/App/appSaveGameCheck.h"
+#include "TOK/World/geMap.h"
+#include "TOK/World/geRealm.h"
+#include "TOK/Script/luaStackRestore.h"
+#include "TOK/Script/luaState.h"
+#include "lua.h"
+
+namespace TOK {
+
+namespace {
+
+// A 32-bit build gave this thread 0x40000 bytes; 64-bit frames of the
+// script core's deepest C-call nesting need about four times that.
+constexpr size_t kSimulationStackBytes = 0x100000;
+constexpr uint32_t kLoadingFrameMs = 20;
+constexpr uint32_t kMaxBehindMs = 1000;
+constexpr uint32_t kRebasedBehindMs = 100;
+
+// Milliseconds since loading began, to the scripts' Advance.
+void CallScriptAdvance(int32_t iMilliseconds)
+{
+    lua_State* L = g_LuaState;
+    if (!L)
+        return;
+    LuaStackRestore restore(L);
+    lua_getglobal(L, "Advance");
+    lua_pushinteger(L, iMilliseconds);
+    lua_pcall(L, 1, 0, 0);
+}
+
+bool HasRealm()
+{
+    return g_pGameSession && g_pGameSession->GetRealm();
+}
+
+bool CannotDraw()
+{
+    return !BAS::Terminal::IsActive() || (g_pRenderEngine && !g_pRenderEngine->TestDevice());
+}
+
+void LogGameStateError(const char* szWhat)
+{
+    BAS_LOG_ERROR(BAS::g_catDebug, "%s", szWhat);
+}
+
+void SimulationThreadBody(void* pGame)
+{
+    SimulationThread(*static_cast<Game*>(pGame));
+}
+
+void SimulationThreadEntry(void* pGame)
+{
+    if (Platform::IsDebuggerPresent())
+        SimulationThreadBody(pGame);
+    else
+        BAS::RunGuardedThread(SimulationThreadBody, pGame);
+}
+
+void JoinSimulationThread(Game& game)
+{
+    g_bQuit = true;
+    game.m_simulationThread.Join();
+    game.m_bSimulationRunning = false;
+}
+
+// The wait cursor shows while a request runs, whatever its end.
+class WaitCursor {
+public:
+    WaitCursor() { SetWaitMouseCursor(true); }
+    ~WaitCursor() { SetWaitMouseCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Each answers false when the main loop is to end.
+bool ServeLoad(Game& game)
+{
+    g_requests.bLoad = false;
+    if (!BAS::FSExists(g_requests.strGamePath.c_str())) {
+        g_requests.bLoading = false;
+        return true;
+    }
+    WaitCursor wait;
+    // What needs nothing torn down is checked first: a save refused here
+    // leaves the game playing.
+    SaveGameInfo info;
+    if (!CheckSaveGameBeforeLoad(g_requests.strGamePath.c_str(), BAS::StringKey(g_AppName.c_str()),
+                                 g_pVersion ? g_pVersion->GetVersionText() : "", info)) {
+        g_requests.bLoading = false;
+        return true;
+    }
+    try {
+        StopSimulationThread(game);
+        EndWhatRuns();
+        g_pGameState->Load(g_requests.strGamePath);
+        RestartSimulationThread(game);
+    } catch (const GameState::Exception&) {
+        LogGameStateError("Loading of file failed");
+        DestroyGameSession();
+        g_requests.bLoading = false;
+        return false;
+    }
+    g_requests.bLoading = false;
+    return true;
+}
+
+bool ServeSave()
+{
+    g_requests.bSave = false;
+    BAS::ScopedLock lock(&GameLock);
+    WaitCursor wait;
+    try {
+        g_pGameState->Save(g_requests.strGamePath);
+    } catch (const GameState::Exception&) {
+        LogGameStateError("Failed saving game");
+    }
+    return true;
+}
+
+bool ServeChangeWorld(Game& game)
+{
+    g_requests.bChangeWorld = false;
+    WaitCursor wait;
+    try {
+        StopSimulationThread(game);
+        if (g_pGameState->GetState() == GameState::eRunning) {
+            g_pGameState->End();
+            g_pGameState->StopRealm();
+            g_pGameState->UnloadWorld();
+        }
+        if (!g_requests.strWorld.empty()) {
+            g_pGameState->SetWorld(g_requests.strWorld);
+            if (g_requests.strRealmName.empty())
+                g_pGameState->StartDefaultRealm();
+            else
+                g_pGameState->StartRealm(BAS::StringKey(g_requests.strRealmName.c_str()));
+            g_pGameState->Begin();
+        }
+        RestartSimulationThread(game);
+    } catch (const GameState::Exception&) {
+        LogGameStateError("Can't change world");
+        DestroyGameSession();
+        g_bQuit = true;
+        return false;
+    }
+    g_requests.bChangingWorld = false;
+    return true;
+}
+
+bool ServeSwitchRealm(Game& game)
+{
+    g_requests.bSwitchRealm = false;
+    WaitCursor wait;
+    try {
+        StopSimulationThread(game);
+        g_pGameState->End();
+        g_pGameState->StopRealm();
+        g_pGameState->StartRealm(g_requests.realmKey);
+        g_pGameState->Begin();
+        RestartSimulationThread(game);
+    } catch (const GameState::Exception&) {
+        LogGameStateError("Error switching realms");
+        DestroyGameSession();
+        g_bQuit = true;
+        return false;
+    }
+    return true;
+}
+
+// At most one per pass, in this order.
+bool ServeOneRequest(Game& game)
+{
+    if (g_requests.bLoad)
+        return ServeLoad(game);
+    if (g_requests.bSave)
+        return ServeSave();
+    if (g_requests.bChangeWorld)
+        return ServeChangeWorld(game);
+    if (g_requests.bSwitchRealm)
+        return ServeSwitchRealm(game);
+    return true;
+}
+
+void UpdateFrameUnderLock(Game& game, float fSeconds)
+{
+    BAS::ScopedLock lock(&GameLock);
+    if (game.m_pCameraController)
+        game.m_pCameraController->Update(fSeconds);
+    if (BAS::FsChangeMonitor* pWatcher = BAS::FsChangeMonitor::Get())
+        pWatcher->Poll();
+    RunFrameScriptHook();
+}
+
+void PostFrameUnderLock()
+{
+    BAS::ScopedLock lock(&GameLock);
+    Realm* pRealm = g_pGameSession ? g_pGameSession->GetRealm() : nullptr;
+    if (!pRealm)
+        return;
+    if (pRealm->m_pMap)
+        pRealm->m_pMap->PostFrame();
+    if (pRealm->m_pSmallMap)
+        pRealm->m_pSmallMap->PostFrame();
+}
+
+bool StartGame(Game& game)
+{
+    try {
+        g_pGameState->Init();
+    } catch (const GameState::Exception&) {
+        LogGameStateError("Can not initialize game");
+        DestroyGameSession();
+        return false;
+    }
+    if (game.m_strWorld.empty() && g_Config->Get("Game", "World"))
+        game.m_strWorld = g_Config->Get("Game", "World");
+    const std::string strFolder = "missions/" + game.m_strWorld + "/";
+    try {
+        g_pGameState->SetWorld(strFolder);
+        if (const char* szRealm = g_Config->Get("Game", "Realm"))
+            g_pGameState->StartRealmByName(szRealm);
+        else
+            g_pGameState->StartDefaultRealm();
+    } catch (const GameState::Exception&) {
+        LogGameStateError("Can not start default mission/realm");
+        DestroyGameSession();
+        return false;
+    }
+    try {
+        g_pGameState->Begin();
+    } catch (const GameState::Exception&) {
+        LogGameStateError("Can not start game");
+        DestroyGameSession();
+        return false;
+    }
+    return true;
+}
+
+void RunEndingSplash(Game& game)
+{
+    ShowSplashEnding();
+    uint32_t uPrevious = Platform::GetTickCount();
+    while (!g_bQuit) {
+        RenderFrame();
+        if (!BAS::Terminal::ProcessMessages())
+            break;
+        const uint32_t uNow = Platform::GetTickCount();
+        if (g_pGameSession)
+            g_pGameSession->Advance(uNow);
+        if (game.m_pCameraController)
+            game.m_pCameraController->Update(static_cast<float>(uNow - uPrevious) * 0.001f);
+        uPrevious = uNow;
+        if (g_pApp)
+            g_pApp->OnFrame();
+    }
+}
+
+void EndGame()
+{
+    try {
+        g_pGameState->End();
+        g_pGameState->StopRealm();
+        g_pGameState->UnloadWorld();
+        g_pGameState->Done();
+    } catch (const GameState::Exception&) {
+        LogGameStateError("error while ending game");
+    }
+}
+
+} // namespace
+
+void EndWhatRuns()
+{
+    if (g_pGameState->GetState() == GameState::eRunning) g_pGameState->End();
+    if (g_pGameState->GetState() == GameState::eRealmLoaded) g_pGameState->StopRealm();
+    if (g_pGameState->GetState() == GameState::eWorldSet) g_pGameState->UnloadWorld();
+}
+
+bool RunLoadingLoop()
+{
+    LuaGameAutorun autorun;
+    std::vector<BAS::IProgressiveLoad*> steps;
+    if (g_pGame && g_pGame->m_pEntityLoadStep)
+        steps.push_back(g_pGame->m_pEntityLoadStep);
+    steps.push_back(&autorun);
+    BAS::CProgressiveLoadVector sequence(steps);
+    sequence.Begin();
+    const uint32_t uStart = Platform::GetTickCount();
+    uint32_t uLastFrame = uStart;
+    bool bFinished = sequence.IsDone();
+    while (!bFinished) {
+        if (!BAS::Terminal::ProcessMessages())
+            break;
+        const uint32_t uNow = Platform::GetTickCount();
+        if (uNow - uLastFrame > kLoadingFrameMs) {
+            RenderFrameWithoutRealm();
+            uLastFrame = uNow;
+        }
+        CallScriptAdvance(static_cast<int32_t>(uNow - uStart));
+        sequence.Step();
+        bFinished = sequence.IsDone();
+    }
+    sequence.End();
+    return bFinished;
+}
+
+void StartGameAndRun()
+{
+    Game& game = *g_pGame;
+    if (!StartGame(game))
+        return;
+    FlushConsoleMessageQueue();
+    game.m_bRunUnfocused = g_Config->GetInt("System", "RunUnfocused") != 0;
+    BAS::Terminal::SetCursorClipping(!g_Config->HasKey("System", "CursorClipping") ||
+                                     g_Config->GetInt("System", "CursorClipping") != 0);
+    if (BAS::Terminal::IsActive())
+        BAS::Terminal::ClipCursorToWindow();
+    HideLoadingScreen();
+    game.m_uLastFrameTick = Platform::GetTickCount() - 1000;
+    RestartSimulationThread(game);
+    MainLoop(game);
+    if (game.m_bSimulationRunning)
+        JoinSimulationThread(game);
+    g_bQuit = false;
+    RunEndingSplash(game);
+    EndGame();
+}
+
+void MainLoop(Game& game)
+{
+    while (MainLoopPass(game)) {
+    }
+}
+
+bool MainLoopPass(Game& game)
+{
+    if (g_bQuit)
+        return false;
+    if (!BAS::Terminal::ProcessMessages()) {
+        g_bQuit = true;
+        return false;
+    }
+    if (!game.m_bRunUnfocused && CannotDraw()) {
+        Platform::Sleep(100);
+        return true;
+    }
+    if (g_bDeveloper && CannotDraw())
+        Platform::Sleep(50);
+    Platform::Sleep(0);
+    if (g_pRenderEngine)
+        g_pRenderEngine->ApplyRenderVariables();
+    if (g_pApp && !g_pApp->OnFrame()) {
+        g_bQuit = true;
+        return false;
+    }
+    float fSeconds = g_pRenderEngine ? g_pRenderEngine->GetFrameTime() : 0.0f;
+    if (g_pGameSession && g_pGameSession->GetTimeStepOverride() != 0)
+        fSeconds = static_cast<float>(g_pGameSession->GetTimeStepOverride()) * 0.001f;
+    const bool bRealm = HasRealm();
+    if (bRealm)
+        UpdateFrameUnderLock(game, fSeconds);
+    if (bRealm)
+        RenderFrame();
+    else
+        RenderFrameWithoutRealm();
+    game.m_uLastFrameTick = Platform::GetTickCount();
+    if (HasRealm() && !(g_pRenderEngine && g_pRenderEngine->IsPauseRequested()))
+        PostFrameUnderLock();
+    return ServeOneRequest(game);
+}
+
+void SimulationThread(Game& game)
+{
+    while (!g_bQuit)
+        SimulationPass(game);
+}
+
+void SimulationPass(Game& game)
+{
+    const bool bIdle = (!game.m_bRunUnfocused && !BAS::Terminal::IsActive()) ||
+                       (g_pRenderEngine && g_pRenderEngine->IsPauseRequested()) ||
+                       Platform::GetTickCount() - game.m_uLastFrameTick > kMaxBehindMs;
+    if (bIdle) {
+        Platform::Sleep(100);
+        if (g_pGameSession)
+            g_pGameSession->SetRealTime(Platform::GetTickCount());
+        return;
+    }
+    if (g_bDeveloper && !BAS::Terminal::IsActive())
+        Platform::Sleep(50);
+    if (g_pRenderEngine && g_pRenderEngine->IsFrameWaitingForRenderThread())
+        g_pRenderEngine->RenderFrame(0);
+    if (g_pGameSession) {
+        const uint32_t uNow = Platform::GetTickCount();
+        if (uNow - g_pGameSession->GetRealTime() > kMaxBehindMs)
+            g_pGameSession->SetRealTime(uNow - kRebasedBehindMs);
+        BAS::ScopedLock lock(&GameLock);
+        if (uNow > g_pGameSession->GetRealTime())
+            g_pGameSession->Advance(uNow);
+    }
+    Platform::Sleep(1);
+}
+
+void StopSimulationThread(Game& game)
+{
+    JoinSimulationThread(game);
+    g_bQuit = false;
+}
+
+void RestartSimulationThread(Game& game)
+{
+    game.m_bSimulationRunning = true;
+    if (!game.m_simulationThread.Start(kSimulationStackBytes, SimulationThreadEntry, &game))
+        BAS_THROW(BAS::ExCritical, "The simulation thread could not be started");
+}
+
+void DestroyGameSession()
+{
+    delete g_pGameSession;
+    g_pGameSession = nullptr;
+}
+
+} // namespace TOK

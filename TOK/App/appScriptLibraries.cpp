@@ -1,0 +1,142 @@
+#include "TOK/App/appScriptLibraries.h"
+
+#include "BAS/Core/crDebug.h"
+#include "TOK/App/appGameApp.h"
+#include "TOK/App/appScriptState.h"
+#include "TOK/App/appUserPaths.h"
+#include "TOK/World/geObjectScript.h"
+#include "TOK/Script/luaBacktrace.h"
+#include "TOK/Script/luaBoxLib.h"
+#include "TOK/Script/luaClassLib.h"
+#include "TOK/Script/luaEngineGlobals.h"
+#include "TOK/Script/luaExports.h"
+#include "TOK/Script/luaGameTimeLib.h"
+#include "TOK/Script/luaPersist.h"
+#include "TOK/Script/luaPointLib.h"
+#include "TOK/Script/luaRunScript.h"
+#include "TOK/Script/luaState.h"
+#include "TOK/Script/luaTerminalTarget.h"
+#include "TOK/Script/luaValuePushers.h"
+#include "TOK/Script/luaVarLib.h"
+#include "TOK/Script/luaXInputLib.h"
+#include "lua.h"
+
+namespace {
+
+constexpr int kRegistrationStack = 256;
+constexpr const char* kAutorun = "Data/TOK/Global/autorun.lua";
+
+// The registrations push freely; the top before them is put back after.
+int s_iSavedTop = 0;
+
+void MountScripts(lua_State*)
+{
+    MountEngineScripts();
+}
+
+// The utility globals go into g_LuaState, the state registered here.
+void RegisterGlobals(lua_State*)
+{
+    RegisterEngineGlobals();
+}
+
+void RegisterAppEnumFlags(lua_State* L)
+{
+    if (g_pApp) g_pApp->RegisterGameEnumFlags(L);
+}
+
+void RememberStackTop(lua_State* L)
+{
+    lua_checkstack(L, kRegistrationStack);
+    s_iSavedTop = lua_gettop(L);
+}
+
+void SetEditorConst(lua_State* L)
+{
+    SetLuaConst(L, "TOK_EDITOR", 1);
+}
+
+void OpenPlutoLib(lua_State* L)
+{
+    lua_pushcfunction(L, luaopen_pluto);
+    lua_call(L, 0, 0);
+}
+
+void RestoreStackTop(lua_State* L)
+{
+    lua_settop(L, s_iSavedTop);
+}
+
+// A script error goes to the console; a file that cannot be read is a
+// broken installation and ends start-up through the crash guard.
+void RunAutorun(lua_State* L)
+{
+    LuaDoFile(L, kAutorun, nullptr, true);
+}
+
+constexpr ScriptLibraryRow kRows[] = {
+    {1, "application", "MountEngineScripts", MountScripts},
+    {2, "script core", "lua_checkstack and the stack top", RememberStackTop},
+    {3, "script binding", "RegisterEngineGlobals", RegisterGlobals},
+    {4, "script binding", "OpenPointLib", OpenPointLib},
+    {5, "script binding", "OpenBoxLib", OpenBoxLib},
+    {6, "game objects", "RegisterGameEnumFlags", RegisterAppEnumFlags},
+    {7, "script binding", "luaopen_UIL", nullptr},
+    {8, "script binding", "RegisterLuaExports", RegisterLuaExports},
+    {9, "script binding", "RegisterVarLib", RegisterVarLib},
+    {10, "script binding", "RegisterGameTimeLib", RegisterGameTimeLib},
+    {11, "script binding", "library game", RegisterClassLib},
+    {12, "game objects", "RegisterObjectScriptFunctions", TOK::RegisterObjectScriptFunctions},
+    {13, "map", "library terrain", nullptr},
+    {14, "map", "library game: realm functions", nullptr},
+    {15, "game objects", "library game: object queries", nullptr},
+    {16, "script binding", "library XInput", RegisterXInputLib},
+    {17, "application", "library MultiUser", nullptr},
+    {18, "application", "library options", nullptr},
+    {19, "script binding", "RegisterBacktraceLib", RegisterBacktraceLib},
+    {20, "application", "library game: key bindings", nullptr},
+    {21, "map", "RegisterGridLibrary", nullptr},
+    {22, "scene rendering", "RegisterCameraScriptFunctions", nullptr},
+    {23, "render core", "RegisterRenderScriptFunctions", nullptr},
+    {24, "application", "library tips", nullptr},
+    {25, "render core", "library DTM", nullptr},
+    {26, "script binding", "RegisterTerminalLib", RegisterTerminalLib},
+    {27, "game objects", "RegisterReloadScriptFunctions", nullptr},
+    {28, "game objects", "RegisterBounceControllerClass", nullptr},
+    {29, "script binding", "SetLuaConst TOK_EDITOR", SetEditorConst},
+    {30, "pathfinding", "RegisterPathScriptFunctions", nullptr},
+    {31, "pathfinding", "RegisterCollisionScriptFunctions", nullptr},
+    {32, "pathfinding", "library nav", nullptr},
+    {33, "application", "library Network", nullptr},
+    {34, "render core", "library gfx", nullptr},
+    {35, "editor", "library editor", nullptr},
+    {36, "editor", "RegisterEditorTables", nullptr},
+    {37, "pathfinding", "RegisterPathDebugScriptFunctions", nullptr},
+    {38, "application", "library pluto", OpenPlutoLib},
+    {39, "application", "RegisterPersistenceTables", RegisterPersistenceTables},
+    {40, "script core", "restore the stack top", RestoreStackTop},
+    {41, "application", kAutorun, RunAutorun},
+};
+
+} // namespace
+
+std::span<const ScriptLibraryRow> GetScriptLibraryRows()
+{
+    return kRows;
+}
+
+void RunScriptLibraryRows(lua_State* L, std::span<const ScriptLibraryRow> rows)
+{
+    for (const ScriptLibraryRow& row : rows) {
+        if (row.pfnRegister)
+            row.pfnRegister(L);
+        else
+            BAS_LOG(BAS::g_catDebug, "Script registration %d skipped, not built yet: %s (%s)", row.iStep, row.szWhat,
+                    row.szOwner);
+    }
+}
+
+void RegisterScriptLibraries()
+{
+    RunScriptLibraryRows(g_LuaState, kRows);
+}

@@ -1,0 +1,3 @@
+#include "TOK/App/edEditor.h"
+
+EDIT::Editor* g_pEditor = nullptr;

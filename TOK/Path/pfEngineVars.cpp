@@ -1,0 +1,8 @@
+#include "TOK/Path/pfEngineVars.h"
+
+namespace TOK {
+
+LuaFloat g_varVerticalTextureZThreshold("const.VerticalTextureZThreshold", nullptr, 0.0f);
+LuaInt g_varFallFromEdges("const.FallFromEdges", nullptr, 1);
+
+} // namespace TOK

@@ -1,0 +1,12 @@
+#include "TOK/World/geEntitySurfaceExtent.h"
+
+namespace TOK {
+
+BAS::Box g_EntitySurfaceExtent{BAS::Point(0, 0, 0), BAS::Point(0, 0, 0)};
+
+BAS::Box WidenBySurfaceExtent(const BAS::Box& box)
+{
+    return {box.min + g_EntitySurfaceExtent.min, box.max + g_EntitySurfaceExtent.max};
+}
+
+} // namespace TOK

@@ -1,0 +1,201 @@
+#pragma once
+// A game object: every placed thing of the world, the realm included. The
+// core is small; what only some objects need lives in the extension part,
+// shared until written. The class peer ties the object to its script class
+// and script object, the handle is how everything else refers to it, and
+// its realm's map keeps its place and enum flags.
+#include <cstdint>
+#include <memory>
+
+#include "BAS/Core/crPoint.h"
+#include "BAS/Core/crStringKey.h"
+#include "BAS/Files/psPersistStream.h"
+#include "TOK/World/geGameObjectEx.h"
+#include "TOK/World/geHandle.h"
+#include "TOK/World/geObjectFlags.h"
+
+namespace TOK {
+
+class Entity;
+class IClassInstance;
+class IMap;
+class IRenderObj;
+struct StaticClassInfo;
+
+class GameObject : public BAS::IPersistent {
+public:
+    // Takes ownership of the peer; bCreateScriptObject calls PlaceObject.
+    GameObject(IClassInstance* pClassInstance, bool bCreateScriptObject);
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    // The bare object the persistence factory fills: no class instance,
+    // handle, map or script object yet.
+    static GameObject* CreateBare();
+    void Persist(BAS::IPersistStream& stream) override;
+    uint32_t GetPersistId() override { return BAS::PersistCode("gobj"); }
+
+    // Its own extension part; out of memory throws BAS::ExCritical.
+    void EnsureExtension();
+    // A name other than the class entity's makes the object a shape-shifter;
+    // an unknown one is logged and the error entity takes its place.
+    void BindEntity(BAS::StringKey entityName, bool bApplyFlags);
+    Entity* GetEntity() const;
+    BAS::StringKey GetClass() const;
+    StaticClassInfo* GetStaticClassInfo() const;
+    IClassInstance* GetClassInstance() const { return m_pClassInstance; }
+    // Null without a session or a current realm.
+    IMap* GetMap() const;
+
+    void PlaceAt(const BAS::Point& pt);
+    void DetachFromMap();
+    void ScheduleDestroy();
+    void ForgetFromMap();
+
+    void SetEnumFlags(uint32_t uMask);
+    void ClearEnumFlags(uint32_t uMask);
+    void SetHierarchyEnumFlags(uint32_t uMask);
+    void ClearHierarchyEnumFlags(uint32_t uMask);
+    // Also on every child; gofAlwaysRenderable registers with the map.
+    void SetHierarchyFlags(uint32_t uMask);
+    void ClearHierarchyFlags(uint32_t uMask);
+    int32_t GetNumAttaches() const { return static_cast<int32_t>(m_pEx->m_attaches.size()); }
+    GameObject* GetAttach(int32_t i) const;
+    void ClearSoundState();
+
+    int32_t GetCurrentLOD() const;
+    bool HasDefaultExtension() const { return m_pEx == &GetDefaultExtension(); }
+    int8_t GetVisualClass() const { return m_pEx->m_VisualClass; }
+    int8_t GetPlayer() const { return m_pEx->m_nPlayer; }
+    uint8_t GetAnimSpeedModifier() const { return m_pEx->m_animSpeedModifier; }
+    uint8_t GetSIModulation() const { return m_pEx->m_siModulation; }
+    int16_t GetAttachSpot() const { return m_pEx->m_idxAttachSpot; }
+    GameObject* GetParent() const { return m_pEx->m_pParent; }
+    IPath* GetPath() const { return m_pEx->m_pPath.get(); }
+    int32_t GetStateTime() const { return m_pEx->m_tStateTime; }
+    int32_t GetBlendTime() const { return m_pEx->m_tBlendTime; }
+    int32_t GetBornTime() const { return m_pEx->m_tBorn; }
+    int32_t GetBornAnimTime() const { return m_pEx->m_tBornAnim; }
+    uint32_t GetColor() const { return m_pEx->m_color; }
+    uint8_t GetOpacity() const { return static_cast<uint8_t>(m_colorModifier >> 24); }
+    void SetOpacity(uint8_t uOpacity) { m_colorModifier = (m_colorModifier & 0x00FFFFFF) | uint32_t(uOpacity) << 24; }
+    uint32_t GetColorModifier() const { return m_colorModifier & 0x00FFFFFF; }
+    void SetColorModifier(uint32_t uColor) { m_colorModifier = (m_colorModifier & 0xFF000000) | (uColor & 0x00FFFFFF); }
+    bool IsSmallObject() const { return (m_gofFlags & gofSmallObject) != 0; }
+    void SetSmallObject(bool b) { SetFlagBit(gofSmallObject, b); }
+    bool IsBoneAttached() const { return (m_gofFlags & gofBoneAttached) != 0; }
+    void SetBoneAttached(bool b) { SetFlagBit(gofBoneAttached, b); }
+    bool IsNoCulling() const { return (m_gofFlags & gofNoCulling) != 0; }
+    void GetSoundLoopPoints(int32_t& tStart, int32_t& tEnd) const;
+    void SetRenderObj(IRenderObj* pRenderObj);
+    IRenderObj* GetRenderObj() const { return m_pRenderObj; }
+
+    void SetMaterialId(BAS::StringKey id);
+    void SetAnimSpeedModifier(int32_t iPercent);
+    void SetSIModulation(uint8_t uPercent);
+    void SetColor(uint32_t uColor);
+    void SetPath(IPath* pPath);
+    void SetBlendTime(int32_t t);
+    void SetStateTime(int32_t t);
+    void SetSoundLoopPoints(int32_t tStart, int32_t tEnd);
+    void SetParticleFile(BAS::StringKey id);
+    void ApplyClassParticles();
+
+    const GameObjectEx& GetEx() const { return *m_pEx; }
+
+    // Placement. The stored value changes at once; the drawn pose blends
+    // from the previous placement over [t, t + d] of the object clock.
+    int32_t GetTime() const;
+    void SetPos(const BAS::Point& pt, int32_t t, int32_t d);
+    void SetAngle(int32_t iMinutes, int32_t t, int32_t d);
+    void SetAxis(const BAS::Point& axis, int32_t t, int32_t d);
+    void Rotate(int32_t iDegrees, const BAS::Point& axis, int32_t t, int32_t d);
+    void SetMirrored(bool bMirrored);
+    BAS::Point GetAxis() const { return {m_Orientation.m_axisX, m_Orientation.m_axisY, m_Orientation.m_axisZ}; }
+    int32_t GetAngle() const { return m_Orientation.m_angle; }
+    bool HasPrevPlacement() const { return m_pEx->HasPrevPlacement(); }
+
+    // The drawn pose; not const: they fill the ground and orientation caches.
+    BAS::Point GetVisualPos(int32_t t);
+    BAS::Point GetVisualPosNow() { return GetVisualPos(GetTime()); }
+    int32_t GetVisualAngle(int32_t t);
+    int32_t GetVisualAngleDegrees(int32_t t) { return GetVisualAngle(t) / 60; }
+    BAS::Point GetVisualAxis(int32_t t);
+    void UpdateAttachOrientation(int32_t t);
+    // Terrain, water or bridge under the point; kNoZ without a realm.
+    int32_t GetGroundZ(const BAS::Point& pt);
+    int32_t GetBridgeProgress(const BAS::Point& pt);
+    void LoadBridgePoints();
+    BAS::Point GetVelocity() const;
+
+    // Of the root of the attach tree.
+    int32_t TimeToPosInterpolationEnd() const;
+    int32_t TimeToAngleInterpolationEnd() const;
+    int32_t TimeToAxisInterpolationEnd() const;
+    // Record tests only, for the renderer's every frame.
+    bool IsMovingOrRotating() const;
+    bool IsOrientationChanging() const;
+    bool IsTransformChanged() const;
+    const GameObject& GetRoot() const;
+    Handle GetHandle() const { return m_handle; }
+
+    BAS::Point m_ptPos = kInvalidPos;
+    Orientation m_Orientation;
+    IClassInstance* m_pClassInstance = nullptr;
+    IRenderObj* m_pRenderObj = nullptr;
+    GameObjectEx* m_pEx = &GetDefaultExtension();
+    uint32_t m_colorModifier = 0x64646464;
+    int32_t m_zGroundCache = BAS::Point::kNoZ;
+    uint32_t m_gofFlags = 0;
+    int16_t m_idxMapSlot = 0;
+    int16_t m_nState = -1;
+    uint16_t m_nScale = 100;
+    Handle m_handle;
+
+    // The state with its state time, changed surfaces, children re-seated on
+    // spots of the new state and the state's sound.
+    void SetState(int32_t iState);
+    static void ReportInvalidState(int32_t iState, const GameObject& object);
+    // Fills the sound record; the listener plays it.
+    void SetSoundState(BAS::StringKey sound, int32_t tStart);
+    void SetScale(int32_t iPercent);
+    // A new object of the class (the empty key: this object's class, script
+    // members copied) in this object's placement and state; null when none
+    // could be made.
+    GameObject* Clone(BAS::StringKey cls);
+
+    // Takes a child off this object's list (the last child fills its
+    // place); null when it is not there.
+    GameObject* RemoveAttach(GameObject& child);
+    GameObject* RemoveAttachAt(int32_t i);
+
+protected:
+    // Bare, for loading: no class and no handle until the stream gives them,
+    // so a load takes no slot of the handle table it has just restored.
+    GameObject() = default;
+
+private:
+    void PersistLinks(BAS::IPersistStream& stream);
+    void SetFlagBit(uint32_t uBit, bool bSet) { m_gofFlags = bSet ? m_gofFlags | uBit : m_gofFlags & ~uBit; }
+    void InitState();
+};
+
+// An object of the class, which must have a record; null when it has none
+// or no handle is free (both logged).
+GameObject* CreateGameObject(BAS::StringKey cls);
+// The new object's handle, 0 when none was made.
+Handle CreateGameObjectHandle(BAS::StringKey cls);
+
+// The factory's creator for 'gobj', and its registration at start-up.
+BAS::IPersistent* CreateDefaultGameObject();
+void RegisterGameObjectClass();
+
+// Terrain edits under the box: the objects there forget their cached
+// ground height.
+void DropGroundHeightCaches(const BAS::Box& box);
+
+// Length of the x and y part.
+int32_t Length2D(const BAS::Point& v);
+
+} // namespace TOK

@@ -1,0 +1,33 @@
+#pragma once
+// The object services of subsystems built after the object core: object
+// surfaces, attachments, object groups and the sound listener. Each fills
+// its entries when it is there; an empty entry is a service that does not
+// exist yet, and the object core skips the call.
+#include <cstdint>
+
+#include "BAS/Core/crPoint.h"
+
+namespace TOK {
+
+class GameObject;
+
+// Every surface kind, for clearing and applying an object's surfaces.
+inline constexpr uint32_t kAllSurfaceKinds = 0xFFFFFFFF;
+
+struct ObjectHooks {
+    // Surfaces: drop the object's entry from the surface cache, take its
+    // surfaces out of the terrain, stamp them in.
+    void (*pfnEraseSurfaceCache)(GameObject& object) = nullptr;
+    void (*pfnClearSurfaces)(GameObject& object, uint32_t uKinds) = nullptr;
+    void (*pfnApplySurfaces)(GameObject& object, uint32_t uKinds) = nullptr;
+    // Attachments: move the children along.
+    void (*pfnUpdateAttaches)(GameObject& object, int32_t t, const BAS::Point& pt) = nullptr;
+    // Groups.
+    void (*pfnRemoveFromGroup)(GameObject& object) = nullptr;
+    // Listener: channels that play for the object forget it.
+    void (*pfnForgetObjectSounds)(GameObject& object) = nullptr;
+};
+
+extern ObjectHooks g_objectHooks;
+
+} // namespace TOK

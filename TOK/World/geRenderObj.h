@@ -1,0 +1,37 @@
+#pragma once
+// The engine-side render object of a game object, made by the renderer,
+// and the two renderer services that destroying an object needs. Until a
+// renderer installs its hooks there are no render objects.
+#include <cstdint>
+
+#include "BAS/Core/crPoint.h"
+
+namespace TOK {
+
+class GameObject;
+
+class IRenderObj {
+public:
+    virtual int32_t GetCurrentLOD() = 0;
+    // Advances the animation to t (-1: not at all), then the spot's drawn
+    // world position.
+    virtual void GetSpotPos(int32_t iSpot, BAS::Point& pt, int32_t t) = 0;
+    // In the object's own coordinates; false without a box.
+    virtual bool GetBoundingBox(BAS::Point& ptMin, BAS::Point& ptMax) = 0;
+    virtual int32_t GetNumVertices() = 0;
+    virtual int32_t GetNumTris() = 0;
+    virtual ~IRenderObj() = default;
+};
+
+struct RendererHooks {
+    // Keeps drawing the object's render object at its last place, its
+    // animation stopped or running, and takes it from the object.
+    void (*pfnKeep)(GameObject& object, bool bStopAnimation);
+    // Drops every reference the renderer holds to the object.
+    void (*pfnForget)(GameObject& object);
+};
+
+// Null while there is no renderer.
+extern const RendererHooks* g_pRendererHooks;
+
+} // namespace TOK

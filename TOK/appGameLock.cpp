@@ -1,4 +1,0 @@
-#include "TOK/appGameLock.h"
-
-// constinit: usable from any static initialiser, whatever the order.
-constinit BAS::CriticalSection GameLock;

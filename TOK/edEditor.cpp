@@ -1,3 +1,0 @@
-#include "TOK/edEditor.h"
-
-EDIT::Editor* g_pEditor = nullptr;

@@ -1,7 +1,0 @@
-#include "TOK/geEntityLog.h"
-
-namespace TOK {
-
-BAS::DebugCategory g_catEntity("TOK_Entity");
-
-} // namespace TOK

@@ -1,7 +1,0 @@
-#include "TOK/geRenderObj.h"
-
-namespace TOK {
-
-const RendererHooks* g_pRendererHooks = nullptr;
-
-} // namespace TOK

@@ -1,8 +1,0 @@
-#include "TOK/pfEngineVars.h"
-
-namespace TOK {
-
-LuaFloat g_varVerticalTextureZThreshold("const.VerticalTextureZThreshold", nullptr, 0.0f);
-LuaInt g_varFallFromEdges("const.FallFromEdges", nullptr, 1);
-
-} // namespace TOK

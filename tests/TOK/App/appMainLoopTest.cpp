@@ -1,0 +1,174 @@
+// The main loop and the simulation thread, one pass at a time over a fake
+// tick: the frame hook, quitting, the requests and their precedence, the
+// simulation's idling and re-basing, the camera switch and a render engine
+// that cannot start.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/TOK/App/GameLoopFixture.h"
+#include "TOK/App/appCameraController.h"
+#include "TOK/App/appMainLoop.h"
+#include "TOK/World/geEntityManager.h"
+
+namespace {
+
+class MainLoopTest : public GameLoopFixture {};
+
+TEST_F(MainLoopTest, APassRunsTheFrameHookDrawsAndQuitsOnRequest)
+{
+    StartRunning();
+    Run("frames = 0 terminal = {OnRender = function() frames = frames + 1 end}");
+    ASSERT_TRUE(TOK::MainLoopPass(m_game));
+    ASSERT_TRUE(TOK::MainLoopPass(m_game));
+    Run("n = frames");
+    lua_getglobal(L, "n");
+    EXPECT_EQ(lua_tointeger(L, -1), 2);
+    lua_pop(L, 1);
+    EXPECT_EQ(m_engine.m_frames, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(m_game.m_uLastFrameTick, s_uTick.load());
+
+    Run("quit()");
+    EXPECT_FALSE(TOK::MainLoopPass(m_game));
+    g_bQuit = false;
+    BAS::Terminal::PostQuit();
+    EXPECT_FALSE(TOK::MainLoopPass(m_game));
+    EXPECT_TRUE(g_bQuit);
+}
+
+TEST_F(MainLoopTest, WithoutARealmTheLoadingFrameIsDrawn)
+{
+    m_state.Init();
+    ASSERT_TRUE(TOK::MainLoopPass(m_game));
+    EXPECT_EQ(m_engine.m_frames, std::vector<int32_t>{-1});
+}
+
+TEST_F(MainLoopTest, OneRequestIsServedPerPassLoadFirst)
+{
+    StartRunning();
+    TOK::RequestLoadGame("nothere.sav");
+    TOK::RequestSaveGame("nothere.sav");
+    ASSERT_TRUE(TOK::MainLoopPass(m_game));
+    EXPECT_FALSE(TOK::g_requests.bLoad);
+    EXPECT_FALSE(TOK::g_requests.bLoading);
+    EXPECT_TRUE(TOK::g_requests.bSave);
+    ASSERT_TRUE(TOK::MainLoopPass(m_game));
+    EXPECT_FALSE(TOK::g_requests.bSave);
+    EXPECT_EQ(m_state.GetState(), TOK::GameState::eRunning);
+
+    // An empty world only ends the running realm and leaves the world.
+    Run("ChangeWorld('')");
+    EXPECT_TRUE(TOK::g_requests.bChangingWorld);
+    ASSERT_TRUE(TOK::MainLoopPass(m_game));
+    EXPECT_EQ(m_state.GetState(), TOK::GameState::eInitialised);
+    EXPECT_FALSE(TOK::g_requests.bChangingWorld);
+
+    Run("ChangeWorld('missions/W')");
+    ASSERT_TRUE(TOK::MainLoopPass(m_game));
+    EXPECT_EQ(m_state.GetState(), TOK::GameState::eRunning);
+    EXPECT_EQ(m_state.GetWorld(), "missions/W/");
+    EXPECT_TRUE(m_game.m_bSimulationRunning);
+
+    Run("StartRealm('R')");
+    ASSERT_TRUE(TOK::MainLoopPass(m_game));
+    EXPECT_EQ(TOK::g_pGameSession->GetRealmFolder(), "missions/W/R/");
+}
+
+TEST_F(MainLoopTest, AFailedWorldChangeEndsTheLoop)
+{
+    StartRunning();
+    TOK::RequestChangeWorld("missions/Gone", "");
+    EXPECT_FALSE(TOK::MainLoopPass(m_game));
+    EXPECT_TRUE(g_bQuit);
+    EXPECT_EQ(TOK::g_pGameSession, nullptr);
+}
+
+TEST_F(MainLoopTest, TheSimulationIdlesAndReBasesInsteadOfCatchingUp)
+{
+    StartRunning();
+    TOK::GameSession& session = *TOK::g_pGameSession;
+    struct Case {
+        const char* szWhat;
+        bool bActive;
+        bool bRunUnfocused;
+        uint32_t uSinceFrame;
+        uint32_t uBehind;
+        int32_t iGameStep;
+        uint32_t uRealAfter; // behind the tick after the pass
+    };
+    const Case cases[] = {
+        {"a 16 ms step", true, false, 0, 16, 16, 1},
+        {"inactive, not running unfocused", false, false, 0, 16, 0, 0},
+        {"inactive, running unfocused", false, true, 0, 16, 16, 1},
+        {"no frame for over a second", true, false, 1001, 16, 0, 0},
+        {"far behind: 100 ms caught up", true, false, 0, 5000, 100, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        BAS::Terminal::SetActive(c.bActive);
+        m_game.m_bRunUnfocused = c.bRunUnfocused;
+        m_game.m_uLastFrameTick = s_uTick - c.uSinceFrame;
+        session.SetRealTime(s_uTick - c.uBehind);
+        const int32_t iBefore = session.GetGameTime();
+        Run("game.Advance = function(t, set) set(t) end");
+        TOK::SimulationPass(m_game);
+        EXPECT_EQ(session.GetGameTime() - iBefore, c.iGameStep);
+        EXPECT_EQ(s_uTick - session.GetRealTime(), c.uRealAfter);
+    }
+}
+
+class TestController : public TOK::ICameraController {
+public:
+    explicit TestController(std::vector<std::string>& calls) : m_calls(calls) {}
+    ~TestController() override { m_calls.push_back("deleted"); }
+    void Activate(float* pState) override { m_pState = pState; m_calls.push_back("Activate"); }
+    void Deactivate() override { m_pState = nullptr; m_calls.push_back("Deactivate"); }
+    float* GetCameraState() const override { return m_pState; }
+    void Update(float) override {}
+    bool IsLocked() const override { return m_bLocked; }
+    void Lock() override { m_bLocked = true; m_calls.push_back("Lock"); }
+    void Unlock() override { m_bLocked = false; m_calls.push_back("Unlock"); }
+
+    std::vector<std::string>& m_calls;
+    float* m_pState = nullptr;
+    bool m_bLocked = false;
+};
+
+TEST_F(MainLoopTest, SwitchingTheCameraControllerKeepsItsLockAndItsState)
+{
+    std::vector<std::string> calls;
+    auto* pFirst = new TestController(calls);
+    m_game.SetCameraController(pFirst);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Unlock", "Activate"}));
+    EXPECT_EQ(pFirst->m_pState, m_game.m_cameraState.data());
+    m_game.LockCamera();
+    calls.clear();
+    m_game.SetCameraController(pFirst);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Deactivate", "Activate"}));
+    EXPECT_TRUE(pFirst->m_bLocked);
+    calls.clear();
+    auto* pSecond = new TestController(calls);
+    m_game.SetCameraController(pSecond);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Deactivate", "deleted", "Lock", "Activate"}));
+    EXPECT_TRUE(std::isnan(m_game.m_cameraState[9]));
+    m_game.m_pCameraController.reset();
+}
+
+TEST_F(MainLoopTest, ARenderEngineThatCannotStartIsFatal)
+{
+    g_pRenderEngine = nullptr;
+    TOK::SetRenderEngineFactory([]() -> TOK::IRenderEngine* {
+        auto* pEngine = new RecordingRenderEngine;
+        pEngine->m_bInitSucceeds = false;
+        return pEngine;
+    });
+    EXPECT_THROW(TOK::InitGameObject(), BAS::ExCritical);
+    TOK::SetRenderEngineFactory(nullptr);
+    EXPECT_EQ(m_game.m_pTerminalTarget, nullptr);
+    delete g_pRenderEngine;
+    g_pRenderEngine = nullptr;
+    TOK::ShutdownEntityManager();
+    BAS::DestroyAsyncRandomGenerator();
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// The bundled base classes over the bundled entities, as start-up has them:
+// entities loaded, the class script run, the snapshot taken, the handle
+// table sized by config.ini.
+#include <memory>
+
+#include "BAS/Data/dtIni.h"
+#include "tests/TOK/World/EntityFixture.h"
+#include "tests/TOK/World/ScriptTerrainTypes.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/World/geGameObject.h"
+#include "TOK/Script/luaBoxLib.h"
+#include "TOK/Script/luaClassLib.h"
+#include "TOK/Script/luaPointLib.h"
+#include "TOK/Script/luaRunScript.h"
+#include "TOK/Script/luaState.h"
+#include "TOK/Script/luaStaticClassInfo.h"
+#include "TOK/Script/luaStaticClassManager.h"
+
+namespace {
+
+using namespace TOK;
+
+class SampleClassesTest : public EntityFixture {};
+
+TEST_F(SampleClassesTest, ClassesFindTheirEntities)
+{
+    {
+        ScriptTerrainTypes script("TerrainTextures = { terrains = { [0] = { name = 'Grass' }, [1] = { name = 'Paving' }, "
+                                  "[2] = { name = 'Soil' } } }");
+        LoadTerrainTextures(script);
+    }
+    MountTestData("../../data");
+    EntityFileTable files;
+    ScanEntityFolders(files);
+    LoadAll(std::move(files));
+
+    g_Config = BAS::LoadIniFile("config.ini");
+    ASSERT_TRUE(g_Config);
+    g_Config->SetInt("Engine", "LuaMemory", 8);
+    g_LuaState = OpenLua();
+    OpenPointLib(g_LuaState);
+    OpenBoxLib(g_LuaState);
+    RegisterClassLib(g_LuaState);
+    ASSERT_TRUE(LuaDoFile(g_LuaState, "Data/TOK/autorun.lua", nullptr, true));
+    SetClassManager(NewStaticClassManager());
+    HandleManager::CreateFromConfig(*g_Config);
+    EXPECT_EQ(g_pHandleManager->GetAsyncHandles(), 32768);
+
+    EXPECT_TRUE(IsKindOf("House", "Building"));
+    EXPECT_TRUE(IsDescendantOf("Worker", "CObject"));
+    EXPECT_TRUE(ClassExists("Realm"));
+    for (const char* szClass : {"House", "Worker", "Oak"}) {
+        SCOPED_TRACE(szClass);
+        const StaticClassInfo* pInfo = LookupStaticClassInfo(szClass);
+        ASSERT_NE(pInfo, nullptr);
+        EXPECT_EQ(pInfo->entity, FindEntityByKey(szClass));
+        EXPECT_NE(pInfo->entity, nullptr);
+        std::unique_ptr<GameObject> p(CreateGameObject(szClass));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->GetEntity(), pInfo->entity);
+        EXPECT_NE(p->m_nState, -1);
+    }
+    EXPECT_EQ(LookupStaticClassInfo("House")->enumflags, 0x108);
+    EXPECT_EQ(LookupStaticClassInfo("Oak")->fade_distance_max, 90);
+    std::unique_ptr<GameObject> realm(CreateGameObject("Realm"));
+    EXPECT_EQ(realm->GetEntity(), nullptr);
+
+    realm.reset();
+    ClearStaticClassTable();
+    HandleManager::FreeTables();
+    DoneLua();
+    g_Config = nullptr;
+}
+
+} // namespace
