@@ -201,7 +201,7 @@ void FatalError(const char* szFormat, ...)
     FormatLogText(szText, sizeof szText, szFormat, args);
     va_end(args);
     WriteLogText(szText);
-    SetThrowSite("BAS/crDebug", 394);
+    SetThrowSite("BAS/Core/crDebug", 394);
     throw ExCritical(szText);
 }
 

@@ -261,7 +261,7 @@ void Done()
 extern "C" void __cxa_pure_virtual()
 {
     if (BAS::s_bPureCallThrows) {
-        BAS::SetThrowSite("BAS/crDebug", 737);
+        BAS::SetThrowSite("BAS/Core/crDebug", 737);
         throw BAS::Exception();
     }
     static const char s_szMessage[] = "pure virtual method called\n";

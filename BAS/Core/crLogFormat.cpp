@@ -80,7 +80,7 @@ void PutLocalTime(Output& out)
                local.tm_min, local.tm_sec);
 }
 
-// The file name without its folders; sites name their file "BAS/crDebug".
+// The file name without its folders; sites name their file "BAS/Core/crDebug".
 const char* BareFileName(const char* szFile)
 {
     const char* szSlash = std::strrchr(szFile, '/');

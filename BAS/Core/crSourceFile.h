@@ -1,7 +1,7 @@
 #pragma once
 // BAS_SOURCE_FILE: the current module's name as logs and exceptions show it,
 // the source path from the repository root without its extension
-// ("BAS/blkMemBlock"). The build maps the root away from __FILE__; the
+// ("BAS/Files/blkMemBlock"). The build maps the root away from __FILE__; the
 // extension is cut here at compile time, into one static text per file.
 #include <cstddef>
 

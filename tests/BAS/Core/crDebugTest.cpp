@@ -227,7 +227,7 @@ TEST_F(LogLines, FatalErrorLogsItsTextAndThrowsIt)
         FAIL() << "returned";
     } catch (const ExCritical& ex) {
         EXPECT_EQ(ex.GetMessage(), "cannot load x.dds");
-        EXPECT_STREQ(ex.GetFile(), "BAS/crDebug");
+        EXPECT_STREQ(ex.GetFile(), "BAS/Core/crDebug");
         EXPECT_EQ(ex.GetLine(), 394);
     }
     EXPECT_EQ(Written(), "cannot load x.dds");

@@ -40,7 +40,7 @@ TEST(Exception, CarriesItsThrowSiteThroughFramesAndLaterThrows)
         }
         FAIL() << "nothing thrown";
     } catch (const BAS::ExCritical& ex) {
-        EXPECT_STREQ(ex.GetFile(), "tests/BAS/crExceptionTest");
+        EXPECT_STREQ(ex.GetFile(), "tests/BAS/Core/crExceptionTest");
         EXPECT_EQ(ex.GetLine(), g_iSiteLine);
         EXPECT_EQ(ex.GetMessage(), "disk on fire");
 

@@ -142,7 +142,7 @@ TEST_F(LogFile, PureVirtualCallsThrowOnceInstalled)
         PureCallProbe probe;
         FAIL() << "the pure call returned";
     } catch (const BAS::Exception& ex) {
-        EXPECT_STREQ(ex.GetFile(), "BAS/crDebug");
+        EXPECT_STREQ(ex.GetFile(), "BAS/Core/crDebug");
         EXPECT_EQ(ex.GetLine(), 737);
     }
 }

@@ -212,7 +212,7 @@ TEST(XmlParser, OneDocumentPerParser)
         ADD_FAILURE() << "second parse accepted";
     } catch (const XML::ExXmlException& e) {
         EXPECT_EQ(typeid(e), typeid(XML::ExXmlException));
-        EXPECT_STREQ(e.GetFile(), "BAS/dtXMLParser");
+        EXPECT_STREQ(e.GetFile(), "BAS/Data/dtXMLParser");
     }
 }
 

@@ -64,7 +64,7 @@ TEST_F(FatalErrorBox, TheCodeHashesTheLowerCasedNameFromItsLastSeparator)
         int32_t iLine;
         const char* szHashed;
     };
-    for (const Case& c : {Case{"TOK/appStartup", 42, "/appstartup"}, Case{"C:\\Src\\Game.CPP", 7, "\\game.cpp"},
+    for (const Case& c : {Case{"TOK/App/appStartup", 42, "/appstartup"}, Case{"C:\\Src\\Game.CPP", 7, "\\game.cpp"},
                           Case{"a\\b/MixED", 0x1234, "/mixed"}, Case{"NoFolder", 1, "nofolder"}}) {
         EXPECT_EQ(FatalErrorCode(c.szFile, c.iLine), "[[2281][" + CodeOf(c.szHashed, c.iLine) + "][]]") << c.szFile;
     }
@@ -73,7 +73,7 @@ TEST_F(FatalErrorBox, TheCodeHashesTheLowerCasedNameFromItsLastSeparator)
 
 TEST_F(FatalErrorBox, APlainMessageShowsTheGeneralTextWithTheCode)
 {
-    ShowFatalErrorBox(CriticalAt("TOK/luaState", 42, "[Engine] LuaMemory must be from 1 to 1024 (MB), not 0"));
+    ShowFatalErrorBox(CriticalAt("TOK/Script/luaState", 42, "[Engine] LuaMemory must be from 1 to 1024 (MB), not 0"));
     EXPECT_EQ(s_box.strCaption, "Critical Error");
     EXPECT_EQ(s_box.strText,
               "Unspecified error occured (code " + CodeOf("/luastate", 42) + "). Game will now close.");

@@ -232,7 +232,7 @@ TEST_F(LuaState, AnEngineExceptionBecomesAScriptErrorOfTheInnermostRun)
         "after = 'ran'");
     EXPECT_TRUE(g_bUnwound);
     EXPECT_EQ(Global("ok1"), "false");
-    EXPECT_EQ(Global("e1").find("C++ exception BAS::ExCritical thrown at tests/TOK/luaStateTest("), 0u) << Global("e1");
+    EXPECT_EQ(Global("e1").find("C++ exception BAS::ExCritical thrown at tests/TOK/Script/luaStateTest("), 0u) << Global("e1");
     EXPECT_NE(Global("e1").find("): disk on fire"), std::string::npos) << Global("e1");
     EXPECT_EQ(Global("e2"), "[string \"ok1, e1 = pcall(throwEngine)...\"]:2: C++ exception std::runtime_error: out of range");
     EXPECT_EQ(Global("ok3"), "false");

@@ -81,7 +81,7 @@ TEST_F(RealmTest, EachMissingGridFileIsAnErrorLineAndAnExceptionWithoutMessage)
             ADD_FAILURE() << c.szFile;
         } catch (const BAS::Exception& e) {
             EXPECT_EQ(typeid(e), typeid(BAS::Exception));
-            EXPECT_STREQ(e.GetFile(), "TOK/geRealm");
+            EXPECT_STREQ(e.GetFile(), "TOK/World/geRealm");
         }
         EXPECT_NE(LogText().find(std::string("[realm Error] (0) : ") + c.szLine), std::string::npos) << c.szFile;
     }
