@@ -9,6 +9,10 @@ struct D3DXVECTOR3 {
     float x = 0, y = 0, z = 0;
 };
 
+struct D3DXVECTOR4 {
+    float x = 0, y = 0, z = 0, w = 0;
+};
+
 struct D3DXMATRIX {
     // m[row][column]; element i of the flat view is m[i / 4][i % 4].
     float m[4][4] = {};
@@ -23,3 +27,16 @@ D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV);
 // The turn by fAngle radians about the axis, which is normalised first;
 // looking down the axis towards the origin the turn is counter-clockwise.
 D3DXMATRIX* D3DXMatrixRotationAxis(D3DXMATRIX* pOut, const D3DXVECTOR3* pAxis, float fAngle);
+D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* pOut, float x, float y, float z);
+// pM1 * pM2: transforming by the product is transforming by pM1, then pM2.
+// pOut may be either input.
+D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* pOut, const D3DXMATRIX* pM1, const D3DXMATRIX* pM2);
+// A singular matrix has no inverse: the answer is null and pOut is left as it was.
+// pDeterminant, when given, receives the determinant either way.
+D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* pOut, float* pDeterminant, const D3DXMATRIX* pM);
+// (x, y, z, 1) * M, the whole four-component result.
+D3DXVECTOR4* D3DXVec3Transform(D3DXVECTOR4* pOut, const D3DXVECTOR3* pV, const D3DXMATRIX* pM);
+// (x, y, z, 1) * M divided by its w: a point through a projective transform.
+D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, const D3DXMATRIX* pM);
+// (x, y, z, 0) * M: a direction, which the translation does not move.
+D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, const D3DXMATRIX* pM);
