@@ -67,7 +67,8 @@ protected:
 
     void TearDown() override
     {
-        m_objects.clear();
+        // Children, placed after their parents, go first.
+        while (!m_objects.empty()) m_objects.pop_back();
         ResetShapeCache();
         ObjectFixture::TearDown();
         BAS::ShutdownGlobalFS();
