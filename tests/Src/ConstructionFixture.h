@@ -1,7 +1,8 @@
 #pragma once
 // Game objects of the construction test entities (tests/data/construction),
-// one class per entity named after it, with the class manager of a running
-// game and a flat terrain for the session's realm. The footprint cache is empty before and after each test.
+// one class per entity named after it, with the construction functions in
+// "game", the class manager of a running game and a flat terrain for the
+// session's realm. The footprint cache is empty before and after each test.
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/fsTrans.h"
 #include "BAS/Files/fsWin.h"
+#include "Src/appConstructionLib.h"
 #include "Src/appShapeCache.h"
 #include "tests/TOK/ObjectFixture.h"
 #include "tests/TOK/World/TinyTerrain.h"
@@ -54,6 +56,7 @@ protected:
         pLoad->Begin();
         while (!pLoad->IsDone()) pLoad->Step();
         pLoad->End();
+        OpenConstructionFunctions(L);
         std::string strClasses = "DefineClass('Shapeshifter', { 'CObject' }, {})\n"
                                  "DefineClass('Shifter', { 'Shapeshifter' }, { entity = 'Hut' })\n";
         for (const char* szName : kConstructionEntities)
