@@ -1,10 +1,13 @@
 #include "Src/appShapeCache.h"
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <optional>
 
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crIntWrap.h"
+#include "BAS/Core/crMath.h"
 #include "TOK/Script/luaClassInstance.h"
 #include "TOK/Script/luaClassManager.h"
 #include "TOK/Script/luaStaticClassInfo.h"
@@ -19,7 +22,14 @@ using TOK::Entity;
 
 namespace {
 
-std::map<std::string, SurfaceShape> s_shapeCache;
+// A local footprint and the largest distance of any of its points from the
+// origin, rounded up.
+struct CachedShape {
+    SurfaceShape shape;
+    int64_t nReach = 0;
+};
+
+std::map<std::string, CachedShape> s_shapeCache;
 std::optional<ConstructionIds> s_ids;
 
 const Point kUpright(0, 0, 4096);
@@ -218,18 +228,58 @@ ShapePlacement GetShapePlacement(TOK::GameObject& object)
     return placement;
 }
 
+namespace {
+
+int64_t ReachOf(const SurfaceShape& shape)
+{
+    int64_t nLen2 = 0;
+    auto reach = [&nLen2](const Polygon2D& polygon) {
+        for (const Point& p : polygon) nLen2 = std::max(nLen2, p.Len2());
+    };
+    for (const Polygon2D& polygon : shape.solid) reach(polygon);
+    for (const Polygon2D& polygon : shape.soft) reach(polygon);
+    reach(shape.outline);
+    return int64_t{BAS::ISqrt64(static_cast<uint64_t>(nLen2))} + 1;
+}
+
+const CachedShape& CachedEntry(const std::string& strName)
+{
+    CachedShape& entry = s_shapeCache[strName];
+    if (entry.shape.bounds.IsEmpty()) {
+        BuildEntityShape(entry.shape, strName);
+        entry.nReach = ReachOf(entry.shape);
+    }
+    return entry;
+}
+
+} // namespace
+
 SurfaceShape GetPlacedShape(const ShapePlacement& placement)
 {
     SurfaceShape shape;
-    if (!placement.name.empty()) {
-        SurfaceShape& entry = s_shapeCache[placement.name];
-        if (entry.bounds.IsEmpty()) BuildEntityShape(entry, placement.name);
-        shape = entry;
-    }
+    if (!placement.name.empty()) shape = CachedEntry(placement.name).shape;
     TransformShape(shape, placement.pos, placement.angle, placement.axis, placement.scale);
     shape.bounds = ShapeBounds(shape, true);
     if (shape.bounds.IsEmpty()) shape.bounds = OctagonBounds::FromPoint(placement.pos);
     return shape;
+}
+
+// Scaling and turning about the vertical never lengthen a point (both
+// truncate toward zero), as long as neither product wraps; cleaning adds at
+// most a unit.
+bool MayOverlap(const ShapePlacement& placement, const Box& box)
+{
+    const Point& axis = placement.axis;
+    if (axis.x != 0 || axis.y != 0 || axis.z <= 0) return true;
+    const int64_t nReach = placement.name.empty() ? 0 : CachedEntry(placement.name).nReach;
+    const int64_t r = nReach * placement.scale / 100 + 2;
+    constexpr int64_t kTurnLimit = int64_t{1} << 18;  // x cos - y sin stays in 32 bits
+    if (nReach * placement.scale >= INT32_MAX || r >= kTurnLimit) return true;
+    const Point& pos = placement.pos;
+    if (pos.x - r < INT32_MIN || pos.x + r >= INT32_MAX || pos.y - r < INT32_MIN || pos.y + r >= INT32_MAX)
+        return true;
+    const Box reach(Point(int32_t(pos.x - r), int32_t(pos.y - r)), Point(int32_t(pos.x + r + 1), int32_t(pos.y + r + 1)));
+    return reach.Overlap(box) != 0;
 }
 
 void ResetShapeCache()

@@ -14,6 +14,11 @@ class GameObject;
 
 ShapePlacement GetShapePlacement(TOK::GameObject& object);
 SurfaceShape GetPlacedShape(const ShapePlacement& placement);
+// False only where the placed footprint's bounds cannot overlap the box:
+// every placed point lies within the entity footprint's reach around the
+// position. Cheaper than placing it; upright placements only, others (and
+// reaches where the placement could wrap) answer true.
+bool MayOverlap(const ShapePlacement& placement, const BAS::Box& box);
 // The entity's local footprint; one with nothing gets the unit square.
 void BuildEntityShape(SurfaceShape& shape, const std::string& strName);
 

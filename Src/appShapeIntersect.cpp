@@ -50,12 +50,18 @@ bool HasAnyObject(const std::vector<GameObject*>& objects)
 
 SurfaceShape PlacedShapeOf(GameObject& object) { return GetPlacedShape(GetShapePlacement(object)); }
 
+// The members whose placed footprints the test keeps. When the test asks
+// first whether the bounds overlap a box, a member that cannot reach the box
+// is not placed at all.
 template <typename Keep>
-std::vector<GameObject*> KeepObjects(const std::vector<GameObject*>& others, Keep keep)
+std::vector<GameObject*> KeepObjects(const std::vector<GameObject*>& others, const Box* pBox, Keep keep)
 {
     std::vector<GameObject*> kept;
-    for (GameObject* pOther : others)
-        if (pOther && keep(PlacedShapeOf(*pOther))) kept.push_back(pOther);
+    for (GameObject* pOther : others) {
+        if (!pOther) continue;
+        const ShapePlacement placement = GetShapePlacement(*pOther);
+        if ((!pBox || MayOverlap(placement, *pBox)) && keep(GetPlacedShape(placement))) kept.push_back(pOther);
+    }
     return kept;
 }
 
@@ -188,7 +194,8 @@ std::vector<GameObject*> FindIntersections(GameObject& a, const std::vector<Game
 {
     if (others.empty()) return {};
     const SurfaceShape shape = PlacedShapeOf(a);
-    return KeepObjects(others, [&](const SurfaceShape& other) { return ShapesIntersect(shape, other, bSoft); });
+    return KeepObjects(others, &shape.bounds.box,
+                       [&](const SurfaceShape& other) { return ShapesIntersect(shape, other, bSoft); });
 }
 
 std::vector<GameObject*> FindCompositeIntersections(const std::vector<GameObject*>& group,
@@ -196,7 +203,7 @@ std::vector<GameObject*> FindCompositeIntersections(const std::vector<GameObject
 {
     if (!HasAnyObject(group)) return {};
     const SurfaceShape composite = BuildCompositeShape(group, iGrow);
-    return KeepObjects(others, [&](const SurfaceShape& other) {
+    return KeepObjects(others, &composite.bounds.box, [&](const SurfaceShape& other) {
         return ShapesIntersect(composite, other, composite.solid.empty() && other.solid.empty());
     });
 }
@@ -208,7 +215,9 @@ std::vector<GameObject*> FindCompositeSurfaceIntersections(const std::vector<Gam
     SurfaceShape composite = BuildCompositeShape(group, 0);
     RoundHullToTiles(composite.outline, iGrow);
     UseOutlineAsPolygons(composite);
-    return KeepObjects(others, [&](SurfaceShape other) {
+    // A member without an outline becomes the unit square at the origin,
+    // which its reach does not cover.
+    return KeepObjects(others, nullptr, [&](SurfaceShape other) {
         UseOutlineAsPolygons(other);
         return ShapesIntersect(composite, other, false);
     });

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BAS/Core/crIntWrap.h"
+#include "BAS/Core/crMath.h"
 #include "TOK/World/geAngles.h"
 
 using BAS::Add32;
@@ -108,15 +109,23 @@ Polygon2D PolygonFromBox(const Box& box)
     return {lo, Point(lo.x, hi.y), Point(hi.x, hi.y), Point(hi.x, lo.y)};
 }
 
-// z plays no part in the bounds.
+// Box::AddPoint over the points and their rotated cells, without z (which
+// plays no part), as one fold: the lowest coordinate and the highest one
+// past it, wrapping as AddPoint does.
 OctagonBounds BoundsOfPolygon(const Polygon2D& polygon)
 {
-    OctagonBounds bounds;
+    if (polygon.empty()) return {};
+    const Point p0(polygon[0].x, polygon[0].y), r0 = RotatedCell(p0);
+    Box box(p0, Point(Add32(p0.x, 1), Add32(p0.y, 1)));
+    Box rbox(r0, Point(Add32(r0.x, 1), Add32(r0.y, 1)));
     for (const Point& p : polygon) {
-        bounds.box.AddPoint(Point(p.x, p.y));
-        bounds.rbox.AddPoint(RotatedCell(p));
+        const Point r = RotatedCell(p);
+        box.min = Point(std::min(box.min.x, p.x), std::min(box.min.y, p.y));
+        box.max = Point(std::max(box.max.x, Add32(p.x, 1)), std::max(box.max.y, Add32(p.y, 1)));
+        rbox.min = Point(std::min(rbox.min.x, r.x), std::min(rbox.min.y, r.y));
+        rbox.max = Point(std::max(rbox.max.x, Add32(r.x, 1)), std::max(rbox.max.y, Add32(r.y, 1)));
     }
-    return bounds;
+    return {box, rbox};
 }
 
 OctagonBounds ShapeBounds(const SurfaceShape& shape, bool bWithSoft)
@@ -137,9 +146,10 @@ void ScalePolygon(Polygon2D& polygon, int32_t iPercent)
 void RotatePolygon(Polygon2D& polygon, int32_t iDegrees, const Point& axis)
 {
     const bool bUpright = axis.x == 0 && axis.y == 0 && axis.z > 0;
+    const BAS::SinCosFixed turn = BAS::ISinCos(iDegrees);
     for (Point& p : polygon) {
         if (bUpright || !p.HasZ())
-            p = TOK::RotatePointZ(p, iDegrees);
+            p = TOK::RotatePointZ(p, turn);
         else
             p = Point::RotateAxisDegrees(p, axis, static_cast<float>(iDegrees));
     }

@@ -202,6 +202,22 @@ TEST_F(FootprintTest, EachNameIsBuiltOnceAndCopied)
     EXPECT_EQ(BoxOf(GetPlacedShape(hut).solid), XY(-120, -120, 121, 121));
 }
 
+// The reach that lets list queries skip far members covers every cell of
+// the placed bounds, however the placement is turned and scaled.
+TEST_F(FootprintTest, TheReachCoversEveryPlacement)
+{
+    for (const char* szName : kConstructionEntities)
+        for (int32_t iDegrees = 0; iDegrees < 360; iDegrees += 7)
+            for (int32_t iScale : {1, 37, 100, 250}) {
+                const ShapePlacement placement{szName, Point(5000, -7000, 0), iDegrees, Point(0, 0, 4096), iScale};
+                const Box b = GetPlacedShape(placement).bounds.box;
+                for (const Point& corner : {b.min, Point(b.max.x - 1, b.min.y), Point(b.min.x, b.max.y - 1),
+                                            Point(b.max.x - 1, b.max.y - 1)})
+                    EXPECT_TRUE(MayOverlap(placement, Box::FromPoint(corner)))
+                        << szName << " " << iDegrees << " " << iScale;
+            }
+}
+
 TEST_F(FootprintTest, PlacementOfObjects)
 {
     TOK::GameObject& hut = Place("Hut", Point(500, 600, 10), 90);
