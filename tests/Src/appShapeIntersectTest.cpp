@@ -71,6 +71,10 @@ TEST_F(ShapeIntersectTest, CompositeFootprints)
     GameObject& gap90 = Place("Block400", Point(3689, 200, 0));
     EXPECT_EQ(FindCompositeIntersections({&block}, {&gap90}, 0), std::vector<GameObject*>{});
     EXPECT_EQ(FindCompositeIntersections({&block}, {&gap90}, 100), std::vector<GameObject*>{&gap90});
+    // Growing by more than 46,340 grows by 46,340: its square must not wrap.
+    GameObject& distant = Place("Block400", Point(3200 + 40000, 200, 0));
+    GameObject& beyond = Place("Block400", Point(3200 + 47200, 200, 0));
+    EXPECT_EQ(FindCompositeIntersections({&block}, {&distant, &beyond}, 60000), std::vector<GameObject*>{&distant});
     EXPECT_EQ(FindCompositeIntersections({}, {&gap90}, 100), std::vector<GameObject*>{});
     EXPECT_EQ(FindCompositeIntersections({nullptr}, {&gap90}, 100), std::vector<GameObject*>{});
 }
