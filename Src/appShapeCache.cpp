@@ -33,6 +33,8 @@ std::map<std::string, CachedShape> s_shapeCache;
 std::optional<ConstructionIds> s_ids;
 
 const Point kUpright(0, 0, 4096);
+const BAS::StringKey kShapeshifter("Shapeshifter");
+const BAS::StringKey kCurrentClass("current_class");
 
 int32_t SpotType(const char* szName) { return TOK::GetSpotTypeByName(BAS::StringKey(szName)); }
 
@@ -210,9 +212,9 @@ ShapePlacement GetShapePlacement(TOK::GameObject& object)
     const Entity* pEntity = object.GetEntity();
     const BAS::StringKey cls = object.GetClass();
     // Scripts run before the game's classes are up find no kinds yet.
-    if (TOK::g_pClassManager && TOK::IsKindOf(cls, BAS::StringKey("Shapeshifter"))) {
+    if (TOK::g_pClassManager && TOK::IsKindOf(cls, kShapeshifter)) {
         pEntity = nullptr;
-        const char* szClass = object.m_pClassInstance->GetStringMember(BAS::StringKey("current_class"));
+        const char* szClass = object.m_pClassInstance->GetStringMember(kCurrentClass);
         if (const TOK::StaticClassInfo* pInfo = szClass ? TOK::LookupStaticClassInfo(BAS::StringKey(szClass)) : nullptr)
             pEntity = pInfo->entity;
     }
@@ -230,16 +232,18 @@ ShapePlacement GetShapePlacement(TOK::GameObject& object)
 
 namespace {
 
+// In the ground plane, unsigned: two squares of 32-bit values fit.
 int64_t ReachOf(const SurfaceShape& shape)
 {
-    int64_t nLen2 = 0;
+    uint64_t nLen2 = 0;
     auto reach = [&nLen2](const Polygon2D& polygon) {
-        for (const Point& p : polygon) nLen2 = std::max(nLen2, p.Len2());
+        for (const Point& p : polygon)
+            nLen2 = std::max(nLen2, static_cast<uint64_t>(int64_t{p.x} * p.x) + static_cast<uint64_t>(int64_t{p.y} * p.y));
     };
     for (const Polygon2D& polygon : shape.solid) reach(polygon);
     for (const Polygon2D& polygon : shape.soft) reach(polygon);
     reach(shape.outline);
-    return int64_t{BAS::ISqrt64(static_cast<uint64_t>(nLen2))} + 1;
+    return static_cast<int64_t>(BAS::ISqrt64(nLen2)) + 1;
 }
 
 const CachedShape& CachedEntry(const std::string& strName)
