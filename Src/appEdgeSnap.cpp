@@ -15,8 +15,8 @@ using TOK::GameObject;
 
 namespace {
 
-int64_t Square(int32_t v) { return int64_t{v} * v; }
-int64_t Len2(int32_t x, int32_t y) { return Square(x) + Square(y); }
+uint64_t Square(int32_t v) { return static_cast<uint64_t>(int64_t{v} * v); }
+uint64_t Len2(int32_t x, int32_t y) { return Square(x) + Square(y); }
 
 // Odd values move one unit away from zero, so that halving in the rotated
 // frame is exact.
@@ -24,7 +24,7 @@ int32_t Even(int32_t v) { return (v & 1) == 0 ? v : (v > 0 ? Add32(v, 1) : Sub32
 
 class CandidateSink {
 public:
-    CandidateSink(std::vector<SnapCandidate>& list, bool bRotated, int64_t nLimit)
+    CandidateSink(std::vector<SnapCandidate>& list, bool bRotated, uint64_t nLimit)
         : m_list(list), m_bRotated(bRotated), m_nLimit(nLimit)
     {
     }
@@ -53,7 +53,7 @@ public:
 private:
     std::vector<SnapCandidate>& m_list;
     bool m_bRotated;
-    int64_t m_nLimit;
+    uint64_t m_nLimit;
 };
 
 // c, then c shifted by the neighbour's and the group's inset of solid
@@ -73,7 +73,7 @@ struct PlacedNeighbour {
 
 } // namespace
 
-void CollectEdgeSnaps(std::vector<SnapCandidate>& list, bool bRotated, int64_t nLimit, const SnapSide& neighbour,
+void CollectEdgeSnaps(std::vector<SnapCandidate>& list, bool bRotated, uint64_t nLimit, const SnapSide& neighbour,
                       const SnapSide& group, int32_t iGap)
 {
     if (bRotated) {
@@ -149,7 +149,7 @@ std::vector<Point> FindSnapPositions(const std::vector<GameObject*>& group, cons
     if (std::none_of(group.begin(), group.end(), isObject) ||
         std::none_of(neighbours.begin(), neighbours.end(), isObject))
         return {};
-    const int64_t nLimit = Square(iDistance);
+    const uint64_t nLimit = Square(iDistance);
 
     const SurfaceShape composite = BuildCompositeShape(group, 0);
     const OctagonBounds whole = composite.bounds;
@@ -200,7 +200,7 @@ std::vector<Point> FindSnapPositions(const std::vector<GameObject*>& group, cons
             const SnapCandidate& other = candidates[m];
             if (other.kind == 0 || other.kind == c.kind) continue;
             const Point s(Add32(c.offset.x, other.offset.x), Add32(c.offset.y, other.offset.y));
-            const int64_t n2 = Len2(s.x, s.y);
+            const uint64_t n2 = Len2(s.x, s.y);
             if (n2 > nLimit) continue;
             SnapCandidate corner;
             corner.offset = s;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "Src/appEdgeSnap.h"
 #include "Src/appShapeCache.h"
@@ -121,6 +122,10 @@ TEST_F(EdgeSnapTest, ADiagonalNeighbour)
     EXPECT_EQ(Snap({&turned}, 1347, 10).size(), 3u);
     EXPECT_EQ(Snap({&turned}, 1346, 10), (Offsets{{950, 950}}));
     EXPECT_EQ(Snap({&turned}, 1343, 10), Offsets{});
+    // The farthest distance there is: twice its square still fits.
+    const Offsets all = Snap({&turned}, INT32_MIN, 10);
+    EXPECT_GT(all.size(), 3u);
+    EXPECT_EQ(std::count(all.begin(), all.end(), Point(950, 950)), 1);
 }
 
 // A neighbour 65,536 units away: a 32-bit square of the offset would wrap to
