@@ -4,6 +4,7 @@
 
 #include "BAS/Core/crSystem.h"
 #include "Src/appBoids.h"
+#include "Src/appConstructionLib.h"
 #include "Src/appGameEnumFlags.h"
 #include "Platform/Process/NamedMutex.h"
 #include "TOK/App/appMessageBox.h"
@@ -14,7 +15,7 @@ namespace {
 
 // The game's own tables; each fills its row when it is built.
 constexpr ScriptLibraryRow kGameRows[] = {
-    {1, "application", "library game: construction geometry", nullptr},
+    {1, "application", "library game: construction geometry", OpenConstructionFunctions},
     {2, "application", "library HighScore", nullptr},
     {3, "application", "library game: flocking", OpenBoidFunctions},
     {4, "application", "library game: resource log", nullptr},

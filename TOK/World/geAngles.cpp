@@ -5,10 +5,11 @@
 
 namespace TOK {
 
-BAS::Point RotatePointZ(const BAS::Point& p, int32_t iDegrees)
+BAS::Point RotatePointZ(const BAS::Point& p, int32_t iDegrees) { return RotatePointZ(p, BAS::ISinCos(iDegrees)); }
+
+BAS::Point RotatePointZ(const BAS::Point& p, const BAS::SinCosFixed& sc)
 {
     using namespace BAS;
-    const SinCosFixed sc = ISinCos(iDegrees);
     const int32_t x = Sub32(Mul32(p.x, sc.cos), Mul32(p.y, sc.sin)) / 4096;
     const int32_t y = Add32(Mul32(p.x, sc.sin), Mul32(p.y, sc.cos)) / 4096;
     return {x, y, p.z};

@@ -4,6 +4,7 @@
 // tables exactly: 4.12 fixed-point sines, 32-bit wrapping products.
 #include <cstdint>
 
+#include "BAS/Core/crMath.h"
 #include "BAS/Core/crPoint.h"
 
 namespace TOK {
@@ -11,6 +12,9 @@ namespace TOK {
 // The point turned about the vertical axis; z is kept as it is, so a point
 // on the ground stays on the ground. Any angle, reduced modulo 360.
 BAS::Point RotatePointZ(const BAS::Point& p, int32_t iDegrees);
+// The same with the turn's 4.12 sine and cosine (ISinCos) taken once for
+// many points.
+BAS::Point RotatePointZ(const BAS::Point& p, const BAS::SinCosFixed& turn);
 
 // The direction from b to a in whole degrees 0..359; 0 when they coincide.
 int32_t AngleBetweenPoints(const BAS::Point& a, const BAS::Point& b);

@@ -86,6 +86,27 @@ TEST_F(Vellora2Game, ATestWorldPlaysUntilItQuits)
     EXPECT_EQ(Logs().find("error while ending game"), std::string::npos) << Logs();
 }
 
+// The construction rule builds a second house flush beside the first and
+// keeps its lowest allowed z, which its door step sets.
+TEST_F(Vellora2Game, TheConstructionRuleBuildsASecondHouse)
+{
+    WriteWork("Data/TOK/Global/autorun.lua",
+              m_strAutorun + "\nterminal = terminal or {}\n"
+                             "function terminal.OnRender()\n"
+                             "  for _, o in pairs(game.g_LuaObjRefs) do\n"
+                             "    if getmetatable(o) and getmetatable(o).class == 'House' and o.__cobject then\n"
+                             "      lfs.mkdir('house_' .. type(o.lowest_z))\n"
+                             "    end\n"
+                             "  end\n"
+                             "  quit()\n"
+                             "end\n");
+    RunResult result = Run({"-world", "QuitTest"});
+    EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
+    EXPECT_EQ(result.strStderr.find("[Console Error]"), std::string::npos) << result.strStderr;
+    EXPECT_TRUE(InWork("house_number")) << Logs();
+    EXPECT_TRUE(InWork("house_nil")) << Logs();
+}
+
 TEST_F(Vellora2Game, AMissingWorldEndsTheRunCleanly)
 {
     RunResult result = Run({"-world", "Nowhere"});

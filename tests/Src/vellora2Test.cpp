@@ -157,6 +157,13 @@ TEST_F(Vellora2Run, TheSampleFolderStartsWithoutScriptErrors)
     // The game's own enum flags are in "const" by then.
     WriteWork("Data/TOK/Global/autorun.lua",
               strAutorun + "\nlfs.mkdir('marker_' .. tostring(const.efMarker))\n"
+                           "local n = 0\n"
+                           "for _, name in ipairs({'IsIntersect', 'GetIntersections', 'GetPlaceZMinMax',\n"
+                           "    'GetCompositeIntersections', 'GetSnapPositions', 'GetCompositeSurfaceIntersections',\n"
+                           "    'ArePoliesIntersect', 'AreHullsIntersect', 'CheckStateSurfaces'}) do\n"
+                           "  if type(game[name]) == 'function' then n = n + 1 end\n"
+                           "end\n"
+                           "lfs.mkdir('construction_' .. n)\n"
                            "function terminal.OnRender() quit() end\n");
     RunResult result = Run();
     EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
@@ -164,6 +171,8 @@ TEST_F(Vellora2Run, TheSampleFolderStartsWithoutScriptErrors)
     EXPECT_NE(Logs().find("*** Debug::Done()"), std::string::npos);
     EXPECT_FALSE(InWork("cvdata._cl"));
     EXPECT_TRUE(InWork("marker_67108864"));
+    EXPECT_TRUE(InWork("construction_9"));
+    EXPECT_EQ(Logs().find("not built yet: library game: construction geometry"), std::string::npos) << Logs();
 }
 
 } // namespace

@@ -162,6 +162,7 @@ DefineClass("Building", { "CObject" }, { __enumflags = 0x108, minimap_size = 2, 
 DefineClass("Unit", { "CObject" }, { __enumflags = 0x208, minimap_size = 1, pfclass = 1 })
 DefineClass("Tree", { "CObject" }, { __enumflags = 0x8, is_bakegrass = true, fade_distance_max = 90 })
 DefineClass("House", { "Building" }, { entity = "House", sort_key = 10 })
+DefineClass("Jetty", { "Building" }, { entity = "Jetty" })
 DefineClass("Worker", { "Unit" }, { entity = "Worker" })
 DefineClass("Oak", { "Tree" }, { entity = "Oak", scale_dev = 10 })
 

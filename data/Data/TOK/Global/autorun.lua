@@ -109,10 +109,36 @@ RealTime = 0
 function Advance(t) RealTime = t end
 function now() return RealTime end
 
+-- The script object that the last PlaceAndInit2 made.
+local function last_placed()
+	return game.g_LuaObjRefs[game.last_handle]
+end
+
+-- The sample's construction rule: a new house drafted near (x, y) snaps
+-- flush against its neighbours; it is built at the best snap where
+-- GetIntersections finds nothing in its way, and keeps the heights it may
+-- stand at. Objects cannot move yet, so each try is a house of its own.
+function game.BuildHouseNear(neighbours, x, y)
+	game.PlaceAndInit2("House", x, y)
+	local draft = last_placed()
+	local snaps = game.GetSnapPositions(game.objlist:new{ draft }, neighbours, 1200, 0) or {}
+	game.__DestroyObject(draft)
+	for _, offset in ipairs(snaps) do
+		game.PlaceAndInit2("House", x + offset:x(), y + offset:y())
+		local house = last_placed()
+		if #game.GetIntersections(house, neighbours, false) == 0 then
+			house.lowest_z, house.highest_z = game.GetPlaceZMinMax(house)
+			return house
+		end
+		game.__DestroyObject(house)
+	end
+end
+
 -- The sample's rules, started by the mission script: every 100 ms of game
 -- time one draw from the synchronised generator only, so a game replays
 -- alike from the same state and inputs; and a few objects, which move once
--- their position methods exist.
+-- their position methods exist, and a second house built by the
+-- construction rule where the game's construction functions are there.
 function game.StartSampleRules()
 	local state = { tick = 0, draws = 0, sum = 0 }
 	game.SampleState = state
@@ -128,7 +154,9 @@ function game.StartSampleRules()
 	end)
 	if game.PlaceAndInit2 then
 		game.PlaceAndInit2("House", 3000, 3000)
+		local first = last_placed()
 		game.PlaceAndInit2("Worker", 3200, 3000)
 		game.PlaceAndInit2("Oak", 2800, 3300)
+		if game.GetSnapPositions then game.BuildHouseNear(game.objlist:new{ first }, 4000, 3100) end
 	end
 end

@@ -1,0 +1,196 @@
+#include "Src/appSurfaceShape.h"
+
+#include <algorithm>
+
+#include "BAS/Core/crIntWrap.h"
+#include "BAS/Core/crMath.h"
+#include "TOK/World/geAngles.h"
+
+using BAS::Add32;
+using BAS::Box;
+using BAS::Point;
+using BAS::Sub32;
+
+TOK::LuaInt g_varRoadWidth("const.RoadWidth", nullptr, 400);
+TOK::LuaInt g_varEdgeSnapDistance("const.EdgeSnapDistance", nullptr, 200);
+TOK::LuaInt g_varPlaceBorder("const.PlaceBorder", nullptr, 0);
+
+namespace {
+
+// The cell of (x + y, x - y), without z.
+Point RotatedCell(const Point& p) { return Point(Add32(p.x, p.y), Sub32(p.x, p.y)); }
+
+Box FlatBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { return Box(Point(x0, y0), Point(x1, y1)); }
+
+} // namespace
+
+OctagonBounds OctagonBounds::FromPoint(const Point& p)
+{
+    const Point r = RotatedCell(p);
+    return {FlatBox(p.x, p.y, Add32(p.x, 1), Add32(p.y, 1)), FlatBox(r.x, r.y, Add32(r.x, 1), Add32(r.y, 1))};
+}
+
+// The u extent ends at max.x + max.y, one short of the cells' own sum.
+OctagonBounds OctagonBounds::FromBox(const Box& b)
+{
+    return {FlatBox(b.min.x, b.min.y, b.max.x, b.max.y),
+            FlatBox(Add32(b.min.x, b.min.y), Add32(Sub32(b.min.x, b.max.y), 1), Add32(b.max.x, b.max.y),
+                    Sub32(b.max.x, b.min.y))};
+}
+
+OctagonBounds OctagonBounds::Translate(const OctagonBounds& bounds, const Point& p)
+{
+    const Point r = RotatedCell(p);
+    auto moved = [](const Box& b, const Point& d) {
+        return FlatBox(Add32(b.min.x, d.x), Add32(b.min.y, d.y), Add32(b.max.x, d.x), Add32(b.max.y, d.y));
+    };
+    return {moved(bounds.box, p), moved(bounds.rbox, r)};
+}
+
+void OctagonBounds::Intersect(const OctagonBounds& other)
+{
+    box.Intersect(other.box);
+    rbox.Intersect(other.rbox);
+}
+
+void OctagonBounds::Add(const OctagonBounds& other)
+{
+    box.AddBox(other.box);
+    rbox.AddBox(other.rbox);
+}
+
+bool OctagonBounds::Overlaps(const OctagonBounds& other) const
+{
+    return box.Overlap(other.box) != 0 && rbox.Overlap(other.rbox) != 0;
+}
+
+int32_t NormalizeDegrees(int32_t d)
+{
+    if (d >= 0 && d < 360) return d;
+    if (d >= 360) return d - 360 * (d / 360);
+    return Add32(d, BAS::Mul32(360, Sub32(1, d / 360)));
+}
+
+void CleanPolygon(Polygon2D& polygon)
+{
+    size_t nKept = std::min<size_t>(polygon.size(), 1);
+    for (size_t i = 1; i < polygon.size(); ++i)
+        if (!(polygon[i] == polygon[nKept - 1])) polygon[nKept++] = polygon[i];
+    if (nKept >= 2 && polygon[nKept - 1] == polygon[0]) --nKept;
+    polygon.resize(std::max<size_t>(nKept, 1));  // an empty polygon becomes (0, 0)
+
+    if (polygon.size() == 2) {
+        const Point p0 = polygon[0], p1 = polygon[1];
+        const int32_t zSum = p0.HasZ() && p1.HasZ() ? Add32(p0.z, p1.z) : Point::kNoZ;
+        Point mid(Add32(p0.x, p1.x) / 2, Add32(p0.y, p1.y) / 2, zSum != Point::kNoZ ? zSum / 2 : Point::kNoZ);
+        const int32_t dx = Sub32(p1.x, p0.x), dy = Sub32(p1.y, p0.y);
+        const int32_t a = Sub32(dx, dy), b = Add32(dx, dy);
+        const bool bMostlyX = (a > 0 && b > 0) || (a < 0 && b < 0);
+        const int32_t sx = bMostlyX ? 0 : 1, sy = bMostlyX ? 1 : 0;
+        polygon[0] = Point(Add32(p0.x, sx), Add32(p0.y, sy), p0.z);
+        polygon[1] = Point(Add32(p1.x, sx), Add32(p1.y, sy), p1.z);
+        mid.x = Sub32(mid.x, sx);
+        mid.y = Sub32(mid.y, sy);
+        polygon.push_back(mid);
+    } else if (polygon.size() == 1) {
+        const Point p = polygon[0];
+        polygon = {Point(Sub32(p.x, 1), Sub32(p.y, 1), p.z), Point(Add32(p.x, 1), Sub32(p.y, 1), p.z),
+                   Point(Add32(p.x, 1), Add32(p.y, 1), p.z)};
+    }
+}
+
+Polygon2D PolygonFromBox(const Box& box)
+{
+    const Point& lo = box.min;
+    const Point& hi = box.max;
+    if (box.IsEmpty())
+        return {Point(Sub32(lo.x, 1), Sub32(lo.y, 1), lo.z), Point(Add32(lo.x, 1), Sub32(lo.y, 1), lo.z),
+                Point(Add32(lo.x, 1), Add32(lo.y, 1), lo.z)};
+    return {lo, Point(lo.x, hi.y), Point(hi.x, hi.y), Point(hi.x, lo.y)};
+}
+
+// Box::AddPoint over the points and their rotated cells, without z (which
+// plays no part), as one fold: the lowest coordinate and the highest one
+// past it, wrapping as AddPoint does.
+OctagonBounds BoundsOfPolygon(const Polygon2D& polygon)
+{
+    if (polygon.empty()) return {};
+    const Point p0(polygon[0].x, polygon[0].y), r0 = RotatedCell(p0);
+    Box box(p0, Point(Add32(p0.x, 1), Add32(p0.y, 1)));
+    Box rbox(r0, Point(Add32(r0.x, 1), Add32(r0.y, 1)));
+    for (const Point& p : polygon) {
+        const Point r = RotatedCell(p);
+        box.min = Point(std::min(box.min.x, p.x), std::min(box.min.y, p.y));
+        box.max = Point(std::max(box.max.x, Add32(p.x, 1)), std::max(box.max.y, Add32(p.y, 1)));
+        rbox.min = Point(std::min(rbox.min.x, r.x), std::min(rbox.min.y, r.y));
+        rbox.max = Point(std::max(rbox.max.x, Add32(r.x, 1)), std::max(rbox.max.y, Add32(r.y, 1)));
+    }
+    return {box, rbox};
+}
+
+OctagonBounds ShapeBounds(const SurfaceShape& shape, bool bWithSoft)
+{
+    OctagonBounds bounds;
+    for (const Polygon2D& polygon : shape.solid) bounds.Add(BoundsOfPolygon(polygon));
+    if (bWithSoft)
+        for (const Polygon2D& polygon : shape.soft) bounds.Add(BoundsOfPolygon(polygon));
+    return bounds;
+}
+
+void ScalePolygon(Polygon2D& polygon, int32_t iPercent)
+{
+    auto scaled = [iPercent](int32_t v) { return BAS::Mul32(v, iPercent) / 100; };
+    for (Point& p : polygon) p = Point(scaled(p.x), scaled(p.y), p.HasZ() ? scaled(p.z) : Point::kNoZ);
+}
+
+void RotatePolygon(Polygon2D& polygon, int32_t iDegrees, const Point& axis)
+{
+    const bool bUpright = axis.x == 0 && axis.y == 0 && axis.z > 0;
+    const BAS::SinCosFixed turn = BAS::ISinCos(iDegrees);
+    for (Point& p : polygon) {
+        if (bUpright || !p.HasZ())
+            p = TOK::RotatePointZ(p, turn);
+        else
+            p = Point::RotateAxisDegrees(p, axis, static_cast<float>(iDegrees));
+    }
+}
+
+void TranslatePolygon(Polygon2D& polygon, const Point& d)
+{
+    for (Point& p : polygon) {
+        p.x = Add32(p.x, d.x);
+        p.y = Add32(p.y, d.y);
+        if (p.HasZ() && d.HasZ()) p.z = Add32(p.z, d.z);
+    }
+}
+
+void TransformShape(SurfaceShape& shape, const Point& pos, int32_t iDegrees, const Point& axis, int32_t iPercent)
+{
+    auto place = [&](Polygon2D& polygon) {
+        if (iPercent != 100) ScalePolygon(polygon, iPercent);
+        RotatePolygon(polygon, iDegrees, axis);
+        TranslatePolygon(polygon, pos);
+    };
+    for (Polygon2D& polygon : shape.solid) place(polygon);
+    for (Polygon2D& polygon : shape.soft) place(polygon);
+    for (Polygon2D& polygon : shape.solid) CleanPolygon(polygon);
+    for (Polygon2D& polygon : shape.soft) CleanPolygon(polygon);
+    place(shape.outline);
+}
+
+Polygon2D InflateHull(const Polygon2D& hull, int32_t iDistance)
+{
+    // The inflation squares the distance in 32 bits.
+    constexpr int32_t kLimit = 46340;
+    Polygon2D out;
+    BAS::InflateConvexPolygon2D(hull.data(), static_cast<uint32_t>(hull.size()), std::clamp(iDistance, -kLimit, kLimit),
+                                out);
+    return out;
+}
+
+Polygon2D HullOf(const Polygon2D& points)
+{
+    Polygon2D hull;
+    BAS::ConvexHull(points.data(), static_cast<uint32_t>(points.size()), hull);
+    return hull;
+}
