@@ -211,6 +211,7 @@ public:
 
     // Used by the resources.
     void Report(std::string strMessage);
+    HRESULT LogCall(const char* szCall, HRESULT hr, const std::string& strArgs) { return Log(szCall, hr, strArgs); }
     void ResourceWritten(CSurface& surface) { m_backend->SurfaceWritten(surface); }
     void ResourceWritten(CBuffer& buffer, uint32_t uOffset, uint32_t uSize)
     {
@@ -305,6 +306,10 @@ private:
 // made (no EGL, no display); the reason is in strWhy.
 CDirect3D9* CreateRecordingDirect3D(AdapterConfig config = DefaultAdapterConfig());
 CDirect3D9* CreateGLDirect3D(std::string& strWhy);
+
+// What Direct3DCreate9 answers from now on, in place of VL_RENDER's back end;
+// an empty function returns to it. Tests install a recording adapter so.
+void SetDirect3DCreator(std::function<IDirect3D9*()> create);
 
 // The symbolic name of a result ("D3DERR_INVALIDCALL"), "UNKNOWN 0x%08X" for others.
 std::string ResultName(HRESULT hr);

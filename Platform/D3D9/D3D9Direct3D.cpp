@@ -118,11 +118,24 @@ HRESULT CDirect3D9::CreateDevice(uint32_t uAdapter, D3DDEVTYPE, void*, uint32_t,
     return D3D_OK;
 }
 
+namespace {
+
+std::function<IDirect3D9*()>& Creator()
+{
+    static std::function<IDirect3D9*()> s_create;
+    return s_create;
+}
+
+} // namespace
+
+void SetDirect3DCreator(std::function<IDirect3D9*()> create) { Creator() = std::move(create); }
+
 } // namespace Platform::D3D9
 
 IDirect3D9* Direct3DCreate9(uint32_t uSdkVersion)
 {
     if (uSdkVersion != D3D_SDK_VERSION) return nullptr;
+    if (const auto& create = Platform::D3D9::Creator()) return create();
     const char* szBackend = std::getenv("VL_RENDER");
     if (szBackend && std::string_view(szBackend) == "gl") {
         std::string strWhy;

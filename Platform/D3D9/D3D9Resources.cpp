@@ -44,6 +44,13 @@ std::string SizeText(uint32_t uWidth, uint32_t uHeight, D3DFORMAT format)
     return std::to_string(uWidth) + " x " + std::to_string(uHeight) + " " + FormatName(format);
 }
 
+std::string Hex(uint32_t u)
+{
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%X", u);
+    return sz;
+}
+
 } // namespace
 
 const char* ResourceKindName(ResourceKind kind)
@@ -335,7 +342,8 @@ HRESULT CBuffer::LockRange(uint32_t uOffset, uint32_t uSize, void** ppData, uint
     m_uLockOffset = uOffset;
     m_uLockSize = uSize;
     *ppData = m_bytes.data() + uOffset;
-    return D3D_OK;
+    return m_device.LogCall(szCall, D3D_OK,
+                            std::to_string(uOffset) + ", " + std::to_string(uSize) + ", 0x" + Hex(uFlags));
 }
 
 HRESULT CBuffer::UnlockRange(const char* szCall)
