@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 
 namespace Platform::D3D9 {
 
@@ -22,11 +23,28 @@ uint32_t ElementsOf(D3DPRIMITIVETYPE type, uint32_t uPrimitives)
     return 0;
 }
 
-std::string Args(const char* szFormat, auto... args)
+// A call's arguments for its log line, formatted only when the line is written.
+template <class... T>
+struct ArgText {
+    const char* szFormat;
+    std::tuple<T...> values;
+
+    std::string Text() const
+    {
+        return std::apply(
+            [this](auto... v) {
+                char sz[256];
+                std::snprintf(sz, sizeof sz, szFormat, v...);
+                return std::string(sz);
+            },
+            values);
+    }
+};
+
+template <class... T>
+ArgText<T...> Args(const char* szFormat, T... values)
 {
-    char sz[256];
-    std::snprintf(sz, sizeof sz, szFormat, args...);
-    return sz;
+    return {szFormat, {values...}};
 }
 
 void SetIdentity(std::array<float, 16>& m)
@@ -99,11 +117,15 @@ bool CDevice9::Enter(const char* szCall)
     return false;
 }
 
+bool CDevice9::Logging(const char* szCall) const
+{
+    const AdapterConfig& config = m_d3d.Config();
+    return config.logFilter && config.logFilter(szCall);
+}
+
 HRESULT CDevice9::Log(const char* szCall, HRESULT hr, const std::string& strArgs)
 {
-    const AdapterConfig& config = Config();
-    if (config.logFilter && config.logFilter(szCall))
-        m_callLog.push_back(std::string(szCall) + "(" + strArgs + ") = " + ResultName(hr));
+    if (Logging(szCall)) m_callLog.push_back(std::string(szCall) + "(" + strArgs + ") = " + ResultName(hr));
     return hr;
 }
 
@@ -300,7 +322,7 @@ HRESULT CDevice9::Reset(D3DPRESENT_PARAMETERS* pParams)
     }
     *pParams = m_params;
     m_bLost = false;
-    return Log("Reset", D3D_OK, Args("%u x %u", m_params.BackBufferWidth, m_params.BackBufferHeight));
+    return Log("Reset", D3D_OK, Args("%u x %u", m_params.BackBufferWidth, m_params.BackBufferHeight).Text());
 }
 
 HRESULT CDevice9::Present(const RECT*, const RECT*, void*, const void*)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Platform/D3D9/D3D9Resources.h"
+#include "Platform/Window/WindowSystem.h"
 
 namespace Platform::D3D9 {
 
@@ -223,7 +224,13 @@ public:
 
 private:
     bool Enter(const char* szCall);
+    bool Logging(const char* szCall) const;
     HRESULT Log(const char* szCall, HRESULT hr, const std::string& strArgs = {});
+    template <class Args>
+    HRESULT Log(const char* szCall, HRESULT hr, const Args& args)
+    {
+        return Logging(szCall) ? Log(szCall, hr, args.Text()) : hr;
+    }
     HRESULT CheckCreation(const char* szCall, uint64_t uDefaultBytes);
     template <class T>
     HRESULT Register(T* pResource, const char* szCall, T** pp);
@@ -302,10 +309,11 @@ private:
     std::vector<std::string> m_leaks;
 };
 
-// Adapters of each back end. The GL one is null when no 4.5 context can be
-// made (no EGL, no display); the reason is in strWhy.
+// Adapters of each back end. The GL one draws into the main window of the
+// window system when one is given and has GL, else offscreen; it is null when
+// no 4.5 context can be made at all, with the reason in strWhy.
 CDirect3D9* CreateRecordingDirect3D(AdapterConfig config = DefaultAdapterConfig());
-CDirect3D9* CreateGLDirect3D(std::string& strWhy);
+CDirect3D9* CreateGLDirect3D(std::string& strWhy, IWindowSystem* pWindowSystem = nullptr);
 
 // What Direct3DCreate9 answers from now on, in place of VL_RENDER's back end;
 // an empty function returns to it. Tests install a recording adapter so.

@@ -138,8 +138,9 @@ IDirect3D9* Direct3DCreate9(uint32_t uSdkVersion)
     if (const auto& create = Platform::D3D9::Creator()) return create();
     const char* szBackend = std::getenv("VL_RENDER");
     if (szBackend && std::string_view(szBackend) == "gl") {
+        Platform::IWindowSystem& windows = Platform::GetWindowSystem();
         std::string strWhy;
-        return Platform::D3D9::CreateGLDirect3D(strWhy);
+        return Platform::D3D9::CreateGLDirect3D(strWhy, windows.HasWindow() ? &windows : nullptr);
     }
     return Platform::D3D9::CreateRecordingDirect3D();
 }

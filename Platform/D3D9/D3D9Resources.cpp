@@ -397,14 +397,8 @@ HRESULT CIndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* pDesc)
 CDeclaration::CDeclaration(CDevice9& device, std::vector<D3DVERTEXELEMENT9> elements)
     : CResourceCore(device, ResourceKind::Declaration, D3DPOOL_MANAGED), m_elements(std::move(elements))
 {
-}
-
-uint32_t CDeclaration::StreamExtent(uint32_t uStream) const
-{
-    uint32_t uExtent = 0;
     for (const D3DVERTEXELEMENT9& e : m_elements)
-        if (e.Stream == uStream) uExtent = std::max(uExtent, uint32_t(e.Offset) + DeclTypeSize(e.Type));
-    return uExtent;
+        m_extents[e.Stream] = std::max(m_extents[e.Stream], uint32_t(e.Offset) + DeclTypeSize(e.Type));
 }
 
 CProgram::CProgram(CDevice9& device, ProgramDesc desc)

@@ -205,11 +205,12 @@ public:
     uint32_t Release() override { return ReleaseCore(); }
 
     const std::vector<D3DVERTEXELEMENT9>& Elements() const { return m_elements; }
-    // Bytes the elements of one stream reach into a vertex.
-    uint32_t StreamExtent(uint32_t uStream) const;
+    // Bytes the elements of one stream reach into a vertex; 0 for a stream it does not use.
+    uint32_t StreamExtent(uint32_t uStream) const { return uStream < 16 ? m_extents[uStream] : 0; }
 
 private:
     std::vector<D3DVERTEXELEMENT9> m_elements;
+    uint32_t m_extents[16] = {};
 };
 
 class CProgram final : public IProgram, public CResourceCore {
@@ -226,8 +227,10 @@ public:
     // Values changed since the back end last took them.
     bool m_bDirty = true;
     std::string m_strLog;
-    // The back end's per-uniform locations.
+    // The back end's per-uniform locations, and the values it last gave the
+    // uniforms of its own prelude.
     std::vector<int32_t> m_locations;
+    std::vector<float> m_preludeValues;
 
 protected:
     void OnZombie() override;

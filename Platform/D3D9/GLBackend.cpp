@@ -154,7 +154,9 @@ void vl_Output(vec4 c)
 )";
 
 // The prelude's uniforms, after the program's own in m_locations.
-enum PreludeUniform { kPixelOffset, kClipPlane, kAlphaFunc, kAlphaRef, kPreludeCount };
+enum PreludeUniform { kPixelOffset, kClipPlane, kAlphaFunc, kAlphaRef };
+// The floats they take: the pixel offset's two, the plane's four, the function and the reference.
+constexpr size_t kPreludeFloats = 8;
 
 GLuint CompileStage(GLenum stage, const char* szPrelude, const std::string& strBody, std::string& strLog)
 {
@@ -180,7 +182,9 @@ float DepthUnits(const CSurface* pDepth)
 
 class CGLBackend final : public IBackend {
 public:
-    explicit CGLBackend(std::unique_ptr<CGLContext> context) : m_context(std::move(context))
+    // bWindow: the context draws into a window, which Present shows the back buffer in.
+    CGLBackend(std::unique_ptr<IGLWindowContext> context, bool bWindow)
+        : m_context(std::move(context)), m_bWindow(bWindow)
     {
         glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
         glCreateFramebuffers(1, &m_drawFbo);
@@ -322,14 +326,19 @@ public:
         glDepthMask(GL_TRUE);
         glStencilMask(0xFF);
         m_applied.renderStates[D3DRS_COLORWRITEENABLE] = m_applied.renderStates[D3DRS_ZWRITEENABLE] = ~0u;
-        glEnable(GL_SCISSOR_TEST);
+        // A clear of the whole target needs no scissor, which lets GL clear at full speed.
+        const CSurface* pTarget = state.pRenderTarget ? state.pRenderTarget : state.pDepth;
+        const bool bWhole = pTarget && areas.size() == 1 && areas[0].left <= 0 && areas[0].top <= 0 &&
+                            areas[0].right >= int32_t(pTarget->Desc().Width) &&
+                            areas[0].bottom >= int32_t(pTarget->Desc().Height);
+        Enable(GL_SCISSOR_TEST, !bWhole);
         m_applied.renderStates[D3DRS_SCISSORTESTENABLE] = ~0u;
         m_bScissorDirty = true;
         float rgba[4];
         ColourOf(colour, rgba);
         for (const RECT& rc : areas) {
             if (rc.right <= rc.left || rc.bottom <= rc.top) continue;
-            glScissor(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+            if (!bWhole) glScissor(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
             if ((uFlags & D3DCLEAR_TARGET) && state.pRenderTarget) glClearNamedFramebufferfv(m_drawFbo, GL_COLOR, 0, rgba);
             const bool bZ = (uFlags & D3DCLEAR_ZBUFFER) != 0, bStencil = (uFlags & D3DCLEAR_STENCIL) != 0;
             if (bZ && bStencil) glClearNamedFramebufferfi(m_drawFbo, GL_DEPTH_STENCIL, 0, fZ, GLint(uStencil));
@@ -378,10 +387,19 @@ public:
         dest.m_bBytesCurrent = false;
     }
 
-    void Present(CSurface&) override
+    void Present(CSurface& backBuffer) override
     {
         m_context->MakeCurrent();
-        glFlush();
+        if (!m_bWindow) {
+            glFlush();
+            return;
+        }
+        // The window's framebuffer has its origin at the bottom, the back buffer's rows run from the top.
+        const GLint w = GLint(backBuffer.Desc().Width), h = GLint(backBuffer.Desc().Height);
+        Attach(m_readFbo, &backBuffer);
+        glBlitNamedFramebuffer(m_readFbo, 0, 0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        DetachAll(m_readFbo);
+        m_context->Swap();
     }
 
     void LeaveThread() override { m_context->Leave(); }
@@ -650,14 +668,25 @@ private:
             }
             program.m_bDirty = false;
         }
-        const GLint* prelude = program.m_locations.data() + program.Desc().uniforms.size();
+        // The prelude's uniforms change seldom; GL is told only of changes.
         const DeviceStates& s = state.states;
-        const float offset[4] = {1.0f / float(s.viewport.Width), -1.0f / float(s.viewport.Height), 0.0f, 0.0f};
+        const float values[kPreludeFloats] = {1.0f / float(s.viewport.Width),
+                                              -1.0f / float(s.viewport.Height),
+                                              s.clipPlane0[0],
+                                              s.clipPlane0[1],
+                                              s.clipPlane0[2],
+                                              s.clipPlane0[3],
+                                              s.renderStates[D3DRS_ALPHATESTENABLE] ? float(s.renderStates[D3DRS_ALPHAFUNC]) : 0.0f,
+                                              float(s.renderStates[D3DRS_ALPHAREF] & 0xFF)};
+        std::vector<float>& applied = program.m_preludeValues;
+        if (applied.size() == kPreludeFloats && std::equal(values, values + kPreludeFloats, applied.begin())) return;
+        const GLint* prelude = program.m_locations.data() + program.Desc().uniforms.size();
+        const float offset[4] = {values[0], values[1], 0.0f, 0.0f};
         glProgramUniform4fv(handle, prelude[kPixelOffset], 1, offset);
-        glProgramUniform4fv(handle, prelude[kClipPlane], 1, s.clipPlane0.data());
-        glProgramUniform1i(handle, prelude[kAlphaFunc],
-                           s.renderStates[D3DRS_ALPHATESTENABLE] ? GLint(s.renderStates[D3DRS_ALPHAFUNC]) : 0);
-        glProgramUniform1f(handle, prelude[kAlphaRef], float(s.renderStates[D3DRS_ALPHAREF] & 0xFF));
+        glProgramUniform4fv(handle, prelude[kClipPlane], 1, values + 2);
+        glProgramUniform1i(handle, prelude[kAlphaFunc], GLint(values[6]));
+        glProgramUniform1f(handle, prelude[kAlphaRef], values[7]);
+        applied.assign(values, values + kPreludeFloats);
     }
 
     void ApplyInputs(const DrawState& state, const DrawCall& call)
@@ -722,7 +751,8 @@ private:
         uint32_t uOffset = 0, uStride = 0;
     };
 
-    std::unique_ptr<CGLContext> m_context;
+    std::unique_ptr<IGLWindowContext> m_context;
+    bool m_bWindow;
     GLuint m_drawFbo = 0, m_readFbo = 0, m_vao = 0, m_userBuffer = 0;
     GLuint m_samplers[kSamplerCount] = {};
     GLuint m_boundTextures[kSamplerCount] = {};
@@ -766,7 +796,7 @@ AdapterConfig GLAdapterConfig()
 
 } // namespace
 
-CDirect3D9* CreateGLDirect3D(std::string& strWhy)
+CDirect3D9* CreateGLDirect3D(std::string& strWhy, IWindowSystem* pWindowSystem)
 {
     AdapterConfig config;
     {
@@ -774,11 +804,22 @@ CDirect3D9* CreateGLDirect3D(std::string& strWhy)
         if (!probe.Create(strWhy)) return nullptr;
         config = GLAdapterConfig();
     }
-    return new CDirect3D9(std::move(config), [](AdapterConfig&) -> std::unique_ptr<IBackend> {
+    if (pWindowSystem) {
+        const DisplayMode mode = pWindowSystem->GetCurrentDisplayMode();
+        config.displayMode = {uint32_t(mode.m_iWidth), uint32_t(mode.m_iHeight), uint32_t(mode.m_iRefreshRate),
+                              D3DFMT_X8R8G8B8};
+    }
+    return new CDirect3D9(std::move(config), [pWindowSystem](AdapterConfig&) -> std::unique_ptr<IBackend> {
+        if (pWindowSystem) {
+            if (std::unique_ptr<IGLWindowContext> window = pWindowSystem->CreateGLContext()) {
+                window->MakeCurrent();
+                return std::make_unique<CGLBackend>(std::move(window), true);
+            }
+        }
         auto context = std::make_unique<CGLContext>();
         std::string strWhy;
         if (!context->Create(strWhy)) return nullptr;
-        return std::make_unique<CGLBackend>(std::move(context));
+        return std::make_unique<CGLBackend>(std::move(context), false);
     });
 }
 

@@ -4,21 +4,23 @@
 // objects. Made current on the thread that creates it.
 #include <string>
 
+#include "Platform/Window/WindowSystem.h"
+
 namespace Platform::D3D9 {
 
-class CGLContext {
+class CGLContext final : public IGLWindowContext {
 public:
     CGLContext() = default;
-    ~CGLContext();
+    ~CGLContext() override;
     CGLContext(const CGLContext&) = delete;
     CGLContext& operator=(const CGLContext&) = delete;
 
     // False, with the reason, when no such context can be made.
     bool Create(std::string& strWhy);
-    // Makes it current on the calling thread when it is not.
-    void MakeCurrent();
-    // The calling thread lets go of it.
-    void Leave();
+    void MakeCurrent() override;
+    void Leave() override;
+    // Nothing to show: there is no window.
+    void Swap() override {}
 
 private:
     void* m_display = nullptr;
