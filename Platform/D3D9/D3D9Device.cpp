@@ -232,9 +232,14 @@ bool CDevice9::CreateImplicitSurfaces()
         m_uDefaultBytes += m_pAutoDepth->m_uDefaultBytes;
         if (!m_backend->Created(*m_pAutoDepth)) return false;
     }
+    BindImplicitSurfaces();
+    return true;
+}
+
+void CDevice9::BindImplicitSurfaces()
+{
     Bind(m_state.pRenderTarget, m_pBackBuffer);
     Bind(m_state.pDepth, m_pAutoDepth);
-    return true;
 }
 
 void CDevice9::ReleaseImplicitSurfaces()
@@ -290,29 +295,32 @@ HRESULT CDevice9::GetDisplayMode(uint32_t, D3DDISPLAYMODE* pMode)
 HRESULT CDevice9::Reset(D3DPRESENT_PARAMETERS* pParams)
 {
     if (!Enter("Reset") || !pParams) return D3DERR_INVALIDCALL;
+    // A reset sets every state and binding anew, so only the caller's own
+    // references can keep a resource alive through it.
+    UnbindAll();
     bool bBlocked = false;
     for (CResourceCore* pResource : m_resources) {
         if (pResource->IsZombie()) continue;
-        const bool bHeld = pResource->m_bImplicit
-                               ? pResource->RefCount() > 1u + (pResource == m_state.pRenderTarget) +
-                                                             (pResource == m_state.pDepth)
-                               : pResource->Pool() == D3DPOOL_DEFAULT;
+        const bool bHeld = pResource->m_bImplicit ? pResource->RefCount() > 1u : pResource->Pool() == D3DPOOL_DEFAULT;
         if (bHeld) {
             Report("Reset: the " + pResource->Describe() + " still lives");
             bBlocked = true;
         }
     }
-    if (bBlocked) return Log("Reset", D3DERR_INVALIDCALL);
+    if (bBlocked) {
+        BindImplicitSurfaces();
+        return Log("Reset", D3DERR_INVALIDCALL);
+    }
     std::vector<HRESULT>& script = Config().resetScript;
     if (!script.empty()) {
         const HRESULT hr = script.front();
         script.erase(script.begin());
         if (FAILED(hr)) {
             m_bLost = true;
+            BindImplicitSurfaces();
             return Log("Reset", hr);
         }
     }
-    UnbindAll();
     ReleaseImplicitSurfaces();
     m_params = *pParams;
     m_bInScene = false;

@@ -237,6 +237,7 @@ private:
     HRESULT MakeSurface(const char* szCall, const D3DSURFACE_DESC& desc, bool bLockable, IDirect3DSurface9** pp);
     bool CreateImplicitSurfaces();
     void ReleaseImplicitSurfaces();
+    void BindImplicitSurfaces();
     void SetDefaultStates();
     HRESULT ValidateDraw(const char* szCall, const DrawCall& call, uint32_t uVertices);
     template <class T>

@@ -157,7 +157,11 @@ TEST_F(RenderTargets, AResetRecreatesEveryTarget)
 {
     const int32_t i = m_pDevice->CreateRenderTarget(Desc(0, 3));
     IDirect3DTexture9* pBefore = m_pDevice->GetRenderTargetColourTexture(i);
+    // Bound for drawing and for sampling, as the frame leaves it.
+    m_pDevice->SetRenderTarget(i);
+    Device().SetTexture(0, pBefore);
     ASSERT_TRUE(m_pDevice->Reset());
+    EXPECT_EQ(m_pDevice->GetCurrentRenderTarget(), 0);
     EXPECT_NE(m_pDevice->GetRenderTargetColourTexture(i), nullptr);
     EXPECT_NE(m_pDevice->GetRenderTargetColourTexture(i), pBefore);
     EXPECT_EQ(Device().CountLive(ResourceKind::Texture), 2u);
