@@ -1,6 +1,7 @@
 #include "Platform/D3D9/D3D9Device.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <tuple>
@@ -891,9 +892,9 @@ HRESULT CDevice9::ValidateDraw(const char* szCall, const DrawCall& call, uint32_
         }
     }
     const int64_t iFirst = call.bIndexed ? int64_t(call.iBaseVertex) + call.uStartVertex : call.uStartVertex;
-    for (uint32_t s = 0; s < m_state.streams.size(); ++s) {
+    for (uint32_t uMask = m_state.pDecl->StreamMask(); uMask; uMask &= uMask - 1) {
+        const uint32_t s = uint32_t(std::countr_zero(uMask));
         const uint32_t uExtent = m_state.pDecl->StreamExtent(s);
-        if (uExtent == 0) continue;
         if (s == 0 && call.pUserVertices) continue;
         const StreamBinding& stream = m_state.streams[s];
         const uint64_t uEnd = iFirst < 0 ? ~0ull

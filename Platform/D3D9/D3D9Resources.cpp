@@ -397,8 +397,10 @@ HRESULT CIndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* pDesc)
 CDeclaration::CDeclaration(CDevice9& device, std::vector<D3DVERTEXELEMENT9> elements)
     : CResourceCore(device, ResourceKind::Declaration, D3DPOOL_MANAGED), m_elements(std::move(elements))
 {
-    for (const D3DVERTEXELEMENT9& e : m_elements)
+    for (const D3DVERTEXELEMENT9& e : m_elements) {
         m_extents[e.Stream] = std::max(m_extents[e.Stream], uint32_t(e.Offset) + DeclTypeSize(e.Type));
+        m_uStreamMask |= 1u << e.Stream;
+    }
 }
 
 CProgram::CProgram(CDevice9& device, ProgramDesc desc)

@@ -207,10 +207,13 @@ public:
     const std::vector<D3DVERTEXELEMENT9>& Elements() const { return m_elements; }
     // Bytes the elements of one stream reach into a vertex; 0 for a stream it does not use.
     uint32_t StreamExtent(uint32_t uStream) const { return uStream < 16 ? m_extents[uStream] : 0; }
+    // Bit s: the elements read stream s.
+    uint32_t StreamMask() const { return m_uStreamMask; }
 
 private:
     std::vector<D3DVERTEXELEMENT9> m_elements;
     uint32_t m_extents[16] = {};
+    uint32_t m_uStreamMask = 0;
 };
 
 class CProgram final : public IProgram, public CResourceCore {

@@ -10,6 +10,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -583,7 +584,9 @@ private:
             glDepthRangef(s.viewport.MinZ, s.viewport.MaxZ);
             m_applied.viewport = s.viewport;
         }
-        for (uint32_t stage = 0; stage < kSamplerCount; ++stage) {
+        // Only the stages the program samples matter to the draw.
+        const uint32_t uStages = uint32_t(state.pProgram->Desc().samplers.size());
+        for (uint32_t stage = 0; stage < uStages; ++stage) {
             const CBaseTexture* pTexture = state.textures[stage];
             const GLuint texture = pTexture ? pTexture->m_uHandle : 0;
             if (texture != m_boundTextures[stage]) {
@@ -723,7 +726,8 @@ private:
             m_uEnabledAttributes = uEnabled;
             m_pAppliedDecl = state.pDecl;
         }
-        for (uint32_t s = 0; s < state.streams.size(); ++s) {
+        for (uint32_t uMask = state.pDecl->StreamMask(); uMask; uMask &= uMask - 1) {
+            const uint32_t s = uint32_t(std::countr_zero(uMask));
             if (s == 0 && call.pUserVertices) {
                 glNamedBufferData(m_userBuffer, GLsizeiptr(call.uElements) * call.uUserStride, call.pUserVertices,
                                   GL_STREAM_DRAW);
