@@ -183,6 +183,17 @@ TEST_F(RenderDeviceTest, ARestorerThatFailsStopsTheRestOfTheReset)
     EXPECT_EQ(m_log.Take("RenderDevice::Reset end.").size(), 1u);
 }
 
+TEST_F(RenderDeviceTest, ARestorerThatFailsInPassTwoStopsTheRestOfThatPass)
+{
+    ASSERT_TRUE(Start());
+    std::vector<std::string> events;
+    Probe a("a", kRestorePass2, events, false), b("b", kRestorePass1, events), c("c", kRestorePass2, events);
+    EXPECT_FALSE(m_pDevice->Reset());
+    const std::vector<std::string> expected = {"lost a", "lost b", "lost c", "reset b 1", "reset a 2"};
+    EXPECT_EQ(events, expected);
+    EXPECT_TRUE(m_pDevice->IsDeviceFailed());
+}
+
 TEST_F(RenderDeviceTest, ChangeModeResizesFullScreenTargets)
 {
     ASSERT_TRUE(Start());
