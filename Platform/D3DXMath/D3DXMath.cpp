@@ -133,3 +133,74 @@ D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, c
              v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2]};
     return pOut;
 }
+
+// ---- products and turns of the render core
+
+float D3DXVec3Dot(const D3DXVECTOR3* pV1, const D3DXVECTOR3* pV2)
+{
+    return pV1->x * pV2->x + pV1->y * pV2->y + pV1->z * pV2->z;
+}
+
+D3DXVECTOR3* D3DXVec3Cross(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV1, const D3DXVECTOR3* pV2)
+{
+    const D3DXVECTOR3 r{pV1->y * pV2->z - pV1->z * pV2->y, pV1->z * pV2->x - pV1->x * pV2->z,
+                        pV1->x * pV2->y - pV1->y * pV2->x};
+    *pOut = r;
+    return pOut;
+}
+
+D3DXMATRIX* D3DXMatrixRotationY(D3DXMATRIX* pOut, float fAngle)
+{
+    const float s = std::sin(fAngle), c = std::cos(fAngle);
+    D3DXMatrixIdentity(pOut);
+    pOut->m[0][0] = c;
+    pOut->m[0][2] = -s;
+    pOut->m[2][0] = s;
+    pOut->m[2][2] = c;
+    return pOut;
+}
+
+D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* pOut, float fAngle)
+{
+    const float s = std::sin(fAngle), c = std::cos(fAngle);
+    D3DXMatrixIdentity(pOut);
+    pOut->m[0][0] = c;
+    pOut->m[0][1] = s;
+    pOut->m[1][0] = -s;
+    pOut->m[1][1] = c;
+    return pOut;
+}
+
+D3DXVECTOR4* D3DXVec4Transform(D3DXVECTOR4* pOut, const D3DXVECTOR4* pV, const D3DXMATRIX* pM)
+{
+    const float(&m)[4][4] = pM->m;
+    const D3DXVECTOR4 r{pV->x * m[0][0] + pV->y * m[1][0] + pV->z * m[2][0] + pV->w * m[3][0],
+                        pV->x * m[0][1] + pV->y * m[1][1] + pV->z * m[2][1] + pV->w * m[3][1],
+                        pV->x * m[0][2] + pV->y * m[1][2] + pV->z * m[2][2] + pV->w * m[3][2],
+                        pV->x * m[0][3] + pV->y * m[1][3] + pV->z * m[2][3] + pV->w * m[3][3]};
+    *pOut = r;
+    return pOut;
+}
+
+bool RayTriangleIntersect(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c, const D3DXVECTOR3& origin,
+                          const D3DXVECTOR3& direction, D3DXVECTOR3* pHit)
+{
+    const D3DXVECTOR3 e1{b.x - a.x, b.y - a.y, b.z - a.z};
+    const D3DXVECTOR3 e2{c.x - a.x, c.y - a.y, c.z - a.z};
+    D3DXVECTOR3 p;
+    D3DXVec3Cross(&p, &direction, &e2);
+    const float det = D3DXVec3Dot(&e1, &p);
+    if (det > -0.001f && det < 0.001f) return false;
+    const float f = 1.0f / det;
+    const D3DXVECTOR3 s{origin.x - a.x, origin.y - a.y, origin.z - a.z};
+    const float u = f * D3DXVec3Dot(&s, &p);
+    if (u < 0.0f || u > 1.0f) return false;
+    D3DXVECTOR3 q;
+    D3DXVec3Cross(&q, &s, &e1);
+    const float v = f * D3DXVec3Dot(&direction, &q);
+    if (v < 0.0f || v > 1.0f || u + v > 1.0f) return false;
+    const float t = f * D3DXVec3Dot(&e2, &q);
+    if (t < 0.0f) return false;
+    if (pHit) *pHit = {origin.x + t * direction.x, origin.y + t * direction.y, origin.z + t * direction.z};
+    return true;
+}

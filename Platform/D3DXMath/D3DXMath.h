@@ -40,3 +40,18 @@ D3DXVECTOR4* D3DXVec3Transform(D3DXVECTOR4* pOut, const D3DXVECTOR3* pV, const D
 D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, const D3DXMATRIX* pM);
 // (x, y, z, 0) * M: a direction, which the translation does not move.
 D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, const D3DXMATRIX* pM);
+
+// Products and turns the render core's transforms are built from.
+float D3DXVec3Dot(const D3DXVECTOR3* pV1, const D3DXVECTOR3* pV2);
+D3DXVECTOR3* D3DXVec3Cross(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV1, const D3DXVECTOR3* pV2);
+// The turn by fAngle radians about y (z towards x) and about z (x towards y).
+D3DXMATRIX* D3DXMatrixRotationY(D3DXMATRIX* pOut, float fAngle);
+D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* pOut, float fAngle);
+// (x, y, z, w) * M.
+D3DXVECTOR4* D3DXVec4Transform(D3DXVECTOR4* pOut, const D3DXVECTOR4* pV, const D3DXMATRIX* pM);
+// The two-sided ray-triangle test: a hit within the triangle, edges and
+// corners included, at t >= 0 along the unnormalised direction (no upper
+// bound). A ray within 0.001 of parallel to the plane hits nothing. The hit
+// point, when asked for, is O + t D.
+bool RayTriangleIntersect(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c, const D3DXVECTOR3& origin,
+                          const D3DXVECTOR3& direction, D3DXVECTOR3* pHit);

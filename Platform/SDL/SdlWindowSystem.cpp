@@ -34,7 +34,40 @@ uint32_t ButtonMessage(uint8_t button, bool bDown, bool bDouble)
     return bDouble ? base + 2 : base;
 }
 
+class SdlGLContext final : public IGLWindowContext {
+public:
+    SdlGLContext(SDL_Window* pWindow, SDL_GLContext context) : m_pWindow(pWindow), m_context(context) {}
+    ~SdlGLContext() override
+    {
+        Leave();
+        SDL_GL_DeleteContext(m_context);
+    }
+    void MakeCurrent() override
+    {
+        if (SDL_GL_GetCurrentContext() != m_context) SDL_GL_MakeCurrent(m_pWindow, m_context);
+    }
+    void Leave() override
+    {
+        if (SDL_GL_GetCurrentContext() == m_context) SDL_GL_MakeCurrent(m_pWindow, nullptr);
+    }
+    void Swap() override { SDL_GL_SwapWindow(m_pWindow); }
+
+private:
+    SDL_Window* m_pWindow;
+    SDL_GLContext m_context;
+};
+
 } // namespace
+
+std::unique_ptr<IGLWindowContext> SdlWindowSystem::CreateGLContext()
+{
+    if (!m_pWindow || !(SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_OPENGL))
+        return nullptr;
+    SDL_GLContext context = SDL_GL_CreateContext(m_pWindow);
+    if (!context)
+        return nullptr;
+    return std::make_unique<SdlGLContext>(m_pWindow, context);
+}
 
 SdlWindowSystem::SdlWindowSystem() : m_bVideo(InitVideo())
 {
@@ -56,8 +89,16 @@ bool SdlWindowSystem::CreateMainWindow(const std::string& strTitle, const Rect& 
     uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_INPUT_FOCUS;
     if (bFullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // The render device draws into the window with OpenGL 4.5 core; a
+    // desktop without GL still gets its window, and the device its own context.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     m_pWindow = SDL_CreateWindow(strTitle.c_str(), rcClient.m_iLeft, rcClient.m_iTop, rcClient.Width(),
-                                 rcClient.Height(), flags);
+                                 rcClient.Height(), flags | SDL_WINDOW_OPENGL);
+    if (!m_pWindow)
+        m_pWindow = SDL_CreateWindow(strTitle.c_str(), rcClient.m_iLeft, rcClient.m_iTop, rcClient.Width(),
+                                     rcClient.Height(), flags);
     if (!m_pWindow)
         return false;
     SDL_RaiseWindow(m_pWindow);

@@ -45,6 +45,8 @@ public:
     bool SetClipboardText(const std::string& strUtf8) override;
     std::optional<std::string> GetClipboardText() override;
 
+    std::unique_ptr<IGLWindowContext> CreateGLContext() override;
+
     bool IsVideoAvailable() const { return m_bVideo; }
 
 private:

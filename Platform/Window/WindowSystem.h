@@ -4,6 +4,7 @@
 // talks only to this interface; SdlWindowSystem is the real one and tests
 // install a scripted one.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,18 @@ struct Rect {
 struct DisplayMode {
     int32_t m_iWidth = 0, m_iHeight = 0, m_iBitsPerPixel = 0, m_iRefreshRate = 0;
     bool operator==(const DisplayMode&) const = default;
+};
+
+// An OpenGL 4.5 core context that draws into the main window.
+class IGLWindowContext {
+public:
+    virtual ~IGLWindowContext() = default;
+    // Makes it current on the calling thread when it is not.
+    virtual void MakeCurrent() = 0;
+    // The calling thread lets go of it.
+    virtual void Leave() = 0;
+    // Shows what was drawn into the window's framebuffer.
+    virtual void Swap() = 0;
 };
 
 class IWindowSystem {
@@ -59,6 +72,10 @@ public:
     // cannot be reached.
     virtual bool SetClipboardText(const std::string& strUtf8) = 0;
     virtual std::optional<std::string> GetClipboardText() = 0;
+
+    // A context for the main window, current on the calling thread; null
+    // where the window system has no GL.
+    virtual std::unique_ptr<IGLWindowContext> CreateGLContext() { return nullptr; }
 };
 
 // The process's window system: the one installed by SetWindowSystem, else an

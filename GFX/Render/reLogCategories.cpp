@@ -1,0 +1,9 @@
+#include "GFX/Render/reLogCategories.h"
+
+namespace GFX {
+
+BAS::DebugCategory g_catCore("Core");
+BAS::DebugCategory g_catDX9("DX9");
+BAS::DebugCategory g_catGFX("GFX");
+
+} // namespace GFX
