@@ -52,7 +52,16 @@ void ConvexHull(const NavPolygon& polygon, NavPolygon& hull)
         return;
     }
     std::swap(v[0], v[LowestVertex(polygon)]);
-    std::sort(v.begin() + 1, v.end(), PolarAngleLess{NavVertex(v[0])});
+    // The nearer of two points at one angle first, so the collinear rule
+    // below keeps the farther one.
+    const NavPoint origin = NavVertex(v[0]);
+    const PolarAngleLess byAngle{origin};
+    std::sort(v.begin() + 1, v.end(), [&](uint32_t i, uint32_t j) {
+        if (byAngle(i, j)) return true;
+        if (byAngle(j, i)) return false;
+        const NavPoint di = NavVertex(i) - origin, dj = NavVertex(j) - origin;
+        return di.x * di.x + di.y * di.y < dj.x * dj.x + dj.y * dj.y;
+    });
     std::vector<uint32_t>& stack = hull.m_vertices;
     stack = {v[0], v[1]};
     for (size_t k = 2; k < v.size(); ++k) {
