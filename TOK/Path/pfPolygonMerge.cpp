@@ -41,7 +41,10 @@ void MergePolygonList(NavPolygonList& list)
             for (const auto& [iQ, eP] : p.m_neighbours) {
                 NavPolygon& q = list[iQ];
                 if (visited[iQ] || q.m_iKind != p.m_iKind) continue;
-                NavPolygon candidate = MergeTwoPolygons(p, eP, q, q.m_neighbours.at(p.m_iId));
+                // q may hold both corners of p's edge without an edge between them.
+                const auto back = q.m_neighbours.find(p.m_iId);
+                if (back == q.m_neighbours.end()) continue;
+                NavPolygon candidate = MergeTwoPolygons(p, eP, q, back->second);
                 if (!IsConvexCCW(candidate) || !AllVerticesOnPlane(candidate)) continue;
                 merged.push_back(std::move(candidate));
                 visited[iQ] = true;

@@ -59,6 +59,14 @@ TEST_F(PolygonOps, MergesOnlyEqualKinds)
         EXPECT_TRUE(TOK::IsConvexCCW(polygon));
 }
 
+TEST_F(PolygonOps, MergeSkipsANeighbourSeenFromOneSideOnly)
+{
+    // The square's edge (0, 0)-(10, 0) is a diagonal of the second polygon, which thus has no edge towards it.
+    NavPolygonList list{NavPolygonOf(Square(0, 0, 10)), NavPolygonOf({{0, 0}, {5, -5}, {10, 0}, {5, 5}})};
+    TOK::MergePolygonList(list);
+    EXPECT_EQ(list.size(), 2u);
+}
+
 TEST_F(PolygonOps, ListNeighbourhoodLinksSharedEdges)
 {
     NavPolygonList list{NavPolygonOf(Square(0, 0, 10)), NavPolygonOf(Square(10, 0, 10)), NavPolygonOf(Square(30, 0, 10))};
