@@ -63,6 +63,24 @@ NavPolygon Keyhole(const NavPolygon& a, const NavPolygon& b)
     return ring;
 }
 
+double TotalArea(const NavPolygonList& list)
+{
+    double sum = 0;
+    for (const NavPolygon& polygon : list)
+        sum += PolygonArea2(polygon) * 0.5;
+    return sum;
+}
+
+// The traced pieces must be convex and cover what cutting by the cutter's
+// planes leaves, within a band of welding width along a's boundary; a trace
+// can miss a loop of the cutter (a hole touching a's boundary in one point).
+bool TraceIsSound(const NavPolygonList& traced, const NavPolygonList& cut, const NavPolygon& a)
+{
+    for (const NavPolygon& piece : traced)
+        if (piece.Size() < 3 || !IsConvexCCW(piece)) return false;
+    return std::fabs(TotalArea(traced) - TotalArea(cut)) <= kWeldDistance * PolygonPerimeter(a);
+}
+
 } // namespace
 
 int PolygonRelation(NavPolygon& a, NavPolygon& b)
@@ -81,7 +99,14 @@ void SubtractPolygon(NavPolygon& a, NavPolygon& b, NavPolygonList& out)
     switch (PolygonRelation(a, b)) {
     case prInside: return;
     case prApart: out.push_back(a); return;
-    case prOverlap: ClipPolygonDifference(a, b, out); return;
+    case prOverlap: {
+        NavPolygonList traced, cut;
+        ClipPolygonDifference(a, b, traced);
+        ClipByConvexPolygon(a, b, cut);
+        NavPolygonList& sound = TraceIsSound(traced, cut, a) ? traced : cut;
+        out.insert(out.end(), sound.begin(), sound.end());
+        return;
+    }
     default: DecomposeIntoConvexPieces(Keyhole(a, b), out);
     }
 }

@@ -103,24 +103,24 @@ inline std::string RingText(const NavRing& ring)
     return text;
 }
 
-// Pieces of a minus convex b: each convex, inside a, off b, their areas adding
-// up to a's area less the overlap. The slack is a band of `band` units along
-// every piece's boundary.
-inline ::testing::AssertionResult IsSubtraction(const std::vector<TOK::NavPolygon>& pieces, const NavRing& a,
-                                                const NavRing& b, double band = 3.0)
+// What is wrong with pieces meant to be a minus convex b, or "" when nothing:
+// each must be convex, inside a and off b, their areas adding up to a's area
+// less the overlap. The slack is a band of `band` units along every boundary.
+inline std::string SubtractionFault(const std::vector<TOK::NavPolygon>& pieces, const NavRing& a, const NavRing& b,
+                                    double band = 3.0)
 {
     double sum = 0, slack = band * RingPerimeter(a);
     for (const TOK::NavPolygon& piece : pieces) {
         const NavRing ring = RingOf(piece);
-        if (!IsConvexRing(ring)) return ::testing::AssertionFailure() << "not convex: " << RingText(ring);
+        if (!IsConvexRing(ring)) return "not convex: " + RingText(ring);
         const double area = RingArea(ring), perimeter = band * RingPerimeter(ring);
-        if (OverlapArea(ring, b) > perimeter) return ::testing::AssertionFailure() << "inside b: " << RingText(ring);
-        if (OverlapArea(ring, a) < area - perimeter) return ::testing::AssertionFailure() << "outside a: " << RingText(ring);
+        if (OverlapArea(ring, b) > perimeter) return "inside b: " + RingText(ring);
+        if (OverlapArea(ring, a) < area - perimeter) return "outside a: " + RingText(ring);
         sum += area;
         slack += perimeter;
     }
     const double expected = RingArea(a) - OverlapArea(a, b);
     if (std::fabs(sum - expected) > slack)
-        return ::testing::AssertionFailure() << "area " << sum << ", expected " << expected;
-    return ::testing::AssertionSuccess();
+        return "area " + std::to_string(sum) + ", expected " + std::to_string(expected);
+    return "";
 }

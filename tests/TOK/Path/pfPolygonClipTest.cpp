@@ -48,11 +48,11 @@ TEST_F(PolygonClip, ClipperCornerOnAnEdgeActsAsACrossing)
 {
     const NavRing clipper{{50, 0}, {150, 20}, {150, 150}, {20, 150}};
     const NavPolygonList out = Clip(kSquare100, clipper);
-    EXPECT_TRUE(IsSubtraction(out, kSquare100, clipper, 0.5));
+    EXPECT_EQ(SubtractionFault(out, kSquare100, clipper, 0.5), "");
     // Just beyond the touch tolerance below the edge the corner is missed, and
     // so are the crossings it would pair with: nothing is traced there.
     const NavRing below{{50, -0.2f}, {150, 20}, {150, 150}, {20, 150}};
-    EXPECT_TRUE(IsSubtraction(Clip(kSquare100, below), kSquare100, below, 0.5));
+    EXPECT_EQ(SubtractionFault(Clip(kSquare100, below), kSquare100, below, 0.5), "");
 }
 
 TEST_F(PolygonClip, SharedVerticesAreTwins)
@@ -75,8 +75,7 @@ TEST(ConvexPieces, LShapeAndConvexRing)
     NavPolygonList out;
     TOK::DecomposeIntoConvexPieces(NavPolygonOf({{0, 0}, {100, 0}, {100, 50}, {50, 50}, {50, 100}, {0, 100}}, 3), out);
     ASSERT_EQ(out.size(), 2u);
-    const NavRing l{{0, 0}, {100, 0}, {100, 50}, {50, 50}, {50, 100}, {0, 100}};
-    EXPECT_TRUE(IsSubtraction(out, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{50, 50}, {100, 50}, {100, 100}, {50, 100}}, 0.01));
+    EXPECT_EQ(SubtractionFault(out, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{50, 50}, {100, 50}, {100, 100}, {50, 100}}, 0.01), "");
     EXPECT_EQ(out[0].m_iKind, 3);
     out.clear();
     TOK::DecomposeIntoConvexPieces(NavPolygonOf({{0, 0}, {100, 0}, {120, 50}, {50, 100}, {-20, 50}}), out);
@@ -93,7 +92,7 @@ TEST(ConvexPieces, KeyholeAroundAHole)
     NavPolygonList out;
     TOK::SubtractPolygon(a, b, out);
     EXPECT_GE(out.size(), 3u);
-    EXPECT_TRUE(IsSubtraction(out, kSquare100, RingOf(b), 0.01));
+    EXPECT_EQ(SubtractionFault(out, kSquare100, RingOf(b), 0.01), "");
     TOK::ResetNavigation();
 }
 
@@ -139,9 +138,9 @@ TEST_P(SubtractionTable, BothSubtractionsLeaveTheDifference)
     NavPolygon pa = NavPolygonOf(a), pb = NavPolygonOf(b);
     NavPolygonList clipped, subtracted;
     TOK::ClipByConvexPolygon(pa, pb, clipped);
-    EXPECT_TRUE(IsSubtraction(clipped, a, b, 0.5)) << "ClipByConvexPolygon";
+    EXPECT_EQ(SubtractionFault(clipped, a, b, 0.5), "") << "ClipByConvexPolygon";
     TOK::SubtractPolygon(pa, pb, subtracted);
-    EXPECT_TRUE(IsSubtraction(subtracted, a, b, 0.5)) << "SubtractPolygon";
+    EXPECT_EQ(SubtractionFault(subtracted, a, b, 0.5), "") << "SubtractPolygon";
     for (const NavPolygon& piece : subtracted)
         for (uint32_t i = 0; i < piece.Size(); ++i)
             EXPECT_EQ(piece.Point(i).z, 2000.0f);
