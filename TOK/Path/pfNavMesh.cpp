@@ -66,11 +66,13 @@ NavPolygon* FindPolygonInBucket(NavPolygonList& list, const NavPoint& p)
 {
     NavPolygon* pBest = nullptr;
     float best = std::numeric_limits<float>::max();
+    float ground = -1;  // looked up once, when a ground polygon asks
     for (NavPolygon& polygon : list) {
         if (!PointInConvexPolygon(polygon, p)) continue;
         float distance;
         if (polygon.m_iKind >= 0) {
-            distance = GroundDistance(p);
+            if (ground < 0) ground = GroundDistance(p);
+            distance = ground;
         } else {
             const NavPlane& plane = PolygonPlane(polygon);
             distance = std::fabs(plane.nx * p.x + plane.ny * p.y + plane.nz * p.z - plane.d);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "TOK/Path/pfConvexPieces.h"
+#include "TOK/Path/pfEngineVars.h"
 #include "TOK/Path/pfPolygonClip.h"
 #include "TOK/Path/pfPolygonSubtract.h"
 #include "tests/TOK/Path/NavFixture.h"
+#include "tests/TOK/LogCapture.h"
 #include "tests/TOK/Path/NavOracle.h"
 
 namespace {
@@ -62,6 +64,23 @@ TEST_F(PolygonClip, SharedVerticesAreTwins)
     const NavPolygonList out = Clip(kSquare100, clipper);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_TRUE(SameRing(RingOf(out[0]), {{0, 0}, {100, 0}, {0, 100}})) << RingText(RingOf(out[0]));
+}
+
+TEST_F(PolygonClip, DiagnosticsOnlyWhenAsked)
+{
+    LogCapture log;
+    const NavRing clipper{{50, -50}, {150, -50}, {150, 150}, {50, 150}};
+    Clip(kSquare100, clipper);
+    EXPECT_TRUE(log.Take("subject vertex").empty());
+    TOK::g_varNavClipDiagnostics.Set(1);
+    Clip(kSquare100, clipper);
+    TOK::g_varNavClipDiagnostics.Set(0);
+    const std::vector<std::string> lines = log.Take("[Debug] ");
+    ASSERT_EQ(lines.size(), 12u);  // each list: four corners and two crossings
+    EXPECT_NE(lines[1].find("subject vertex 1, id "), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("(50.000000, 0.000000), distance from next 50.000000, flag exit"), std::string::npos)
+        << lines[1];
+    EXPECT_NE(lines[6].find("clipper vertex 0, id "), std::string::npos) << lines[6];
 }
 
 TEST_F(PolygonClip, NoCrossingAppendsNothing)
