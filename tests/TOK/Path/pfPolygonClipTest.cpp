@@ -51,9 +51,10 @@ TEST_F(PolygonClip, ClipperCornerOnAnEdgeActsAsACrossing)
     const NavRing clipper{{50, 0}, {150, 20}, {150, 150}, {20, 150}};
     const NavPolygonList out = Clip(kSquare100, clipper);
     EXPECT_EQ(SubtractionFault(out, kSquare100, clipper, 0.5), "");
-    // Just beyond the touch tolerance below the edge the corner is missed, and
-    // so are the crossings it would pair with: nothing is traced there.
-    const NavRing below{{50, -0.2f}, {150, 20}, {150, 150}, {20, 150}};
+    // 0.3 below the edge the corner is beyond the touch tolerance and its two
+    // crossings lie within 3 units of it: all are missed, and the result is off
+    // only by the sliver under the corner.
+    const NavRing below{{50, -0.3f}, {150, 20}, {150, 150}, {20, 150}};
     EXPECT_EQ(SubtractionFault(Clip(kSquare100, below), kSquare100, below, 0.5), "");
 }
 
