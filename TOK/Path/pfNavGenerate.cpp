@@ -36,16 +36,16 @@ void GenerateRealmNavMeshes(IPathfindRealm& realm, bool bSubtractSlope)
 {
     SetNavCompactionMark(0);
     NavGlobals& nav = Nav();
-    NavMesh& mesh = nav.meshes[0];
+    NavMesh& mesh = nav.m_meshes[0];
     for (int32_t b = 0; b < kNavBuckets; ++b) {
         mesh.m_current[b].clear();
         mesh.m_base[b].clear();
     }
     mesh.m_impassable.clear();
-    nav.ground.m_vertices.clear();
-    nav.ground.ResetCaches();
-    nav.bucketCells.clear();
-    nav.bNeighbourhoodDirty = true;
+    nav.m_ground.m_vertices.clear();
+    nav.m_ground.ResetCaches();
+    nav.m_bucketCells.clear();
+    nav.m_bNeighbourhoodDirty = true;
     mesh.m_fClassRadius = kNavClassRadius;
     GenerateNavMesh(mesh, realm, bSubtractSlope);
 }
@@ -56,13 +56,13 @@ void GenerateNavMesh(NavMesh& mesh, IPathfindRealm& realm, bool bSubtractSlope)
     const Terrain& terrain = *realm.GetTerrain();
     const int32_t w = terrain.m_nVertsX, h = terrain.m_nVertsY;
     NavGlobals& nav = Nav();
-    nav.ground = Rectangle(0, 0, 0, float(w * kTileSize), float(h * kTileSize));
+    nav.m_ground = Rectangle(0, 0, 0, float(w * kTileSize), float(h * kTileSize));
     const float cw = float(w * kTileSize) * 0.0625f, ch = float(h * kTileSize) * 0.0625f;
     for (int32_t i = 0; i < kNavBucketsPerSide; ++i)
         for (int32_t j = 0; j < kNavBucketsPerSide; ++j) {
             const int32_t b = i * kNavBucketsPerSide + j;
-            nav.bucketCells.push_back(Rectangle(b, float(i) * cw, float(j) * ch, float(i + 1) * cw, float(j + 1) * ch));
-            mesh.m_base[b].push_back(nav.bucketCells.back());
+            nav.m_bucketCells.push_back(Rectangle(b, float(i) * cw, float(j) * ch, float(i + 1) * cw, float(j + 1) * ch));
+            mesh.m_base[b].push_back(nav.m_bucketCells.back());
         }
     NavPolygonList batch;
     for (int32_t x = 0; x < w; ++x)
@@ -121,8 +121,8 @@ void SubtractFromBaseBuckets(NavMesh& mesh, NavPolygonList& obstacles, bool bPre
     NavPolygonList pieces, cut;
     for (NavPolygon& obstacle : obstacles) {
         const NavBounds bounds = PolygonBounds(obstacle);
-        for (int32_t b = 0; b < kNavBuckets && b < int32_t(nav.bucketCells.size()); ++b) {
-            if (!PolygonBounds(nav.bucketCells[b]).Meets2D(bounds)) continue;
+        for (int32_t b = 0; b < kNavBuckets && b < int32_t(nav.m_bucketCells.size()); ++b) {
+            if (!PolygonBounds(nav.m_bucketCells[b]).Meets2D(bounds)) continue;
             NavPolygonList& bucket = mesh.m_base[b];
             pieces.clear();
             for (NavPolygon& polygon : bucket) {
@@ -139,7 +139,7 @@ void SubtractFromBaseBuckets(NavMesh& mesh, NavPolygonList& obstacles, bool bPre
             bucket = std::move(pieces);
         }
     }
-    nav.bNeighbourhoodDirty = true;
+    nav.m_bNeighbourhoodDirty = true;
 }
 
 void SubtractSteepTerrain(NavMesh& mesh, const Terrain& terrain)
@@ -147,22 +147,22 @@ void SubtractSteepTerrain(NavMesh& mesh, const Terrain& terrain)
     NavGlobals& nav = Nav();
     NavPolygonList steep;
     for (int32_t b = 0; b < kNavBuckets; ++b) {
-        CollectTerrainTriangles(PolygonBounds(nav.bucketCells[b]), 0, terrain, IsSteepTriangle, steep);
-        nav.outlines.clear();
+        CollectTerrainTriangles(PolygonBounds(nav.m_bucketCells[b]), 0, terrain, IsSteepTriangle, steep);
+        nav.m_outlines.clear();
         for (const NavPolygon& triangle : steep) {
             NavPolygon flat(kKindSteepTriangle);
             for (uint32_t i = 0; i < triangle.Size(); ++i)
                 flat.m_vertices.push_back(FindOrAddNavVertex(triangle.Point(i).x, triangle.Point(i).y, 0));
-            nav.outlines.push_back(std::move(flat));
+            nav.m_outlines.push_back(std::move(flat));
         }
-        MergePolygonList(nav.outlines);
-        nav.grownOutlines.clear();
+        MergePolygonList(nav.m_outlines);
+        nav.m_grownOutlines.clear();
         if (mesh.m_fClassRadius > kNavEpsilon)
             OffsetPolygonList(mesh.m_fClassRadius);
         else
-            nav.grownOutlines = nav.outlines;
-        SubtractFromBaseBuckets(mesh, nav.grownOutlines, false);
-        mesh.m_impassable.insert(mesh.m_impassable.end(), nav.grownOutlines.begin(), nav.grownOutlines.end());
+            nav.m_grownOutlines = nav.m_outlines;
+        SubtractFromBaseBuckets(mesh, nav.m_grownOutlines, false);
+        mesh.m_impassable.insert(mesh.m_impassable.end(), nav.m_grownOutlines.begin(), nav.m_grownOutlines.end());
         CompactNavVertices(false);
     }
 }

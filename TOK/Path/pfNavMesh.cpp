@@ -27,14 +27,14 @@ NavPolygon* GetNavPolygonById(NavMesh& mesh, int32_t iId)
 {
     if (iId < 0 || static_cast<size_t>(iId) >= mesh.m_locators.size()) return nullptr;
     const NavPolygonLocator& locator = mesh.m_locators[iId];
-    if (locator.uColumn >= uint32_t(kNavBucketsPerSide) || locator.uRow >= uint32_t(kNavBucketsPerSide)) return nullptr;
-    NavPolygonList& bucket = mesh.m_current[locator.uColumn * kNavBucketsPerSide + locator.uRow];
-    return locator.uIndex < bucket.size() ? &bucket[locator.uIndex] : nullptr;
+    if (locator.m_uColumn >= uint32_t(kNavBucketsPerSide) || locator.m_uRow >= uint32_t(kNavBucketsPerSide)) return nullptr;
+    NavPolygonList& bucket = mesh.m_current[locator.m_uColumn * kNavBucketsPerSide + locator.m_uRow];
+    return locator.m_uIndex < bucket.size() ? &bucket[locator.m_uIndex] : nullptr;
 }
 
 int32_t FindBucketOfPoint(float x, float y)
 {
-    NavPolygonList& cells = Nav().bucketCells;
+    NavPolygonList& cells = Nav().m_bucketCells;
     for (size_t b = 0; b < cells.size(); ++b) {
         const NavBounds& bounds = PolygonBounds(cells[b]);
         if (x >= bounds.minX && x <= bounds.maxX && y >= bounds.minY && y <= bounds.maxY) return static_cast<int32_t>(b);
@@ -44,7 +44,7 @@ int32_t FindBucketOfPoint(float x, float y)
 
 void FindBucketCellsInBox(const NavBounds& box, std::vector<int32_t>& out)
 {
-    NavPolygonList& cells = Nav().bucketCells;
+    NavPolygonList& cells = Nav().m_bucketCells;
     for (size_t b = 0; b < cells.size(); ++b)
         if (PolygonBounds(cells[b]).Meets2D(box) && std::find(out.begin(), out.end(), int32_t(b)) == out.end())
             out.push_back(static_cast<int32_t>(b));
@@ -95,13 +95,13 @@ template <typename F>
 void ForEachKeptPolygon(F&& f)
 {
     NavGlobals& nav = Nav();
-    NavMesh& mesh = nav.meshes[0];
-    f(nav.ground);
+    NavMesh& mesh = nav.m_meshes[0];
+    f(nav.m_ground);
     const auto each = [&](NavPolygonList& list) {
         for (NavPolygon& polygon : list)
             f(polygon);
     };
-    each(nav.bucketCells);
+    each(nav.m_bucketCells);
     for (int32_t b = 0; b < kNavBuckets; ++b) {
         each(mesh.m_base[b]);
         each(mesh.m_current[b]);
@@ -109,7 +109,7 @@ void ForEachKeptPolygon(F&& f)
     each(mesh.m_impassable);
     for (NavObstacle& record : mesh.m_obstacles)
         each(record.m_polygons);
-    for (NavObstacle& record : nav.obstacles)
+    for (NavObstacle& record : nav.m_obstacles)
         each(record.m_polygons);
 }
 
@@ -139,8 +139,8 @@ void CompactNavVertices(bool bForce)
             index = remap[index];
     });
     // The scratch outlines are not kept; their indices would be stale.
-    Nav().outlines.clear();
-    Nav().grownOutlines.clear();
+    Nav().m_outlines.clear();
+    Nav().m_grownOutlines.clear();
     SetNavCompactionMark(NavVertexCount());
 }
 

@@ -21,9 +21,9 @@ inline constexpr float kNavClassRadius = 70.0f;
 inline constexpr int32_t kNavClassHeight = 200;
 
 struct NavPolygonLocator {
-    uint32_t uIndex;
-    uint32_t uColumn;
-    uint32_t uRow;
+    uint32_t m_uIndex;
+    uint32_t m_uColumn;
+    uint32_t m_uRow;
 };
 
 // An obstacle kept to be applied again; culled by its bounds, or, with a
@@ -38,11 +38,11 @@ struct NavObstacle {
 
 // The geometric search's state of one polygon.
 struct NavSearchNode {
-    int32_t iId = -1;
-    uint32_t uColumn = 0, uRow = 0, uIndex = 0;
-    uint32_t g = 0xFFFFFFFF;
-    uint32_t h = 0;
-    int32_t iParent = -1;
+    int32_t m_iId = -1;
+    uint32_t m_uColumn = 0, m_uRow = 0, m_uIndex = 0;
+    uint32_t m_uG = 0xFFFFFFFF;
+    uint32_t m_uH = 0;
+    int32_t m_iParent = -1;
 };
 
 using NavBucketSet = std::array<NavPolygonList, kNavBuckets>;
@@ -60,21 +60,21 @@ struct NavMesh {
 };
 
 struct NavGlobals {
-    std::array<NavMesh, kNavMeshes> meshes;
-    NavPolygon ground;
+    std::array<NavMesh, kNavMeshes> m_meshes;
+    NavPolygon m_ground;
     // The 256 cell rectangles, cell b of kind b.
-    NavPolygonList bucketCells;
-    std::vector<NavObstacle> obstacles;
+    NavPolygonList m_bucketCells;
+    std::vector<NavObstacle> m_obstacles;
     // Key to the bounds that culls obstacle records with that key.
-    std::map<uint32_t, NavBounds> keyBounds;
+    std::map<uint32_t, NavBounds> m_keyBounds;
     // Scratch of the steep-terrain step and of OffsetPolygonList.
-    NavPolygonList outlines;
-    NavPolygonList grownOutlines;
-    bool bNeighbourhoodDirty = false;
+    NavPolygonList m_outlines;
+    NavPolygonList m_grownOutlines;
+    bool m_bNeighbourhoodDirty = false;
 };
 
 NavGlobals& Nav();
-inline NavMesh& GetNavMesh(int32_t i) { return Nav().meshes[i]; }
+inline NavMesh& GetNavMesh(int32_t i) { return Nav().m_meshes[i]; }
 // Empties every mesh, companion and the vertex pool (for tests).
 void ResetNavigation();
 

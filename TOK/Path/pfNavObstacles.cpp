@@ -26,8 +26,8 @@ NavBounds CullBounds(NavObstacle& record)
 {
     const NavBounds& own = RecordBounds(record);
     if (record.m_uKey == 0) return own;
-    const auto found = Nav().keyBounds.find(record.m_uKey);
-    return found != Nav().keyBounds.end() ? found->second : own;
+    const auto found = Nav().m_keyBounds.find(record.m_uKey);
+    return found != Nav().m_keyBounds.end() ? found->second : own;
 }
 
 // A record's terrain flag, computed the first time a bucket needs it.
@@ -66,7 +66,7 @@ bool Reaches(NavObstacle& record, NavPolygon& polygon)
 // Takes the record out of one current bucket.
 void ApplyRecordToBucket(NavMesh& mesh, NavObstacle& record, RecordFlag& flag, int32_t b)
 {
-    if (!PolygonBounds(Nav().bucketCells[b]).Meets2D(CullBounds(record))) return;
+    if (!PolygonBounds(Nav().m_bucketCells[b]).Meets2D(CullBounds(record))) return;
     NavPolygonList& bucket = mesh.m_current[b];
     NavPolygonList result, pieces, cut;
     for (NavPolygon& polygon : bucket) {
@@ -127,11 +127,11 @@ void ApplyObstaclePolygons(NavMesh& mesh, const NavPolygonList& obstacles, const
                            bool bOnlyListed, bool bApplyRecords)
 {
     NavGlobals& nav = Nav();
-    for (int32_t b = 0; b < int32_t(nav.bucketCells.size()); ++b) {
+    for (int32_t b = 0; b < int32_t(nav.m_bucketCells.size()); ++b) {
         if (bOnlyListed && (!pBuckets || std::find(pBuckets->begin(), pBuckets->end(), b) == pBuckets->end())) continue;
-        nav.bucketCells[b].ResetCaches();
+        nav.m_bucketCells[b].ResetCaches();
         NavPolygonList inside = obstacles;
-        CutPolygonsByBox(inside, PolygonBounds(nav.bucketCells[b]), true);
+        CutPolygonsByBox(inside, PolygonBounds(nav.m_bucketCells[b]), true);
         NavPolygonList& bucket = mesh.m_current[b];
         NavPolygonList result;
         for (NavPolygon& polygon : bucket) {
@@ -156,20 +156,20 @@ void ApplyObstaclePolygons(NavMesh& mesh, const NavPolygonList& obstacles, const
             ApplyRecordToBucket(mesh, record, flag, b);
         }
     }
-    nav.bNeighbourhoodDirty = true;
+    nav.m_bNeighbourhoodDirty = true;
 }
 
 void ApplyAllObstacles(NavMesh& mesh)
 {
     NavGlobals& nav = Nav();
-    for (NavObstacle& record : nav.obstacles)
+    for (NavObstacle& record : nav.m_obstacles)
         ApplyObstaclePolygons(mesh, record.m_polygons, nullptr, false, false);
     for (NavObstacle& record : mesh.m_obstacles) {
         RecordFlag flag(record);
-        for (int32_t b = 0; b < int32_t(nav.bucketCells.size()); ++b)
+        for (int32_t b = 0; b < int32_t(nav.m_bucketCells.size()); ++b)
             ApplyRecordToBucket(mesh, record, flag, b);
     }
-    nav.bNeighbourhoodDirty = true;
+    nav.m_bNeighbourhoodDirty = true;
     CompactNavVertices(false);
 }
 
@@ -203,10 +203,10 @@ bool ObstacleFootprint(NavObstacle& record, NavPolygonList& triangles, bool bFla
 void RestoreBaseMesh()
 {
     NavGlobals& nav = Nav();
-    NavMesh& mesh = nav.meshes[0];
+    NavMesh& mesh = nav.m_meshes[0];
     mesh.m_current = mesh.m_base;
     mesh.m_impassable.clear();
-    nav.bNeighbourhoodDirty = true;
+    nav.m_bNeighbourhoodDirty = true;
 }
 
 } // namespace TOK

@@ -51,15 +51,15 @@ void AddTouch(const NavPolygon& own, ClipList& ownList, int32_t iCorner, const N
     const int32_t nOther = static_cast<int32_t>(other.Size());
     const uint32_t v = own.m_vertices[iCorner];
     if (v == other.m_vertices[iEdge]) return;  // that touch belongs to the edge before
-    ownList[iCorner].bIntersection = 1;
+    ownList[iCorner].m_bIntersection = 1;
     const int32_t iOtherCorner = Wrap(iEdge + 1, nOther);
     if (v == other.m_vertices[iOtherCorner]) {
-        otherList[iOtherCorner].bIntersection = 1;
-        otherList[iOtherCorner].iTwin = iCorner;
-        ownList[iCorner].iTwin = iOtherCorner;
+        otherList[iOtherCorner].m_bIntersection = 1;
+        otherList[iOtherCorner].m_iTwin = iCorner;
+        ownList[iCorner].m_iTwin = iOtherCorner;
         return;
     }
-    ownList[iCorner].iTwin = static_cast<int32_t>(otherList.size());
+    ownList[iCorner].m_iTwin = static_cast<int32_t>(otherList.size());
     otherList.push_back(MeetingRecord(v, FractionAlong(other.Point(iEdge), own.Point(iCorner), other.Point(iOtherCorner)),
                                       iEdge, iCorner));
 }
@@ -92,7 +92,7 @@ void BuildClipLists(const NavPolygon& subject, const NavPolygon& clipper, ClipLi
 void SortByEdge(ClipList& list)
 {
     std::stable_sort(list.begin(), list.end(), [](const NavClipVertex& a, const NavClipVertex& b) {
-        return a.iEdge != b.iEdge ? a.iEdge < b.iEdge : a.t < b.t;
+        return a.m_iEdge != b.m_iEdge ? a.m_iEdge < b.m_iEdge : a.m_fT < b.m_fT;
     });
 }
 
@@ -100,18 +100,18 @@ void SortByEdge(ClipList& list)
 void FixTwins(const ClipList& sorted, ClipList& other)
 {
     for (size_t k = 0; k < sorted.size(); ++k) {
-        const int32_t twin = sorted[k].iTwin;
-        if (sorted[k].bIntersection && twin >= 0 && static_cast<size_t>(twin) < other.size())
-            other[twin].iTwin = static_cast<int32_t>(k);
+        const int32_t twin = sorted[k].m_iTwin;
+        if (sorted[k].m_bIntersection && twin >= 0 && static_cast<size_t>(twin) < other.size())
+            other[twin].m_iTwin = static_cast<int32_t>(k);
     }
 }
 
 bool TwinsAdjacent(const ClipList& l, const ClipList& o, int32_t k, int32_t iNeighbour)
 {
     const NavClipVertex& n = l[iNeighbour];
-    if (!n.bIntersection || n.iTwin < 0 || l[k].iTwin < 0) return false;
+    if (!n.m_bIntersection || n.m_iTwin < 0 || l[k].m_iTwin < 0) return false;
     const int32_t size = static_cast<int32_t>(o.size());
-    return Wrap(n.iTwin + 1, size) == l[k].iTwin || Wrap(n.iTwin - 1, size) == l[k].iTwin;
+    return Wrap(n.m_iTwin + 1, size) == l[k].m_iTwin || Wrap(n.m_iTwin - 1, size) == l[k].m_iTwin;
 }
 
 // 1 along the other boundary, 2 inside the other polygon, 3 outside; 2 and 3
@@ -119,7 +119,7 @@ bool TwinsAdjacent(const ClipList& l, const ClipList& o, int32_t k, int32_t iNei
 int SideState(const ClipList& l, const ClipList& o, const NavPolygon& other, int32_t k, int32_t iNeighbour, bool bInvert)
 {
     if (TwinsAdjacent(l, o, k, iNeighbour)) return 1;
-    const NavPoint mid = (NavVertex(l[iNeighbour].uVertex) + NavVertex(l[k].uVertex)) * 0.5f;
+    const NavPoint mid = (NavVertex(l[iNeighbour].m_uVertex) + NavVertex(l[k].m_uVertex)) * 0.5f;
     return PointInConvexPolygon(other, mid) != bInvert ? 2 : 3;
 }
 
@@ -129,26 +129,26 @@ void Classify(ClipList& l, const ClipList& o, const NavPolygon& other, bool bInv
         {cfUndef, cfEnter, cfExit}, {cfExit, cfExitEnter, cfExit}, {cfEnter, cfEnter, cfEnterExit}};
     const int32_t n = static_cast<int32_t>(l.size());
     for (int32_t k = 0; k < n; ++k) {
-        if (!l[k].bIntersection) continue;
+        if (!l[k].m_bIntersection) continue;
         const int before = SideState(l, o, other, k, Wrap(k - 1, n), bInvert);
         const int after = SideState(l, o, other, k, Wrap(k + 1, n), bInvert);
-        l[k].iFlag = kTable[before - 1][after - 1];
+        l[k].m_iFlag = kTable[before - 1][after - 1];
     }
     for (NavClipVertex& r : l)
-        if (r.iFlag == cfUndef) r.bIntersection = 0;
+        if (r.m_iFlag == cfUndef) r.m_bIntersection = 0;
     std::vector<int32_t> meetings;
     for (int32_t k = 0; k < n; ++k)
-        if (l[k].bIntersection) meetings.push_back(k);
+        if (l[k].m_bIntersection) meetings.push_back(k);
     // A record never partners itself: the wrap needs two of them.
     const size_t pairs = meetings.size() < 2 ? 0 : meetings.size();
     for (size_t q = 1; q <= pairs; ++q) {
         NavClipVertex& earlier = l[meetings[q - 1]];
         NavClipVertex& later = l[meetings[q % meetings.size()]];
-        if ((later.iFlag == cfEnter || later.iFlag == cfExit) && later.iFlag == earlier.iFlag) {
-            later.iPartner = meetings[q - 1];
-            later.bPartnerEarlier = 0;
-            earlier.iPartner = meetings[q % meetings.size()];
-            earlier.bPartnerEarlier = 1;
+        if ((later.m_iFlag == cfEnter || later.m_iFlag == cfExit) && later.m_iFlag == earlier.m_iFlag) {
+            later.m_iPartner = meetings[q - 1];
+            later.m_bPartnerEarlier = 0;
+            earlier.m_iPartner = meetings[q % meetings.size()];
+            earlier.m_bPartnerEarlier = 1;
         }
     }
 }
@@ -156,10 +156,10 @@ void Classify(ClipList& l, const ClipList& o, const NavPolygon& other, bool bInv
 void LogClipList(const char* szWhich, const ClipList& list)
 {
     for (size_t k = 0; k < list.size(); ++k) {
-        const NavPoint& p = NavVertex(list[k].uVertex);
-        const NavPoint& next = NavVertex(list[(k + 1) % list.size()].uVertex);
+        const NavPoint& p = NavVertex(list[k].m_uVertex);
+        const NavPoint& next = NavVertex(list[(k + 1) % list.size()].m_uVertex);
         BAS_LOG(BAS::g_catDebug, "%s vertex %d, id %d (%f, %f), distance from next %f, flag %s", szWhich, int(k),
-                int(list[k].uVertex), p.x, p.y, Length(next - p), kFlagNames[list[k].iFlag]);
+                int(list[k].m_uVertex), p.x, p.y, Length(next - p), kFlagNames[list[k].m_iFlag]);
     }
 }
 
@@ -169,10 +169,10 @@ int32_t FindClipStart(const ClipList& s)
         const NavClipVertex& r = s[k];
         // Enter-exit on the subject: its edges on both sides run inside the
         // clipper, and a trace from there would follow them backwards.
-        if (!r.bIntersection || r.iFlag == cfUndef || r.iFlag == cfEnterExit) continue;
-        if (r.iPartner < 0) return k;
-        if (s[r.iPartner].iFlag == cfUndef) continue;
-        if ((r.iFlag == cfEnter && r.bPartnerEarlier) || (r.iFlag == cfExit && !r.bPartnerEarlier)) return r.iPartner;
+        if (!r.m_bIntersection || r.m_iFlag == cfUndef || r.m_iFlag == cfEnterExit) continue;
+        if (r.m_iPartner < 0) return k;
+        if (s[r.m_iPartner].m_iFlag == cfUndef) continue;
+        if ((r.m_iFlag == cfEnter && r.m_bPartnerEarlier) || (r.m_iFlag == cfExit && !r.m_bPartnerEarlier)) return r.m_iPartner;
         return k;
     }
     return -1;
@@ -194,7 +194,7 @@ public:
     {
         int list = 0;
         int32_t k = iStart;
-        const uint32_t uStart = (*m_lists[0])[k].uVertex;
+        const uint32_t uStart = (*m_lists[0])[k].m_uVertex;
         std::set<uint32_t> visited{uStart};
         piece.assign(1, uStart);
         bool bForward = true, bClosed = false;
@@ -202,30 +202,30 @@ public:
             if (uSteps > m_uLimit) return false;
             ClipList& l = *m_lists[list];
             NavClipVertex& r = l[k];
-            const int32_t iFlag = r.iFlag;
+            const int32_t iFlag = r.m_iFlag;
             if (iFlag == cfEnter || iFlag == cfExit) {
                 bForward = iFlag == cfEnter;
                 Consume(list, k, bForward);
-                const int32_t iPartner = r.iPartner, n = static_cast<int32_t>(l.size());
+                const int32_t iPartner = r.m_iPartner, n = static_cast<int32_t>(l.size());
                 for (uint32_t uWalk = 0;; ++uWalk) {
                     if (uWalk > m_uLimit || piece.size() > m_uLimit) return false;
                     k = Wrap(k + (bForward ? 1 : -1), n);
-                    if (l[k].uVertex == uStart)
+                    if (l[k].m_uVertex == uStart)
                         bClosed = true;
                     else if (!bClosed) {
-                        piece.push_back(l[k].uVertex);
-                        visited.insert(l[k].uVertex);
+                        piece.push_back(l[k].m_uVertex);
+                        visited.insert(l[k].m_uVertex);
                     }
-                    if (l[k].bIntersection && k != iPartner) break;
+                    if (l[k].m_bIntersection && k != iPartner) break;
                 }
             } else if (iFlag == cfExitEnter || iFlag == cfEnterExit) {
                 Consume(list, k, bForward);
-                bClosed = visited.count(r.uVertex) != 0;
+                bClosed = visited.count(r.m_uVertex) != 0;
             } else {
                 bClosed = true;
             }
             if (bClosed) break;
-            const int32_t iTwin = (*m_lists[list])[k].iTwin;
+            const int32_t iTwin = (*m_lists[list])[k].m_iTwin;
             list = 1 - list;
             if (iTwin < 0 || static_cast<size_t>(iTwin) >= m_lists[list]->size()) return false;
             k = iTwin;
@@ -237,10 +237,10 @@ private:
     void Consume(int list, int32_t k, bool bForward)
     {
         NavClipVertex& r = (*m_lists[list])[k];
-        r.iFlag = Consumed(r.iFlag, bForward);
+        r.m_iFlag = Consumed(r.m_iFlag, bForward);
         ClipList& other = *m_lists[1 - list];
-        if (r.iTwin >= 0 && static_cast<size_t>(r.iTwin) < other.size())
-            other[r.iTwin].iFlag = Consumed(other[r.iTwin].iFlag, bForward);
+        if (r.m_iTwin >= 0 && static_cast<size_t>(r.m_iTwin) < other.size())
+            other[r.m_iTwin].m_iFlag = Consumed(other[r.m_iTwin].m_iFlag, bForward);
     }
 
     ClipList* m_lists[2];

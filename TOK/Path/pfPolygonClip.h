@@ -14,14 +14,17 @@ namespace TOK {
 enum ClipFlag : int32_t { cfUndef = 0, cfExit = 1, cfEnter = 2, cfExitEnter = 3, cfEnterExit = 4 };
 
 struct NavClipVertex {
-    uint32_t uVertex;
-    uint8_t bIntersection;
-    float t;
-    int32_t iFlag;
-    int32_t iTwin;
-    int32_t iPartner;
-    uint8_t bPartnerEarlier;
-    int32_t iEdge;
+    uint32_t m_uVertex;
+    uint8_t m_bIntersection;
+    // Along the edge it lies on, 0 at the edge's start.
+    float m_fT;
+    int32_t m_iFlag;
+    // The same point in the other list.
+    int32_t m_iTwin;
+    // The neighbouring meeting point of this list with the same flag.
+    int32_t m_iPartner;
+    uint8_t m_bPartnerEarlier;
+    int32_t m_iEdge;
 };
 
 // Appends the convex pieces of subject minus clipper, counter-clockwise and

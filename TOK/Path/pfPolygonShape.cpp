@@ -94,9 +94,9 @@ void OffsetPolygon(const NavPolygon& polygon, float d, NavPolygon& grown)
 void OffsetPolygonList(float d)
 {
     NavGlobals& nav = Nav();
-    for (const NavPolygon& outline : nav.outlines) {
-        nav.grownOutlines.emplace_back();
-        OffsetPolygon(outline, d, nav.grownOutlines.back());
+    for (const NavPolygon& outline : nav.m_outlines) {
+        nav.m_grownOutlines.emplace_back();
+        OffsetPolygon(outline, d, nav.m_grownOutlines.back());
     }
 }
 
@@ -150,7 +150,7 @@ bool IsCoplanar(NavPolygon& p, NavPolygon& q)
 NavPolygon ProjectIntoPlane(NavPolygon& p, NavPolygon& q)
 {
     if (IsCoplanar(p, q)) return q;
-    NavPolygon flat = TransformPolygon(q, Unfold(Nav().ground, q));
+    NavPolygon flat = TransformPolygon(q, Unfold(Nav().m_ground, q));
     // Laid flat, the ring is put back in order around its centroid.
     std::sort(flat.m_vertices.begin(), flat.m_vertices.end(), PolarAngleLess{PolygonCentroid(flat)});
     return flat;
@@ -158,7 +158,7 @@ NavPolygon ProjectIntoPlane(NavPolygon& p, NavPolygon& q)
 
 bool PointInPolygon3D(NavPolygon& polygon, const NavPoint& p)
 {
-    const D3DXMATRIX m = Unfold(Nav().ground, polygon);
+    const D3DXMATRIX m = Unfold(Nav().m_ground, polygon);
     return PointInConvexPolygon(TransformPolygon(polygon, m), TransformPoint(p, m));
 }
 

@@ -137,7 +137,7 @@ void SubtractPolygon3D(NavPolygon& a, NavPolygon& b, NavPolygonList& out)
         out.push_back(a);
         return;
     }
-    NavPolygon& ground = Nav().ground;
+    NavPolygon& ground = Nav().m_ground;
     D3DXMATRIX toGround;
     D3DXMatrixIdentity(&toGround);
     if (!IsCoplanar(ground, a)) toGround = Unfold(ground, a);

@@ -47,13 +47,13 @@ TEST_F(NavGenerate, DryMapIsTheBucketRectangles)
     for (int32_t b = 0; b < TOK::kNavBuckets; ++b) {
         ASSERT_EQ(mesh.m_current[b].size(), 1u);
         EXPECT_EQ(mesh.m_current[b][0].m_iKind, b);
-        EXPECT_TRUE(SameRing(RingOf(mesh.m_current[b][0]), RingOf(TOK::Nav().bucketCells[b])));
+        EXPECT_TRUE(SameRing(RingOf(mesh.m_current[b][0]), RingOf(TOK::Nav().m_bucketCells[b])));
     }
     const NavRing cell{{62.5f, 50}, {125, 50}, {125, 100}, {62.5f, 100}};
     EXPECT_TRUE(SameRing(RingOf(mesh.m_current[1 * 16 + 1][0]), cell)) << RingText(RingOf(mesh.m_current[17][0]));
     EXPECT_DOUBLE_EQ(SetArea(mesh.m_current), 1000.0 * 800.0);
-    EXPECT_TRUE(SameRing(RingOf(TOK::Nav().ground), {{0, 0}, {1000, 0}, {1000, 800}, {0, 800}}));
-    EXPECT_TRUE(TOK::Nav().bNeighbourhoodDirty);
+    EXPECT_TRUE(SameRing(RingOf(TOK::Nav().m_ground), {{0, 0}, {1000, 0}, {1000, 800}, {0, 800}}));
+    EXPECT_TRUE(TOK::Nav().m_bNeighbourhoodDirty);
     EXPECT_TRUE(mesh.m_locators.empty());
     EXPECT_EQ(mesh.m_fClassRadius, 70.0f);
     EXPECT_TRUE(SameSets(mesh.m_current, mesh.m_base));
@@ -141,9 +141,9 @@ TEST_F(NavGenerate, ObstaclesCutTheCurrentSetAndRestoreUndoesThem)
     TOK::NavMesh& mesh = Generate(std::vector<std::string>(5, "....."));
     const TOK::NavBucketSet generated = mesh.m_current;
     TOK::NavPolygonList box{NavPolygonOf({{300, 300}, {500, 300}, {500, 500}, {300, 500}})};
-    TOK::Nav().bNeighbourhoodDirty = false;
+    TOK::Nav().m_bNeighbourhoodDirty = false;
     TOK::ApplyObstaclePolygons(mesh, box, nullptr, false, false);
-    EXPECT_TRUE(TOK::Nav().bNeighbourhoodDirty);
+    EXPECT_TRUE(TOK::Nav().m_bNeighbourhoodDirty);
     EXPECT_NEAR(SetArea(mesh.m_current), 1000.0 * 1000.0 - 200.0 * 200.0, 1.0);
     EXPECT_FALSE(Covered(400, 400));
     EXPECT_TRUE(Covered(290, 400));
@@ -162,7 +162,7 @@ TEST_F(NavGenerate, ObstaclesCutTheCurrentSetAndRestoreUndoesThem)
     EXPECT_TRUE(SameSets(mesh.m_current, generated));
     EXPECT_TRUE(mesh.m_impassable.empty());
     // The global list goes through the same application.
-    TOK::Nav().obstacles.push_back({{}, box, 0, 0});
+    TOK::Nav().m_obstacles.push_back({{}, box, 0, 0});
     TOK::ApplyAllObstacles(mesh);
     EXPECT_FALSE(Covered(400, 400));
 }
@@ -199,7 +199,7 @@ TEST_F(NavGenerate, SurfacesLoseWhatLiesInTheirPlane)
 {
     TOK::NavMesh& mesh = Generate(std::vector<std::string>(5, "....."));
     const int32_t b = TOK::FindBucketOfPoint(400, 400);
-    const TOK::NavBounds cell = TOK::PolygonBounds(TOK::Nav().bucketCells[b]);
+    const TOK::NavBounds cell = TOK::PolygonBounds(TOK::Nav().m_bucketCells[b]);
     mesh.m_current[b].push_back(NavPolygonOf({{cell.minX, cell.minY, 500}, {cell.maxX, cell.minY, 500},
                                               {cell.maxX, cell.maxY, 500}, {cell.minX, cell.maxY, 500}}, -1));
     const auto surfaces = [&] {

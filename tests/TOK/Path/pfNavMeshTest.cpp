@@ -9,7 +9,7 @@ protected:
     void SetUp() override
     {
         NavFixture::SetUp();
-        TOK::NavPolygonList& cells = TOK::Nav().bucketCells;
+        TOK::NavPolygonList& cells = TOK::Nav().m_bucketCells;
         cells.push_back(NavPolygonOf({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, 0));
         cells.push_back(NavPolygonOf({{100, 0, 0}, {200, 0, 0}, {200, 100, 0}, {100, 100, 0}}, 1));
     }

@@ -50,7 +50,7 @@ TEST_F(NavVertexPool, NearPointsIgnoreHeight)
 TEST_F(NavVertexPool, CompactionKeepsUsedPointsAndWeldsThemAgain)
 {
     TOK::NavGlobals& nav = TOK::Nav();
-    TOK::NavPolygonList& bucket = nav.meshes[0].m_current[5];
+    TOK::NavPolygonList& bucket = nav.m_meshes[0].m_current[5];
     bucket.push_back(NavPolygonOf({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}}));
     FindOrAddNavVertex(500, 500, 0);  // unused
     // Two points 2 apart, added apart because the hash was reset in between.

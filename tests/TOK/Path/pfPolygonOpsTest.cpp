@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         NavFixture::SetUp();
-        TOK::Nav().ground = NavPolygonOf(Square(0, 0, 100000), 0);
+        TOK::Nav().m_ground = NavPolygonOf(Square(0, 0, 100000), 0);
     }
 };
 
@@ -135,10 +135,10 @@ TEST_F(PolygonOps, OffsetCutsEveryCorner)
     EXPECT_TRUE(SameRing({grown.Point(0), grown.Point(1), grown.Point(2)}, {{-10, 0}, {-c, -c}, {0, -10}}, 0.001f))
         << RingText(RingOf(grown));
     EXPECT_TRUE(IsConvexRing(RingOf(grown)));
-    TOK::Nav().outlines = {NavPolygonOf(Square(0, 0, 100))};
+    TOK::Nav().m_outlines = {NavPolygonOf(Square(0, 0, 100))};
     TOK::OffsetPolygonList(10);
-    ASSERT_EQ(TOK::Nav().grownOutlines.size(), 1u);
-    EXPECT_EQ(TOK::Nav().grownOutlines[0].m_vertices, grown.m_vertices);
+    ASSERT_EQ(TOK::Nav().m_grownOutlines.size(), 1u);
+    EXPECT_EQ(TOK::Nav().m_grownOutlines[0].m_vertices, grown.m_vertices);
 }
 
 TEST_F(PolygonOps, RelationOfTouchingAndNestedPolygons)
@@ -200,7 +200,7 @@ TEST_F(PolygonOps, TiltTurnsAboutTheCrossingOfTheSegment)
 TEST_F(PolygonOps, UnfoldLaysATiltedSquareFlat)
 {
     NavPolygon a = NavPolygonOf(kTilted, -1);
-    const NavPolygon flat = TOK::TransformPolygon(a, TOK::Unfold(TOK::Nav().ground, a));
+    const NavPolygon flat = TOK::TransformPolygon(a, TOK::Unfold(TOK::Nav().m_ground, a));
     for (uint32_t i = 0; i < flat.Size(); ++i)
         EXPECT_NEAR(flat.Point(i).z, 0.0f, 0.01f) << RingText(RingOf(flat));
     EXPECT_NEAR(RingArea(RingOf(flat)), 100 * 100 * std::sqrt(2.0), 5);
