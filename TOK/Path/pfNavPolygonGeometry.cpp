@@ -184,7 +184,9 @@ void RemoveCollinearVertices(std::vector<uint32_t>& indices)
     for (size_t i = 0; i < n; ++i) {
         const NavPoint& prev = NavVertex(i == 0 ? ring[n - 1] : kept ? indices[kept - 1] : ring[0]);
         const NavPoint& cur = NavVertex(ring[i]);
-        const NavPoint& next = NavVertex(ring[(i + 1) % n]);
+        // The last corner's next is the first one kept: judged against a
+        // dropped first corner, two near-collinear corners could both go.
+        const NavPoint& next = NavVertex(i + 1 < n ? ring[i + 1] : kept ? indices[0] : ring[0]);
         const bool bDrop = NearLine(next, cur, prev, 1.0f) && WithinSegmentExtent(prev, cur, next, kExtentTolerance) &&
                            cur.z == prev.z && cur.z == next.z;
         if (!bDrop) indices[kept++] = ring[i];

@@ -16,7 +16,9 @@ bool SegmentPlaneCrossing(uint32_t a, uint32_t b, const NavPlane& plane, uint32_
     float t = 0;
     if (!LinePlaneIntersection(pa, pb, plane, crossing, t) || t > 1.0f) return false;
     const uint32_t welded = FindOrAddNavVertex(crossing);
-    if ((welded != b && !WithinSegmentExtent3D(pa, crossing, pb, 0.0f)) || welded == a) return false;
+    // A crossing within welding distance of a is a itself: dropping it would
+    // cost the part beyond the plane that corner.
+    if (welded != a && welded != b && !WithinSegmentExtent3D(pa, crossing, pb, 0.0f)) return false;
     x = welded;
     return true;
 }

@@ -9,7 +9,7 @@
 namespace TOK {
 
 // Where edge a-b (pool indices) meets the plane, welded; b itself when it
-// lies on the plane. False past b, or when the point welds to a.
+// lies on the plane, a or b when the crossing welds to them. False past b.
 bool SegmentPlaneCrossing(uint32_t a, uint32_t b, const NavPlane& plane, uint32_t& x);
 // Each part of the source's kind; a part of fewer than 3 corners stays empty.
 void SplitPolygonByPlane(const NavPolygon& polygon, const NavPlane& plane, NavPolygon& positive, NavPolygon& negative);

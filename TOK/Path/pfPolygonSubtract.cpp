@@ -1,6 +1,7 @@
 #include "TOK/Path/pfPolygonSubtract.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "TOK/Path/pfConvexPieces.h"
 #include "TOK/Path/pfNavMesh.h"
@@ -71,13 +72,40 @@ double TotalArea(const NavPolygonList& list)
     return sum;
 }
 
-// The traced pieces must be convex and cover what cutting by the cutter's
-// planes leaves, within a band of welding width along a's boundary; a trace
-// can miss a loop of the cutter (a hole touching a's boundary in one point).
-bool TraceIsSound(const NavPolygonList& traced, const NavPolygonList& cut, const NavPolygon& a)
+// The least distance of p inside the convex ring's edges; negative outside.
+float DepthInside(const NavPolygon& ring, const NavPoint& p)
 {
-    for (const NavPolygon& piece : traced)
-        if (piece.Size() < 3 || !IsConvexCCW(piece)) return false;
+    float depth = 3.4e38f;
+    for (uint32_t i = 0; i < ring.Size(); ++i) {
+        const NavPoint a = ring.Point(i), edge = NextVertex(ring, i) - a;
+        const float len = Length2D(edge);
+        if (len > 0) depth = std::min(depth, (edge.x * (p.y - a.y) - edge.y * (p.x - a.x)) / len);
+    }
+    return depth;
+}
+
+bool Overlap(const NavPolygon& piece, const NavPolygon& b)
+{
+    for (uint32_t i = 0; i < b.Size(); ++i)
+        if (DepthInside(piece, b.Point(i)) > kWeldDistance) return true;
+    for (uint32_t i = 0; i < piece.Size(); ++i) {
+        if (DepthInside(b, piece.Point(i)) > kWeldDistance) return true;
+        for (uint32_t j = 0; j < b.Size(); ++j)
+            if (SegmentsCrossProperly(piece.Point(i), NextVertex(piece, i), b.Point(j), NextVertex(b, j))) return true;
+    }
+    return false;
+}
+
+// The traced pieces must be convex, within a and clear of b, and cover what
+// cutting by b's planes leaves, within a band of welding width along a's
+// boundary. A trace can go astray where the boundaries only touch.
+bool TraceIsSound(const NavPolygonList& traced, const NavPolygonList& cut, const NavPolygon& a, const NavPolygon& b)
+{
+    for (const NavPolygon& piece : traced) {
+        if (piece.Size() < 3 || !IsConvexCCW(piece) || Overlap(piece, b)) return false;
+        for (uint32_t i = 0; i < piece.Size(); ++i)
+            if (DepthInside(a, piece.Point(i)) < -kWeldDistance) return false;
+    }
     return std::fabs(TotalArea(traced) - TotalArea(cut)) <= kWeldDistance * PolygonPerimeter(a);
 }
 
@@ -103,7 +131,7 @@ void SubtractPolygon(NavPolygon& a, NavPolygon& b, NavPolygonList& out)
         NavPolygonList traced, cut;
         ClipPolygonDifference(a, b, traced);
         ClipByConvexPolygon(a, b, cut);
-        NavPolygonList& sound = TraceIsSound(traced, cut, a) ? traced : cut;
+        NavPolygonList& sound = TraceIsSound(traced, cut, a, b) ? traced : cut;
         out.insert(out.end(), sound.begin(), sound.end());
         return;
     }

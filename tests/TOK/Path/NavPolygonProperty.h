@@ -24,9 +24,12 @@ inline NavRing RandomConvexRing(const NumberSource& next, int32_t cx, int32_t cy
     const int32_t radius = 10 + int32_t(next() % 5000);
     const int count = 3 + int(next() % 6);
     std::vector<std::pair<int64_t, int64_t>> points;
-    for (int k = 0; k < count; ++k)
-        points.emplace_back(cx + int32_t(next() % uint32_t(2 * radius + 1)) - radius,
-                            cy + int32_t(next() % uint32_t(2 * radius + 1)) - radius);
+    for (int k = 0; k < count; ++k) {
+        // One statement each: argument order is unspecified, and every compiler must draw the same points.
+        const int64_t x = cx + int32_t(next() % uint32_t(2 * radius + 1)) - radius;
+        const int64_t y = cy + int32_t(next() % uint32_t(2 * radius + 1)) - radius;
+        points.emplace_back(x, y);
+    }
     std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
     const auto cross = [](auto o, auto a, auto b) {
