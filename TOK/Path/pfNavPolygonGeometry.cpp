@@ -175,22 +175,55 @@ void RemoveRepeatedVertices(NavPolygon& polygon)
     polygon.ResetCaches();
 }
 
+namespace {
+
+bool IsCollinearCorner(const NavPoint& prev, const NavPoint& cur, const NavPoint& next)
+{
+    return NearLine(next, cur, prev, 1.0f) && WithinSegmentExtent(prev, cur, next, kExtentTolerance) &&
+           cur.z == prev.z && cur.z == next.z;
+}
+
+// The corner farthest from the chord of its neighbours: surely a corner.
+size_t SharpestCorner(const std::vector<uint32_t>& ring)
+{
+    const size_t n = ring.size();
+    size_t best = 0;
+    float bestDepth = -1;
+    for (size_t i = 0; i < n; ++i) {
+        const NavPoint prev = NavVertex(ring[(i + n - 1) % n]), cur = NavVertex(ring[i]), next = NavVertex(ring[(i + 1) % n]);
+        const NavPoint chord = next - prev;
+        const float len = Length2D(chord);
+        const float depth = len > 0 ? std::fabs(chord.x * (cur.y - prev.y) - chord.y * (cur.x - prev.x)) / len : 0;
+        if (depth > bestDepth) bestDepth = depth, best = i;
+    }
+    return best;
+}
+
+} // namespace
+
 void RemoveCollinearVertices(std::vector<uint32_t>& indices)
 {
     const size_t n = indices.size();
     if (n == 0) return;
     const std::vector<uint32_t> ring = indices;
-    size_t kept = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const NavPoint& prev = NavVertex(i == 0 ? ring[n - 1] : kept ? indices[kept - 1] : ring[0]);
-        const NavPoint& cur = NavVertex(ring[i]);
-        // The last corner's next is the first one kept: judged against a
-        // dropped first corner, two near-collinear corners could both go.
-        const NavPoint& next = NavVertex(i + 1 < n ? ring[i + 1] : kept ? indices[0] : ring[0]);
-        const bool bDrop = NearLine(next, cur, prev, 1.0f) && WithinSegmentExtent(prev, cur, next, kExtentTolerance) &&
-                           cur.z == prev.z && cur.z == next.z;
-        if (!bDrop) indices[kept++] = ring[i];
+    // Each corner is judged against the last one kept before it. The walk
+    // starts at a sure corner, so that the first judgement does not rest on a
+    // neighbour dropped later (two near-collinear corners could both go), and
+    // the result keeps the ring's own order.
+    const size_t start = SharpestCorner(ring);
+    std::vector<bool> keep(n, false);
+    size_t last = (start + n - 1) % n, first = n;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (start + k) % n;
+        const size_t next = k + 1 < n ? (i + 1) % n : first < n ? first : start;
+        if (IsCollinearCorner(NavVertex(ring[last]), NavVertex(ring[i]), NavVertex(ring[next]))) continue;
+        keep[i] = true;
+        last = i;
+        if (first == n) first = i;
     }
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (keep[i]) indices[kept++] = ring[i];
     indices.resize(kept);
 }
 

@@ -39,8 +39,8 @@ uint32_t LeftmostVertex(const NavPolygon& polygon);
 void FarthestVertexPair(const std::vector<uint32_t>& indices, uint32_t& i, uint32_t& j);
 // Drops every corner equal to the one before it in the ring.
 void RemoveRepeatedVertices(NavPolygon& polygon);
-// Drops every corner that lies on a level straight run between its neighbours
-// (the last corner's next neighbour is the first one kept).
+// Drops every corner that lies on a level straight run between the last
+// corner kept before it and the one after it.
 void RemoveCollinearVertices(std::vector<uint32_t>& indices);
 
 // Orders vertex indices by polar angle around a centre.

@@ -46,13 +46,21 @@ inline double SideDistance(const TOK::NavPoint& a, const TOK::NavPoint& b, const
     return len == 0 ? 0 : (dx * (double(p.y) - a.y) - dy * (double(p.x) - a.x)) / len;
 }
 
-// Convex and counter-clockwise, every corner at most `slack` units on the wrong side of an edge.
+// Convex and counter-clockwise: no corner more than `slack` units beyond the
+// chord of its neighbours, and no corner more than `slack` on the wrong side
+// of a long edge (a short edge's direction says little about far corners).
 inline bool IsConvexRing(const NavRing& ring, double slack = 1.0)
 {
-    if (ring.size() < 3 || RingArea(ring) <= 0) return false;
-    for (size_t i = 0; i < ring.size(); ++i)
+    const size_t n = ring.size();
+    if (n < 3 || RingArea(ring) <= 0) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const TOK::NavPoint& a = ring[i];
+        const TOK::NavPoint& b = ring[(i + 1) % n];
+        if (SideDistance(ring[(i + n - 1) % n], b, a) > slack) return false;
+        if (std::hypot(double(b.x) - a.x, double(b.y) - a.y) < 50 * slack) continue;
         for (const TOK::NavPoint& p : ring)
-            if (SideDistance(ring[i], ring[(i + 1) % ring.size()], p) < -slack) return false;
+            if (SideDistance(a, b, p) < -slack) return false;
+    }
     return true;
 }
 

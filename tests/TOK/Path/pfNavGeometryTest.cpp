@@ -1,5 +1,6 @@
 // The navigation predicates just inside and just outside their tolerances,
 // and their tie rules.
+#include <algorithm>
 #include <cmath>
 
 #include "TOK/Path/pfNavPolygonGeometry.h"
@@ -174,13 +175,15 @@ TEST_F(NavPolygonGeometry, RepeatedAndCollinearCorners)
     // (5, 0) goes; (5, 10) is raised, so it stays.
     EXPECT_EQ(line.size(), 5u);
     EXPECT_EQ(TOK::NavVertex(line[1]), (NavPoint{10, 0}));
-    // The first corner goes (on the line from the second to the last), and the
-    // last, judged against the second rather than the dropped first, stays.
-    std::vector<uint32_t> wrap = NavPolygonOf({{54193.058594f, 45446.433594f}, {53713.621094f, 45191.21875f},
+    // Two corners 3.3 apart, each within 2 of the line from the other to its far
+    // neighbour: one of them goes, never both, and the true corners stay.
+    std::vector<uint32_t> pair = NavPolygonOf({{54193.058594f, 45446.433594f}, {53713.621094f, 45191.21875f},
                                                {53863.21875f, 45118.5f}, {54780, 45394}, {54196, 45448}}).m_vertices;
-    TOK::RemoveCollinearVertices(wrap);
-    ASSERT_EQ(wrap.size(), 4u);
-    EXPECT_EQ(TOK::NavVertex(wrap[3]), (NavPoint{54196, 45448}));
+    const std::vector<uint32_t> corners{pair[1], pair[2], pair[3]};
+    TOK::RemoveCollinearVertices(pair);
+    ASSERT_EQ(pair.size(), 4u);
+    for (uint32_t corner : corners)
+        EXPECT_NE(std::find(pair.begin(), pair.end(), corner), pair.end());
 }
 
 TEST_F(NavPolygonGeometry, AngleOrders)
