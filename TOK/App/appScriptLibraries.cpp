@@ -2,6 +2,7 @@
 
 #include "BAS/Core/crDebug.h"
 #include "TOK/App/appGameApp.h"
+#include "TOK/App/appMultiUserLib.h"
 #include "TOK/App/appScriptState.h"
 #include "TOK/App/appUserPaths.h"
 #include "TOK/World/geObjectScript.h"
@@ -91,7 +92,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {14, "map", "library game: realm functions", nullptr},
     {15, "game objects", "library game: object queries", nullptr},
     {16, "script binding", "library XInput", RegisterXInputLib},
-    {17, "application", "library MultiUser", nullptr},
+    {17, "application", "library MultiUser", OpenMultiUserLib},
     {18, "application", "library options", nullptr},
     {19, "script binding", "RegisterBacktraceLib", RegisterBacktraceLib},
     {20, "application", "library game: key bindings", nullptr},
