@@ -9,6 +9,7 @@
 #include "TOK/App/appResourceLog.h"
 #include "TOK/App/appResourceLogLib.h"
 #include "Platform/Process/NamedMutex.h"
+#include "TOK/App/appHighScoreLib.h"
 #include "TOK/App/appMessageBox.h"
 #include "TOK/App/appScriptLibraries.h"
 #include "TOK/Script/luaState.h"
@@ -18,7 +19,7 @@ namespace {
 // The game's own tables; each fills its row when it is built.
 constexpr ScriptLibraryRow kGameRows[] = {
     {1, "application", "library game: construction geometry", OpenConstructionFunctions},
-    {2, "application", "library HighScore", nullptr},
+    {2, "application", "library HighScore", OpenHighScoreLib},
     {3, "application", "library game: flocking", OpenBoidFunctions},
     {4, "application", "library game: resource log", OpenResourceLogFunctions},
 };
