@@ -3,6 +3,7 @@
 #include "BAS/Core/crDebug.h"
 #include "TOK/App/appGameApp.h"
 #include "TOK/App/appMultiUserLib.h"
+#include "TOK/App/appNetworkLib.h"
 #include "TOK/App/appScriptState.h"
 #include "TOK/App/appUserPaths.h"
 #include "TOK/World/geObjectScript.h"
@@ -108,7 +109,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {30, "pathfinding", "RegisterPathScriptFunctions", nullptr},
     {31, "pathfinding", "RegisterCollisionScriptFunctions", nullptr},
     {32, "pathfinding", "library nav", nullptr},
-    {33, "application", "library Network", nullptr},
+    {33, "application", "library Network", OpenNetworkLib},
     {34, "render core", "library gfx", nullptr},
     {35, "editor", "library editor", nullptr},
     {36, "editor", "RegisterEditorTables", nullptr},
