@@ -194,4 +194,30 @@ end
               std::vector<std::string>(drawnBefore.begin(), drawnBefore.begin() + long(uCommon)));
 }
 
+TEST_F(Vellora2Game, TheSampleLogsItsWoodAndScoresTheTicksPlayed)
+{
+    AddSaveGameHooks(R"(
+function terminal.OnRender()
+  local state = game.SampleState
+  if state and state.tick >= 25 and not written then
+    written = true
+    local held, made, used = game.__ResourceLogGetAbsolute(game.GameTime(), 1)
+    write('wood.txt', held .. ' ' .. made .. ' ' .. used)
+    quit()
+  end
+end
+)");
+    RunResult run = Run();
+    ASSERT_EQ(run.iExitCode, 0) << run.strStderr;
+    const std::vector<std::string> wood = Lines(UserFile("wood.txt"));
+    ASSERT_EQ(wood.size(), 1u) << Logs();
+    // The ticks of the last second, both ends counted: three made and one
+    // used in each of the eleven.
+    EXPECT_EQ(wood[0].substr(wood[0].find(' ')), " 33 11") << wood[0];
+    EXPECT_NE(wood[0].substr(0, wood[0].find(' ')), "0") << wood[0];
+    // The mission's end registered the ticks played for map 1.
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() / "Users/highscore1.dat")) << Logs();
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() / "Users/1/user.ini"));
+}
+
 } // namespace
