@@ -79,7 +79,8 @@ struct Reader {
 
     bool Table(int iDepth)
     {
-        if (iDepth >= kMaxTableNesting || !Has(1) || !lua_checkstack(L, 4))
+        // Room for the table, a key, a value and a resolver's lookups.
+        if (iDepth >= kMaxTableNesting || !Has(1) || !lua_checkstack(L, 8))
             return false;
         lua_newtable(L);
         while (pData[uPosition] != kTableEnd) {

@@ -157,8 +157,13 @@ void WriteHandleObject(lua_State* L, int iTable, std::string& out)
 
 void WriteValue(lua_State* L, int iIndex, std::string& out, int iDepth);
 
+// Room for the handle test and for one level's key and value.
+constexpr int kStackPerTable = 8;
+
 void WriteTable(lua_State* L, int iTable, std::string& out, int iDepth)
 {
+    if (!lua_checkstack(L, kStackPerTable))
+        luaL_error(L, "Network.Serialize: stack overflow");
     if (IsHandleObject(L, iTable)) {
         WriteHandleObject(L, iTable, out);
         return;
@@ -166,8 +171,6 @@ void WriteTable(lua_State* L, int iTable, std::string& out, int iDepth)
     // A table holding itself would have no end.
     if (iDepth >= kMaxTableNesting)
         luaL_error(L, "Network.Serialize: tables nested deeper than %d", kMaxTableNesting);
-    if (!lua_checkstack(L, 4))
-        luaL_error(L, "Network.Serialize: stack overflow");
     out += char(kTableStart);
     lua_pushnil(L);
     while (lua_next(L, iTable)) {

@@ -30,7 +30,8 @@ int Unserialize(lua_State* L)
     const auto* pData = reinterpret_cast<const uint8_t*>(pText);
     size_t uPosition = 0;
     int iRead = 0;
-    while (lua_checkstack(L, 2) && TOK::Net::NetUnserializeValue(L, pData, uSize, uPosition))
+    // Each value read stays; a resolver needs a few more slots above it.
+    while (lua_checkstack(L, 6) && TOK::Net::NetUnserializeValue(L, pData, uSize, uPosition))
         ++iRead;
     return iRead;
 }
