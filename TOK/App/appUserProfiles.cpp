@@ -130,7 +130,14 @@ void WriteStringList(BAS::IIni& ini, const char* szSection, const std::vector<st
 
 void ReadUserProfile(UserProfile& profile, const std::string& strFolder)
 {
-    BAS::RCPtr<BAS::IIni> pIni = BAS::LoadIniFile(UserIniPath(strFolder).c_str());
+    // A file that cannot be read (a damaged compressed one) reads as one
+    // without keys: the profile and its folder stay.
+    BAS::RCPtr<BAS::IIni> pIni;
+    try {
+        pIni = BAS::LoadIniFile(UserIniPath(strFolder).c_str());
+    } catch (const BAS::Exception&) {
+        pIni = BAS::CreateIni();
+    }
     profile.strFolder = strFolder;
     auto text = [&](const char* szKey) {
         const char* szValue = pIni->Get("user", szKey);

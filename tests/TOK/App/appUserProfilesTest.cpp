@@ -96,13 +96,21 @@ TEST_F(UserProfiles, OddFoldersAndAStaleCurrentIni)
     EXPECT_EQ(Eval("MultiUser.GetUser('x')"), "false");
 }
 
-TEST_F(UserProfiles, DamagedListSizesStayWithinTheSection)
+TEST_F(UserProfiles, DamagedFilesAndListSizesReadAsFarAsTheyGo)
 {
     std::filesystem::create_directories(Users() / "4");
     BAS::WriteStringToFile("AppData/Users/4/user.ini",
                            "[user]\nname=Four\n[data1]\nsize=-3\n0=a\n[data2]\nsize=2000000000\n0=a\n1=b\n");
+    // A compressed user.ini cut short reads as one without keys.
+    MakeProfile("AppData/Users/5", "Five");
+    const std::string strWhole = ReadHostFile((Users() / "5/user.ini").string());
+    MakeFile((Users() / "5/user.ini").string(), strWhole.substr(0, strWhole.size() / 2));
     LoadUserProfiles();
-    ASSERT_EQ(g_UserProfiles.size(), 1u);
+    ASSERT_EQ(g_UserProfiles.size(), 2u);
+    if (g_UserProfiles[0].strFolder != "AppData/Users/4")
+        std::swap(g_UserProfiles[0], g_UserProfiles[1]);
+    EXPECT_EQ(g_UserProfiles[1].strFolder, "AppData/Users/5");
+    EXPECT_EQ(g_UserProfiles[1].seeds, std::vector<int32_t>(25, 0));
     EXPECT_TRUE(g_UserProfiles[0].data1.empty());
     EXPECT_EQ(g_UserProfiles[0].data2.size(), 3u);
     EXPECT_EQ(g_UserProfiles[0].data2[1], "b");
