@@ -90,6 +90,17 @@ void DeleteProfileFolder(const std::string& strFolder)
         BAS_THROW(BAS::FS::ExAccessDenied);
 }
 
+// A file that cannot be read (a damaged compressed one) reads as one without
+// keys: the profiles and their folders stay.
+BAS::RCPtr<BAS::IIni> LoadIniOrEmpty(const char* szPath)
+{
+    try {
+        return BAS::LoadIniFile(szPath);
+    } catch (const BAS::Exception&) {
+        return BAS::CreateIni();
+    }
+}
+
 } // namespace
 
 void NewUserProfile(UserProfile& profile)
@@ -130,14 +141,7 @@ void WriteStringList(BAS::IIni& ini, const char* szSection, const std::vector<st
 
 void ReadUserProfile(UserProfile& profile, const std::string& strFolder)
 {
-    // A file that cannot be read (a damaged compressed one) reads as one
-    // without keys: the profile and its folder stay.
-    BAS::RCPtr<BAS::IIni> pIni;
-    try {
-        pIni = BAS::LoadIniFile(UserIniPath(strFolder).c_str());
-    } catch (const BAS::Exception&) {
-        pIni = BAS::CreateIni();
-    }
+    BAS::RCPtr<BAS::IIni> pIni = LoadIniOrEmpty(UserIniPath(strFolder).c_str());
     profile.strFolder = strFolder;
     auto text = [&](const char* szKey) {
         const char* szValue = pIni->Get("user", szKey);
@@ -237,7 +241,7 @@ void LoadUserProfiles()
     if (g_UserProfiles.empty())
         AddNewUserProfile();
     if (BAS::FSExists(kCurrentIni)) {
-        BAS::RCPtr<BAS::IIni> pCurrent = BAS::LoadIniFile(kCurrentIni);
+        BAS::RCPtr<BAS::IIni> pCurrent = LoadIniOrEmpty(kCurrentIni);
         const char* szPlayer = pCurrent->Get("current", "player");
         g_ActiveUser = 0;
         for (size_t i = 0; szPlayer && i < g_UserProfiles.size(); ++i)
