@@ -2,7 +2,6 @@
 
 #include "TOK/App/appResourceLog.h"
 #include "TOK/App/appResourceLogGraph.h"
-#include "TOK/Script/luaArgumentReader.h"
 #include "TOK/Script/luaReadOrReport.h"
 #include "TOK/Script/luaValuePushers.h"
 #include "TOK/World/geGameObject.h"

@@ -9,9 +9,9 @@
 #include "BAS/Core/crHttpPost.h"
 #include "BAS/Files/fsGlobal.h"
 #include "TOK/App/appConsoleQueue.h"
-#include "TOK/Script/luaArgumentReader.h"
 #include "TOK/Script/luaReadOrReport.h"
 #include "TOK/Script/luaValuePushers.h"
+#include "TOK/Script/luaValueReaders.h"
 
 namespace {
 
