@@ -4,7 +4,8 @@
 // folder is touched; a link given as the folder is removed alone.
 namespace Platform {
 
-// False, with errno set, when anything could not be removed.
+// False, with errno set, when anything could not be removed; a path that
+// is not there is already removed.
 bool RemoveTree(const char* szHostPath);
 
 } // namespace Platform

@@ -140,8 +140,11 @@ TEST_F(UserProfiles, DeletionsAroundTheActiveProfile)
     EXPECT_EQ(g_UserProfiles[1].strFolder, strActive);
     EXPECT_FALSE(std::filesystem::exists(Users() / strVictim.substr(14)));
     EXPECT_TRUE(std::filesystem::exists(m_root / "outside/keep.txt"));
+    // A folder already gone takes only its record with it.
+    std::filesystem::remove_all(Users() / g_UserProfiles[1].strFolder.substr(14));
     DeleteUserProfile(1);
     EXPECT_EQ(g_ActiveUser, 0);
+    EXPECT_EQ(g_UserProfiles.size(), 1u);
     EXPECT_EQ(Read("AppData/Users/current.ini"), strCurrentIni);
     DeleteUserProfile(0);
     EXPECT_TRUE(g_UserProfiles.empty());
