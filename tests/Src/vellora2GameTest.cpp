@@ -211,10 +211,14 @@ end
     ASSERT_EQ(run.iExitCode, 0) << run.strStderr;
     const std::vector<std::string> wood = Lines(UserFile("wood.txt"));
     ASSERT_EQ(wood.size(), 1u) << Logs();
-    // The ticks of the last second, both ends counted: three made and one
-    // used in each of the eleven.
-    EXPECT_EQ(wood[0].substr(wood[0].find(' ')), " 33 11") << wood[0];
-    EXPECT_NE(wood[0].substr(0, wood[0].find(' ')), "0") << wood[0];
+    // The ticks of the last second, ten or eleven as the frame falls
+    // between them: three made and one used in each; some wood held.
+    std::istringstream numbers(wood[0]);
+    int iHeld = 0, iMade = 0, iUsed = 0;
+    numbers >> iHeld >> iMade >> iUsed;
+    EXPECT_GT(iHeld, 0) << wood[0];
+    EXPECT_EQ(iMade, 3 * iUsed) << wood[0];
+    EXPECT_TRUE(iUsed == 10 || iUsed == 11) << wood[0];
     // The mission's end registered the ticks played for map 1.
     EXPECT_TRUE(std::filesystem::exists(UserFolder() / "Users/highscore1.dat")) << Logs();
     EXPECT_TRUE(std::filesystem::exists(UserFolder() / "Users/1/user.ini"));
