@@ -6,7 +6,10 @@
 #include "Src/appBoids.h"
 #include "Src/appConstructionLib.h"
 #include "Src/appGameEnumFlags.h"
+#include "TOK/App/appResourceLog.h"
+#include "TOK/App/appResourceLogLib.h"
 #include "Platform/Process/NamedMutex.h"
+#include "TOK/App/appHighScoreLib.h"
 #include "TOK/App/appMessageBox.h"
 #include "TOK/App/appScriptLibraries.h"
 #include "TOK/Script/luaState.h"
@@ -16,19 +19,35 @@ namespace {
 // The game's own tables; each fills its row when it is built.
 constexpr ScriptLibraryRow kGameRows[] = {
     {1, "application", "library game: construction geometry", OpenConstructionFunctions},
-    {2, "application", "library HighScore", nullptr},
+    {2, "application", "library HighScore", OpenHighScoreLib},
     {3, "application", "library game: flocking", OpenBoidFunctions},
-    {4, "application", "library game: resource log", nullptr},
+    {4, "application", "library game: resource log", OpenResourceLogFunctions},
 };
 
 } // namespace
 
+CVellora2App::~CVellora2App()
+{
+    if (g_pResourceLog == m_pResourceLog)
+        g_pResourceLog = nullptr;
+    delete m_pResourceLog;
+}
+
 bool CVellora2App::Init(const char* szAppName)
 {
     bool bStarted = CGameApp::Init(szAppName);
-    if (bStarted)
-        TOK::LogSkippedStep("the resource log (CreateResourceLog)");
+    if (bStarted) {
+        m_pResourceLog = TOK::CreateResourceLog();
+        g_pResourceLog = m_pResourceLog;
+    }
     return bStarted;
+}
+
+// Exactly the log's own form: no class code, tag or length before it.
+void CVellora2App::Persist(BAS::IPersistStream& stream)
+{
+    if (m_pResourceLog)
+        m_pResourceLog->Persist(stream);
 }
 
 void CVellora2App::RegisterLua()

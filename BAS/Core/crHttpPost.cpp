@@ -10,8 +10,8 @@ std::string& HttpPostRequestBody()
     return s_strBody;
 }
 
-CHttpPost::CHttpPost(const std::string& strHost)
-    : m_strUrl("http://" + strHost + kScoreSubmitPath), m_strBody(HttpPostRequestBody())
+CHttpPost::CHttpPost(const std::string& strServer)
+    : m_strUrl(strServer + kScoreSubmitPath), m_strBody(HttpPostRequestBody())
 {
 }
 

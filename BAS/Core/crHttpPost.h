@@ -9,8 +9,7 @@
 
 namespace BAS {
 
-// The score server; a setting of ours. The path is fixed.
-inline constexpr const char* kScoreHost = "scores.corvane-games.example";
+// The path on the score server, whose address is a setting.
 inline constexpr const char* kScoreSubmitPath = "/vellora2/submit.php";
 
 // The form bytes of the next sender, as the caller prepared them.
@@ -18,8 +17,8 @@ std::string& HttpPostRequestBody();
 
 class CHttpPost {
 public:
-    // The host may carry a port ("host:port").
-    explicit CHttpPost(const std::string& strHost = kScoreHost);
+    // The server as "scheme://host[:port]"; the path follows it.
+    explicit CHttpPost(const std::string& strServer);
     ~CHttpPost() { m_job.Stop(); }
     CHttpPost(const CHttpPost&) = delete;
     CHttpPost& operator=(const CHttpPost&) = delete;

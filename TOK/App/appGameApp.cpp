@@ -24,6 +24,7 @@
 #include "TOK/App/appScriptLibraries.h"
 #include "TOK/App/appStartupIni.h"
 #include "TOK/App/appUserPaths.h"
+#include "TOK/App/appUserProfiles.h"
 #include "TOK/World/geHandle.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/Script/luaRunScript.h"
@@ -143,7 +144,7 @@ void CGameApp::InitApplication()
     BAS::CreateTranslationTable();
     StartControllerInput();
     RegisterLua();
-    LogSkippedStep("the user profiles (LoadUserProfiles)");
+    LoadUserProfiles();
     RecordLastRun(*g_pVersion, "config.ini", g_AppName.c_str());
     BAS::ReadDebugSettings();
     BAS::FsChangeMonitor::Create({"AppData/ShaderCache"});

@@ -55,6 +55,12 @@ public:
     virtual void RenderFrameWithoutRealm() = 0;
     virtual void SetCursorFile(const std::string& strFile) = 0;
 
+    // The UI layer's line command, queued for the frame; points carry no
+    // height. Until the UI layer exists nothing is drawn.
+    virtual void DrawUILine(int32_t /*iX0*/, int32_t /*iY0*/, int32_t /*iX1*/, int32_t /*iY1*/, uint32_t /*uColour*/)
+    {
+    }
+
     void AddHook(IRenderHook* pHook) { m_hooks.push_back(pHook); }
     void RemoveHook(IRenderHook* pHook) { std::erase(m_hooks, pHook); }
 

@@ -2,6 +2,8 @@
 
 #include "BAS/Core/crDebug.h"
 #include "TOK/App/appGameApp.h"
+#include "TOK/App/appMultiUserLib.h"
+#include "TOK/App/appNetworkLib.h"
 #include "TOK/App/appScriptState.h"
 #include "TOK/App/appUserPaths.h"
 #include "TOK/World/geObjectScript.h"
@@ -91,7 +93,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {14, "map", "library game: realm functions", nullptr},
     {15, "game objects", "library game: object queries", nullptr},
     {16, "script binding", "library XInput", RegisterXInputLib},
-    {17, "application", "library MultiUser", nullptr},
+    {17, "application", "library MultiUser", OpenMultiUserLib},
     {18, "application", "library options", nullptr},
     {19, "script binding", "RegisterBacktraceLib", RegisterBacktraceLib},
     {20, "application", "library game: key bindings", nullptr},
@@ -107,7 +109,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {30, "pathfinding", "RegisterPathScriptFunctions", nullptr},
     {31, "pathfinding", "RegisterCollisionScriptFunctions", nullptr},
     {32, "pathfinding", "library nav", nullptr},
-    {33, "application", "library Network", nullptr},
+    {33, "application", "library Network", OpenNetworkLib},
     {34, "render core", "library gfx", nullptr},
     {35, "editor", "library editor", nullptr},
     {36, "editor", "RegisterEditorTables", nullptr},

@@ -7,6 +7,7 @@
 #include "TOK/World/geRealm.h"
 #include "TOK/World/geRealmsBrowser.h"
 #include "TOK/Script/luaArgumentReader.h"
+#include "TOK/Script/luaDownloadGlobals.h"
 #include "TOK/Script/luaValuePushers.h"
 #include "lua.h"
 
@@ -123,6 +124,12 @@ const luaL_Reg g_LuaWorldFunctions[] = {
     {"IsChangingWorld", IsChangingWorld},
     {"quit", Quit},
     {"IsQuitInProcess", IsQuitInProcess},
+    {"DownloadBegin", LuaDownloadBegin},
+    {"DownloadStatus", LuaDownloadStatus},
+    {"DownloadEnd", LuaDownloadEnd},
+    {"ReportBugBegin", LuaReportBugBegin},
+    {"ReportBugStatus", LuaReportBugStatus},
+    {"ReportBugEnd", LuaReportBugEnd},
     {nullptr, nullptr},
 };
 

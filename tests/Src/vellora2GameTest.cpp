@@ -146,7 +146,10 @@ function terminal.OnRender()
     function game.OnSave() at_save, saved_tick = #Draws, game.SampleState.tick DumpGame('saved.txt') end
   end
   local tick = game.SampleState and game.SampleState.tick or 0
-  if frames > 1 and not at_save and tick >= 5 then QuickSave('AppData/e2e.save') end
+  if frames > 1 and not at_save and tick >= 5 then
+    game.__ResourceLogAddGlobal(77, 1, 555)
+    QuickSave('AppData/e2e.save')
+  end
   if at_save and tick >= saved_tick + 10 then WriteDraws('draws_saved.txt', at_save + 1) quit() end
 end
 )");
@@ -159,7 +162,10 @@ local loaded_tick
 function terminal.OnRender()
   frames = frames + 1
   if frames == 1 then
-    function game.OnLoad() loaded_tick = game.SampleState.tick Draws = {} DumpGame('loaded.txt') end
+    function game.OnLoad()
+      loaded_tick = game.SampleState.tick Draws = {} DumpGame('loaded.txt')
+      write('held.txt', tostring(game.__ResourceLogGetAbsolute(77, 1)))
+    end
   end
   if frames == 2 then QuickLoad('AppData/e2e.save') end
   if loaded_tick and game.SampleState.tick >= loaded_tick + 10 then
@@ -176,6 +182,8 @@ end
     EXPECT_NE(strSaved.find("Worker valid=true"), std::string::npos) << strSaved;
     EXPECT_NE(strSaved.find("thread:suspended"), std::string::npos) << strSaved;
     EXPECT_EQ(UserFile("loaded.txt"), strSaved);
+    // The resource log came back with the game.
+    EXPECT_EQ(UserFile("held.txt"), "555");
     EXPECT_NE(UserFile("later.txt"), strSaved);
 
     const std::vector<std::string> drawnBefore = Lines(UserFile("draws_saved.txt"));
@@ -184,6 +192,36 @@ end
     ASSERT_GE(uCommon, 10u);
     EXPECT_EQ(std::vector<std::string>(drawnAfter.begin(), drawnAfter.begin() + long(uCommon)),
               std::vector<std::string>(drawnBefore.begin(), drawnBefore.begin() + long(uCommon)));
+}
+
+TEST_F(Vellora2Game, TheSampleLogsItsWoodAndScoresTheTicksPlayed)
+{
+    AddSaveGameHooks(R"(
+function terminal.OnRender()
+  local state = game.SampleState
+  if state and state.tick >= 25 and not written then
+    written = true
+    local held, made, used = game.__ResourceLogGetAbsolute(game.GameTime(), 1)
+    write('wood.txt', held .. ' ' .. made .. ' ' .. used)
+    quit()
+  end
+end
+)");
+    RunResult run = Run();
+    ASSERT_EQ(run.iExitCode, 0) << run.strStderr;
+    const std::vector<std::string> wood = Lines(UserFile("wood.txt"));
+    ASSERT_EQ(wood.size(), 1u) << Logs();
+    // The ticks of the last second, ten or eleven as the frame falls
+    // between them: three made and one used in each; some wood held.
+    std::istringstream numbers(wood[0]);
+    int iHeld = 0, iMade = 0, iUsed = 0;
+    numbers >> iHeld >> iMade >> iUsed;
+    EXPECT_GT(iHeld, 0) << wood[0];
+    EXPECT_EQ(iMade, 3 * iUsed) << wood[0];
+    EXPECT_TRUE(iUsed == 10 || iUsed == 11) << wood[0];
+    // The mission's end registered the ticks played for map 1.
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() / "Users/highscore1.dat")) << Logs();
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() / "Users/1/user.ini"));
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // (fuzz targets, benchmarks): a temporary folder as the current folder,
 // removed at exit, the file-system stack with "AppData" at its "user/", a
 // script state with the point, box and class libraries running the given
-// script, the permanents registered, a handle table and a session.
+// script, the permanents registered, a handle table, a session and an
+// application that saves a resource log with it, as the game's saves hold.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include "TOK/Script/luaPointLib.h"
 #include "TOK/Script/luaState.h"
 #include "lauxlib.h"
+#include "tests/TOK/ResourceLogApp.h"
 
 inline std::string& SaveWorldFolder()
 {
@@ -65,6 +67,7 @@ inline bool PrepareSaveWorld(const char* szScript, int iLuaMegabytes, int iHandl
     RegisterPersistenceTables(g_LuaState);
     TOK::HandleManager::Create(iHandles, iHandles / 4);
     TOK::g_pGameSession = new TOK::GameSession;
+    InstallResourceLogApp();
     return true;
 }
 

@@ -1,5 +1,5 @@
-// Bytes as the game part of a save (the session, the realm with its objects,
-// the script state) read into the running sample game the way a load request
+// Bytes as the game part of a save (the session with the resource log, the
+// realm with its objects, the script state) read into the running sample game the way a load request
 // reads it once its checks have passed. A damaged stream is refused: nothing
 // crashes, and the game ends and loads again afterwards. What a damaged
 // stream made before the damage can be left owned by nobody (the load fails
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/TOK/ResourceLogApp.h"
 #include "tests/TOK/SampleProgram.h"
 #include "tests/TOK/SaveWorld.h"
 #include "lua.h"
@@ -23,6 +24,7 @@ bool StartSampleProgram()
     std::error_code error;
     std::filesystem::copy(VL_SAMPLE_DATA, ".", std::filesystem::copy_options::recursive, error);
     if (error) return false;
+    InstallResourceLogApp();
     s_pProgram = new SampleProgram;
     // Registered once the game's tables exist, so it runs before they go.
     std::atexit([] { delete s_pProgram; });

@@ -1,2 +1,3 @@
 -- Runs in the table "game" once per realm, before it goes.
+EndSampleRules()
 SampleState = nil

@@ -149,7 +149,7 @@ TEST_F(HttpPost, SendsTheFormToTheSubmitPath)
 {
     LoopbackHttpServer server({200, "thanks"});
     BAS::HttpPostRequestBody() = "name=Ann%20Lee&score=1200";
-    BAS::CHttpPost post(server.Host());
+    BAS::CHttpPost post(server.Url(""));
     BAS::HttpPostRequestBody() = "changed afterwards";
     post.Start();
     WaitWhileRunning(post);
@@ -166,7 +166,7 @@ TEST_F(HttpPost, LargeBodyGoesAtOnce)
 {
     LoopbackHttpServer server({200, ""});
     BAS::HttpPostRequestBody() = "data=" + Pattern(5000);
-    BAS::CHttpPost post(server.Host());
+    BAS::CHttpPost post(server.Url(""));
     post.Start();
     WaitWhileRunning(post);
     EXPECT_FALSE(post.HasFailed());
@@ -178,7 +178,7 @@ TEST_F(HttpPost, LargeBodyGoesAtOnce)
 TEST_F(HttpPost, EmptyBodyIsSentAsAGet)
 {
     LoopbackHttpServer server({200, ""});
-    BAS::CHttpPost post(server.Host());
+    BAS::CHttpPost post(server.Url(""));
     post.Start();
     WaitWhileRunning(post);
     EXPECT_FALSE(post.HasFailed());
@@ -191,7 +191,7 @@ TEST_F(HttpPost, AcceptsOkAndRedirectOnly)
     BAS::HttpPostRequestBody() = "a=1";
     for (auto [iStatus, bFailed] : {std::pair{200, false}, {302, false}, {404, true}, {500, true}}) {
         LoopbackHttpServer server({iStatus, "x"});
-        BAS::CHttpPost post(server.Host());
+        BAS::CHttpPost post(server.Url(""));
         post.Start();
         WaitWhileRunning(post);
         EXPECT_EQ(post.HasFailed(), bFailed) << iStatus;
@@ -200,7 +200,7 @@ TEST_F(HttpPost, AcceptsOkAndRedirectOnly)
 
 TEST_F(HttpPost, NoServerFailsAndStopLeavesItIdle)
 {
-    BAS::CHttpPost post(LoopbackHttpServer::UnusedHost());
+    BAS::CHttpPost post("http://" + LoopbackHttpServer::UnusedHost());
     post.Start();
     WaitWhileRunning(post);
     EXPECT_TRUE(post.HasFailed());

@@ -134,14 +134,56 @@ function game.BuildHouseNear(neighbours, x, y)
 	end
 end
 
+-- The town's one resource: the house makes three wood a tick, the worker
+-- uses one; the resource log keeps the history, and the stock held every
+-- second. A minute of history is enough for the graph.
+local wood = 1
+local history = 60000
+
+-- Sums over the last second; the graph shows half a minute.
+local function configure_resource_log()
+	SetVar("const.ecResourceLogHistoryInterval", 1000)
+	SetVar("const.ecDisplayGraphPeriod", 30000)
+	SetVar("const.rgbAmount", RGB(230, 200, 60))
+	SetVar("const.rgbProduction", RGB(60, 200, 60))
+	SetVar("const.rgbConsumption", RGB(220, 60, 60))
+end
+
+local function first_of(class_name)
+	for handle = 1, game.last_handle do
+		local object = game.g_LuaObjRefs[handle]
+		if object and object.class == class_name then return object end
+	end
+end
+
+local function log_resources(state)
+	if not game.__ResourceLogAdd then return end
+	local now = game.GameTime()
+	local house, worker = first_of("House"), first_of("Worker")
+	if house then
+		game.__ResourceLogAdd(house, now, wood, 3)
+		state.wood = state.wood + 3
+	end
+	if worker and state.wood > 0 then
+		game.__ResourceLogAdd(worker, now, wood, -1)
+		state.wood = state.wood - 1
+	end
+	if state.tick % 10 == 0 then
+		game.__ResourceLogAddGlobal(now, wood, state.wood)
+		game.__ResourceLogTrim(now - history)
+	end
+end
+
 -- The sample's rules, started by the mission script: every 100 ms of game
 -- time one draw from the synchronised generator only, so a game replays
--- alike from the same state and inputs; and a few objects, which move once
+-- alike from the same state and inputs; a few objects, which move once
 -- their position methods exist, and a second house built by the
--- construction rule where the game's construction functions are there.
+-- construction rule where the game's construction functions are there; and
+-- the wood the first house makes and the worker uses.
 function game.StartSampleRules()
-	local state = { tick = 0, draws = 0, sum = 0 }
+	local state = { tick = 0, draws = 0, sum = 0, wood = 0 }
 	game.SampleState = state
+	if game.__ResourceLogAdd then configure_resource_log() end
 	game.CreateGameTimeThread(function()
 		while true do
 			state.tick = state.tick + 1
@@ -149,6 +191,7 @@ function game.StartSampleRules()
 				state.draws = state.draws + 1
 				state.sum = state.sum + SyncRand(1000)
 			end
+			log_resources(state)
 			game.Sleep(100)
 		end
 	end)
@@ -159,4 +202,13 @@ function game.StartSampleRules()
 		game.PlaceAndInit2("Oak", 2800, 3300)
 		if game.GetSnapPositions then game.BuildHouseNear(game.objlist:new{ first }, 4000, 3100) end
 	end
+end
+
+-- The end of a mission: the ticks played go into map 1's local high scores
+-- in the active player's name.
+function game.EndSampleRules()
+	local state = game.SampleState
+	if not (state and HighScore) then return end
+	local player = MultiUser and MultiUser.GetActive()
+	HighScore.RegisterLocal(player and player.name or "", "sample", state.tick, 1)
 end

@@ -1,0 +1,47 @@
+#include "Platform/Shell/OpenAddress.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <atomic>
+#include <thread>
+
+extern char** environ;
+
+namespace Platform::Shell {
+namespace {
+
+bool SpawnAndReap(const char* const* argv)
+{
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+        return false;
+    // The opener may wait for the browser; nobody waits for it here.
+    std::thread([pid] {
+        int iStatus = 0;
+        while (::waitpid(pid, &iStatus, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+std::atomic<AddressLauncher> s_pfnLauncher{nullptr};
+
+} // namespace
+
+bool OpenAddress(const std::string& strAddress)
+{
+    if (strAddress.empty() || strAddress[0] == '-')
+        return false;
+    const char* const argv[] = {"xdg-open", strAddress.c_str(), nullptr};
+    AddressLauncher pfnLauncher = s_pfnLauncher.load();
+    return pfnLauncher ? pfnLauncher(argv) : SpawnAndReap(argv);
+}
+
+void SetAddressLauncher(AddressLauncher pfnLauncher)
+{
+    s_pfnLauncher.store(pfnLauncher);
+}
+
+} // namespace Platform::Shell

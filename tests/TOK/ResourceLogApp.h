@@ -1,0 +1,23 @@
+#pragma once
+// An application that saves a resource log with the game between the handle
+// table and the realm, as the game's own application does, for worlds that
+// read and write the game's saves without the game (fuzz targets,
+// benchmarks). Installed once and never destroyed: the base destructor would
+// shut an engine down that it never started.
+#include "TOK/App/appGameApp.h"
+#include "TOK/App/appResourceLog.h"
+
+class ResourceLogApp : public TOK::CGameApp {
+public:
+    void Persist(BAS::IPersistStream& stream) override { m_log.Persist(stream); }
+
+    TOK::ResourceLog m_log;
+};
+
+inline ResourceLogApp& InstallResourceLogApp()
+{
+    static ResourceLogApp* const s_pApp = new ResourceLogApp;
+    g_pApp = s_pApp;
+    g_pResourceLog = &s_pApp->m_log;
+    return *s_pApp;
+}
