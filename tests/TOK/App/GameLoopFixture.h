@@ -46,6 +46,14 @@ public:
     void InitScene() override {}
     void InitMap(TOK::IMap*, TOK::IMap*) override {}
     void ReleaseMapRenderData() override {}
+    void MarkTerrainTypesChanged() override {}
+    void RequestBakedTextureSave(const std::string&) override {}
+    void LoadTerrainVertexCaches(const std::string&) override {}
+    void SaveTerrainVertexCaches(const std::string&) override {}
+    void LoadSplatTextures(const std::string&) override {}
+    void SaveSplatTextures(const std::string&) override {}
+    void LoadBakedTerrainTexture(const std::string&) override {}
+    void SaveBakedTerrainToFile(const std::string&) override {}
     void RenderFrame(int32_t iGameTime) override { m_frames.push_back(iGameTime); }
     void RenderFrameWithoutRealm() override { m_frames.push_back(-1); }
     void SetCursorFile(const std::string&) override {}
