@@ -11,24 +11,55 @@ namespace TOK {
 
 namespace {
 
+// Constant-initialised: no guard on the hot path.
+std::array<RasterRowSpan, kRasterRows> s_rows;
+
 std::array<RasterRowSpan, kRasterRows>& Table()
 {
-    static std::array<RasterRowSpan, kRasterRows> s_rows;
     return s_rows;
 }
 
 __extension__ typedef __int128 Int128;
 
-int64_t ColumnOf(int64_t x, int32_t iCell)
+bool FitsInt32(int64_t v)
 {
-    return FloorDiv(x, iCell);
+    return v >= INT32_MIN && v <= INT32_MAX;
 }
 
-// x where the edge crosses the row boundary y, truncating as C does.
-int64_t CrossingX(int64_t ax, int64_t ay, int64_t dx, int64_t dy, int64_t y)
+[[gnu::noinline]] int64_t WideCrossingX(int64_t ax, int64_t dx, int64_t dy, int64_t iRise)
 {
-    Int128 x = Int128(dx) * Int128(y - ay) / Int128(dy) + Int128(ax);
+    Int128 x = Int128(dx) * Int128(iRise) / Int128(dy) + Int128(ax);
     return static_cast<int64_t>(std::clamp<Int128>(x, INT64_MIN / 2, INT64_MAX / 2));
+}
+
+// x where the edge crosses the row boundary y, truncating as C does. Edges
+// of map-sized triangles take the 64-bit path; 128 bits only when the
+// product could overflow.
+inline int64_t CrossingX(int64_t ax, int64_t ay, int64_t dx, int64_t dy, int64_t y)
+{
+    const int64_t iRise = y - ay;
+    if (FitsInt32(dx) && FitsInt32(iRise)) [[likely]] {
+        const int64_t iProduct = dx * iRise;
+        // A 32-bit division is several times faster where both fit.
+        if (FitsInt32(iProduct) && FitsInt32(dy) && dy != -1)
+            return int32_t(iProduct) / int32_t(dy) + ax;
+        return iProduct / dy + ax;
+    }
+    return WideCrossingX(ax, dx, dy, iRise);
+}
+
+[[gnu::always_inline]] inline void AddSpanColumn(int64_t iRow, int64_t iCol)
+{
+    if (iRow < 0 || iRow >= kRasterRows) return;
+    // Columns past either end of the table clip the same as its end columns.
+    const int32_t c = static_cast<int32_t>(std::clamp<int64_t>(iCol, -1, kRasterNoMinCol - 1));
+    RasterRowSpan& span = Table()[static_cast<size_t>(iRow)];
+    if (c <= span.minCol) {
+        if (span.maxCol == kRasterNoMaxCol && span.minCol != kRasterNoMinCol) span.maxCol = span.minCol;
+        span.minCol = c;
+    } else if (c > span.maxCol) {
+        span.maxCol = c;
+    }
 }
 
 } // namespace
@@ -53,16 +84,7 @@ void ResetRasterRows(int64_t r0, int64_t r1)
 
 void AddRowSpanX(int64_t iRow, int64_t iCol)
 {
-    if (iRow < 0 || iRow >= kRasterRows) return;
-    // Columns past either end of the table clip the same as its end columns.
-    const int32_t c = static_cast<int32_t>(std::clamp<int64_t>(iCol, -1, kRasterNoMinCol - 1));
-    RasterRowSpan& span = Table()[static_cast<size_t>(iRow)];
-    if (c <= span.minCol) {
-        if (span.maxCol == kRasterNoMaxCol && span.minCol != kRasterNoMinCol) span.maxCol = span.minCol;
-        span.minCol = c;
-    } else if (c > span.maxCol) {
-        span.maxCol = c;
-    }
+    AddSpanColumn(iRow, iCol);
 }
 
 void RasterizeEdge(const BAS::Point& a, const BAS::Point& b, int32_t iCell)
@@ -70,12 +92,29 @@ void RasterizeEdge(const BAS::Point& a, const BAS::Point& b, int32_t iCell)
     RasterizeEdge(a.x, a.y, b.x, b.y, iCell);
 }
 
-void RasterizeEdge(int64_t ax, int64_t ay, int64_t bx, int64_t by, int32_t iCell)
+namespace {
+
+// The cell size as a constant for the grids' own cells, so that the many
+// divisions by it compile to multiplications.
+template <int32_t kSize>
+struct FixedCell {
+    static constexpr int64_t Size() { return kSize; }
+    static constexpr int64_t Of(int64_t v) { return FloorDiv(v, kSize); }
+};
+
+struct AnyCell {
+    int64_t iSize;
+    int64_t Size() const { return iSize; }
+    int64_t Of(int64_t v) const { return FloorDiv(v, iSize); }
+};
+
+template <class Cell>
+void WalkEdge(int64_t ax, int64_t ay, int64_t bx, int64_t by, Cell cell)
 {
-    const int64_t rowA = FloorDiv(ay, iCell), rowB = FloorDiv(by, iCell);
+    const int64_t rowA = cell.Of(ay), rowB = cell.Of(by);
     auto add = [&](int64_t r, int64_t x0, int64_t x1) {
-        AddRowSpanX(r, ColumnOf(x0, iCell));
-        AddRowSpanX(r, ColumnOf(x1, iCell));
+        AddSpanColumn(r, cell.Of(x0));
+        AddSpanColumn(r, cell.Of(x1));
     };
     if (rowA == rowB) {
         add(rowA, ax, bx);
@@ -84,16 +123,38 @@ void RasterizeEdge(int64_t ax, int64_t ay, int64_t bx, int64_t by, int32_t iCell
     const int64_t dir = ay < by ? 1 : -1;
     const int64_t dx = bx - ax, dy = by - ay;
     // The boundary through which the edge leaves row r.
-    auto leaving = [&](int64_t r) { return dir > 0 ? (r + 1) * iCell : r * iCell; };
+    auto leaving = [&](int64_t r) { return dir > 0 ? (r + 1) * cell.Size() : r * cell.Size(); };
     auto crossing = [&](int64_t y) { return CrossingX(ax, ay, dx, dy, y); };
     add(rowA, ax, crossing(leaving(rowA)));
     add(rowB, crossing(leaving(rowB - dir)), bx);
-    // Middle rows, only those inside the table.
-    int64_t lo = std::min(rowA, rowB) + 1, hi = std::max(rowA, rowB) - 1;
-    lo = std::max<int64_t>(lo, 0);
-    hi = std::min<int64_t>(hi, kRasterRows - 1);
-    for (int64_t r = lo; r <= hi; ++r)
-        add(r, crossing(leaving(r - dir)), crossing(leaving(r)));
+    // The middle rows inside the table, in the edge's direction, so that
+    // each boundary's crossing is computed once.
+    int64_t first = rowA + dir, last = rowB - dir;
+    if (dir > 0) {
+        first = std::max<int64_t>(first, 0);
+        last = std::min<int64_t>(last, kRasterRows - 1);
+        if (first > last) return;
+    } else {
+        first = std::min<int64_t>(first, kRasterRows - 1);
+        last = std::max<int64_t>(last, 0);
+        if (first < last) return;
+    }
+    int64_t xEnter = crossing(leaving(first - dir));
+    for (int64_t r = first;; r += dir) {
+        const int64_t xLeave = crossing(leaving(r));
+        add(r, xEnter, xLeave);
+        if (r == last) break;
+        xEnter = xLeave;
+    }
+}
+
+} // namespace
+
+void RasterizeEdge(int64_t ax, int64_t ay, int64_t bx, int64_t by, int32_t iCell)
+{
+    if (iCell == 200) return WalkEdge(ax, ay, bx, by, FixedCell<200>());
+    if (iCell == 50) return WalkEdge(ax, ay, bx, by, FixedCell<50>());
+    WalkEdge(ax, ay, bx, by, AnyCell{iCell});
 }
 
 } // namespace TOK

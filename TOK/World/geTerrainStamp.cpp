@@ -78,17 +78,22 @@ bool IsFlatForType(const Terrain& terrain, int32_t i, int32_t j)
 // Nibbles c0..c1 of one row: partial bytes at the ends, whole bytes between.
 void StampPassRow(Terrain& terrain, int32_t j, int32_t c0, int32_t c1, uint8_t uKeepMask, uint8_t uValue)
 {
-    auto stampOne = [&](int32_t i) {
-        terrain.SetPassBits(i, j, uint8_t((terrain.PassBits(i, j) & uKeepMask) | uValue));
-    };
-    if (c0 & 1) stampOne(c0++);
-    if (c0 > c1) return;
-    if (!(c1 & 1)) stampOne(c1--);
-    const uint8_t uKeep = uint8_t((uKeepMask & 0x0F) | (uKeepMask & 0x0F) << 4);
-    const uint8_t uSet = uint8_t((uValue & 0x0F) | (uValue & 0x0F) << 4);
     uint8_t* pRow = terrain.m_pPass.data() + static_cast<size_t>(j) * static_cast<size_t>(terrain.m_nCellsX / 2);
+    const uint8_t uKeep = uKeepMask & 0x0F, uSet = uValue & 0x0F;
+    if (c0 & 1) {
+        uint8_t& uByte = pRow[c0 / 2];
+        uByte = uint8_t((uByte & (0x0F | uKeep << 4)) | uSet << 4);
+        ++c0;
+    }
+    if (c0 > c1) return;
+    if (!(c1 & 1)) {
+        uint8_t& uByte = pRow[c1 / 2];
+        uByte = uint8_t((uByte & (0xF0 | uKeep)) | uSet);
+        --c1;
+    }
+    const uint8_t uKeepBoth = uint8_t(uKeep | uKeep << 4), uSetBoth = uint8_t(uSet | uSet << 4);
     for (int32_t i = c0; i < c1; i += 2)
-        pRow[i / 2] = uint8_t((pRow[i / 2] & uKeep) | uSet);
+        pRow[i / 2] = uint8_t((pRow[i / 2] & uKeepBoth) | uSetBoth);
 }
 
 } // namespace
