@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "tests/TOK/RealmFixture.h"
+#include "tests/TOK/RecordingRenderEngine.h"
 #include "BAS/Data/dtIni.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appRenderEngine.h"
+#include "TOK/App/edEditor.h"
 #include "TOK/Path/pfEngineVars.h"
 #include "TOK/Script/luaBoxLib.h"
 #include "TOK/Script/luaPointLib.h"
@@ -23,36 +25,6 @@
 namespace {
 
 using BAS::Point;
-
-class RecordingTerrainRenderer : public TOK::IRenderEngine {
-public:
-    bool Init(const TOK::RenderSettings&) override { return true; }
-    bool TestDevice() override { return true; }
-    float GetFrameTime() const override { return 0; }
-    bool IsPauseRequested() const override { return false; }
-    bool IsFrameWaitingForRenderThread() const override { return false; }
-    void ApplyRenderVariables() override {}
-    void ApplyPendingVideoMode() override {}
-    int32_t GetVideoModeState() const override { return 0; }
-    void RequestVideoMode(int32_t, int32_t, bool) override {}
-    void InitScene() override {}
-    void InitMap(TOK::IMap* pMain, TOK::IMap* pSmall) override { Note(pMain && pSmall ? "InitMap" : "InitMap without maps"); }
-    void ReleaseMapRenderData() override {}
-    void MarkTerrainTypesChanged() override { Note("TypesChanged"); }
-    void RequestBakedTextureSave(const std::string& s) override { Note("RequestBakedTextureSave " + s); }
-    void LoadTerrainVertexCaches(const std::string& s) override { Note("LoadTerrainVertexCaches " + s); }
-    void SaveTerrainVertexCaches(const std::string& s) override { Note("SaveTerrainVertexCaches " + s); }
-    void LoadSplatTextures(const std::string& s) override { Note("LoadSplatTextures " + s); }
-    void SaveSplatTextures(const std::string& s) override { Note("SaveSplatTextures " + s); }
-    void LoadBakedTerrainTexture(const std::string& s) override { Note("LoadBakedTerrainTexture " + s); }
-    void SaveBakedTerrainToFile(const std::string& s) override { Note("SaveBakedTerrainToFile " + s); }
-    void RenderFrame(int32_t) override {}
-    void RenderFrameWithoutRealm() override {}
-    void SetCursorFile(const std::string&) override {}
-
-    void Note(const std::string& s) { m_calls.push_back(s); }
-    std::vector<std::string> m_calls;
-};
 
 std::vector<std::string> s_grassClasses;
 void OfferGrass(TOK::CGrassInfoBuilder& builder)
@@ -145,7 +117,7 @@ protected:
     }
 
     lua_State* L = nullptr;
-    RecordingTerrainRenderer m_engine;
+    RecordingRenderEngine m_engine;
     TOK::Realm* m_pCurrent = nullptr;
     size_t m_uLogSeen = 0;
 };
@@ -397,16 +369,25 @@ TEST_F(TerrainLibTest, GrassVectorsArePlacedThroughTheClassRemap)
     EXPECT_EQ(Terrain().m_pGrassCells[1].size(), 2u);
 }
 
+std::vector<bool> s_reloads;
+
 TEST_F(TerrainLibTest, SetNewRealmTerrainRebuildsTheGrids)
 {
+    g_pfnEditorReload = [](bool bRecreate) { s_reloads.push_back(bRecreate); };
     Run("terrain.SetNewRealmTerrain(1024, 1024, 3, 0)");
+    EXPECT_TRUE(s_reloads.empty()) << "no editor, no reload";
     EXPECT_EQ(Terrain().m_nVertsX, 513);
     EXPECT_EQ(Terrain().m_nVertsY, 513);
     EXPECT_EQ(Vertex(Terrain().m_pHeight, 200, 100), 300);
     EXPECT_EQ(Vertex(Terrain().m_pVisibleHeight, 512, 512), 300);
     EXPECT_EQ(Terrain().GetHeightsDirtyBox(), Terrain().MapBox());
     EXPECT_EQ(m_engine.m_calls, std::vector<std::string>{"InitMap"});
+    int iEditor = 0;
+    g_pEditor = reinterpret_cast<EDIT::Editor*>(&iEditor);
     Run("terrain.SetNewRealmTerrain(1000, 500, 0, 1)");
+    g_pEditor = nullptr;
+    g_pfnEditorReload = nullptr;
+    EXPECT_EQ(s_reloads, std::vector<bool>{true});
     EXPECT_EQ(Terrain().m_nVertsX, 513);
     EXPECT_EQ(Terrain().m_nVertsY, 257);
     EXPECT_EQ(Terrain().m_pType[77], 1);
