@@ -56,14 +56,15 @@ Terrain GridCopy(const Terrain& terrain)
     return copy;
 }
 
-void TakeGrids(Terrain& terrain, Terrain& loaded)
+// Copied into the grids' own buffers, which the renderer may be reading.
+void TakeGrids(Terrain& terrain, const Terrain& loaded)
 {
-    terrain.m_pHeight.swap(loaded.m_pHeight);
-    terrain.m_pVisibleHeight.swap(loaded.m_pVisibleHeight);
-    terrain.m_pWater.swap(loaded.m_pWater);
-    terrain.m_pType.swap(loaded.m_pType);
-    terrain.m_pTypeShown.swap(loaded.m_pTypeShown);
-    terrain.m_pPass.swap(loaded.m_pPass);
+    terrain.m_pHeight = loaded.m_pHeight;
+    terrain.m_pVisibleHeight = loaded.m_pVisibleHeight;
+    terrain.m_pWater = loaded.m_pWater;
+    terrain.m_pType = loaded.m_pType;
+    terrain.m_pTypeShown = loaded.m_pTypeShown;
+    terrain.m_pPass = loaded.m_pPass;
     terrain.m_boxHeightDirty = loaded.m_boxHeightDirty;
     terrain.m_boxTypeDirty = loaded.m_boxTypeDirty;
     terrain.m_boxPassDirty = loaded.m_boxPassDirty;

@@ -146,6 +146,10 @@ public:
     // The save-game form, in the form of the save's format version.
     void Persist(BAS::IPersistStream& stream);
 
+private:
+    void GrowDirtyBox(BAS::Box& dirty, const BAS::Box& box) const;
+
+public:
     int32_t m_nVertsX = 0, m_nVertsY = 0;
     int32_t m_nTilesX = 0, m_nTilesY = 0;
     int32_t m_nCellsX = 0, m_nCellsY = 0;

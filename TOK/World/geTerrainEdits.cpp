@@ -70,6 +70,8 @@ void EditHeightCircle(int32_t iOuterRadius, Terrain& terrain, std::vector<uint16
     int32_t x0, x1, y0, y1;
     Window(int64_t(centre.x) - R - kTileSize, int64_t(centre.x) + R + kTileSize, kTileSize, terrain.m_nTilesX - 1, x0, x1);
     Window(int64_t(centre.y) - R - kTileSize, int64_t(centre.y) + R + kTileSize, kTileSize, terrain.m_nTilesY - 1, y0, y1);
+    // A negative radius can leave the window empty: nothing changes.
+    if (x0 > x1 || y0 > y1) return;
     const uint64_t uInner2 = Radius2(iInnerRadius), uOuter2 = Radius2(iOuterRadius);
     const float fValue = static_cast<float>(std::clamp(iValue, 0, 0xFFFF));
     for (int32_t y = y0; y <= y1 && terrain.m_nTilesY > 0; ++y)
@@ -83,7 +85,9 @@ void EditHeightCircle(int32_t iOuterRadius, Terrain& terrain, std::vector<uint16
                 h = static_cast<uint16_t>(std::clamp(t * (static_cast<float>(h) - fValue) + fValue, 0.0f, 65535.0f));
             }
         }
-    terrain.MarkHeightsDirty(CentredBox(centre, R));
+    terrain.MarkHeightsDirty(R >= 0 ? CentredBox(centre, R)
+                                    : BAS::Box(BAS::Point(kTileSize * x0, kTileSize * y0),
+                                               BAS::Point(kTileSize * x1, kTileSize * y1)));
 }
 
 void Terrain::SetHeightCircle(int32_t iOuterRadius, const BAS::Point& centre, int32_t iInnerRadius, int32_t iValue)
@@ -102,6 +106,7 @@ void ForTilesInCircle(Terrain& terrain, int32_t iRadius, int64_t cx, int64_t cy,
     int32_t x0, x1, y0, y1;
     Window(cx - iRadius - kTileSize, cx + iRadius + kTileSize, kTileSize, terrain.m_nTilesX - 1, x0, x1);
     Window(cy - iRadius - kTileSize, cy + iRadius + kTileSize, kTileSize, terrain.m_nTilesY - 1, y0, y1);
+    if (x0 > x1 || y0 > y1) return;
     const uint64_t uRadius2 = Radius2(iRadius);
     for (int32_t y = y0; y <= y1 && terrain.m_nTilesY > 0; ++y)
         for (int32_t x = x0; x <= x1 && terrain.m_nTilesX > 0; ++x)
@@ -153,6 +158,7 @@ void EditPassWindow(Terrain& terrain, int64_t lx, int64_t hx, int64_t ly, int64_
     const int32_t x1 = static_cast<int32_t>(std::clamp<int64_t>(hx / kPassCellSize, 0, iLastX));
     const int32_t y0 = static_cast<int32_t>(std::clamp<int64_t>(ly / kPassCellSize, 0, iLastY));
     const int32_t y1 = static_cast<int32_t>(std::clamp<int64_t>(hy / kPassCellSize, 0, iLastY));
+    if (x0 > x1 || y0 > y1) return;
     if (terrain.m_nCellsX > 0 && terrain.m_nCellsY > 0)
         for (int32_t y = y0; y <= y1; ++y)
             for (int32_t x = x0; x <= x1; ++x)

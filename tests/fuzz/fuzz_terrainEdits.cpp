@@ -1,6 +1,7 @@
 // Edit and stamp sequences with any integers on a tiny terrain: nothing
-// writes outside the grids, the grids keep their sizes, and a triangle's
-// visible-height and type stamps restored give the base grids back.
+// writes outside the grids, the grids keep their sizes, the dirty boxes stay
+// well formed, and a triangle's visible-height and type stamps restored give
+// the base grids back.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -34,6 +35,11 @@ private:
 void Check(bool bHolds)
 {
     if (!bHolds) __builtin_trap();
+}
+
+void CheckBox(const BAS::Box& box)
+{
+    Check(box.min.x <= box.max.x && box.min.y <= box.max.y);
 }
 
 void StampAndRestore(TOK::Terrain& terrain, const TOK::StampTriangle& t, uint8_t uType)
@@ -122,6 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
             break;
         }
         }
+        CheckBox(terrain.GetHeightsDirtyBox());
+        CheckBox(terrain.GetTypesDirtyBox());
+        CheckBox(terrain.GetPassabilityDirtyBox());
     }
     Check(terrain.m_pHeight.size() == 81 && terrain.m_pType.size() == 64 && terrain.m_pPass.size() == 16 * 32);
     return 0;

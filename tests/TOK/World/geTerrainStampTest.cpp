@@ -186,6 +186,21 @@ TEST_F(StampTest, TrianglesReachingPastTheMapStampOnlyInsideIt)
     EXPECT_EQ(m_terrain.PassBits(63, 63), 8);
 }
 
+TEST_F(StampTest, TrianglesWhollyOffTheMapLeaveTheDirtyBoxesAlone)
+{
+    const Terrain before = m_terrain;
+    const StampTriangle t{Point(-5000, -5000, 100), Point(-4000, -5000, 100), Point(-5000, -4000, 100)};
+    const uint8_t uType = 3;
+    Terrain::StampTrianglesVisibleHeights(1, &t, m_terrain, false);
+    Terrain::StampTrianglesTiles(1, &t, m_terrain, &uType, false);
+    Terrain::StampTrianglesPassability(1, &t, m_terrain, 0, 8);
+    EXPECT_TRUE(m_terrain.GetHeightsDirtyBox().IsEmpty());
+    EXPECT_TRUE(m_terrain.GetTypesDirtyBox().IsEmpty());
+    EXPECT_TRUE(m_terrain.GetPassabilityDirtyBox().IsEmpty());
+    EXPECT_EQ(m_terrain.m_pVisibleHeight, before.m_pVisibleHeight);
+    EXPECT_EQ(m_terrain.m_pPass, before.m_pPass);
+}
+
 TEST_F(StampTest, RandomTrianglesStampedThenRestoredGiveTheGridsBack)
 {
     std::mt19937 random(38);
