@@ -25,7 +25,7 @@ namespace {
 std::string FailureText(const BAS::Exception& e, const char* szPath)
 {
     if (const auto* pTerrain = dynamic_cast<const ExTerrain*>(&e)) return pTerrain->GetMessage();
-    return BAS::FormatString("Failed to access file %s", szPath);
+    return BAS::FormatString("Failed to open file %s", szPath);
 }
 
 // The grids of the terrain without its grass, which no grid file touches.

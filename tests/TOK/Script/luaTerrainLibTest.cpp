@@ -446,6 +446,7 @@ TEST_F(TerrainLibTest, DamagedAndMissingGridFilesKeepTheGrids)
     Run("terrain.LoadHeightMap('R/r.terrain', false)");
     EXPECT_TRUE(Reported("R/r.terrain"));
     Run("terrain.LoadRoadMap('R/missing.road')");
+    EXPECT_TRUE(Reported("Failed to open file R/missing.road"));
     EXPECT_EQ(Terrain().m_pType, before.m_pType);
     EXPECT_EQ(Terrain().m_pWater, before.m_pWater);
     EXPECT_EQ(Terrain().m_pHeight, before.m_pHeight);
