@@ -8,7 +8,6 @@
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appRenderEngine.h"
 #include "TOK/App/edEditor.h"
-#include "TOK/Script/luaPointBox.h"
 #include "TOK/Script/luaTerrainFuncs.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geGrassPack.h"

@@ -87,9 +87,16 @@ TEST_P(RayVariantTest, ARayFromOutsideHeadingInIsFollowed)
     EXPECT_NEAR(hit.x, 0.0f, 1.6f);
 }
 
+std::string VariantName(const ::testing::TestParamInfo<RayTest>& info)
+{
+    const char* names[] = {"NearestVertex", "Interpolated", "Surface"};
+    return names[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, RayVariantTest,
                          ::testing::Values(&Terrain::IntersectRay, &Terrain::IntersectRayInterpolated,
-                                           &Terrain::IntersectRayWithSurface));
+                                           &Terrain::IntersectRayWithSurface),
+                         VariantName);
 
 TEST(TerrainRayTest, SlopedGroundIsMetWhereTheRayCrossesIt)
 {

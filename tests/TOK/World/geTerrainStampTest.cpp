@@ -63,7 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"left of the map", {{Point(-900, 10), Point(-10, 10)}}, 200, {{0, -1, -1}}},
         // Rows past the table are dropped, the last one is kept.
         EdgeCase{"past the table", {{Point(0, 8191 * 50 + 10), Point(0, 9000 * 50)}}, 50, {{8191, 0, 0}}},
-        EdgeCase{"three rows of cells", {{Point(0, 0), Point(120, 120)}}, 50, {{0, 0, 1}, {1, 1, 2}, {2, 2, 2}}}));
+        EdgeCase{"three rows of cells", {{Point(0, 0), Point(120, 120)}}, 50, {{0, 0, 1}, {1, 1, 2}, {2, 2, 2}}}),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) {
+        std::string strName = info.param.szName;
+        for (char& c : strName)
+            if (c == ' ') c = '_';
+        return strName;
+    });
 
 class StampTest : public ::testing::Test {
 protected:
