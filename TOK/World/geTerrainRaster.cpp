@@ -32,21 +32,45 @@ bool FitsInt32(int64_t v)
     return static_cast<int64_t>(std::clamp<Int128>(x, INT64_MIN / 2, INT64_MAX / 2));
 }
 
-// x where the edge crosses the row boundary y, truncating as C does. Edges
-// of map-sized triangles take the 64-bit path; 128 bits only when the
-// product could overflow.
-inline int64_t CrossingX(int64_t ax, int64_t ay, int64_t dx, int64_t dy, int64_t y)
-{
-    const int64_t iRise = y - ay;
-    if (FitsInt32(dx) && FitsInt32(iRise)) [[likely]] {
-        const int64_t iProduct = dx * iRise;
-        // A 32-bit division is several times faster where both fit.
-        if (FitsInt32(iProduct) && FitsInt32(dy) && dy != -1)
-            return int32_t(iProduct) / int32_t(dy) + ax;
-        return iProduct / dy + ax;
+// Where one edge crosses row boundaries: x = ax + dx (y - ay) / dy, the
+// quotient truncated as C does. A division per row costs more than the rest
+// of the row's work, so map-sized products take the quotient from the
+// reciprocal and correct it by one; larger ones divide in 64 bits, and in
+// 128 only when the product could overflow.
+class EdgeCrossing {
+public:
+    EdgeCrossing(int64_t ax, int64_t ay, int64_t dx, int64_t dy)
+        : m_ax(ax), m_ay(ay), m_dx(dx), m_dy(dy), m_uDivisor(uint64_t(dy < 0 ? -dy : dy)),
+          m_fReciprocal(1.0 / static_cast<double>(m_uDivisor))
+    {
     }
-    return WideCrossingX(ax, dx, dy, iRise);
-}
+
+    int64_t At(int64_t y) const
+    {
+        const int64_t iRise = y - m_ay;
+        if (!FitsInt32(m_dx) || !FitsInt32(iRise)) [[unlikely]]
+            return WideCrossingX(m_ax, m_dx, m_dy, iRise);
+        const int64_t iProduct = m_dx * iRise;
+        const uint64_t uProduct = uint64_t(iProduct < 0 ? -iProduct : iProduct);
+        if (uProduct >= kReciprocalLimit) [[unlikely]]
+            return iProduct / m_dy + m_ax;
+        uint64_t q = static_cast<uint64_t>(static_cast<double>(uProduct) * m_fReciprocal);
+        const int64_t iRest = int64_t(uProduct) - int64_t(q * m_uDivisor);
+        if (iRest < 0)
+            --q;
+        else if (iRest >= int64_t(m_uDivisor))
+            ++q;
+        return ((iProduct < 0) != (m_dy < 0) ? -int64_t(q) : int64_t(q)) + m_ax;
+    }
+
+private:
+    // Below it the reciprocal's quotient is off by at most one.
+    static constexpr uint64_t kReciprocalLimit = uint64_t(1) << 40;
+
+    int64_t m_ax, m_ay, m_dx, m_dy;
+    uint64_t m_uDivisor;
+    double m_fReciprocal;
+};
 
 [[gnu::always_inline]] inline void AddSpanColumn(int64_t iRow, int64_t iCol)
 {
@@ -124,7 +148,8 @@ void WalkEdge(int64_t ax, int64_t ay, int64_t bx, int64_t by, Cell cell)
     const int64_t dx = bx - ax, dy = by - ay;
     // The boundary through which the edge leaves row r.
     auto leaving = [&](int64_t r) { return dir > 0 ? (r + 1) * cell.Size() : r * cell.Size(); };
-    auto crossing = [&](int64_t y) { return CrossingX(ax, ay, dx, dy, y); };
+    const EdgeCrossing edge(ax, ay, dx, dy);
+    auto crossing = [&](int64_t y) { return edge.At(y); };
     add(rowA, ax, crossing(leaving(rowA)));
     add(rowB, crossing(leaving(rowB - dir)), bx);
     // The middle rows inside the table, in the edge's direction, so that

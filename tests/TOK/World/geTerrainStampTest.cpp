@@ -1,5 +1,6 @@
 // The span table worked out by hand, stamping and restoring each kind, the
 // type-stamp slope limit, and random triangles that must restore exactly.
+#include <algorithm>
 #include <random>
 
 #include "tests/TOK/World/TinyTerrain.h"
@@ -70,6 +71,72 @@ INSTANTIATE_TEST_SUITE_P(
             if (c == ' ') c = '_';
         return strName;
     });
+
+// The edge walk as written out step by step, for coordinates on the map.
+struct ReferenceSpans {
+    std::vector<TOK::RasterRowSpan> rows = std::vector<TOK::RasterRowSpan>(TOK::kRasterRows);
+
+    void Add(int32_t r, int32_t c)
+    {
+        TOK::RasterRowSpan& s = rows[size_t(r)];
+        if (c <= s.minCol) {
+            if (s.maxCol == -1 && s.minCol != 8192) s.maxCol = s.minCol;
+            s.minCol = c;
+        } else if (c > s.maxCol) {
+            s.maxCol = c;
+        }
+    }
+
+    void Edge(const Point& a, const Point& b, int32_t cell)
+    {
+        const int32_t rowA = a.y / cell, rowB = b.y / cell;
+        if (rowA == rowB) {
+            Add(rowA, a.x / cell);
+            Add(rowA, b.x / cell);
+            return;
+        }
+        const int32_t dir = a.y < b.y ? 1 : -1;
+        const int64_t dx = b.x - a.x, dy = b.y - a.y;
+        int64_t y1 = dir > 0 ? a.y + (cell - a.y % cell) : a.y + ((-a.y) % cell);
+        int64_t x1 = dx * (y1 - a.y) / dy + a.x;
+        Add(rowA, a.x / cell);
+        Add(rowA, int32_t(x1 / cell));
+        for (int32_t r = rowA + dir; r != rowB; r += dir) {
+            const int64_t y2 = y1 + dir * cell, x2 = (y2 - a.y) * dx / dy + a.x;
+            Add(r, int32_t(x1 / cell));
+            Add(r, int32_t(x2 / cell));
+            x1 = x2;
+            y1 = y2;
+        }
+        Add(rowB, int32_t(x1 / cell));
+        Add(rowB, b.x / cell);
+    }
+};
+
+TEST(RasterEdgeTest, RandomEdgesOnTheMapMatchTheStepByStepWalk)
+{
+    std::mt19937 random(7);
+    for (int32_t cell : {50, 200}) {
+        std::uniform_int_distribution<int32_t> coordinate(0, 8191 * cell);
+        std::uniform_int_distribution<int32_t> near(-3000, 3000);
+        for (int k = 0; k < 1000; ++k) {
+            const Point a(coordinate(random), coordinate(random));
+            // Mostly short edges, as surfaces have, some across the map.
+            const Point b = k % 4 ? Point(std::clamp(a.x + near(random), 0, 8191 * cell),
+                                          std::clamp(a.y + near(random), 0, 8191 * cell))
+                                  : Point(coordinate(random), coordinate(random));
+            TOK::ResetRasterRowSpans();
+            TOK::RasterizeEdge(a, b, cell);
+            ReferenceSpans reference;
+            reference.Edge(a, b, cell);
+            for (int32_t r = 0; r < TOK::kRasterRows; ++r) {
+                const TOK::RasterRowSpan& s = TOK::GetRasterRowSpan(r);
+                ASSERT_EQ(s.minCol, reference.rows[size_t(r)].minCol) << a.x << "," << a.y << " " << b.x << "," << b.y;
+                ASSERT_EQ(s.maxCol, reference.rows[size_t(r)].maxCol) << a.x << "," << a.y << " " << b.x << "," << b.y;
+            }
+        }
+    }
+}
 
 class StampTest : public ::testing::Test {
 protected:
