@@ -228,8 +228,7 @@ void UnpackGrassToObjects(const BAS::Box& box, Terrain& terrain)
             const GrassRecord record = UnpackGrassInstance(uPacked, x, y, terrain);
             if (record.classKey.IsEmpty()) continue;
             auto* pObject = new GameObject(NewLuaClassInstance(record.classKey, -1), false);
-            // Without z the plant stays on the ground when it is edited later.
-            pObject->PlaceAt(BAS::Point(x * kGrassCellSize + record.x, y * kGrassCellSize + record.y));
+            pObject->PlaceAt(BAS::Point(x * kGrassCellSize + record.x, y * kGrassCellSize + record.y, record.z));
             pObject->SetScale(record.iScale);
             pObject->SetAxis(record.axis, pObject->GetTime(), 0);
             pObject->SetAngle(record.iHeading * 60, pObject->GetTime(), 0);

@@ -291,6 +291,7 @@ TEST_F(GrassPackTest, UnpackingMakesPermanentObjectsAndEmptiesTheCells)
     TOK::GameObject& plant = *objects[0];
     EXPECT_EQ(plant.m_ptPos.x, 3212);
     EXPECT_EQ(plant.m_ptPos.y, 100);
+    EXPECT_EQ(plant.m_ptPos.z, 0);
     EXPECT_EQ(plant.m_nScale, 50);
     EXPECT_EQ(plant.GetAngle(), 90 * 60);
     EXPECT_TRUE(plant.m_gofFlags & TOK::gofPermanent);
