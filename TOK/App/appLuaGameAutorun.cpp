@@ -11,7 +11,9 @@
 #include "TOK/Script/luaClassManager.h"
 #include "TOK/Script/luaRunScript.h"
 #include "TOK/Script/luaState.h"
+#include "TOK/Script/luaStaticClassInfo.h"
 #include "TOK/Script/luaStaticClassManager.h"
+#include "TOK/World/geTerrainGrass.h"
 #include "lua.h"
 
 namespace TOK {
@@ -43,6 +45,7 @@ void LuaGameAutorun::Step()
     }
     lua_settop(L, iTop);
     SetClassManager(NewStaticClassManager());
+    SetGrassClassSource(OfferGrassClasses);
     m_bDone = true;
 }
 

@@ -18,6 +18,7 @@
 #include "TOK/Script/luaRunScript.h"
 #include "TOK/Script/luaState.h"
 #include "TOK/Script/luaTerminalTarget.h"
+#include "TOK/Script/luaTerrainLib.h"
 #include "TOK/Script/luaValuePushers.h"
 #include "TOK/Script/luaVarLib.h"
 #include "TOK/Script/luaXInputLib.h"
@@ -89,7 +90,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {10, "script binding", "RegisterGameTimeLib", RegisterGameTimeLib},
     {11, "script binding", "library game", RegisterClassLib},
     {12, "game objects", "RegisterObjectScriptFunctions", TOK::RegisterObjectScriptFunctions},
-    {13, "map", "library terrain", nullptr},
+    {13, "map", "library terrain", TOK::RegisterTerrainLib},
     {14, "map", "library game: realm functions", nullptr},
     {15, "game objects", "library game: object queries", nullptr},
     {16, "script binding", "library XInput", RegisterXInputLib},

@@ -8,3 +8,10 @@ class Editor;
 extern EDIT::Editor* g_pEditor;
 
 inline bool IsEditorActive() { return g_pEditor != nullptr; }
+
+// Re-initialises the editor after its map or terrain changed (bRecreate:
+// deactivate and recreate every brush). The editor installs it; it is
+// called only while g_pEditor is set.
+using EditorReloadFn = void (*)(bool bRecreate);
+extern EditorReloadFn g_pfnEditorReload;
+void ReloadEditor(bool bRecreate);

@@ -1,6 +1,7 @@
 #include "TOK/Script/luaStaticClassInfo.h"
 
 #include "TOK/World/geEntityManager.h"
+#include "TOK/World/geTerrainGrass.h"
 
 namespace TOK {
 
@@ -87,6 +88,24 @@ void EnumReloadStaticClasses()
 {
     TReloadStaticClassesEnum reload(StaticClassTable);
     GetLiveClassManager().EnumClasses(reload);
+}
+
+void OfferGrassClasses(CGrassInfoBuilder& builder)
+{
+    if (!g_pClassManager) return;
+    class Offer : public IClassEnum {
+    public:
+        explicit Offer(CGrassInfoBuilder& builder) : m_builder(builder) {}
+        void OnClass(BAS::StringKey cls) override
+        {
+            const StaticClassInfo* pInfo = LookupStaticClassInfo(cls);
+            m_builder.Offer(cls, pInfo && pInfo->is_bakegrass, pInfo && pInfo->entity);
+        }
+
+    private:
+        CGrassInfoBuilder& m_builder;
+    } offer(builder);
+    g_pClassManager->EnumClasses(offer);
 }
 
 void ClearStaticClassTable()

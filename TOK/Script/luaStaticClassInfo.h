@@ -64,6 +64,11 @@ void EnumReloadStaticClasses();
 // Frees every record and the global class manager (shutdown).
 void ClearStaticClassTable();
 
+class CGrassInfoBuilder;
+// Offers every class of the class system, in its order, to the grass class
+// list: grass baking and whether the class has an entity.
+void OfferGrassClasses(CGrassInfoBuilder& builder);
+
 // The AND of the listed classes' enum flags; 0 for an empty list. A class
 // without a record adds nothing.
 int32_t GetCommonEnumFlags(const ClassList& classes);

@@ -160,6 +160,9 @@ public:
     // Fills the sound record; the listener plays it.
     void SetSoundState(BAS::StringKey sound, int32_t tStart);
     void SetScale(int32_t iPercent);
+    // The scale multiplied down the attach chain by each parent's world
+    // scale and attach-spot scale.
+    int32_t GetWorldScale() const;
     // A new object of the class (the empty key: this object's class, script
     // members copied) in this object's placement and state; null when none
     // could be made.

@@ -52,6 +52,7 @@ constexpr uint32_t WithChangeBits(uint32_t uFlags, uint32_t uMask)
 inline constexpr uint32_t _efReserved = 0x1;
 inline constexpr uint32_t efVisibleAfterFCR = 0x2;
 inline constexpr uint32_t efNoGeometricSurf = 0x4;
+inline constexpr uint32_t efVisible = 0x8;
 inline constexpr uint32_t efNoSurfaces = 0x10;
 inline constexpr uint32_t efVisibleOnMinimap = 0x40;
 inline constexpr uint32_t efHasBillboard = 0x10000;

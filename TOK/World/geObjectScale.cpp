@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "TOK/World/geEntity.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geMap.h"
 #include "TOK/World/geObjectHooks.h"
@@ -12,6 +15,18 @@ void GameObject::SetScale(int32_t iPercent)
     m_nScale = static_cast<uint16_t>(iPercent);
     if (IMap* pMap = GetMap(); pMap && (pMap->GetEnumFlags(*this) & efHasBillboard)) pMap->MarkBillboardDirty(m_ptPos);
     if (g_objectHooks.pfnApplySurfaces) g_objectHooks.pfnApplySurfaces(*this, kAllSurfaceKinds);
+}
+
+int32_t GameObject::GetWorldScale() const
+{
+    const GameObject* pParent = GetParent();
+    if (!pParent) return m_nScale;
+    int64_t iSpotScale = 100;
+    if (const Entity* pEntity = pParent->GetEntity())
+        if (const EntitySpot* pSpot = pEntity->GetSpot(GetAttachSpot())) iSpotScale = pSpot->m_nScale;
+    // 64 bits: deep chains of large scales must not overflow.
+    const int64_t iParent = int64_t(pParent->GetWorldScale()) * iSpotScale / 100;
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t(m_nScale) * iParent / 100, INT32_MIN, INT32_MAX));
 }
 
 } // namespace TOK

@@ -220,23 +220,30 @@ void Terrain::ScaleHeights(int32_t iMul, int32_t iDiv)
     m_nWaterLevel = kWaterLevelUnknown;
 }
 
+// A box wholly off the map adds nothing: clipping it would turn the dirty
+// box inside out.
+void Terrain::GrowDirtyBox(BAS::Box& dirty, const BAS::Box& box) const
+{
+    BAS::Box clipped = box;
+    if (!ClipBoxToMap(*this, clipped)) return;
+    dirty.AddBox(clipped);
+    ClipBoxToMap(*this, dirty);
+}
+
 void Terrain::MarkHeightsDirty(const BAS::Box& box)
 {
-    m_boxHeightDirty.AddBox(box);
-    ClipBoxToMap(*this, m_boxHeightDirty);
+    GrowDirtyBox(m_boxHeightDirty, box);
     m_nWaterLevel = kWaterLevelUnknown;
 }
 
 void Terrain::MarkTypesDirty(const BAS::Box& box)
 {
-    m_boxTypeDirty.AddBox(box);
-    ClipBoxToMap(*this, m_boxTypeDirty);
+    GrowDirtyBox(m_boxTypeDirty, box);
 }
 
 void Terrain::MarkPassabilityDirty(const BAS::Box& box)
 {
-    m_boxPassDirty.AddBox(box);
-    ClipBoxToMap(*this, m_boxPassDirty);
+    GrowDirtyBox(m_boxPassDirty, box);
 }
 
 Terrain& Terrain::ResetHeightsDirtyBox()

@@ -5,6 +5,7 @@
 // grass cell every 3200. Water exists at a vertex exactly when its water height
 // is above its ground height. Sampling clamps to the map instead of failing.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ constexpr bool IsValidTerrainSize(int32_t nVertsX, int32_t nVertsY)
 
 // Packed grass instances of one grass cell.
 using GrassCell = std::vector<uint32_t>;
+
+// A world-space triangle of an object surface; a corner's z may be unset.
+struct StampTriangle {
+    BAS::Point p0, p1, p2;
+};
 
 struct GrassCellRef {
     uint32_t x;
@@ -82,6 +88,45 @@ public:
     uint8_t PassBits(int32_t i, int32_t j) const;
     void SetPassBits(int32_t i, int32_t j, uint8_t uBits);
 
+    // Surface stamping (see geTerrainStamp.cpp): restore copies the base grid
+    // back under the triangles.
+    static void StampTrianglesVisibleHeights(int32_t nCount, const StampTriangle* pTriangles, Terrain& terrain,
+                                             bool bRestore);
+    // The type of triangle k is pTypes[k].
+    static void StampTrianglesTiles(int32_t nCount, const StampTriangle* pTriangles, Terrain& terrain,
+                                    const uint8_t* pTypes, bool bRestore);
+    // Every covered nibble becomes (nibble & keepMask) | value.
+    static void StampTrianglesPassability(int32_t nCount, const StampTriangle* pTriangles, Terrain& terrain,
+                                          uint8_t uKeepMask, uint8_t uValue);
+
+    // Edits (see geTerrainEdits.cpp). Heights are set inside the inner radius
+    // and blend to the old ones at the outer; the last vertex column and row
+    // are never edited.
+    void SetHeightCircle(int32_t iOuterRadius, const BAS::Point& centre, int32_t iInnerRadius, int32_t iValue);
+    void SetTypeCircle(int32_t iRadius, const BAS::Point& centre, uint8_t uType);
+    // flatType where the surface normal's z is above 0.3535, steepType elsewhere.
+    void SetTypeCircleBySlope(int32_t iRadius, const BAS::Point& centre, uint8_t uFlatType, uint8_t uSteepType);
+    // Both type grids and the base layer; unmapped values stay.
+    void RemapTypes(const std::map<uint8_t, uint8_t>& remap);
+    // Blocking sets the blocked bit; unblocking clears it.
+    void EditPassCircle(int32_t iRadius, const BAS::Point& centre, bool bBlock);
+    void EditPassBox(const BAS::Box& box, bool bBlock);
+
+    // Ray tests (see geTerrainRay.cpp): the first ground point along the ray
+    // from an origin at or above the ground; out is written only on a hit.
+    // Nearest-vertex heights, for callers that cast many rays.
+    static bool IntersectRay(const Terrain& terrain, const BAS::Vector3f& origin, const BAS::Vector3f& direction,
+                             BAS::Vector3f& out);
+    // Interpolated ground, water ignored.
+    static bool IntersectRayInterpolated(const Terrain& terrain, const BAS::Vector3f& origin,
+                                         const BAS::Vector3f& direction, BAS::Vector3f& out);
+    // Interpolated ground or water, whichever is higher.
+    static bool IntersectRayWithSurface(const Terrain& terrain, const BAS::Vector3f& origin,
+                                        const BAS::Vector3f& direction, BAS::Vector3f& out);
+    // 0x4: nearest vertex; else 0x1 and 0x2 together: surface; else ground.
+    static bool IntersectRayByFlags(const Terrain& terrain, const BAS::Vector3f& origin, uint32_t uFlags,
+                                    const BAS::Vector3f& direction, BAS::Vector3f& out);
+
     // Grid files and terrain.ini (see geTerrainFiles.cpp).
     void Load(const std::string& strHeightPath, const std::string& strVisiblePath, const std::string& strWaterPath,
               const std::string& strTypePath, const std::string& strRoadPath);
@@ -101,6 +146,10 @@ public:
     // The save-game form, in the form of the save's format version.
     void Persist(BAS::IPersistStream& stream);
 
+private:
+    void GrowDirtyBox(BAS::Box& dirty, const BAS::Box& box) const;
+
+public:
     int32_t m_nVertsX = 0, m_nVertsY = 0;
     int32_t m_nTilesX = 0, m_nTilesY = 0;
     int32_t m_nCellsX = 0, m_nCellsY = 0;

@@ -142,8 +142,9 @@ void UpdateGrassCellsInBox(const BAS::Box& box, Terrain& terrain)
 {
     BAS::ScopedLock lock(&GetGrassLock());
     int32_t x0 = std::max(0, box.min.x / kGrassCellSize), y0 = std::max(0, box.min.y / kGrassCellSize);
-    int32_t x1 = std::min(terrain.m_nGrassX, box.max.x / kGrassCellSize);
-    int32_t y1 = std::min(terrain.m_nGrassY, box.max.y / kGrassCellSize);
+    // The cell holding max is marked too, as unpacking marks it.
+    int32_t x1 = std::min(terrain.m_nGrassX, box.max.x / kGrassCellSize + 1);
+    int32_t y1 = std::min(terrain.m_nGrassY, box.max.y / kGrassCellSize + 1);
     for (int32_t y = y0; y < y1; ++y)
         for (int32_t x = x0; x < x1; ++x)
             MarkGrassCellChanged(terrain, uint32_t(x), uint32_t(y));

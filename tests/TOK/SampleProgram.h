@@ -21,6 +21,8 @@
 #include "TOK/World/geTerrainTypes.h"
 #include "TOK/Script/luaRunScript.h"
 #include "TOK/Script/luaStaticClassInfo.h"
+#include "TOK/Script/luaStaticClassManager.h"
+#include "TOK/World/geTerrainGrass.h"
 #include "TOK/Script/luaTerrainTypeScript.h"
 #include "TOK/Script/luaState.h"
 
@@ -40,6 +42,8 @@ public:
         while (!pEntities->IsDone()) pEntities->Step();
         pEntities->End();
         m_bStarted = LuaDoFile(g_LuaState, "data/TOK/autorun.lua", nullptr, true);
+        TOK::SetClassManager(TOK::NewStaticClassManager());
+        TOK::SetGrassClassSource(TOK::OfferGrassClasses);
         TOK::HandleManager::Create(4096, 1024);
         TOK::g_pGameSession = new TOK::GameSession;
         m_pState = std::make_unique<TOK::GameState>();
@@ -60,6 +64,8 @@ public:
         UnmountSaveGamePack();
         TOK::ShutdownEntityManager();
         TOK::ClearStaticClassTable();
+        TOK::SetGrassClassSource(nullptr);
+        TOK::RebuildGrassClasses();
         TOK::HandleManager::FreeTables();
         DoneLua();
         GetRealmList().clear();

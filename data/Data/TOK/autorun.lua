@@ -165,5 +165,6 @@ DefineClass("House", { "Building" }, { entity = "House", sort_key = 10 })
 DefineClass("Jetty", { "Building" }, { entity = "Jetty" })
 DefineClass("Worker", { "Unit" }, { entity = "Worker" })
 DefineClass("Oak", { "Tree" }, { entity = "Oak", scale_dev = 10 })
+DefineClass("GrassTuft", { "CObject" }, { __enumflags = 0x8, is_bakegrass = true, entity = "GrassTuft" })
 
 game.ReloadStaticClasses()

@@ -1,2 +1,3 @@
 -- Runs in the table "game" once per realm, after it is made.
 StartSampleRules()
+PlantSampleGrass()

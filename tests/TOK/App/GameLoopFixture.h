@@ -10,6 +10,7 @@
 
 #include "tests/BAS/FakeWindowSystem.h"
 #include "tests/TOK/RealmFixture.h"
+#include "tests/TOK/RecordingRenderEngine.h"
 #include "BAS/Core/crTerminal.h"
 #include "Platform/Clock/Sleep.h"
 #include "Platform/Clock/TickCount.h"
@@ -20,7 +21,6 @@
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appMainLoop.h"
 #include "TOK/App/appPendingRequests.h"
-#include "TOK/App/appRenderEngine.h"
 #include "TOK/World/geRealmsBrowser.h"
 #include "TOK/Script/luaExports.h"
 #include "TOK/Script/luaGameTimeLib.h"
@@ -30,29 +30,6 @@
 // WriteRealm of the realm tests.
 struct RealmWriter : RealmFixture {
     using RealmFixture::WriteRealm;
-};
-
-class RecordingRenderEngine : public TOK::IRenderEngine {
-public:
-    bool Init(const TOK::RenderSettings&) override { return m_bInitSucceeds; }
-    bool TestDevice() override { return true; }
-    float GetFrameTime() const override { return 0.016f; }
-    bool IsPauseRequested() const override { return m_bPause; }
-    bool IsFrameWaitingForRenderThread() const override { return false; }
-    void ApplyRenderVariables() override {}
-    void ApplyPendingVideoMode() override {}
-    int32_t GetVideoModeState() const override { return 0; }
-    void RequestVideoMode(int32_t, int32_t, bool) override {}
-    void InitScene() override {}
-    void InitMap(TOK::IMap*, TOK::IMap*) override {}
-    void ReleaseMapRenderData() override {}
-    void RenderFrame(int32_t iGameTime) override { m_frames.push_back(iGameTime); }
-    void RenderFrameWithoutRealm() override { m_frames.push_back(-1); }
-    void SetCursorFile(const std::string&) override {}
-
-    bool m_bInitSucceeds = true;
-    bool m_bPause = false;
-    std::vector<int32_t> m_frames;
 };
 
 class GameLoopFixture : public DiskFolderFS {

@@ -16,6 +16,7 @@
 #include "tests/TOK/SaveFolder.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geRealm.h"
+#include "TOK/World/geTerrainGrass.h"
 #include "TOK/Script/luaValueReaders.h"
 #include "TOK/Path/pfPath.h"
 #include "TOK/Path/pfPathfinder.h"
@@ -170,6 +171,35 @@ TEST_F(SavedSampleGame, ALoadGoesOnAsTheGameWithoutASaveInAFreshStateAndSavesThe
     Ticks(80);
     Save();
     EXPECT_TRUE(ReadHostFile("user/sample.sav") == strSaved);
+}
+
+} // namespace
+
+namespace {
+
+// The grass cells the mission script fills, as the realm holds them.
+std::vector<TOK::GrassCell> RealmGrass()
+{
+    BAS::ScopedLock lock(&TOK::GetGrassLock());
+    return TOK::g_pGameSession->GetRealmTerrain()->m_pGrassCells;
+}
+
+TEST_F(SavedSampleGame, TheMissionPlantsItsGrassAndALoadKeepsIt)
+{
+    const std::vector<BAS::StringKey> classes = TOK::GetGrassClasses();
+    ASSERT_FALSE(classes.empty());
+    EXPECT_EQ(classes[0], BAS::StringKey("GrassTuft")) << classes[0].c_str() << " of " << classes.size();
+    const std::vector<TOK::GrassCell> planted = RealmGrass();
+    ASSERT_EQ(planted.size(), 16u);
+    for (const TOK::GrassCell& cell : planted) {
+        ASSERT_EQ(cell.size(), 16u);
+        EXPECT_EQ(TOK::GrassInstanceClass(cell[3]), 0u);
+    }
+    Ticks(10);
+    Save();
+    StartProgram();
+    Load();
+    EXPECT_EQ(RealmGrass(), planted);
 }
 
 } // namespace

@@ -126,7 +126,8 @@ TEST_F(ClassManagerTest, SnapshotWalksClassesInNameOrder)
     } all, descendants;
     m_pSnapshot->EnumClasses(all);
     EXPECT_TRUE(std::is_sorted(all.names.begin(), all.names.end()));
-    EXPECT_EQ(all.names.size(), 16u);
+    // The bundled base classes and the seven above.
+    EXPECT_EQ(all.names.size(), 17u);
     m_pSnapshot->EnumDescendants("A", descendants);
     EXPECT_EQ(descendants.names, (Names_t{"AB", "Leaf"}));
 }

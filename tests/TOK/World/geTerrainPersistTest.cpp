@@ -194,7 +194,8 @@ TEST_F(TerrainPersistTest, ChangedCellsAreListedOnce)
     TOK::UpdateGrassCellsInBox(BAS::Box({-100, 3300}, {9700, 99999}), terrain);
     std::vector<TOK::GrassCellRef> cells;
     TOK::CopyGrassCell(terrain, cells);
-    std::vector<TOK::GrassCellRef> expected = {{1, 2}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {2, 2}};
+    // Column 3 holds max.x and is marked too.
+    std::vector<TOK::GrassCellRef> expected = {{1, 2}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2}, {2, 2}, {3, 2}};
     EXPECT_EQ(cells, expected);
     TOK::ClearGrassChangedList(terrain);
     TOK::CopyGrassCell(terrain, cells);

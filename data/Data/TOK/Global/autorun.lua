@@ -174,6 +174,24 @@ local function log_resources(state)
 	end
 end
 
+-- Grass tufts in every grass cell from fixed packed values: sixteen plants
+-- along a diagonal of the cell, upright, at full size (15), each turned one
+-- heading step further. A value holds x and y in 1/256 of the cell, then
+-- the class (0: the first name given), size, upright and heading.
+function game.PlantSampleGrass()
+	local columns, rows = terrain.GetGrassMapSize()
+	for row = 0, rows - 1 do
+		for column = 0, columns - 1 do
+			local values = {}
+			for k = 0, 15 do
+				local x, y = 8 + 7 * k, 16 + 5 * k
+				values[k + 1] = (((x * 256 + y) * 32 * 32 + 15) * 2 + 1) * 32 + k
+			end
+			terrain.PlaceGrassVector(column, row, values, { "GrassTuft" })
+		end
+	end
+end
+
 -- The sample's rules, started by the mission script: every 100 ms of game
 -- time one draw from the synchronised generator only, so a game replays
 -- alike from the same state and inputs; a few objects, which move once
