@@ -289,6 +289,17 @@ static void Arith(lua_State *L, StkId ra, const TValue *rb, const TValue *rc, TM
   }
 }
 
+/* The numeric for's registers as numbers, numeric strings converted in
+** place. The loop's end tests them as well as its start: loaded code can
+** jump there directly, and the debug library can rewrite them in between. */
+static void forcenumbers(lua_State *L, StkId ra) {
+  static const char *const what[] = {"initial value", "limit", "step"};
+  for (int j = 0; j < 3; j++) {
+    const TValue *o = ra + j;
+    if (!tonumber(o, ra + j)) luaG_runerror(L, LUA_QL("for") " %s must be a number", what[j]);
+  }
+}
+
 #define RA(i) (base + GETARG_A(i))
 #define RB(i) check_exp(getBMode(GET_OPCODE(i)) == OpArgR, base + GETARG_B(i))
 #define RC(i) check_exp(getCMode(GET_OPCODE(i)) == OpArgR, base + GETARG_C(i))
@@ -648,6 +659,11 @@ reentry:
     goto reentry;
   }
   L_OP_FORLOOP: {
+    /* one branch for the three tags */
+    if (__builtin_expect(((ttype(ra) ^ LUA_TNUMBER) | (ttype(ra + 1) ^ LUA_TNUMBER) | (ttype(ra + 2) ^ LUA_TNUMBER)) != 0, 0)) {
+      L->savedpc = pc;
+      forcenumbers(L, ra);
+    }
     /* the index never wraps: passing the end of the number range ends the loop */
     lua_Number step = nvalue(ra + 2);
     int64_t idx = int64_t(nvalue(ra)) + step;
@@ -660,13 +676,8 @@ reentry:
     vmbreak;
   }
   L_OP_FORPREP: {
-    const TValue *init = ra;
-    const TValue *plimit = ra + 1;
-    const TValue *pstep = ra + 2;
     L->savedpc = pc;
-    if (!tonumber(init, ra)) luaG_runerror(L, LUA_QL("for") " initial value must be a number");
-    else if (!tonumber(plimit, ra + 1)) luaG_runerror(L, LUA_QL("for") " limit must be a number");
-    else if (!tonumber(pstep, ra + 2)) luaG_runerror(L, LUA_QL("for") " step must be a number");
+    forcenumbers(L, ra);
     lua_Number first = nvalue(ra);
     lua_Number step = nvalue(ra + 2);
     int64_t before = int64_t(first) - step;

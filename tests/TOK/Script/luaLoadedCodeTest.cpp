@@ -1,0 +1,147 @@
+// Code that no compiler of ours made, loaded as a binary chunk and as a
+// persisted closure: each piece is refused by the code check or raises a
+// script error when it runs; neither way reaches outside the state.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/TOK/Script/PlutoState.h"
+#include "tests/lua/api/chunk_writer.h"
+
+#include "lopcodes.h"
+
+namespace {
+
+constexpr uint32_t kReturn = CREATE_ABC(OP_RETURN, 0, 1, 0);
+constexpr const char* kRefused = "bad code";
+
+uint32_t Jump(OpCode op, int a, int offset) { return CREATE_ABx(op, a, offset + MAXARG_sBx); }
+
+// A main function: its code, registers, number constants, and at most one
+// nested function (given by its upvalue count) for CLOSURE.
+struct Crafted {
+    std::vector<uint32_t> code;
+    int maxstack = 4;
+    std::vector<int32_t> numbers;
+    int nestedUpvalues = -1;
+    bool vararg = true;
+
+    Crafted& Registers(int n)
+    {
+        maxstack = n;
+        return *this;
+    }
+    Crafted& Numbers(std::vector<int32_t> n)
+    {
+        numbers = std::move(n);
+        return *this;
+    }
+    Crafted& Nested(int upvalues)
+    {
+        nestedUpvalues = upvalues;
+        return *this;
+    }
+    Crafted& Fixed()
+    {
+        vararg = false;
+        return *this;
+    }
+};
+
+Crafted Code(std::vector<uint32_t> code)
+{
+    Crafted c;
+    c.code = std::move(code);
+    return c;
+}
+
+std::string AsChunk(const Crafted& c)
+{
+    using namespace ChunkWriter;
+    Func f;
+    f.source = "=crafted";
+    f.code = c.code;
+    f.code.push_back(kReturn);
+    f.lineinfo.assign(f.code.size(), 1);
+    f.maxstack = c.maxstack;
+    f.vararg = c.vararg ? 2 : 0;
+    f.constantCount = int32_t(c.numbers.size());
+    for (int32_t n : c.numbers) f.constants += numberConstant(n);
+    if (c.nestedUpvalues >= 0) {
+        Func inner;
+        inner.source = "";
+        inner.nups = c.nestedUpvalues;
+        f.nested.push_back(inner);
+    }
+    return chunk(f);
+}
+
+std::string AsPersisted(const Crafted& c)
+{
+    Bytes b;
+    int32_t ref = 1;
+    b.Record(0, 6).Byte(0).Record(ref++, 9).Int(int32_t(c.numbers.size()));
+    for (int32_t n : c.numbers) b.Record(ref++, 3).Int(n);
+    if (c.nestedUpvalues >= 0) {
+        b.Int(1).Record(ref++, 9).Int(0).Int(0).Int(1).Int(int32_t(kReturn));
+        b.Byte(uint8_t(c.nestedUpvalues)).Byte(0).Byte(0).Byte(2);
+    } else {
+        b.Int(0);
+    }
+    b.Int(int32_t(c.code.size() + 1));
+    for (uint32_t word : c.code) b.Int(int32_t(word));
+    b.Int(int32_t(kReturn));
+    b.Byte(0).Byte(0).Byte(c.vararg ? 2 : 0).Byte(uint8_t(c.maxstack));
+    b.Nil().Text("=crafted").Int(int32_t(c.code.size() + 1));
+    for (size_t i = 0; i <= c.code.size(); i++) b.Int(1);
+    return b.Int(0).Int(0).s;
+}
+
+struct LoadedCodeCase {
+    const char* name;
+    Crafted code;
+    const char* outcome; // kRefused, or the error of its run
+};
+
+void PrintTo(const LoadedCodeCase& c, std::ostream* os) { *os << c.name; }
+
+const LoadedCodeCase kCases[] = {
+    // the numeric for's end, reached without its start
+    {"ForLoopIndexNoNumber", Code({CREATE_ABC(OP_LOADBOOL, 0, 1, 0), Jump(OP_FORLOOP, 0, -1)}),
+     "crafted:1: 'for' initial value must be a number"},
+    {"ForLoopLimitNoNumber",
+     Code({CREATE_ABx(OP_LOADK, 0, 0), CREATE_ABx(OP_LOADK, 2, 0), Jump(OP_FORLOOP, 0, -1)}).Numbers({1}),
+     "crafted:1: 'for' limit must be a number"},
+    {"ForLoopStepNoNumber",
+     Code({CREATE_ABx(OP_LOADK, 0, 0), CREATE_ABx(OP_LOADK, 1, 0), Jump(OP_FORLOOP, 0, -1)}).Numbers({1}),
+     "crafted:1: 'for' step must be a number"},
+};
+
+class LoadedCodeTest : public PlutoTest, public ::testing::WithParamInterface<LoadedCodeCase> {
+protected:
+    // load sets f, or leaves it nil with the reason in e; answers "ran" or the first error
+    std::string LoadAndRun(const std::string& load, const std::string& bytes)
+    {
+        return Eval(load + " if not f then return e end local ran, err = pcall(f) return ran and 'ran' or err", bytes);
+    }
+};
+
+TEST_P(LoadedCodeTest, RefusedOrRaisedAsABinaryChunk)
+{
+    EXPECT_EQ(LoadAndRun("local f, e = loadstring(..., '=crafted')", AsChunk(GetParam().code)),
+              GetParam().outcome == kRefused ? "crafted: bad code in precompiled chunk" : GetParam().outcome);
+}
+
+TEST_P(LoadedCodeTest, RefusedOrRaisedAsAPersistedClosure)
+{
+    EXPECT_EQ(LoadAndRun("local ok, f = pcall(pluto.unpersist, {}, ...) local e = f if not ok then f = nil end",
+                         AsPersisted(GetParam().code)),
+              GetParam().outcome == kRefused ? "bad persisted data (bad code)" : GetParam().outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Code, LoadedCodeTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
