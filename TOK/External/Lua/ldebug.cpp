@@ -297,8 +297,13 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
         checkreg(pt, a + 2 + c);
         if (reg >= a + 2) last = pc;
         break;
+      case OP_FORPREP: {
+        /* an empty loop skips past its FORLOOP, which must therefore be there */
+        Instruction loop = pt->code[pc + 1 + b];
+        check(GET_OPCODE(loop) == OP_FORLOOP && GETARG_A(loop) == a);
+      }
+        [[fallthrough]];
       case OP_FORLOOP:
-      case OP_FORPREP:
         checkreg(pt, a + 3);
         [[fallthrough]];
       case OP_JMP: {

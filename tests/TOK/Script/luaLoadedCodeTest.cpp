@@ -117,6 +117,12 @@ const LoadedCodeCase kCases[] = {
     {"ForLoopStepNoNumber",
      Code({CREATE_ABx(OP_LOADK, 0, 0), CREATE_ABx(OP_LOADK, 1, 0), Jump(OP_FORLOOP, 0, -1)}).Numbers({1}),
      "crafted:1: 'for' step must be a number"},
+    // an empty loop whose start goes past the code instead of past its end
+    {"ForPrepOntoTheLastReturn",
+     Code({CREATE_ABx(OP_LOADK, 0, 0), CREATE_ABx(OP_LOADK, 1, 1), CREATE_ABx(OP_LOADK, 2, 2), Jump(OP_FORPREP, 0, 0)})
+         .Numbers({INT32_MIN, 0, 1}),
+     kRefused},
+    {"ForPrepOntoAnotherLoop", Code({Jump(OP_FORPREP, 0, 0), Jump(OP_FORLOOP, 1, -1)}).Registers(5), kRefused},
 };
 
 class LoadedCodeTest : public PlutoTest, public ::testing::WithParamInterface<LoadedCodeCase> {
