@@ -295,6 +295,7 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
       case OP_TFORLOOP:
         check(c >= 1); /* at least the control variable */
         checkreg(pt, a + 2 + c);
+        checkreg(pt, a + 5); /* the generator's call is copied above the loop's registers */
         if (reg >= a + 2) last = pc;
         break;
       case OP_FORPREP: {
