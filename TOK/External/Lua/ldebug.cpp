@@ -272,6 +272,7 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
         }
         break;
       case OP_LOADNIL:
+        check(a <= b);
         if (a <= reg && reg <= b) last = pc;
         break;
       case OP_NEWTABLE:

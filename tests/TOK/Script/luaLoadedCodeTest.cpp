@@ -125,6 +125,7 @@ const LoadedCodeCase kCases[] = {
     {"ForPrepOntoAnotherLoop", Code({Jump(OP_FORPREP, 0, 0), Jump(OP_FORLOOP, 1, -1)}).Registers(5), kRefused},
     // the generic for's call is copied three slots above its registers
     {"GenericLoopCallAboveTheFrame", Code({CREATE_ABC(OP_TFORLOOP, 0, 0, 1), Jump(OP_JMP, 0, -2)}), kRefused},
+    {"LoadNilBackwards", Code({CREATE_ABC(OP_LOADNIL, 1, 0, 0)}), kRefused},
 };
 
 class LoadedCodeTest : public PlutoTest, public ::testing::WithParamInterface<LoadedCodeCase> {
