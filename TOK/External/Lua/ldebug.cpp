@@ -130,6 +130,10 @@ int auxGetInfo(lua_State *L, const char *what, lua_Debug *ar, Closure *f, CallIn
 
 #define checkreg(pt, reg) check((reg) < (pt)->maxstacksize)
 
+/* The kinds of value a chunk can hold as a constant; the machine's fast
+** paths take a constant to be one of them. */
+bool isPlainConstant(const TValue *o) { return ttisnil(o) || ttisboolean(o) || ttisnumber(o) || ttisstring(o); }
+
 int precheck(const Proto *pt) {
   check(pt->maxstacksize <= MAXSTACK);
   check(pt->numparams <= pt->maxstacksize);
@@ -137,6 +141,7 @@ int precheck(const Proto *pt) {
   check(pt->sizeupvalues <= pt->nups);
   check(pt->sizelineinfo == pt->sizecode || pt->sizelineinfo == 0);
   check(pt->sizecode > 0 && GET_OPCODE(pt->code[pt->sizecode - 1]) == OP_RETURN);
+  for (int i = 0; i < pt->sizek; i++) check(isPlainConstant(&pt->k[i]));
   return 1;
 }
 
