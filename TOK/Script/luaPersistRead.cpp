@@ -580,23 +580,15 @@ void Reader::ReadDebug(Proto* p)
     for (TString*& name : names) name = ReadString(size_t(ReadCount()));
     const int32_t localCount = ReadCount();
     std::vector<LocVar> locals;
-    std::vector<int32_t> active(size_t(p->sizecode) + 1, 0);
     for (int32_t i = 0; i < localCount; i++) {
         LocVar var;
         var.varname = ReadString(size_t(ReadCount()));
         var.startpc = ReadInt();
         var.endpc = ReadInt();
         if (var.startpc < 0 || var.startpc > var.endpc || var.endpc > p->sizecode) Fail("local scope outside the code");
-        active[size_t(var.startpc)]++;
-        active[size_t(var.endpc)]--;
         locals.push_back(var);
     }
-    // the debug interface reads a local's slot by its position among the active ones
-    int32_t live = 0;
-    for (int32_t delta : active) {
-        live += delta;
-        if (live > p->maxstacksize) Fail("more locals than registers");
-    }
+    if (!luaG_checklocvars(locals.data(), localCount, p->maxstacksize)) Fail("more locals than registers");
 
     // no collection can run from here to the end: the new strings are safe unanchored
     int* newLines = luaM_newvector(L, lineCount, int);

@@ -142,6 +142,7 @@ int precheck(const Proto *pt) {
   check(pt->sizelineinfo == pt->sizecode || pt->sizelineinfo == 0);
   check(pt->sizecode > 0 && GET_OPCODE(pt->code[pt->sizecode - 1]) == OP_RETURN);
   for (int i = 0; i < pt->sizek; i++) check(isPlainConstant(&pt->k[i]));
+  check(luaG_checklocvars(pt->locvars, pt->sizelocvars, pt->maxstacksize));
   return 1;
 }
 
@@ -524,6 +525,28 @@ LUA_API int lua_getinfo(lua_State *L, const char *what, lua_Debug *ar) {
 **============================================================*/
 
 int luaG_checkcode(const Proto *pt) { return symbexec(pt, pt->sizecode, NO_REG) != 0; }
+
+/* lua_getlocal reaches a local's slot by its rank among the active ones, so
+** no instruction may have more active locals than the frame has slots. The
+** compiler records locals in the order they start, which the name lookup
+** relies on too; then one sweep with the ends of the active ones suffices. */
+int luaG_checklocvars(const LocVar *vars, int n, int maxstacksize) {
+  int ends[MAXSTACK];
+  if (maxstacksize > MAXSTACK) return 0;
+  int live = 0;
+  for (int i = 0; i < n; i++) {
+    int start = vars[i].startpc;
+    if (i > 0 && start < vars[i - 1].startpc) return 0;
+    int kept = 0;
+    for (int j = 0; j < live; j++)
+      if (ends[j] > start) ends[kept++] = ends[j];
+    live = kept;
+    if (vars[i].endpc <= start) continue; /* never active */
+    if (live == maxstacksize) return 0;
+    ends[live++] = vars[i].endpc;
+  }
+  return 1;
+}
 
 int luaG_checkopenop(Instruction i) { return usesOpenTop(i); }
 

@@ -195,6 +195,22 @@ TEST_F(Chunks, DamagedChunksAreRefused) {
     f.locvars = std::string(4, '\0') + std::string(8, '\0'); /* a local of no name */
     add(chunk(f), "bad code");
   }
+  auto local = [](const std::string &name, int32_t start, int32_t end) {
+    std::string s;
+    putString(s, name);
+    putU32(s, static_cast<uint32_t>(start));
+    putU32(s, static_cast<uint32_t>(end));
+    return s;
+  };
+  {
+    Func f;
+    f.locvarCount = 3; /* debug.getlocal would reach a third slot of two */
+    f.locvars = local("a", 0, 1) + local("b", 0, 1) + local("c", 0, 1);
+    add(chunk(f), "bad code");
+    f.locvarCount = 2; /* the name lookup takes them in the order they start */
+    f.locvars = local("a", 1, 1) + local("b", 0, 1);
+    add(chunk(f), "bad code");
+  }
   {
     Func inner;
     inner.source = "";
@@ -218,6 +234,12 @@ TEST_F(Chunks, DamagedChunksAreRefused) {
   }
 
   /* the same shapes, undamaged, load */
+  {
+    Func f;
+    f.locvarCount = 4; /* two at a time, and one that never starts */
+    f.locvars = local("a", 0, 1) + local("b", 0, 1) + local("c", 1, 1) + local("d", 1, 0);
+    EXPECT_EQ(load(chunk(f)), "");
+  }
   EXPECT_EQ(load(chunk(withCode({CREATE_ABC(OP_VARARG, 1, 0, 0), CREATE_ABC(OP_CALL, 0, 0, 1), ret}))), "");
   EXPECT_EQ(load(chunk(withCode({CREATE_ABx(OP_JMP, 0, MAXARG_sBx), CREATE_ABC(OP_SETLIST, 0, 1, 0), 2, ret}))), "");
   {
