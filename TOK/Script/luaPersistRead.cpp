@@ -829,6 +829,9 @@ void Reader::ReadThreadState(lua_State* co)
             const Proto* p = fn->l.p;
             if (p == m_pAnchor || p == m_pBoxProto) Fail("bad thread frames");
             if (fr.pc < 1 || fr.pc > p->sizecode) Fail("bad resume position");
+            // the extra arguments lie between the function and the base, as the call left them
+            const int32_t passed = fr.base - fr.func - 1;
+            if (p->is_vararg ? passed < p->numparams : passed != 0) Fail("bad thread frames");
             if (fr.base > kMaxThreadSlots - p->maxstacksize) Fail("bad thread frames");
             if (fr.base + p->maxstacksize > needed) needed = fr.base + p->maxstacksize;
             if (suspended) {
