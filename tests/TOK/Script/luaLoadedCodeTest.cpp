@@ -2,6 +2,7 @@
 // persisted closure: each piece is refused by the code check or raises a
 // script error when it runs; neither way reaches outside the state.
 #include <cstdint>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -182,5 +183,28 @@ TEST_P(LoadedCodeTest, RefusedOrRaisedAsAPersistedClosure)
 
 INSTANTIATE_TEST_SUITE_P(Code, LoadedCodeTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class CompiledCodeTest : public PlutoTest {};
+
+// Whatever the compiler makes from the script corpus and the sample game
+// passes the check both ways; the corpus runs it from the text elsewhere.
+TEST_F(CompiledCodeTest, EveryScriptLoadsAsAChunkAndAsAPersistedClosure)
+{
+    const char* const kLoadBothWays = "local f, e = loadfile(...) if not f then return 'text: ' .. e end "
+                                      "local g, e = loadstring(string.dump(f), '=dumped') if not g then return e end "
+                                      "local ok, s = pcall(pluto.persist, {}, f) if not ok then return s end "
+                                      "local ok, h = pcall(pluto.unpersist, {}, s) return ok and 'loaded' or h";
+    int loaded = 0;
+    for (const char* folder : {"../lua", "../../bench/lua", "../../data"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.path().extension() != ".lua") continue;
+            const std::string outcome = Eval(kLoadBothWays, entry.path().string());
+            if (outcome.rfind("text: ", 0) == 0) continue; // a fixture of a syntax error
+            EXPECT_EQ(outcome, "loaded") << entry.path();
+            loaded++;
+        }
+    }
+    EXPECT_GT(loaded, 50);
+}
 
 } // namespace
