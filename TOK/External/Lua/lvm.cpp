@@ -659,8 +659,7 @@ reentry:
     goto reentry;
   }
   L_OP_FORLOOP: {
-    /* one branch for the three tags */
-    if (__builtin_expect(((ttype(ra) ^ LUA_TNUMBER) | (ttype(ra + 1) ^ LUA_TNUMBER) | (ttype(ra + 2) ^ LUA_TNUMBER)) != 0, 0)) {
+    if (__builtin_expect(!ttisnumber(ra) || !ttisnumber(ra + 1) || !ttisnumber(ra + 2), 0)) {
       L->savedpc = pc;
       forcenumbers(L, ra);
     }
@@ -668,11 +667,14 @@ reentry:
     lua_Number step = nvalue(ra + 2);
     int64_t idx = int64_t(nvalue(ra)) + step;
     lua_Number limit = nvalue(ra + 1);
-    if (step > 0 ? idx <= limit : limit <= idx) {
-      dojump(L, pc, GETARG_sBx(i));
-      setnvalue(ra, lua_Number(idx));
-      setnvalue(ra + 3, lua_Number(idx));
+    if (step > 0) { /* plain tests: a combined flag would be tested twice */
+      if (idx > limit) vmbreak;
+    } else if (limit > idx) {
+      vmbreak;
     }
+    dojump(L, pc, GETARG_sBx(i));
+    nvalue(ra) = lua_Number(idx); /* tested a number above */
+    setnvalue(ra + 3, lua_Number(idx));
     vmbreak;
   }
   L_OP_FORPREP: {
