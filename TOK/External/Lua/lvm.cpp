@@ -289,10 +289,15 @@ static void Arith(lua_State *L, StkId ra, const TValue *rb, const TValue *rc, TM
   }
 }
 
-/* The numeric for's registers as numbers, numeric strings converted in
-** place. The loop's end tests them as well as its start: loaded code can
-** jump there directly, and the debug library can rewrite them in between. */
-static void forcenumbers(lua_State *L, StkId ra) {
+/* Whether the numeric for's three registers hold numbers. The loop's end
+** tests them as well as its start: loaded code can jump there directly,
+** and the debug library can rewrite them in between. */
+static inline bool fornumbers(const TValue *ra) { return ttisnumber(ra) && ttisnumber(ra + 1) && ttisnumber(ra + 2); }
+
+/* Converts numeric strings among them in place, else raises the error. Kept
+** cold and out of line: the machine's loop loses registers to a call that
+** looks likely. */
+[[gnu::cold, gnu::noinline]] static void forcenumbers(lua_State *L, StkId ra) {
   static const char *const what[] = {"initial value", "limit", "step"};
   for (int j = 0; j < 3; j++) {
     const TValue *o = ra + j;
@@ -659,7 +664,7 @@ reentry:
     goto reentry;
   }
   L_OP_FORLOOP: {
-    if (__builtin_expect(!ttisnumber(ra) || !ttisnumber(ra + 1) || !ttisnumber(ra + 2), 0)) {
+    if (!fornumbers(ra)) {
       L->savedpc = pc;
       forcenumbers(L, ra);
     }
@@ -679,7 +684,7 @@ reentry:
   }
   L_OP_FORPREP: {
     L->savedpc = pc;
-    forcenumbers(L, ra);
+    if (!fornumbers(ra)) forcenumbers(L, ra);
     lua_Number first = nvalue(ra);
     lua_Number step = nvalue(ra + 2);
     int64_t before = int64_t(first) - step;
