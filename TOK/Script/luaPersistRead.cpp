@@ -580,23 +580,15 @@ void Reader::ReadDebug(Proto* p)
     for (TString*& name : names) name = ReadString(size_t(ReadCount()));
     const int32_t localCount = ReadCount();
     std::vector<LocVar> locals;
-    std::vector<int32_t> active(size_t(p->sizecode) + 1, 0);
     for (int32_t i = 0; i < localCount; i++) {
         LocVar var;
         var.varname = ReadString(size_t(ReadCount()));
         var.startpc = ReadInt();
         var.endpc = ReadInt();
         if (var.startpc < 0 || var.startpc > var.endpc || var.endpc > p->sizecode) Fail("local scope outside the code");
-        active[size_t(var.startpc)]++;
-        active[size_t(var.endpc)]--;
         locals.push_back(var);
     }
-    // the debug interface reads a local's slot by its position among the active ones
-    int32_t live = 0;
-    for (int32_t delta : active) {
-        live += delta;
-        if (live > p->maxstacksize) Fail("more locals than registers");
-    }
+    if (!luaG_checklocvars(locals.data(), localCount, p->maxstacksize)) Fail("more locals than registers");
 
     // no collection can run from here to the end: the new strings are safe unanchored
     int* newLines = luaM_newvector(L, lineCount, int);
@@ -837,6 +829,9 @@ void Reader::ReadThreadState(lua_State* co)
             const Proto* p = fn->l.p;
             if (p == m_pAnchor || p == m_pBoxProto) Fail("bad thread frames");
             if (fr.pc < 1 || fr.pc > p->sizecode) Fail("bad resume position");
+            // the extra arguments lie between the function and the base, as the call left them
+            const int32_t passed = fr.base - fr.func - 1;
+            if (p->is_vararg ? passed < p->numparams : passed != 0) Fail("bad thread frames");
             if (fr.base > kMaxThreadSlots - p->maxstacksize) Fail("bad thread frames");
             if (fr.base + p->maxstacksize > needed) needed = fr.base + p->maxstacksize;
             if (suspended) {

@@ -130,6 +130,10 @@ int auxGetInfo(lua_State *L, const char *what, lua_Debug *ar, Closure *f, CallIn
 
 #define checkreg(pt, reg) check((reg) < (pt)->maxstacksize)
 
+/* The kinds of value a chunk can hold as a constant; the machine's fast
+** paths take a constant to be one of them. */
+bool isPlainConstant(const TValue *o) { return ttisnil(o) || ttisboolean(o) || ttisnumber(o) || ttisstring(o); }
+
 int precheck(const Proto *pt) {
   check(pt->maxstacksize <= MAXSTACK);
   check(pt->numparams <= pt->maxstacksize);
@@ -137,6 +141,8 @@ int precheck(const Proto *pt) {
   check(pt->sizeupvalues <= pt->nups);
   check(pt->sizelineinfo == pt->sizecode || pt->sizelineinfo == 0);
   check(pt->sizecode > 0 && GET_OPCODE(pt->code[pt->sizecode - 1]) == OP_RETURN);
+  for (int i = 0; i < pt->sizek; i++) check(isPlainConstant(&pt->k[i]));
+  check(luaG_checklocvars(pt->locvars, pt->sizelocvars, pt->maxstacksize));
   return 1;
 }
 
@@ -272,6 +278,7 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
         }
         break;
       case OP_LOADNIL:
+        check(a <= b);
         if (a <= reg && reg <= b) last = pc;
         break;
       case OP_NEWTABLE:
@@ -295,10 +302,16 @@ Instruction symbexec(const Proto *pt, int lastpc, int reg) {
       case OP_TFORLOOP:
         check(c >= 1); /* at least the control variable */
         checkreg(pt, a + 2 + c);
+        checkreg(pt, a + 5); /* the generator's call is copied above the loop's registers */
         if (reg >= a + 2) last = pc;
         break;
+      case OP_FORPREP: {
+        /* an empty loop skips past its FORLOOP, which must therefore be there */
+        Instruction loop = pt->code[pc + 1 + b];
+        check(GET_OPCODE(loop) == OP_FORLOOP && GETARG_A(loop) == a);
+      }
+        [[fallthrough]];
       case OP_FORLOOP:
-      case OP_FORPREP:
         checkreg(pt, a + 3);
         [[fallthrough]];
       case OP_JMP: {
@@ -512,6 +525,28 @@ LUA_API int lua_getinfo(lua_State *L, const char *what, lua_Debug *ar) {
 **============================================================*/
 
 int luaG_checkcode(const Proto *pt) { return symbexec(pt, pt->sizecode, NO_REG) != 0; }
+
+/* lua_getlocal reaches a local's slot by its rank among the active ones, so
+** no instruction may have more active locals than the frame has slots. The
+** compiler records locals in the order they start, which the name lookup
+** relies on too; then one sweep with the ends of the active ones suffices. */
+int luaG_checklocvars(const LocVar *vars, int n, int maxstacksize) {
+  int ends[MAXSTACK];
+  if (maxstacksize > MAXSTACK) return 0;
+  int live = 0;
+  for (int i = 0; i < n; i++) {
+    int start = vars[i].startpc;
+    if (i > 0 && start < vars[i - 1].startpc) return 0;
+    int kept = 0;
+    for (int j = 0; j < live; j++)
+      if (ends[j] > start) ends[kept++] = ends[j];
+    live = kept;
+    if (vars[i].endpc <= start) continue; /* never active */
+    if (live == maxstacksize) return 0;
+    ends[live++] = vars[i].endpc;
+  }
+  return 1;
+}
 
 int luaG_checkopenop(Instruction i) { return usesOpenTop(i); }
 

@@ -19,5 +19,6 @@
 [[noreturn]] void luaG_errormsg(lua_State *L);
 int luaG_checkcode(const Proto *pt);
 int luaG_checkopenop(Instruction i);
+int luaG_checklocvars(const LocVar *vars, int n, int maxstacksize);
 
 #endif

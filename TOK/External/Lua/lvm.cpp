@@ -289,6 +289,22 @@ static void Arith(lua_State *L, StkId ra, const TValue *rb, const TValue *rc, TM
   }
 }
 
+/* Whether the numeric for's three registers hold numbers. The loop's end
+** tests them as well as its start: loaded code can jump there directly,
+** and the debug library can rewrite them in between. */
+static inline bool fornumbers(const TValue *ra) { return ttisnumber(ra) && ttisnumber(ra + 1) && ttisnumber(ra + 2); }
+
+/* Converts numeric strings among them in place, else raises the error. Kept
+** cold and out of line: the machine's loop loses registers to a call that
+** looks likely. */
+[[gnu::cold, gnu::noinline]] static void forcenumbers(lua_State *L, StkId ra) {
+  static const char *const what[] = {"initial value", "limit", "step"};
+  for (int j = 0; j < 3; j++) {
+    const TValue *o = ra + j;
+    if (!tonumber(o, ra + j)) luaG_runerror(L, LUA_QL("for") " %s must be a number", what[j]);
+  }
+}
+
 #define RA(i) (base + GETARG_A(i))
 #define RB(i) check_exp(getBMode(GET_OPCODE(i)) == OpArgR, base + GETARG_B(i))
 #define RC(i) check_exp(getCMode(GET_OPCODE(i)) == OpArgR, base + GETARG_C(i))
@@ -648,25 +664,27 @@ reentry:
     goto reentry;
   }
   L_OP_FORLOOP: {
+    if (!fornumbers(ra)) {
+      L->savedpc = pc;
+      forcenumbers(L, ra);
+    }
     /* the index never wraps: passing the end of the number range ends the loop */
     lua_Number step = nvalue(ra + 2);
     int64_t idx = int64_t(nvalue(ra)) + step;
     lua_Number limit = nvalue(ra + 1);
-    if (step > 0 ? idx <= limit : limit <= idx) {
-      dojump(L, pc, GETARG_sBx(i));
-      setnvalue(ra, lua_Number(idx));
-      setnvalue(ra + 3, lua_Number(idx));
+    if (step > 0) { /* plain tests: a combined flag would be tested twice */
+      if (idx > limit) vmbreak;
+    } else if (limit > idx) {
+      vmbreak;
     }
+    dojump(L, pc, GETARG_sBx(i));
+    nvalue(ra) = lua_Number(idx); /* tested a number above */
+    setnvalue(ra + 3, lua_Number(idx));
     vmbreak;
   }
   L_OP_FORPREP: {
-    const TValue *init = ra;
-    const TValue *plimit = ra + 1;
-    const TValue *pstep = ra + 2;
     L->savedpc = pc;
-    if (!tonumber(init, ra)) luaG_runerror(L, LUA_QL("for") " initial value must be a number");
-    else if (!tonumber(plimit, ra + 1)) luaG_runerror(L, LUA_QL("for") " limit must be a number");
-    else if (!tonumber(pstep, ra + 2)) luaG_runerror(L, LUA_QL("for") " step must be a number");
+    if (!fornumbers(ra)) forcenumbers(L, ra);
     lua_Number first = nvalue(ra);
     lua_Number step = nvalue(ra + 2);
     int64_t before = int64_t(first) - step;

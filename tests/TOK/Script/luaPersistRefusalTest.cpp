@@ -128,6 +128,8 @@ const RefusalCase kRefusals[] = {
     {"ResultCountOfAnotherCall",
      [] { return PatchedCoroutine(kYieldFrame, "03000000 02000000 18000000 05000000 00000000"); },
      "bad resume position"},
+    {"VarargFrameWithoutItsParameters",
+     [] { return PatchedCoroutine("1e008000 00000002", "1e008000 00010202"); }, "bad thread frames"},
     {"EngineFunctionWithPosition",
      [] { return PatchedCoroutine(kYieldFrame, "03000000 02000000 18000000 00000000 01000000"); },
      "bad thread frames"},

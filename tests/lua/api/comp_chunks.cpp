@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "chunk_writer.h"
 #include "comp_support.h"
 #include "lobject.h"
 #include "lopcodes.h"
@@ -12,71 +13,7 @@
 
 namespace {
 
-// Writes chunks field by field, so a test can damage exactly one field.
-struct Func {
-  std::string source = "=t"; /* "" writes no string */
-  int32_t linedefined = 0, lastlinedefined = 0;
-  int nups = 0, numparams = 0, vararg = 2, maxstack = 2;
-  std::vector<uint32_t> code = {CREATE_ABC(OP_RETURN, 0, 1, 0)};
-  std::optional<int32_t> codeCount; /* in place of the real count */
-  std::string constants; /* raw bytes of the constants, after the count */
-  int32_t constantCount = 0;
-  std::vector<Func> nested;
-  std::vector<int32_t> lineinfo = {1};
-  std::string locvars;
-  int32_t locvarCount = 0;
-  std::vector<std::string> upvalues;
-};
-
-void putU32(std::string &out, uint32_t x) {
-  for (int i = 0; i < 4; i++) out += static_cast<char>((x >> (8 * i)) & 0xFF);
-}
-
-void putString(std::string &out, const std::string &s, bool present = true) {
-  if (!present) {
-    putU32(out, 0);
-    return;
-  }
-  putU32(out, static_cast<uint32_t>(s.size() + 1));
-  out += s;
-  out += '\0';
-}
-
-std::string header() { return std::string("\x1bLua\x51\x00\x01\x04\x04\x04\x04\x01", 12); }
-
-void putFunc(std::string &out, const Func &f) {
-  putString(out, f.source, !f.source.empty());
-  putU32(out, f.linedefined);
-  putU32(out, f.lastlinedefined);
-  out += static_cast<char>(f.nups);
-  out += static_cast<char>(f.numparams);
-  out += static_cast<char>(f.vararg);
-  out += static_cast<char>(f.maxstack);
-  putU32(out, f.codeCount.value_or(static_cast<int32_t>(f.code.size())));
-  for (uint32_t i : f.code) putU32(out, i);
-  putU32(out, f.constantCount);
-  out += f.constants;
-  putU32(out, static_cast<uint32_t>(f.nested.size()));
-  for (const Func &n : f.nested) putFunc(out, n);
-  putU32(out, static_cast<uint32_t>(f.lineinfo.size()));
-  for (int32_t l : f.lineinfo) putU32(out, l);
-  putU32(out, f.locvarCount);
-  out += f.locvars;
-  putU32(out, static_cast<uint32_t>(f.upvalues.size()));
-  for (const std::string &u : f.upvalues) putString(out, u);
-}
-
-std::string chunk(const Func &f) {
-  std::string out = header();
-  putFunc(out, f);
-  return out;
-}
-
-std::string numberConstant(int32_t n) {
-  std::string s(1, LUA_TNUMBER);
-  putU32(s, static_cast<uint32_t>(n));
-  return s;
-}
+using namespace ChunkWriter;
 
 int writeToString(lua_State *, const void *p, size_t size, void *ud) {
   auto *calls = static_cast<std::vector<std::string> *>(ud);
@@ -258,6 +195,22 @@ TEST_F(Chunks, DamagedChunksAreRefused) {
     f.locvars = std::string(4, '\0') + std::string(8, '\0'); /* a local of no name */
     add(chunk(f), "bad code");
   }
+  auto local = [](const std::string &name, int32_t start, int32_t end) {
+    std::string s;
+    putString(s, name);
+    putU32(s, static_cast<uint32_t>(start));
+    putU32(s, static_cast<uint32_t>(end));
+    return s;
+  };
+  {
+    Func f;
+    f.locvarCount = 3; /* debug.getlocal would reach a third slot of two */
+    f.locvars = local("a", 0, 1) + local("b", 0, 1) + local("c", 0, 1);
+    add(chunk(f), "bad code");
+    f.locvarCount = 2; /* the name lookup takes them in the order they start */
+    f.locvars = local("a", 1, 1) + local("b", 0, 1);
+    add(chunk(f), "bad code");
+  }
   {
     Func inner;
     inner.source = "";
@@ -281,6 +234,12 @@ TEST_F(Chunks, DamagedChunksAreRefused) {
   }
 
   /* the same shapes, undamaged, load */
+  {
+    Func f;
+    f.locvarCount = 4; /* two at a time, and one that never starts */
+    f.locvars = local("a", 0, 1) + local("b", 0, 1) + local("c", 1, 1) + local("d", 1, 0);
+    EXPECT_EQ(load(chunk(f)), "");
+  }
   EXPECT_EQ(load(chunk(withCode({CREATE_ABC(OP_VARARG, 1, 0, 0), CREATE_ABC(OP_CALL, 0, 0, 1), ret}))), "");
   EXPECT_EQ(load(chunk(withCode({CREATE_ABx(OP_JMP, 0, MAXARG_sBx), CREATE_ABC(OP_SETLIST, 0, 1, 0), 2, ret}))), "");
   {
