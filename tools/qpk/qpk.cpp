@@ -7,15 +7,12 @@
 //                               the pack is created when it does not exist.
 //                               Every name and the whole pack are checked
 //                               first, so a refused add changes nothing
-#include <cxxabi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "BAS/Files/fsPack.h"
@@ -253,14 +250,6 @@ int Run(const std::vector<std::string>& args)
     return 0;
 }
 
-std::string ClassName(const std::type_info& type)
-{
-    int iStatus = 0;
-    std::unique_ptr<char, void (*)(void*)> pName(abi::__cxa_demangle(type.name(), nullptr, nullptr, &iStatus),
-                                                 std::free);
-    return iStatus == 0 ? pName.get() : type.name();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -276,8 +265,7 @@ int main(int argc, char** argv)
     } catch (const Failure& failure) {
         std::fprintf(stderr, "qpk: %s\n", failure.text.c_str());
     } catch (const BAS::Exception& ex) {
-        // Engine exceptions carry their class and throw site, no text.
-        std::fprintf(stderr, "qpk: %s at %s:%d\n", ClassName(typeid(ex)).c_str(), ex.GetFile(), ex.GetLine());
+        std::fprintf(stderr, "qpk: %s\n", BAS::DescribeException(ex).c_str());
     }
     return 1;
 }
