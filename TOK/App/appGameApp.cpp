@@ -121,6 +121,7 @@ bool CGameApp::MountPacksAndCheckConfig()
     // Nothing here could run a game; stop before anything reads the missing
     // configuration.
     BAS::ErrorBox("Wrong Folder", "%s", "config.ini not found, are you running in the wrong folder?");
+    g_iExitStatus = 1;
     return false;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The program vellora2 run as a child in a working folder of a temporary
 // folder, with the user's home, XDG folders and runtime folder inside it and
-// no display, so boxes go to standard error. The sample working folder has
-// a config.ini and engine scripts that leave folders behind as they run.
+// no display, so boxes go to standard error. The working folder is a copy of
+// the sample's whose engine scripts leave folders behind as they run and
+// quit at the first frame.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -32,10 +33,24 @@ protected:
         m_home = m_root / "home";
         m_work = m_root / "work";
         std::filesystem::create_directories(m_home);
-        std::filesystem::create_directories(m_work);
-        WriteWork("config.ini", "[Engine]\nLuaMemory=8\nXInput=0\n");
-        WriteWork("Data/TOK/Global/autorun.lua", "lfs.mkdir('autorun_ran')\n");
+        const char* szTestData = std::getenv("VL_TEST_DATA");
+        ASSERT_NE(szTestData, nullptr);
+        std::filesystem::copy(std::filesystem::path(szTestData) / ".." / ".." / "data", m_work,
+                              std::filesystem::copy_options::recursive);
+        m_strSampleAutorun = ReadHostFile((m_work / "Data/TOK/Global/autorun.lua").string());
+        WriteWork("config.ini", kConfig);
+        WriteWork("Data/TOK/Global/autorun.lua", QuittingAutorun("lfs.mkdir('autorun_ran')"));
         WriteWork("Data/TOK/Global/autodone.lua", "lfs.mkdir('autodone_ran')\n");
+    }
+
+    static constexpr const char* kConfig = "[Engine]\nLuaMemory=32\nXInput=0\n[Game]\nWorld=Demo\n[System]\n"
+                                           "RunUnfocused=1\n[HandleManager]\nPoolSize=4096\nAsyncHandles=1024\n";
+
+    // The sample's first engine script, then the lines, then a frame hook
+    // that quits.
+    std::string QuittingAutorun(const std::string& strLines) const
+    {
+        return m_strSampleAutorun + "\n" + strLines + "\nterminal = terminal or {}\nfunction terminal.OnRender() quit() end\n";
     }
 
     void WriteWork(const std::string& strPath, const std::string& strText) { MakeFile((m_work / strPath).string(), strText); }
@@ -117,4 +132,5 @@ protected:
 
     std::filesystem::path m_home;
     std::filesystem::path m_work;
+    std::string m_strSampleAutorun;
 };

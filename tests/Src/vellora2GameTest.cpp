@@ -107,10 +107,10 @@ TEST_F(Vellora2Game, TheConstructionRuleBuildsASecondHouse)
     EXPECT_TRUE(InWork("house_nil")) << Logs();
 }
 
-TEST_F(Vellora2Game, AMissingWorldEndsTheRunCleanly)
+TEST_F(Vellora2Game, AMissingWorldEndsTheRunWithStatusOne)
 {
     RunResult result = Run({"-world", "Nowhere"});
-    EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
+    EXPECT_EQ(result.iExitCode, 1) << result.strStderr;
     EXPECT_NE(Logs().find("Can not start default mission/realm"), std::string::npos) << Logs();
     EXPECT_FALSE(LeftCrashReport());
 }
