@@ -159,6 +159,11 @@ TEST_F(Vellora2Run, ARunThatWasKilledMakesTheNextStartSafe)
     ::kill(pid, SIGKILL);
     Wait(pid);
     EXPECT_TRUE(InWork("cvdata._cl"));
+    // What the run logged before it was killed is on the disk.
+    const std::string strKilledLog = Logs();
+    EXPECT_NE(strKilledLog.find("*** Debug::Init()"), std::string::npos) << strKilledLog;
+    EXPECT_NE(strKilledLog.find("Start-up step skipped, not built yet: the automatic render configuration"), std::string::npos)
+        << strKilledLog;
 
     WriteWork("Data/TOK/Global/autorun.lua", QuittingAutorun("lfs.mkdir('autorun_ran')"));
     EXPECT_EQ(Run().iExitCode, 0);
