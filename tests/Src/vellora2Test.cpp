@@ -217,6 +217,7 @@ TEST_F(Vellora2Run, TheSampleFolderStartsWithoutScriptErrors)
     RunResult result = Run();
     EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
     EXPECT_EQ(result.strStderr.find("[Console Error]"), std::string::npos) << result.strStderr;
+    EXPECT_EQ(Logs().find(" Error] "), std::string::npos) << Logs();
     EXPECT_NE(Logs().find("*** Debug::Done()"), std::string::npos);
     EXPECT_FALSE(InWork("cvdata._cl"));
     EXPECT_TRUE(InWork("marker_67108864"));
