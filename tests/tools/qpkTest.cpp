@@ -3,16 +3,15 @@
 // or with each other, damaged packs).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/BAS/PoolFixtures.h"
 #include "tests/BAS/TempFolder.h"
+#include "tests/RunProgram.h"
 #include "BAS/Files/fsPack.h"
 
 namespace {
@@ -27,12 +26,14 @@ using PoolTest::U32At;
 
 class QpkTool : public TempFolder {
 protected:
-    // Runs qpk with the arguments; answers its exit code.
+    // Runs qpk with the arguments, separated by spaces; answers its exit code.
     static int Qpk(const std::string& strArgs)
     {
-        const std::string strCommand = std::string(VL_QPK_PROGRAM) + " " + strArgs + " >out.txt 2>err.txt";
-        const int iStatus = std::system(strCommand.c_str());
-        return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+        std::vector<std::string> args = {VL_QPK_PROGRAM};
+        std::istringstream words(strArgs);
+        for (std::string strWord; words >> strWord;)
+            args.push_back(strWord);
+        return RunProgram(args, "", "out.txt", "err.txt");
     }
     static std::string Out() { return ReadHostFile("out.txt"); }
     static std::string Err() { return ReadHostFile("err.txt"); }
