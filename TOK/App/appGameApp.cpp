@@ -21,6 +21,7 @@
 #include "TOK/App/appLastRun.h"
 #include "TOK/App/appMounts.h"
 #include "TOK/App/appSafeMode.h"
+#include "TOK/App/appSaveGamePack.h"
 #include "TOK/App/appScriptLibraries.h"
 #include "TOK/App/appStartupIni.h"
 #include "TOK/App/appUserPaths.h"
@@ -133,6 +134,7 @@ void CGameApp::InitApplication()
     LoadStartupIni();
     g_pVersion = BAS::Version::Load();
     SelectUserPaths();
+    RemoveStaleSaveTemporaries("AppData/");
     try {
         g_LuaState = OpenLua();
     } catch (const BAS::ExCritical& error) {

@@ -110,6 +110,15 @@ TEST_F(Vellora2Run, AnIniFileNamedOnTheCommandLineThatIsMissingIsAWarning)
     EXPECT_NE(Logs().find("[Debug] Warning: nothing.ini, named by -ini=, does not exist"), std::string::npos) << Logs();
 }
 
+TEST_F(Vellora2Run, AStartRemovesWhatUnfinishedSavesLeft)
+{
+    MakeFile((UserFolder() / "save0003.sav.tmp").string(), "cut");
+    MakeFile((UserFolder() / "save0003.sav").string(), "kept");
+    EXPECT_EQ(Run().iExitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(UserFolder() / "save0003.sav.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() / "save0003.sav"));
+}
+
 TEST_F(Vellora2Run, TheLastRunIsRecorded)
 {
     ASSERT_EQ(Run().iExitCode, 0);
