@@ -12,7 +12,9 @@
 #include "tests/BAS/PoolFixtures.h"
 #include "tests/BAS/TempFolder.h"
 #include "tests/RunProgram.h"
+#include "BAS/Files/blkLZIS.h"
 #include "BAS/Files/fsPack.h"
+#include "BAS/Files/fsWin.h"
 
 namespace {
 
@@ -150,6 +152,29 @@ TEST_F(QpkTool, DamagedPacksAreRefusedBeforeAnAdd)
     MakeFile("p.qpk", std::string(sound.begin(), sound.end()));
     EXPECT_EQ(Qpk("add p.qpk new.txt"), 0) << Err();
     EXPECT_EQ(Out(), "new.txt\n");
+}
+
+// A saved game is a page-compressed file holding a pack.
+TEST_F(QpkTool, ListsAndExtractsACompressedPackAsASaveIs)
+{
+    MakeFile("info/realm.txt", "Valley");
+    MakeFile("savegame.rlm", std::string(5000, 'r'));
+    ASSERT_EQ(Qpk("add p.qpk info savegame.rlm"), 0) << Err();
+    const std::string strPack = ReadHostFile("p.qpk");
+    {
+        RCPtr<IBlock> pFile = BAS::CreateWinFS()->Open("save0000.sav", 0x0F);
+        RCPtr<IBlock> pPages = BAS::CreateLZISBlock(pFile, 0x8000, 2);
+        pPages->SetSize(static_cast<uint32_t>(strPack.size()));
+        pPages->Write(0, strPack.data(), static_cast<uint32_t>(strPack.size()));
+        pPages->Flush();
+    }
+    ASSERT_EQ(ReadHostFile("save0000.sav").substr(0, 4), "LZIS");
+    ASSERT_EQ(Qpk("list save0000.sav"), 0) << Err();
+    EXPECT_NE(Out().find("         6  info/realm.txt\n"), std::string::npos) << Out();
+    EXPECT_NE(Out().find("      5000  savegame.rlm\n"), std::string::npos) << Out();
+    ASSERT_EQ(Qpk("extract save0000.sav out"), 0) << Err();
+    EXPECT_EQ(ReadHostFile("out/info/realm.txt"), "Valley");
+    EXPECT_EQ(ReadHostFile("out/savegame.rlm"), std::string(5000, 'r'));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // qpk: lists, extracts and adds the files of a pack, through the engine's
-// own disk and pack file systems.
+// own disk and pack file systems; lists and extracts saved games too.
 //
 //   qpk list PACK
 //   qpk extract PACK FOLDER     every file of the pack, below FOLDER
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BAS/Files/fsBlockDecompress.h"
 #include "BAS/Files/fsPack.h"
 #include "BAS/Files/fsWin.h"
 
@@ -43,9 +44,13 @@ bool IsSafeName(std::string_view name)
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string_view::npos;
 }
 
+// Through the decompressing layer, as the engine reads: a saved game is a
+// page-compressed file holding a pack.
 RCPtr<IFileSystem> OpenPackForReading(IFileSystem& disk, const char* szPack)
 {
-    return CreatePackFS(OpenBlockPool(disk.Open(szPack, FS::omRead | FS::omShareRead)));
+    RCPtr<IBlockDecompressFS> pDecompress = CreateBlockDecompressFS(&disk);
+    RegisterPageCodecs(*pDecompress);
+    return CreatePackFS(OpenBlockPool(pDecompress->Open(szPack, FS::omRead | FS::omShareRead)));
 }
 
 void List(IFileSystem& pack, const std::string& folder)
