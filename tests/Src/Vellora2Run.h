@@ -23,6 +23,7 @@ extern char** environ;
 struct RunResult {
     int iExitCode = -1;
     std::string strStderr;
+    std::string strStdout;
 };
 
 class Vellora2Run : public TempFolder {
@@ -90,6 +91,7 @@ protected:
         std::vector<std::string> argv = {strProgram};
         argv.insert(argv.end(), args.begin(), args.end());
         std::string strStderr = (m_root / "stderr.txt").string();
+        std::string strStdout = (m_root / "stdout.txt").string();
         pid_t pid = ::fork();
         if (pid == 0) {
             std::vector<char*> cargv, cenv;
@@ -100,7 +102,8 @@ protected:
                 cenv.push_back(s.data());
             cenv.push_back(nullptr);
             FILE* pErr = std::freopen(strStderr.c_str(), "w", stderr);
-            if (!pErr || ::chdir(m_work.c_str()) != 0)
+            FILE* pOut = std::freopen(strStdout.c_str(), "w", stdout);
+            if (!pErr || !pOut || ::chdir(m_work.c_str()) != 0)
                 ::_exit(127);
             ::execve(cargv[0], cargv.data(), cenv.data());
             ::_exit(127);
@@ -125,6 +128,7 @@ protected:
         }
         result.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : 128 + WTERMSIG(iStatus);
         result.strStderr = ReadHostFile((m_root / "stderr.txt").string());
+        result.strStdout = ReadHostFile((m_root / "stdout.txt").string());
         return result;
     }
 

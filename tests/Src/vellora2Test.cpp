@@ -227,6 +227,7 @@ TEST_F(Vellora2Run, TheSampleFolderStartsWithoutScriptErrors)
     EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
     EXPECT_EQ(result.strStderr.find("[Console Error]"), std::string::npos) << result.strStderr;
     EXPECT_EQ(Logs().find(" Error] "), std::string::npos) << Logs();
+    EXPECT_EQ(result.strStdout, "Playing world Demo, realm Valley\n");
     EXPECT_NE(Logs().find("*** Debug::Done()"), std::string::npos);
     EXPECT_FALSE(InWork("cvdata._cl"));
     EXPECT_TRUE(InWork("marker_67108864"));
