@@ -1,7 +1,6 @@
 #include "TOK/App/appUserPaths.h"
 
 #include <filesystem>
-#include <vector>
 
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crReg.h"
@@ -15,8 +14,10 @@
 
 namespace {
 
-// The names MountPath has mounted, in their order.
-std::vector<std::string> s_mounted;
+// What start-up may have mounted below and beside the user folders, the
+// later mounts first, so a mount inside another goes before it.
+constexpr const char* kUserMounts[] = {"Shaders/GFX", "write", "AppData/CurrentUser", "Data/TOK", "MyDocuments",
+                                       "AppData"};
 
 // The folder of the source tree (its shaders, its engine scripts) in the
 // nearest folder above the program's real one that has it; empty when none
@@ -73,7 +74,6 @@ bool MountPath(const std::string& strTarget, const char* szName)
     if (pTable) {
         try {
             BAS::MountTranslated(pTable, szName, strTarget.c_str());
-            s_mounted.emplace_back(szName);
             return true;
         } catch (const BAS::FS::Exception&) {
         }
@@ -123,13 +123,15 @@ void MountEngineScripts()
 void UnmountUserPaths()
 {
     BAS::RCPtr<BAS::IDispatchFS> pTable = FindMountTable();
-    // The latest first, so a mount inside another goes before it.
-    for (; pTable && !s_mounted.empty(); s_mounted.pop_back()) {
+    if (!pTable)
+        return;
+    for (const char* szName : kUserMounts) {
         try {
-            pTable->Unmount(s_mounted.back());
+            pTable->Unmount(szName);
+        } catch (const BAS::FS::ExPathNotFound&) {
+            // An optional mount that this run did not make, or made no more.
         } catch (const BAS::FS::Exception&) {
-            BAS_LOG_ERROR(BAS::g_catDebug, "Can't unregister TransFS: %s (not mounted?)", s_mounted.back().c_str());
+            BAS_LOG_ERROR(BAS::g_catDebug, "Can't unregister TransFS: %s", szName);
         }
     }
-    s_mounted.clear();
 }

@@ -26,5 +26,6 @@ bool MountPath(const std::string& strTarget, const char* szName);
 // The source tree's "TOK/Scripts/", in the nearest folder above the
 // program's that has one, becomes "Data/TOK" when the data has no "Data/TOK".
 void MountEngineScripts();
-// Unmounts what MountPath mounted, the latest first.
+// Unmounts the user mounts, the inner ones first; a name not mounted is
+// passed over.
 void UnmountUserPaths();

@@ -87,8 +87,9 @@ TEST_F(UserPaths, AFolderThatCannotBeCreatedIsLoggedAndNotMounted)
     EXPECT_NE(LogText().find("Can't create path: write/blocker/sub/"), std::string::npos);
 }
 
-// Only what was mounted is unmounted, the latest first, and once.
-TEST_F(UserPaths, UnmountingTakesAwayWhatWasMountedOnce)
+// The inner mount goes first; names not mounted, or unmounted already, are
+// passed over without an error.
+TEST_F(UserPaths, UnmountingPassesOverNamesNotMounted)
 {
     ASSERT_TRUE(MountPath("write/userdata/", "AppData"));
     ASSERT_TRUE(MountPath("write/userdata/current/", "AppData/CurrentUser"));
@@ -100,6 +101,7 @@ TEST_F(UserPaths, UnmountingTakesAwayWhatWasMountedOnce)
     UnmountUserPaths();
     EXPECT_FALSE(BAS::FSExists("AppData/x.txt"));
     EXPECT_FALSE(BAS::FSExists("AppData/CurrentUser/y.txt"));
+    EXPECT_FALSE(BAS::FSExists("write/userdata/x.txt"));
     EXPECT_EQ(LogText().find("Can't unregister TransFS"), std::string::npos) << LogText();
 }
 
