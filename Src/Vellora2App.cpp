@@ -9,6 +9,7 @@
 #include "TOK/App/appResourceLog.h"
 #include "TOK/App/appResourceLogLib.h"
 #include "Platform/Process/NamedMutex.h"
+#include "TOK/App/appGlobals.h"
 #include "TOK/App/appHighScoreLib.h"
 #include "TOK/App/appMessageBox.h"
 #include "TOK/App/appScriptLibraries.h"
@@ -77,5 +78,5 @@ int GameMain()
         app.Run();
     // The next instance may start while this one shuts down.
     mutex.Close();
-    return 0;
+    return g_iExitStatus;
 }

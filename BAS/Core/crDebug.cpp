@@ -1,5 +1,5 @@
 // Categories, line building and the line output. One lock guards the log-site
-// record and the buffer; formatting runs outside it, because %q calls the
+// record and the file; formatting runs outside it, because %q calls the
 // global file system, whose lock may be held by a thread that is logging.
 #include "BAS/Core/crDebug.h"
 
@@ -17,7 +17,6 @@
 namespace BAS {
 namespace {
 
-constexpr size_t kBufferSize = 65536;
 constexpr size_t kInfoLineSize = 16384;
 constexpr size_t kErrorLineSize = 2048;
 
@@ -27,8 +26,6 @@ struct LineOutput {
     std::recursive_mutex mutex;
     LogSite site;
     int iFile = -1;
-    char buffer[kBufferSize];
-    size_t uUsed = 0;
     bool bDebuggerOutput = true;
     uint32_t uLinkTimestamp = 0;
 };
@@ -39,16 +36,17 @@ LineOutput& Output()
     return s_output;
 }
 
-void WriteBuffer(LineOutput& output)
+// Written through, so a run that is killed or hangs leaves every line it
+// logged; a failed write is ignored.
+void WriteToFile(int iFile, const char* szText, size_t uLength)
 {
     size_t uDone = 0;
-    while (output.iFile >= 0 && uDone < output.uUsed) {
-        ssize_t iWritten = ::write(output.iFile, output.buffer + uDone, output.uUsed - uDone);
+    while (uDone < uLength) {
+        ssize_t iWritten = ::write(iFile, szText + uDone, uLength - uDone);
         if (iWritten <= 0)
             break;
         uDone += static_cast<size_t>(iWritten);
     }
-    output.uUsed = 0;
 }
 
 // Runs an access to the line-output state under its lock.
@@ -170,17 +168,8 @@ void WriteLogText(const char* szText)
     std::lock_guard lock(output.mutex);
     if (output.bDebuggerOutput)
         std::fputs(szText, stderr);
-    if (output.iFile < 0)
-        return;
-    if (output.uUsed + uLength > kBufferSize)
-        WriteBuffer(output);
-    // A single text larger than the buffer goes straight to the file.
-    if (uLength > kBufferSize) {
-        (void)!::write(output.iFile, szText, uLength);
-        return;
-    }
-    std::memcpy(output.buffer + output.uUsed, szText, uLength);
-    output.uUsed += uLength;
+    if (output.iFile >= 0)
+        WriteToFile(output.iFile, szText, uLength);
 }
 
 void SetDebugCategoryEnabled(const char* szName, bool bEnabled)
@@ -208,16 +197,6 @@ void FatalError(const char* szFormat, ...)
 void SetLogFile(int iFile)
 {
     WithOutput([&](LineOutput& output) { output.iFile = iFile; });
-}
-
-void FlushLogBuffer()
-{
-    WithOutput([](LineOutput& output) { WriteBuffer(output); });
-}
-
-uint32_t GetLogBufferUsed()
-{
-    return WithOutput([](LineOutput& output) { return static_cast<uint32_t>(output.uUsed); });
 }
 
 void SetDebuggerOutput(bool bOn)

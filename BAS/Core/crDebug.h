@@ -3,7 +3,7 @@
 // category's enabled flag, so a disabled category costs one test; BAS_LOG and
 // BAS_LOG_ERROR do that and record the site for the #f and #l directives.
 // Lines go to the debugger output (stderr here) and, once the log file is
-// open, to a 64 KB buffer written to it in large pieces. Any thread may log.
+// open, to the file as they are written. Any thread may log.
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -59,12 +59,9 @@ void SetDebugCategoryEnabled(const char* szName, bool bEnabled);
 [[noreturn]] void FatalError(const char* szFormat, ...);
 
 // The line-output state the log file works on.
-// The open log file's descriptor, or -1; lines reach the buffer only while
-// a file is set.
+// The open log file's descriptor, or -1; each text is on the file when the
+// call that logs it returns.
 void SetLogFile(int iFile);
-// Writes the buffer to the file and empties it; failed writes are ignored.
-void FlushLogBuffer();
-uint32_t GetLogBufferUsed();
 void SetDebuggerOutput(bool bOn);
 // The executable's stamp shown by #d.
 void SetLogLinkTimestamp(uint32_t uStamp);

@@ -1,5 +1,10 @@
 #include "BAS/Core/crException.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
 namespace BAS {
 
 namespace {
@@ -30,5 +35,22 @@ int32_t GetThrowSiteLine() noexcept
 }
 
 Exception::Exception() noexcept : m_szFile(t_throwSite.szFile), m_iLine(t_throwSite.iLine) {}
+
+std::string TypeName(const std::type_info& type)
+{
+    int iStatus = 0;
+    std::unique_ptr<char, void (*)(void*)> pName(abi::__cxa_demangle(type.name(), nullptr, nullptr, &iStatus),
+                                                 std::free);
+    return iStatus == 0 && pName ? pName.get() : type.name();
+}
+
+std::string DescribeException(const Exception& error)
+{
+    std::string strText = TypeName(typeid(error)) + " thrown at " + (error.GetFile() ? error.GetFile() : "?") + "(" +
+                          std::to_string(error.GetLine()) + ")";
+    if (const auto* pCritical = dynamic_cast<const ExCritical*>(&error))
+        strText += ": " + pCritical->GetMessage();
+    return strText;
+}
 
 } // namespace BAS

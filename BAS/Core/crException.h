@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "BAS/Core/crSourceFile.h"
 
@@ -42,6 +43,13 @@ public:
 private:
     std::string m_strMessage;
 };
+
+// The type's name as written in the source ("BAS::FS::ExNotFound").
+std::string TypeName(const std::type_info& type);
+
+// What a log says of a caught exception: its class, its throw site and, for
+// a fatal error, its text ("BAS::ExCritical thrown at BAS/Core/crDebug(394): ...").
+std::string DescribeException(const Exception& error);
 
 } // namespace BAS
 

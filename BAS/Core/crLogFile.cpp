@@ -182,7 +182,6 @@ void OpenLogFile(const char* szLogFolder, const char* szCrashFolder, const char*
     InstallPureCallHandler();
     paths.strLogFileName.clear();
     SetLogFile(-1);
-    FlushLogBuffer();
     if (s_iLogFile >= 0)
         ::close(s_iLogFile);
     s_iLogFile = -1;
@@ -245,7 +244,6 @@ void Done()
     BAS_LOG(g_catDebug, "Time (ms)\t#t\r\n");
     BAS_LOG(g_catDebug, "\r\n");
     BAS_LOG(g_catDebug, "\r\n");
-    FlushLogBuffer();
     SetLogFile(-1);
     if (s_iLogFile >= 0)
         ::close(s_iLogFile);

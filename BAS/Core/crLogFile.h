@@ -29,7 +29,7 @@ void InstallPureCallHandler();
 
 namespace Debug {
 void Init(const char* szExecutablePath);
-// Writes the closing lines and the buffer, and closes the file.
+// Writes the closing lines and closes the file.
 void Done();
 } // namespace Debug
 

@@ -109,8 +109,9 @@ private:
                 return;
             }
             Remove(iNew);
-            // Its removal may have hung a subtree where p was to go.
-            if (!search.bFull) {
+            // Its removal may have hung a subtree where p was to go. The
+            // tree held iNew, so the search ended at a node.
+            if (!search.bFull && search.iNode != kNone) {
                 const Node& parent = m_nodes[search.iNode];
                 const int32_t iChild = search.bLeft ? parent.iLeft : parent.iRight;
                 if (iChild != kNone)

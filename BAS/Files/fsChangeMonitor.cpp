@@ -148,6 +148,10 @@ void FsChangeMonitor::Flush()
         } catch (const FS::ExSharingViolation&) {
             retry.push_back(std::move(change));
         } catch (const FS::Exception&) {
+        } catch (const Exception& error) {
+            // A damaged file (a cut save, random bytes) is passed over.
+            BAS_LOG_ERROR(g_catFsChange, "Cannot open changed file %s: %s", change.strPath.c_str(),
+                          DescribeException(error).c_str());
         }
     }
     // Retried changes stay known: the writer closing the file notifies

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "Platform/SDL/SdlKeyMap.h"
 
@@ -103,6 +104,11 @@ bool SdlWindowSystem::CreateMainWindow(const std::string& strTitle, const Rect& 
         return false;
     SDL_RaiseWindow(m_pWindow);
     SDL_StartTextInput();
+    // A window on no display has nothing to lose the focus to, and no
+    // focus event ever comes for it.
+    const char* szDriver = SDL_GetCurrentVideoDriver();
+    if (szDriver && std::strcmp(szDriver, "offscreen") == 0)
+        Post(WM_ACTIVATE, WA_ACTIVE, 0);
     return true;
 }
 

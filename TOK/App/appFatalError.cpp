@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BAS/Core/crDebug.h"
 #include "BAS/Core/crHash.h"
 #include "BAS/Core/crSystem.h"
 #include "BAS/Core/loc.h"
+#include "TOK/App/appGlobals.h"
 
 namespace {
 
@@ -76,5 +78,8 @@ std::string FatalErrorCaption()
 
 void ShowFatalErrorBox(const BAS::ExCritical& error)
 {
+    // The box names no cause; the log and standard error do.
+    BAS_LOG_ERROR(BAS::g_catDebug, "Fatal error: %s", BAS::DescribeException(error).c_str());
+    g_iExitStatus = 1;
     BAS::ErrorBox(FatalErrorCaption().c_str(), "%s", FatalErrorText(error).c_str());
 }

@@ -13,4 +13,5 @@ std::string FatalErrorCode(const char* szFile, int32_t iLine);
 // The box text and caption for the exception.
 std::string FatalErrorText(const BAS::ExCritical& error);
 std::string FatalErrorCaption();
+// Logs the exception, marks the run as failed, then shows the box.
 void ShowFatalErrorBox(const BAS::ExCritical& error);

@@ -21,6 +21,7 @@
 #include "TOK/App/appLastRun.h"
 #include "TOK/App/appMounts.h"
 #include "TOK/App/appSafeMode.h"
+#include "TOK/App/appSaveGamePack.h"
 #include "TOK/App/appScriptLibraries.h"
 #include "TOK/App/appStartupIni.h"
 #include "TOK/App/appUserPaths.h"
@@ -121,6 +122,7 @@ bool CGameApp::MountPacksAndCheckConfig()
     // Nothing here could run a game; stop before anything reads the missing
     // configuration.
     BAS::ErrorBox("Wrong Folder", "%s", "config.ini not found, are you running in the wrong folder?");
+    g_iExitStatus = 1;
     return false;
 }
 
@@ -132,6 +134,7 @@ void CGameApp::InitApplication()
     LoadStartupIni();
     g_pVersion = BAS::Version::Load();
     SelectUserPaths();
+    RemoveStaleSaveTemporaries("AppData/");
     try {
         g_LuaState = OpenLua();
     } catch (const BAS::ExCritical& error) {

@@ -17,5 +17,7 @@ extern bool g_bDeveloper;
 // Set at start-up by "-safe" or by the marker an unclean exit leaves;
 // scripts may clear it.
 extern bool g_bSafeMode;
+// What the program exits with: 1 once the run has ended on an error.
+extern int g_iExitStatus;
 // The build version read from "Version.txt" at start-up.
 extern BAS::RCPtr<BAS::IVersion> g_pVersion;

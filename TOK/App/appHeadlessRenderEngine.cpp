@@ -1,6 +1,7 @@
 #include "TOK/App/appHeadlessRenderEngine.h"
 
 #include "BAS/Core/crTerminal.h"
+#include "Platform/Clock/Sleep.h"
 #include "Platform/Clock/TickCount.h"
 
 TOK::IRenderEngine* g_pRenderEngine = nullptr;
@@ -45,8 +46,26 @@ void CHeadlessRenderEngine::RenderFrame(int32_t)
     CountFrame();
 }
 
+// Through the tick and sleep seams, which tests replace to run the clock.
+void CHeadlessRenderEngine::WaitForPresentation()
+{
+    const uint32_t uNow = Platform::GetTickCount();
+    const uint32_t uDue = m_uPacedSince + static_cast<uint32_t>(m_uPacedFrames * 1000 / kFramesPerSecond);
+    const int32_t iEarly = static_cast<int32_t>(uDue - uNow);
+    // A frame more than an interval late starts the count again instead of
+    // running the missed ones back to back.
+    if (m_uPacedFrames == 0 || iEarly < -static_cast<int32_t>(1000 / kFramesPerSecond)) {
+        m_uPacedSince = uNow;
+        m_uPacedFrames = 0;
+    } else if (iEarly > 0) {
+        Platform::Sleep(static_cast<uint32_t>(iEarly));
+    }
+    ++m_uPacedFrames;
+}
+
 void CHeadlessRenderEngine::CountFrame()
 {
+    WaitForPresentation();
     const uint32_t uNow = Platform::GetTickCount();
     m_fFrameTime = m_bFramed ? static_cast<float>(uNow - m_uLastFrame) * 0.001f : 0.0f;
     m_uLastFrame = uNow;

@@ -2,7 +2,8 @@
 // The render engine that draws nothing: it opens the window (SDL's offscreen
 // driver when there is no display), calls the frame hooks at the start of a
 // frame and after the main pass, and answers the queries that need no
-// pixels. The frame time is the time between two frames.
+// pixels. The frame time is the time between two frames. A frame waits as
+// a display's presentation interval would, so an idle game does not spin.
 #include "TOK/App/appRenderEngine.h"
 
 namespace TOK {
@@ -36,12 +37,19 @@ public:
 
     const std::string& GetCursorFile() const { return m_strCursor; }
 
+    static constexpr uint32_t kFramesPerSecond = 60;
+
 private:
+    void WaitForPresentation();
     void CountFrame();
 
     float m_fFrameTime = 0.0f;
     bool m_bFramed = false;
     uint32_t m_uLastFrame = 0;
+    // Frames are due at the first paced tick plus whole intervals, so the
+    // rate holds although an interval is no whole number of milliseconds.
+    uint32_t m_uPacedSince = 0;
+    uint64_t m_uPacedFrames = 0;
     std::string m_strCursor;
 };
 

@@ -30,7 +30,7 @@ constexpr const char* kClassScript = "data/TOK/autorun.lua";
     // shuts down on this way out.
     BAS::Debug::Done();
     std::fflush(nullptr);
-    ::_exit(0);
+    ::_exit(1);
 }
 
 } // namespace

@@ -63,9 +63,17 @@ bool CannotDraw()
     return !BAS::Terminal::IsActive() || (g_pRenderEngine && !g_pRenderEngine->TestDevice());
 }
 
-void LogGameStateError(const char* szWhat)
+void LogGameStateError(const char* szWhat, const GameState::Exception& error)
 {
-    BAS_LOG_ERROR(BAS::g_catDebug, "%s", szWhat);
+    BAS_LOG_ERROR(BAS::g_catDebug, "%s: %s", szWhat, BAS::DescribeException(error).c_str());
+}
+
+// The failures after which no game is left to play end the run on an error.
+void EndRunOnGameStateError(const char* szWhat, const GameState::Exception& error)
+{
+    LogGameStateError(szWhat, error);
+    DestroyGameSession();
+    g_iExitStatus = 1;
 }
 
 void SimulationThreadBody(void* pGame)
@@ -119,9 +127,8 @@ bool ServeLoad(Game& game)
         EndWhatRuns();
         g_pGameState->Load(g_requests.strGamePath);
         RestartSimulationThread(game);
-    } catch (const GameState::Exception&) {
-        LogGameStateError("Loading of file failed");
-        DestroyGameSession();
+    } catch (const GameState::Exception& error) {
+        EndRunOnGameStateError("Loading of file failed", error);
         g_requests.bLoading = false;
         return false;
     }
@@ -136,8 +143,8 @@ bool ServeSave()
     WaitCursor wait;
     try {
         g_pGameState->Save(g_requests.strGamePath);
-    } catch (const GameState::Exception&) {
-        LogGameStateError("Failed saving game");
+    } catch (const GameState::Exception& error) {
+        LogGameStateError("Failed saving game", error);
     }
     return true;
 }
@@ -162,9 +169,8 @@ bool ServeChangeWorld(Game& game)
             g_pGameState->Begin();
         }
         RestartSimulationThread(game);
-    } catch (const GameState::Exception&) {
-        LogGameStateError("Can't change world");
-        DestroyGameSession();
+    } catch (const GameState::Exception& error) {
+        EndRunOnGameStateError("Can't change world", error);
         g_bQuit = true;
         return false;
     }
@@ -183,9 +189,8 @@ bool ServeSwitchRealm(Game& game)
         g_pGameState->StartRealm(g_requests.realmKey);
         g_pGameState->Begin();
         RestartSimulationThread(game);
-    } catch (const GameState::Exception&) {
-        LogGameStateError("Error switching realms");
-        DestroyGameSession();
+    } catch (const GameState::Exception& error) {
+        EndRunOnGameStateError("Error switching realms", error);
         g_bQuit = true;
         return false;
     }
@@ -232,9 +237,8 @@ bool StartGame(Game& game)
 {
     try {
         g_pGameState->Init();
-    } catch (const GameState::Exception&) {
-        LogGameStateError("Can not initialize game");
-        DestroyGameSession();
+    } catch (const GameState::Exception& error) {
+        EndRunOnGameStateError("Can not initialize game", error);
         return false;
     }
     if (game.m_strWorld.empty() && g_Config->Get("Game", "World"))
@@ -246,16 +250,14 @@ bool StartGame(Game& game)
             g_pGameState->StartRealmByName(szRealm);
         else
             g_pGameState->StartDefaultRealm();
-    } catch (const GameState::Exception&) {
-        LogGameStateError("Can not start default mission/realm");
-        DestroyGameSession();
+    } catch (const GameState::Exception& error) {
+        EndRunOnGameStateError("Can not start default mission/realm", error);
         return false;
     }
     try {
         g_pGameState->Begin();
-    } catch (const GameState::Exception&) {
-        LogGameStateError("Can not start game");
-        DestroyGameSession();
+    } catch (const GameState::Exception& error) {
+        EndRunOnGameStateError("Can not start game", error);
         return false;
     }
     return true;
@@ -287,8 +289,8 @@ void EndGame()
         g_pGameState->StopRealm();
         g_pGameState->UnloadWorld();
         g_pGameState->Done();
-    } catch (const GameState::Exception&) {
-        LogGameStateError("error while ending game");
+    } catch (const GameState::Exception& error) {
+        LogGameStateError("error while ending game", error);
     }
 }
 

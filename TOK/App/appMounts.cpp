@@ -36,11 +36,16 @@ bool IsPreloadPack(const std::string& strPath)
     return strPath.find("preload", uNameStart) != std::string::npos;
 }
 
-std::vector<std::string> ListPacks(const std::string& strFolder, const std::string& strPrefix)
+std::vector<std::string> ListPacks(const std::string& strFolder, const std::string& strPrefix, bool bOptional)
 {
     std::vector<std::string> paths;
     try {
         paths = BAS::EnumFiles(strFolder.c_str(), (strPrefix + "*.qpk").c_str());
+    } catch (const BAS::FS::ExNotFound&) {
+        if (bOptional)
+            BAS_LOG(BAS::g_catDebug, "No pack folder %s", strFolder.c_str());
+        else
+            BAS_LOG_ERROR(BAS::g_catDebug, "error enumerating packfiles in %s", strFolder.c_str());
     } catch (const BAS::FS::Exception&) {
         BAS_LOG_ERROR(BAS::g_catDebug, "error enumerating packfiles in %s", strFolder.c_str());
     }
@@ -102,9 +107,9 @@ std::vector<std::string> PackFoldersOfCommandLine()
 }
 
 void MountPackFolder(const BAS::RCPtr<BAS::IMultiFS>& pLayers, const std::string& strFolder,
-                     const std::string& strPrefix)
+                     const std::string& strPrefix, bool bOptional)
 {
-    for (const std::string& strPath : ListPacks(strFolder, strPrefix)) {
+    for (const std::string& strPath : ListPacks(strFolder, strPrefix, bOptional)) {
         // A damaged pack fails in the pool or the pack layer, which throw
         // more than file-system exceptions; the other packs still count.
         try {
@@ -128,11 +133,11 @@ void MountPacks(const std::vector<std::string>& packFolders)
     // sees only the disk while they are mounted.
     pMounts->Mount(pDisk, "");
     BAS::SetGlobalFS(pDecompress);
-    MountPackFolder(pLayers, "Packs/", "");
-    MountPackFolder(pLayers, "Local/", BAS::GetRegistryLanguage());
-    MountPackFolder(pLayers, "Patches/", "");
+    MountPackFolder(pLayers, "Packs/", "", true);
+    MountPackFolder(pLayers, "Local/", BAS::GetRegistryLanguage(), true);
+    MountPackFolder(pLayers, "Patches/", "", true);
     for (const std::string& strFolder : g_PackFolders)
-        MountPackFolder(pLayers, strFolder, "");
+        MountPackFolder(pLayers, strFolder, "", false);
 
     pMounts->Unmount("");
     pLayers->Add(pDisk);

@@ -22,7 +22,8 @@ std::vector<std::string> PackFoldersOfCommandLine();
 void MountPacks(const std::vector<std::string>& packFolders);
 // Adds each pack of the folder named prefix + "*.qpk" as a layer, in byte
 // order of their paths, so a later name overrides an earlier one. A pack
-// that cannot be mounted is logged and left out.
+// that cannot be mounted is logged and left out; so is a folder that cannot
+// be listed, except an optional one that does not exist (a "Debug" line).
 void MountPackFolder(const BAS::RCPtr<BAS::IMultiFS>& pLayers, const std::string& strFolder,
-                     const std::string& strPrefix);
+                     const std::string& strPrefix, bool bOptional);
 void ReleasePreloadedPacks();

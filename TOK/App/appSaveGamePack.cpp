@@ -3,6 +3,7 @@
 #include "BAS/Files/blkLZIS.h"
 #include "BAS/Core/crDebug.h"
 #include "BAS/Files/fsFileUtil.h"
+#include "BAS/Files/fsFolderEnum.h"
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/fsPack.h"
 #include "BAS/Files/fsPool.h"
@@ -157,6 +158,22 @@ void DiscardSaveGamePack()
     s_pack.strTarget.clear();
     s_pack.strTemp.clear();
     if (!strTemp.empty()) DeleteQuietly(strTemp);
+}
+
+void RemoveStaleSaveTemporaries(const char* szFolder)
+{
+    for (const char* szPattern : {"*.sav.tmp", "*.save.tmp"}) {
+        std::vector<std::string> stale;
+        try {
+            stale = BAS::EnumFiles(szFolder, szPattern);
+        } catch (const BAS::FS::Exception&) {
+            return;
+        }
+        for (const std::string& strPath : stale) {
+            BAS_LOG(BAS::g_catDebug, "Removing %s, left by a save that did not finish", strPath.c_str());
+            DeleteQuietly(strPath);
+        }
+    }
 }
 
 int LuaOpenAndMountSaveFile(lua_State* L)

@@ -35,6 +35,10 @@ bool CommitSaveGamePack();
 // Drops the save being created and deletes its temporary file.
 void DiscardSaveGamePack();
 
+// Deletes the temporary files of saves that never finished ("*.sav.tmp",
+// "*.save.tmp") from the folder, which ends in '/'; start-up calls it.
+void RemoveStaleSaveTemporaries(const char* szFolder);
+
 // Script functions: OpenAndMountSaveFile(path) -> boolean, and
 // UnmountSaveFile().
 int LuaOpenAndMountSaveFile(lua_State* L);

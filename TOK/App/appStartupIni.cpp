@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "BAS/Core/crDebug.h"
 #include "BAS/Core/crSystem.h"
 #include "BAS/Files/fsException.h"
 #include "BAS/Files/fsGlobal.h"
@@ -73,6 +74,10 @@ void LoadStartupIni()
     if (pUserIni)
         BAS::MergeIni(g_Config, pUserIni);
     std::string strArgument = StartupIniArgument();
-    if (!strArgument.empty())
-        MergeIfExists(strArgument.c_str());
+    if (strArgument.empty())
+        return;
+    if (BAS::FSExists(strArgument.c_str()))
+        BAS::MergeIni(g_Config, LoadIniOrEmpty(strArgument.c_str()));
+    else
+        BAS_LOG(BAS::g_catDebug, "Warning: %s, named by -ini=, does not exist", strArgument.c_str());
 }

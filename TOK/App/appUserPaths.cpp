@@ -1,5 +1,7 @@
 #include "TOK/App/appUserPaths.h"
 
+#include <filesystem>
+
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crReg.h"
 #include "BAS/Core/crSystem.h"
@@ -12,33 +14,40 @@
 
 namespace {
 
-constexpr const char* kUserMounts[] = {"AppData", "MyDocuments", "Data/TOK", "AppData/CurrentUser", "write",
-                                       "Shaders/GFX"};
+// What start-up may have mounted below and beside the user folders, the
+// later mounts first, so a mount inside another goes before it.
+constexpr const char* kUserMounts[] = {"Shaders/GFX", "write", "AppData/CurrentUser", "Data/TOK", "MyDocuments",
+                                       "AppData"};
 
-// The folder two levels above the executable's, where the source tree keeps
-// its shaders and engine scripts.
-std::string SourceTreeFolder()
+// The folder of the source tree (its shaders, its engine scripts) in the
+// nearest folder above the program's real one that has it; empty when none
+// does, as for an installed game.
+std::string FindSourceTreeFolder(const char* szFolder)
 {
-    std::string strFolder = BAS::GetExecDirectory();
-    BAS::RemoveLastPathComponent(strFolder);
-    BAS::RemoveLastPathComponent(strFolder);
-    return strFolder;
-}
-
-void UnmountUserPath(BAS::IDispatchFS& table, const char* szName)
-{
-    try {
-        table.Unmount(szName);
-    } catch (const BAS::FS::Exception&) {
-        BAS_LOG_ERROR(BAS::g_catDebug, "Can't unregister TransFS: %s (not mounted?)", szName);
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::canonical(BAS::GetExecDirectory(), error);
+    if (error)
+        return "";
+    for (;; folder = folder.parent_path()) {
+        std::error_code missing;
+        if (std::filesystem::is_directory(folder / szFolder, missing))
+            return WithPathSeparator((folder / szFolder).string());
+        if (folder == folder.parent_path())
+            return "";
     }
 }
 
-bool MountShaders()
+// The data's own folder of that name, else the source tree's.
+bool MountFromSourceTree(const char* szName, const char* szFolder)
 {
-    if (BAS::FSExists("Shaders/GFX"))
+    if (BAS::FSExists(szName))
         return true;
-    return MountPath(SourceTreeFolder() + "GFX/Shaders/", "Shaders/GFX");
+    const std::string strFolder = FindSourceTreeFolder(szFolder);
+    if (strFolder.empty()) {
+        BAS_LOG(BAS::g_catDebug, "No %s in the data or the source tree", szName);
+        return true;
+    }
+    return MountPath(strFolder, szName);
 }
 
 } // namespace
@@ -85,7 +94,7 @@ bool SetupUserPaths(bool bAppDataToExeFolder)
     strDocuments = WithPathSeparator(WithPathSeparator(strDocuments) + BAS::GetRegistryAppName());
     if (!MountPath("write/" + strDocuments, "MyDocuments"))
         return false;
-    return MountShaders();
+    return MountFromSourceTree("Shaders/GFX", "GFX/Shaders");
 }
 
 bool SetupUserPathsDeveloper(bool bAppDataToExeFolder)
@@ -96,7 +105,7 @@ bool SetupUserPathsDeveloper(bool bAppDataToExeFolder)
         return false;
     if (!MountPath("write/" + strBase + "Pictures/", "MyDocuments"))
         return false;
-    return MountShaders();
+    return MountFromSourceTree("Shaders/GFX", "GFX/Shaders");
 }
 
 bool SelectUserPaths()
@@ -108,8 +117,7 @@ bool SelectUserPaths()
 
 void MountEngineScripts()
 {
-    if (!BAS::FSExists("Data/TOK"))
-        MountPath(SourceTreeFolder() + "TOK/Scripts/", "Data/TOK");
+    MountFromSourceTree("Data/TOK", "TOK/Scripts");
 }
 
 void UnmountUserPaths()
@@ -117,6 +125,13 @@ void UnmountUserPaths()
     BAS::RCPtr<BAS::IDispatchFS> pTable = FindMountTable();
     if (!pTable)
         return;
-    for (const char* szName : kUserMounts)
-        UnmountUserPath(*pTable, szName);
+    for (const char* szName : kUserMounts) {
+        try {
+            pTable->Unmount(szName);
+        } catch (const BAS::FS::ExPathNotFound&) {
+            // An optional mount that this run did not make, or made no more.
+        } catch (const BAS::FS::Exception&) {
+            BAS_LOG_ERROR(BAS::g_catDebug, "Can't unregister TransFS: %s", szName);
+        }
+    }
 }

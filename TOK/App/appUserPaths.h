@@ -23,8 +23,9 @@ bool SetupUserPathsDeveloper(bool bAppDataToExeFolder);
 // Creates the target (an engine path) when missing and mounts it under the
 // name; false, logged, when it cannot be created.
 bool MountPath(const std::string& strTarget, const char* szName);
-// "TOK/Scripts/" two folders above the executable's becomes "Data/TOK"
-// when the data has no "Data/TOK".
+// The source tree's "TOK/Scripts/", in the nearest folder above the
+// program's that has one, becomes "Data/TOK" when the data has no "Data/TOK".
 void MountEngineScripts();
-// Unmounts every user mount; a name not mounted is logged and passed over.
+// Unmounts the user mounts, the inner ones first; a name not mounted is
+// passed over.
 void UnmountUserPaths();

@@ -1,7 +1,5 @@
 #include "TOK/Script/luaFileError.h"
 
-#include <cxxabi.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -35,14 +33,6 @@ const ErrorName kFileErrorNames[] = {
     {typeid(BAS::FS::ExNoUnicodeTranslation), "ExNoUnicodeTranslation"},
 };
 
-std::string QualifiedName(const std::type_info& type)
-{
-    int iStatus = 0;
-    std::unique_ptr<char, void (*)(void*)> pName(abi::__cxa_demangle(type.name(), nullptr, nullptr, &iStatus),
-                                                 std::free);
-    return iStatus == 0 && pName ? pName.get() : type.name();
-}
-
 } // namespace
 
 std::string LuaFileErrorName(const BAS::Exception& e)
@@ -51,7 +41,7 @@ std::string LuaFileErrorName(const BAS::Exception& e)
     for (const ErrorName& entry : kFileErrorNames)
         if (entry.type == type)
             return entry.szName;
-    return "struct " + QualifiedName(typeid(e));
+    return "struct " + BAS::TypeName(typeid(e));
 }
 
 int PushLuaFileFailure(lua_State* L, const char* szFileName, const std::string& strErrorName)

@@ -103,8 +103,8 @@ lua_State* OpenLua()
     int32_t iMegabytes = g_Config ? g_Config->GetInt("Engine", "LuaMemory") : 0;
     if (iMegabytes < 1 || iMegabytes > kMaxPoolMegabytes)
         BAS_THROW(BAS::ExCritical,
-                  BAS::FormatString("[Engine] LuaMemory must be from 1 to %d (MB), not %d", kMaxPoolMegabytes,
-                                    iMegabytes));
+                  BAS::FormatString("config.ini (with the files merged over it): [Engine] LuaMemory=%d is outside 1..%d",
+                                    iMegabytes, kMaxPoolMegabytes));
     AcquirePool(iMegabytes);
     lua_State* L = lua_newstate();
     if (!L) {

@@ -137,6 +137,17 @@ TEST_F(SdlWindowSystemTest, QuitRequestBecomesClose)
     EXPECT_EQ(messages[0].m_uCode, WM_CLOSE);
 }
 
+TEST(SdlWindowSystemOffscreen, ANewWindowIsActive)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SdlWindowSystem system;
+    ASSERT_TRUE(system.CreateMainWindow("test", Rect{0, 0, 64, 48}, false)) << SDL_GetError();
+    bool bActivated = false;
+    for (WindowMessage msg; system.PeekMessage(msg);)
+        bActivated = bActivated || (msg.m_uCode == WM_ACTIVATE && msg.m_wParam == WA_ACTIVE);
+    EXPECT_TRUE(bActivated);
+}
+
 TEST_F(SdlWindowSystemTest, UnshiftedCharacters)
 {
     EXPECT_EQ(m_system.VirtualKeyToChar(0x41), static_cast<uint32_t>('A'));

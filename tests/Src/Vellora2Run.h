@@ -1,8 +1,9 @@
 #pragma once
 // The program vellora2 run as a child in a working folder of a temporary
 // folder, with the user's home, XDG folders and runtime folder inside it and
-// no display, so boxes go to standard error. The sample working folder has
-// a config.ini and engine scripts that leave folders behind as they run.
+// no display, so boxes go to standard error. The working folder is a copy of
+// the sample's whose engine scripts leave folders behind as they run and
+// quit at the first frame.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@ extern char** environ;
 struct RunResult {
     int iExitCode = -1;
     std::string strStderr;
+    std::string strStdout;
 };
 
 class Vellora2Run : public TempFolder {
@@ -32,10 +34,24 @@ protected:
         m_home = m_root / "home";
         m_work = m_root / "work";
         std::filesystem::create_directories(m_home);
-        std::filesystem::create_directories(m_work);
-        WriteWork("config.ini", "[Engine]\nLuaMemory=8\nXInput=0\n");
-        WriteWork("Data/TOK/Global/autorun.lua", "lfs.mkdir('autorun_ran')\n");
+        const char* szTestData = std::getenv("VL_TEST_DATA");
+        ASSERT_NE(szTestData, nullptr);
+        std::filesystem::copy(std::filesystem::path(szTestData) / ".." / ".." / "data", m_work,
+                              std::filesystem::copy_options::recursive);
+        m_strSampleAutorun = ReadHostFile((m_work / "Data/TOK/Global/autorun.lua").string());
+        WriteWork("config.ini", kConfig);
+        WriteWork("Data/TOK/Global/autorun.lua", QuittingAutorun("lfs.mkdir('autorun_ran')"));
         WriteWork("Data/TOK/Global/autodone.lua", "lfs.mkdir('autodone_ran')\n");
+    }
+
+    static constexpr const char* kConfig = "[Engine]\nLuaMemory=32\nXInput=0\n[Game]\nWorld=Demo\n[System]\n"
+                                           "RunUnfocused=1\n[HandleManager]\nPoolSize=4096\nAsyncHandles=1024\n";
+
+    // The sample's first engine script, then the lines, then a frame hook
+    // that quits.
+    std::string QuittingAutorun(const std::string& strLines) const
+    {
+        return m_strSampleAutorun + "\n" + strLines + "\nterminal = terminal or {}\nfunction terminal.OnRender() quit() end\n";
     }
 
     void WriteWork(const std::string& strPath, const std::string& strText) { MakeFile((m_work / strPath).string(), strText); }
@@ -75,6 +91,7 @@ protected:
         std::vector<std::string> argv = {strProgram};
         argv.insert(argv.end(), args.begin(), args.end());
         std::string strStderr = (m_root / "stderr.txt").string();
+        std::string strStdout = (m_root / "stdout.txt").string();
         pid_t pid = ::fork();
         if (pid == 0) {
             std::vector<char*> cargv, cenv;
@@ -85,7 +102,8 @@ protected:
                 cenv.push_back(s.data());
             cenv.push_back(nullptr);
             FILE* pErr = std::freopen(strStderr.c_str(), "w", stderr);
-            if (!pErr || ::chdir(m_work.c_str()) != 0)
+            FILE* pOut = std::freopen(strStdout.c_str(), "w", stdout);
+            if (!pErr || !pOut || ::chdir(m_work.c_str()) != 0)
                 ::_exit(127);
             ::execve(cargv[0], cargv.data(), cenv.data());
             ::_exit(127);
@@ -110,6 +128,7 @@ protected:
         }
         result.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : 128 + WTERMSIG(iStatus);
         result.strStderr = ReadHostFile((m_root / "stderr.txt").string());
+        result.strStdout = ReadHostFile((m_root / "stdout.txt").string());
         return result;
     }
 
@@ -117,4 +136,5 @@ protected:
 
     std::filesystem::path m_home;
     std::filesystem::path m_work;
+    std::string m_strSampleAutorun;
 };

@@ -107,10 +107,10 @@ TEST_F(Vellora2Game, TheConstructionRuleBuildsASecondHouse)
     EXPECT_TRUE(InWork("house_nil")) << Logs();
 }
 
-TEST_F(Vellora2Game, AMissingWorldEndsTheRunCleanly)
+TEST_F(Vellora2Game, AMissingWorldEndsTheRunWithStatusOne)
 {
     RunResult result = Run({"-world", "Nowhere"});
-    EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
+    EXPECT_EQ(result.iExitCode, 1) << result.strStderr;
     EXPECT_NE(Logs().find("Can not start default mission/realm"), std::string::npos) << Logs();
     EXPECT_FALSE(LeftCrashReport());
 }
@@ -222,6 +222,56 @@ end
     // The mission's end registered the ticks played for map 1.
     EXPECT_TRUE(std::filesystem::exists(UserFolder() / "Users/highscore1.dat")) << Logs();
     EXPECT_TRUE(std::filesystem::exists(UserFolder() / "Users/1/user.ini"));
+}
+
+// Files written into the user folder by someone else while the game runs:
+// the folder watcher opens each, and a load is asked of the damaged save.
+// The game plays on and quits when told.
+TEST_F(Vellora2Game, DamagedFilesInTheUserFolderLeaveTheGamePlaying)
+{
+    AddSaveGameHooks(R"(
+function terminal.OnRender()
+  frames = frames + 1
+  if frames == 5 then QuickSave('AppData/good.sav') quit() end
+end
+)");
+    ASSERT_EQ(Run().iExitCode, 0) << Logs();
+    const std::string strSave = UserFile("good.sav");
+    ASSERT_GT(strSave.size(), 1000u);
+
+    WriteWork("Data/TOK/Global/autorun.lua", m_strAutorun + R"(
+terminal = terminal or {}
+local frames, done_at = 0, nil
+function FileSystemChanged(changes)
+  for _, change in ipairs(changes) do
+    if string.find(change.filename, 'done.txt', 1, true) then done_at = frames end
+  end
+end
+function terminal.OnRender()
+  frames = frames + 1
+  if frames == 1 then lfs.mkdir('playing') end
+  if done_at and frames == done_at + 1 then QuickLoad('AppData/cut.sav') end
+  if done_at and frames == done_at + 30 then lfs.mkdir('played_on') quit() end
+end
+)");
+    const pid_t pid = Start({});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!InWork("playing") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::string strRandom = "LZIS";
+    for (uint32_t u = 1; strRandom.size() < 5000; u = u * 1103515245u + 12345u)
+        strRandom += static_cast<char>(u >> 24);
+    MakeFile((UserFolder() / "cut.sav").string(), strSave.substr(0, strSave.size() / 2));
+    MakeFile((UserFolder() / "empty.sav").string(), "");
+    MakeFile((UserFolder() / "x.sav").string(), strRandom);
+    MakeFile((UserFolder() / "done.txt").string(), "done");
+    RunResult result = Wait(pid);
+    EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
+    EXPECT_TRUE(InWork("played_on")) << Logs();
+    EXPECT_FALSE(LeftCrashReport()) << Logs();
+    EXPECT_NE(Logs().find("Cannot open changed file " + UserFolder().string() + "/cut.sav: "), std::string::npos)
+        << Logs();
+    EXPECT_NE(Logs().find("Loading of file failed"), std::string::npos) << Logs();
 }
 
 } // namespace

@@ -20,10 +20,6 @@ TEST_F(Vellora2Run, EveryStartEndsCleanlyWithWhatItCouldDo)
     };
     const Case cases[] = {
         {"a clean start", [] {}, {}, "", "*** Debug::Done()", true},
-        {"no config.ini", [this] { std::filesystem::remove(m_work / "config.ini"); }, {},
-         "Wrong Folder: config.ini not found, are you running in the wrong folder?", "", false},
-        {"a LuaMemory the script pool refuses", [this] { WriteWork("config.ini", "[Engine]\nLuaMemory=0\n"); }, {},
-         "Critical Error: Unspecified error occured (code ", "*** Debug::Done()", false},
         {"a damaged pack among good ones",
          [this] {
              MakePack((m_work / "Packs/a.qpk").string(), {{"Data/a.txt", "a"}});
@@ -38,9 +34,9 @@ TEST_F(Vellora2Run, EveryStartEndsCleanlyWithWhatItCouldDo)
          [this] {
              std::filesystem::remove(m_work / "Data/TOK/Global/autorun.lua");
              MakePack((m_work / "Packs/base.qpk").string(),
-                      {{"Data/TOK/Global/autorun.lua", "lfs.mkdir('autorun_ran') lfs.mkdir('from_packs')"}});
+                      {{"Data/TOK/Global/autorun.lua", QuittingAutorun("lfs.mkdir('autorun_ran') lfs.mkdir('from_packs')")}});
              MakePack((m_work / "mods/m.qpk").string(),
-                      {{"Data/TOK/Global/autorun.lua", "lfs.mkdir('autorun_ran') lfs.mkdir('from_mods')"}});
+                      {{"Data/TOK/Global/autorun.lua", QuittingAutorun("lfs.mkdir('autorun_ran') lfs.mkdir('from_mods')")}});
          },
          {"-PACKS:mods"}, "", "", true},
     };
@@ -65,6 +61,62 @@ TEST_F(Vellora2Run, EveryStartEndsCleanlyWithWhatItCouldDo)
     }
     EXPECT_TRUE(InWork("from_mods"));
     EXPECT_FALSE(InWork("from_packs"));
+}
+
+// A run that cannot play ends with status 1 and says why, in the log and on
+// standard error, before the box's own text.
+TEST_F(Vellora2Run, ABrokenConfigurationEndsTheRunWithStatusOneAndSaysWhy)
+{
+    const std::string strBinary("\x00\xff\x13[\x01\n=\xfe\x00", 10);
+    const auto Config = [](const char* szLuaMemory, const char* szWorld) {
+        return std::string("[Engine]\nLuaMemory=") + szLuaMemory + "\n[Game]\nWorld=" + szWorld +
+               "\n[HandleManager]\nPoolSize=4096\nAsyncHandles=1024\n";
+    };
+    const struct {
+        const char* szName;
+        std::string strConfig; // none: no config.ini
+        const char* szWhy;
+    } cases[] = {
+        {"no config.ini", "", "Wrong Folder: config.ini not found, are you running in the wrong folder?"},
+        {"an empty config.ini", "\n", "[Engine] LuaMemory=0 is outside 1..1024"},
+        {"a binary config.ini", strBinary, "[Engine] LuaMemory=0 is outside 1..1024"},
+        {"no [Game] World", "[Engine]\nLuaMemory=32\n[HandleManager]\nPoolSize=4096\nAsyncHandles=1024\n",
+         "Can not start default mission/realm: "},
+        {"a missing world", Config("32", "Nowhere"), "Can not start default mission/realm: "},
+        {"LuaMemory out of range", Config("5000", "Demo"), "[Engine] LuaMemory=5000 is outside 1..1024"},
+        {"no [HandleManager]", "[Engine]\nLuaMemory=32\n[Game]\nWorld=Demo\n",
+         "BAS::ExCritical thrown at "},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        if (c.strConfig.empty())
+            std::filesystem::remove(m_work / "config.ini");
+        else
+            WriteWork("config.ini", c.strConfig);
+        RunResult result = Run();
+        EXPECT_EQ(result.iExitCode, 1) << c.szName << "\n" << result.strStderr;
+        EXPECT_NE(result.strStderr.find(c.szWhy), std::string::npos) << c.szName << "\n" << result.strStderr;
+        if (!c.strConfig.empty()) {
+            EXPECT_NE(Logs().find(c.szWhy), std::string::npos) << c.szName << "\n" << Logs();
+        }
+        EXPECT_FALSE(LeftCrashReport()) << c.szName << "\n" << Logs();
+    }
+}
+
+TEST_F(Vellora2Run, AnIniFileNamedOnTheCommandLineThatIsMissingIsAWarning)
+{
+    RunResult result = Run({"-ini=nothing"});
+    EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
+    EXPECT_NE(Logs().find("[Debug] Warning: nothing.ini, named by -ini=, does not exist"), std::string::npos) << Logs();
+}
+
+TEST_F(Vellora2Run, AStartRemovesWhatUnfinishedSavesLeft)
+{
+    MakeFile((UserFolder() / "save0003.sav.tmp").string(), "cut");
+    MakeFile((UserFolder() / "save0003.sav").string(), "kept");
+    EXPECT_EQ(Run().iExitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(UserFolder() / "save0003.sav.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() / "save0003.sav"));
 }
 
 TEST_F(Vellora2Run, TheLastRunIsRecorded)
@@ -116,8 +168,13 @@ TEST_F(Vellora2Run, ARunThatWasKilledMakesTheNextStartSafe)
     ::kill(pid, SIGKILL);
     Wait(pid);
     EXPECT_TRUE(InWork("cvdata._cl"));
+    // What the run logged before it was killed is on the disk.
+    const std::string strKilledLog = Logs();
+    EXPECT_NE(strKilledLog.find("*** Debug::Init()"), std::string::npos) << strKilledLog;
+    EXPECT_NE(strKilledLog.find("Start-up step skipped, not built yet: the automatic render configuration"), std::string::npos)
+        << strKilledLog;
 
-    WriteWork("Data/TOK/Global/autorun.lua", "lfs.mkdir('autorun_ran')\n");
+    WriteWork("Data/TOK/Global/autorun.lua", QuittingAutorun("lfs.mkdir('autorun_ran')"));
     EXPECT_EQ(Run().iExitCode, 0);
     EXPECT_TRUE(InWork("autorun_ran"));
     EXPECT_NE(Logs().find("Starting in safe mode"), std::string::npos);
@@ -130,11 +187,12 @@ TEST_F(Vellora2Run, ARunThatWasKilledMakesTheNextStartSafe)
 
 TEST_F(Vellora2Run, WithoutDataTokTheEngineScriptsComeFromTheSourceTree)
 {
-    std::filesystem::remove_all(m_work / "Data");
     std::filesystem::path tree = m_root / "tree";
     std::filesystem::create_directories(tree / "bin/Release");
     std::filesystem::copy_file(VL_VELLORA2_PROGRAM, tree / "bin/Release/vellora2");
-    MakeFile((tree / "TOK/Scripts/Global/autorun.lua").string(), "lfs.mkdir('from_the_tree')\n");
+    std::filesystem::create_directories(tree / "TOK");
+    std::filesystem::rename(m_work / "Data/TOK", tree / "TOK/Scripts");
+    MakeFile((tree / "TOK/Scripts/Global/autorun.lua").string(), QuittingAutorun("lfs.mkdir('from_the_tree')"));
     EXPECT_EQ(Wait(Start({}, (tree / "bin/Release/vellora2").string())).iExitCode, 0);
     EXPECT_TRUE(InWork("from_the_tree"));
 }
@@ -168,6 +226,8 @@ TEST_F(Vellora2Run, TheSampleFolderStartsWithoutScriptErrors)
     RunResult result = Run();
     EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
     EXPECT_EQ(result.strStderr.find("[Console Error]"), std::string::npos) << result.strStderr;
+    EXPECT_EQ(Logs().find(" Error] "), std::string::npos) << Logs();
+    EXPECT_EQ(result.strStdout, "Playing world Demo, realm Valley\n");
     EXPECT_NE(Logs().find("*** Debug::Done()"), std::string::npos);
     EXPECT_FALSE(InWork("cvdata._cl"));
     EXPECT_TRUE(InWork("marker_67108864"));

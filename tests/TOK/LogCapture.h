@@ -14,13 +14,11 @@ public:
     LogCapture()
     {
         BAS::SetDebuggerOutput(false);
-        BAS::FlushLogBuffer();
         m_iFile = ::memfd_create("test-log", 0);
         BAS::SetLogFile(m_iFile);
     }
     ~LogCapture()
     {
-        BAS::FlushLogBuffer();
         BAS::SetLogFile(-1);
         ::close(m_iFile);
         BAS::SetDebuggerOutput(true);
@@ -31,7 +29,6 @@ public:
     // The lines since the last call that contain the text.
     std::vector<std::string> Take(const std::string& strContaining)
     {
-        BAS::FlushLogBuffer();
         std::string text(static_cast<size_t>(::lseek(m_iFile, 0, SEEK_END)), '\0');
         if (::pread(m_iFile, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) text.clear();
         if (::ftruncate(m_iFile, 0) != 0) text.clear();

@@ -49,7 +49,6 @@ protected:
     {
         m_session.m_pRealm = nullptr;
         m_pRealm.reset();
-        BAS::FlushLogBuffer();
         BAS::SetLogFile(-1);
         ::close(m_iLog);
         BAS::SetDebuggerOutput(true);
@@ -95,7 +94,6 @@ protected:
 
     std::string LogText()
     {
-        BAS::FlushLogBuffer();
         return ReadHostFile("test.log");
     }
 

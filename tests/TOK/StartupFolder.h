@@ -51,7 +51,6 @@ protected:
         }
         g_Config = nullptr;
         g_bDeveloper = false;
-        BAS::FlushLogBuffer();
         BAS::SetLogFile(-1);
         ::close(m_iLog);
         BAS::SetDebuggerOutput(true);
@@ -77,7 +76,6 @@ protected:
 
     std::string LogText()
     {
-        BAS::FlushLogBuffer();
         return ReadHostFile("test.log");
     }
 

@@ -3,17 +3,18 @@
 // or with each other, damaged packs).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/BAS/PoolFixtures.h"
 #include "tests/BAS/TempFolder.h"
+#include "tests/RunProgram.h"
+#include "BAS/Files/blkLZIS.h"
 #include "BAS/Files/fsPack.h"
+#include "BAS/Files/fsWin.h"
 
 namespace {
 
@@ -27,12 +28,14 @@ using PoolTest::U32At;
 
 class QpkTool : public TempFolder {
 protected:
-    // Runs qpk with the arguments; answers its exit code.
+    // Runs qpk with the arguments, separated by spaces; answers its exit code.
     static int Qpk(const std::string& strArgs)
     {
-        const std::string strCommand = std::string(VL_QPK_PROGRAM) + " " + strArgs + " >out.txt 2>err.txt";
-        const int iStatus = std::system(strCommand.c_str());
-        return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+        std::vector<std::string> args = {VL_QPK_PROGRAM};
+        std::istringstream words(strArgs);
+        for (std::string strWord; words >> strWord;)
+            args.push_back(strWord);
+        return RunProgram(args, "", "out.txt", "err.txt");
     }
     static std::string Out() { return ReadHostFile("out.txt"); }
     static std::string Err() { return ReadHostFile("err.txt"); }
@@ -149,6 +152,29 @@ TEST_F(QpkTool, DamagedPacksAreRefusedBeforeAnAdd)
     MakeFile("p.qpk", std::string(sound.begin(), sound.end()));
     EXPECT_EQ(Qpk("add p.qpk new.txt"), 0) << Err();
     EXPECT_EQ(Out(), "new.txt\n");
+}
+
+// A saved game is a page-compressed file holding a pack.
+TEST_F(QpkTool, ListsAndExtractsACompressedPackAsASaveIs)
+{
+    MakeFile("info/realm.txt", "Valley");
+    MakeFile("savegame.rlm", std::string(5000, 'r'));
+    ASSERT_EQ(Qpk("add p.qpk info savegame.rlm"), 0) << Err();
+    const std::string strPack = ReadHostFile("p.qpk");
+    {
+        RCPtr<IBlock> pFile = BAS::CreateWinFS()->Open("save0000.sav", 0x0F);
+        RCPtr<IBlock> pPages = BAS::CreateLZISBlock(pFile, 0x8000, 2);
+        pPages->SetSize(static_cast<uint32_t>(strPack.size()));
+        pPages->Write(0, strPack.data(), static_cast<uint32_t>(strPack.size()));
+        pPages->Flush();
+    }
+    ASSERT_EQ(ReadHostFile("save0000.sav").substr(0, 4), "LZIS");
+    ASSERT_EQ(Qpk("list save0000.sav"), 0) << Err();
+    EXPECT_NE(Out().find("         6  info/realm.txt\n"), std::string::npos) << Out();
+    EXPECT_NE(Out().find("      5000  savegame.rlm\n"), std::string::npos) << Out();
+    ASSERT_EQ(Qpk("extract save0000.sav out"), 0) << Err();
+    EXPECT_EQ(ReadHostFile("out/info/realm.txt"), "Valley");
+    EXPECT_EQ(ReadHostFile("out/savegame.rlm"), std::string(5000, 'r'));
 }
 
 } // namespace

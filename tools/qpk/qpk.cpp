@@ -1,5 +1,5 @@
 // qpk: lists, extracts and adds the files of a pack, through the engine's
-// own disk and pack file systems.
+// own disk and pack file systems; lists and extracts saved games too.
 //
 //   qpk list PACK
 //   qpk extract PACK FOLDER     every file of the pack, below FOLDER
@@ -7,17 +7,15 @@
 //                               the pack is created when it does not exist.
 //                               Every name and the whole pack are checked
 //                               first, so a refused add changes nothing
-#include <cxxabi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
+#include "BAS/Files/fsBlockDecompress.h"
 #include "BAS/Files/fsPack.h"
 #include "BAS/Files/fsWin.h"
 
@@ -46,9 +44,13 @@ bool IsSafeName(std::string_view name)
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string_view::npos;
 }
 
+// Through the decompressing layer, as the engine reads: a saved game is a
+// page-compressed file holding a pack.
 RCPtr<IFileSystem> OpenPackForReading(IFileSystem& disk, const char* szPack)
 {
-    return CreatePackFS(OpenBlockPool(disk.Open(szPack, FS::omRead | FS::omShareRead)));
+    RCPtr<IBlockDecompressFS> pDecompress = CreateBlockDecompressFS(&disk);
+    RegisterPageCodecs(*pDecompress);
+    return CreatePackFS(OpenBlockPool(pDecompress->Open(szPack, FS::omRead | FS::omShareRead)));
 }
 
 void List(IFileSystem& pack, const std::string& folder)
@@ -253,14 +255,6 @@ int Run(const std::vector<std::string>& args)
     return 0;
 }
 
-std::string ClassName(const std::type_info& type)
-{
-    int iStatus = 0;
-    std::unique_ptr<char, void (*)(void*)> pName(abi::__cxa_demangle(type.name(), nullptr, nullptr, &iStatus),
-                                                 std::free);
-    return iStatus == 0 ? pName.get() : type.name();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -276,8 +270,7 @@ int main(int argc, char** argv)
     } catch (const Failure& failure) {
         std::fprintf(stderr, "qpk: %s\n", failure.text.c_str());
     } catch (const BAS::Exception& ex) {
-        // Engine exceptions carry their class and throw site, no text.
-        std::fprintf(stderr, "qpk: %s at %s:%d\n", ClassName(typeid(ex)).c_str(), ex.GetFile(), ex.GetLine());
+        std::fprintf(stderr, "qpk: %s\n", BAS::DescribeException(ex).c_str());
     }
     return 1;
 }

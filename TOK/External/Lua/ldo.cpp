@@ -7,7 +7,6 @@
 ** the runs between. Script-to-script calls never nest the C stack: the
 ** machine continues with the callee in the same activation.
 */
-#include <cxxabi.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -100,14 +99,6 @@ void luaD_throw(lua_State *L, int errcode) {
 
 namespace {
 
-std::string typeName(const std::type_info &type) {
-  int status = 0;
-  char *demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : type.name();
-  free(demangled);
-  return name;
-}
-
 /* the position of the script that called the throwing function, as errors give it */
 std::string scriptPosition(lua_State *L) {
   lua_Debug ar;
@@ -116,14 +107,11 @@ std::string scriptPosition(lua_State *L) {
 }
 
 std::string engineErrorText(lua_State *L, const BAS::Exception &e) {
-  std::string text = scriptPosition(L) + "C++ exception " + typeName(typeid(e)) + " thrown at " +
-                     (e.GetFile() ? e.GetFile() : "?") + "(" + std::to_string(e.GetLine()) + ")";
-  if (const auto *critical = dynamic_cast<const BAS::ExCritical *>(&e)) text += ": " + critical->GetMessage();
-  return text;
+  return scriptPosition(L) + "C++ exception " + BAS::DescribeException(e);
 }
 
 std::string engineErrorText(lua_State *L, const std::exception &e) {
-  return scriptPosition(L) + "C++ exception " + typeName(typeid(e)) + ": " + e.what();
+  return scriptPosition(L) + "C++ exception " + BAS::TypeName(typeid(e)) + ": " + e.what();
 }
 
 /* raised as any script error, so a message handler sees it too */

@@ -48,8 +48,6 @@ protected:
 
     void TearDown() override
     {
-        // Lines still buffered would otherwise reach the next test's file.
-        FlushLogBuffer();
         SetLogFile(-1);
         ::close(m_iFile);
         SetDebuggerOutput(true);
@@ -58,7 +56,6 @@ protected:
 
     std::string Written()
     {
-        FlushLogBuffer();
         return ReadHostFile("test.log");
     }
 
@@ -151,15 +148,13 @@ TEST_F(LogLines, APathArgumentShowsAsTheHostPath)
     EXPECT_EQ(Written(), (m_root / "scripts/a.lua").string() + "(3): [TestLog Error]  bad\n");
 }
 
-TEST_F(LogLines, TheBufferGoesToTheFileWhenTheNextLineWouldOverflowIt)
+TEST_F(LogLines, EachTextIsOnTheFileWhenTheCallReturns)
 {
-    std::string strBig(65000, 'a');
+    BAS_LOG(g_catTest, "first");
+    EXPECT_EQ(ReadHostFile("test.log"), "[TestLog] first\n");
+    const std::string strBig(70000, 'a');
     WriteLogText(strBig.c_str());
-    EXPECT_EQ(GetLogBufferUsed(), 65000u);
-    EXPECT_EQ(ReadHostFile("test.log").size(), 0u);
-    WriteLogText(std::string(600, 'b').c_str());
-    EXPECT_EQ(ReadHostFile("test.log"), strBig);
-    EXPECT_EQ(GetLogBufferUsed(), 600u);
+    EXPECT_EQ(ReadHostFile("test.log"), "[TestLog] first\n" + strBig);
 }
 
 TEST_F(LogLines, LongLinesAreCut)

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+
+#include "tests/RunProgram.h"
 
 namespace {
 
@@ -68,12 +69,14 @@ TEST(MD5, DigestBytesMatchTheHexTextAndResetStartsAgain)
 // The text md5sum prints for the file's content.
 std::string SystemDigest(const std::filesystem::path& file)
 {
-    std::string strCommand = "md5sum < '" + file.string() + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pPipe(::popen(strCommand.c_str(), "r"), ::pclose);
-    char szLine[128] = {};
-    if (!pPipe || !std::fgets(szLine, sizeof szLine, pPipe.get()))
+    const std::string strOutput = file.string() + ".md5";
+    if (RunProgram({"md5sum"}, file.string(), strOutput, "/dev/null") != 0)
         return {};
-    return std::string(szLine, 32);
+    std::ifstream in(strOutput);
+    std::string strLine;
+    std::getline(in, strLine);
+    std::filesystem::remove(strOutput);
+    return strLine.substr(0, 32);
 }
 
 // Every length over the padding boundaries of the first blocks.

@@ -482,8 +482,10 @@ Bytes OnePageFile(const char* szTag, uint32_t uCodecHeader, uint32_t uSize, uint
 #endif
 #endif
 
+#ifndef VL_UNDER_ASAN
 // Runs the function in a child whose address space may grow by at most
-// 256 MB; answers its exit code, or -1 when it did not exit.
+// 256 MB (the sanitizer's shadow memory cannot live in that); answers its
+// exit code, or -1 when it did not exit.
 int ExitCodeWithLittleMemory(const std::function<int()>& function)
 {
     const pid_t pid = ::fork();
@@ -504,6 +506,7 @@ int ExitCodeWithLittleMemory(const std::function<int()>& function)
     ::waitpid(pid, &iStatus, 0);
     return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
 }
+#endif
 
 // A header may claim pages of 2 GB: a small file is read with buffers of its
 // content's size, and one that no writer makes and that cannot hold such a

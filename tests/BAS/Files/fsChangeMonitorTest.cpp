@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "BAS/Files/fsBlockDecompress.h"
 #include "BAS/Files/fsGlobal.h"
 #include "tests/BAS/DiskFolderFS.h"
+#include "tests/TOK/LogCapture.h"
 
 namespace BAS {
 // Found by the test reports through the argument's namespace.
@@ -242,6 +244,29 @@ TEST_F(Watcher, FoldersMovedInAreWatchedAndMovedOutAreNot)
     Settle();
     ASSERT_EQ(m_listener.m_calls.size(), 1u);
     EXPECT_EQ(m_listener.m_calls[0], (std::vector<BAS::FsChange>{Change("arrived/inner/a.txt", BAS::fckModified)}));
+}
+
+// A file that opens as compressed and is damaged is logged and passed over;
+// the changes beside it still reach the listeners.
+TEST_F(Watcher, ADamagedFileIsLoggedAndTheOtherChangesGoOn)
+{
+    BAS::RCPtr<BAS::IBlockDecompressFS> pDecompress = BAS::CreateBlockDecompressFS(BAS::GetGlobalFS());
+    BAS::RegisterPageCodecs(*pDecompress);
+    BAS::SetGlobalFS(pDecompress);
+    LogCapture log;
+    Monitor();
+    Write("watched/a.sav", "LZIS cut short");
+    Write("watched/b.txt", "b");
+    Settle();
+    ASSERT_EQ(m_listener.m_calls.size(), 1u);
+    EXPECT_EQ(m_listener.m_calls[0], (std::vector<BAS::FsChange>{Change("b.txt", BAS::fckAdded)}));
+    const std::vector<std::string> lines = log.Take("a.sav");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("[FsChange Error] Cannot open changed file " + m_strRoot +
+                            "a.sav: BAS::CPageCompressBlock::ExInvalidFormat thrown at "),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[0].find("BAS/Files/blkPageCompress("), std::string::npos) << lines[0];
 }
 
 TEST_F(Watcher, MissingFolderIsNotWatched)

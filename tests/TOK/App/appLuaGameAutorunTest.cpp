@@ -38,7 +38,7 @@ TEST_F(ClassCompileCheck, ClassesThatDoNotCompileEndTheProcessWithTheBoxAndKeepT
             step.Begin();
             step.Step();
         },
-        ::testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(1),
         "Problem in classes!: Critical error - a base engine Lua class didn't compile: .*data/TOK/autorun.lua.*:2:");
     std::string strLog = LogText();
     EXPECT_NE(strLog.find("Critical error - a base engine Lua class didn't compile: "), std::string::npos) << strLog;

@@ -118,15 +118,17 @@ TEST_F(Mounts, APackWhoseFoldersCannotBeReadIsLeftOut)
     EXPECT_NE(LogText().find("could not mount pack file: Packs/b.qpk"), std::string::npos);
 }
 
+// The game's own pack folders are optional; one the command line names is not.
 TEST_F(Mounts, AMissingPackFolderIsLoggedAndAddsNoLayer)
 {
     MakeFile("Data/x.txt", "loose");
     MountPacks({"absent"});
     EXPECT_EQ(Read("Data/x.txt"), "loose");
     std::string strLog = LogText();
-    for (const char* szFolder : {"Packs/", "Local/", "Patches/", "absent"})
-        EXPECT_NE(strLog.find(std::string("error enumerating packfiles in ") + szFolder), std::string::npos)
-            << szFolder;
+    for (const char* szFolder : {"Packs/", "Local/", "Patches/"})
+        EXPECT_NE(strLog.find(std::string("[Debug] No pack folder ") + szFolder), std::string::npos) << szFolder;
+    EXPECT_EQ(strLog.find("error enumerating packfiles in P"), std::string::npos) << strLog;
+    EXPECT_NE(strLog.find("[Debug Error] error enumerating packfiles in absent"), std::string::npos) << strLog;
 }
 
 TEST_F(Mounts, PacksSwitchesAddTheirFoldersInOrder)

@@ -158,6 +158,21 @@ TEST_F(SaveGamePack, AChildKilledMidSaveLeavesTheOldSave)
     ASSERT_EQ(::waitpid(pid, &iStatus, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(iStatus));
     EXPECT_EQ(ReadHostFile("user/kill.sav"), strOld);
+    ASSERT_TRUE(std::filesystem::exists("user/kill.sav.tmp"));
+
+    // The next save of that name leaves no temporary file, and neither does
+    // the sweep start-up makes of the others.
+    ASSERT_TRUE(WriteSave("AppData/kill.sav", {{"savegame.rlm", Bytes(3000, 'p')}}));
+    UnmountSaveGamePack();
+    EXPECT_FALSE(std::filesystem::exists("user/kill.sav.tmp"));
+    MakeFile("user/other.sav.tmp", "left");
+    MakeFile("user/quick.save.tmp", "left");
+    MakeFile("user/notes.tmp", "kept");
+    RemoveStaleSaveTemporaries("AppData/");
+    EXPECT_FALSE(std::filesystem::exists("user/other.sav.tmp"));
+    EXPECT_FALSE(std::filesystem::exists("user/quick.save.tmp"));
+    EXPECT_TRUE(std::filesystem::exists("user/notes.tmp"));
+    EXPECT_TRUE(std::filesystem::exists("user/kill.sav"));
 }
 
 TEST_F(SaveGamePack, ScriptFunctionsMountAndUnmount)

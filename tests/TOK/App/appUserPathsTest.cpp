@@ -87,21 +87,33 @@ TEST_F(UserPaths, AFolderThatCannotBeCreatedIsLoggedAndNotMounted)
     EXPECT_NE(LogText().find("Can't create path: write/blocker/sub/"), std::string::npos);
 }
 
-TEST_F(UserPaths, UnmountingPassesOverNamesNeverMounted)
+// The inner mount goes first; names not mounted, or unmounted already, are
+// passed over without an error.
+TEST_F(UserPaths, UnmountingPassesOverNamesNotMounted)
 {
     ASSERT_TRUE(MountPath("write/userdata/", "AppData"));
+    ASSERT_TRUE(MountPath("write/userdata/current/", "AppData/CurrentUser"));
     MakeFile("userdata/x.txt", "x");
+    MakeFile("userdata/current/y.txt", "y");
     EXPECT_TRUE(BAS::FSExists("AppData/x.txt"));
+    EXPECT_TRUE(BAS::FSExists("AppData/CurrentUser/y.txt"));
+    UnmountUserPaths();
     UnmountUserPaths();
     EXPECT_FALSE(BAS::FSExists("AppData/x.txt"));
+    EXPECT_FALSE(BAS::FSExists("AppData/CurrentUser/y.txt"));
     EXPECT_FALSE(BAS::FSExists("write/userdata/x.txt"));
-    std::string strLog = LogText();
-    for (const char* szName : {"MyDocuments", "Data/TOK", "AppData/CurrentUser", "Shaders/GFX"})
-        EXPECT_NE(strLog.find(std::string("Can't unregister TransFS: ") + szName + " (not mounted?)"),
-                  std::string::npos)
-            << szName;
-    EXPECT_EQ(strLog.find("Can't unregister TransFS: AppData "), std::string::npos);
-    EXPECT_EQ(strLog.find("Can't unregister TransFS: write "), std::string::npos);
+    EXPECT_EQ(LogText().find("Can't unregister TransFS"), std::string::npos) << LogText();
+}
+
+TEST_F(UserPaths, WithoutShadersInTheDataOrTheSourceTreeNothingIsMountedAndNoErrorLogged)
+{
+    MakeFile("config.ini", "");
+    LoadStartupIni();
+    EXPECT_TRUE(SelectUserPaths());
+    EXPECT_FALSE(BAS::FSExists("Shaders/GFX"));
+    EXPECT_NE(LogText().find("[Debug] No Shaders/GFX in the data or the source tree"), std::string::npos)
+        << LogText();
+    EXPECT_EQ(LogText().find("Error]"), std::string::npos) << LogText();
 }
 
 TEST(PathSeparator, IsAppendedUnlessEitherSeparatorEndsThePath)

@@ -56,7 +56,6 @@ protected:
     void TearDown() override
     {
         if (m_iLog >= 0) {
-            BAS::FlushLogBuffer();
             BAS::SetLogFile(-1);
             ::close(m_iLog);
             BAS::SetDebuggerOutput(true);
@@ -101,7 +100,6 @@ protected:
     // What was logged since the last call.
     std::string TakeLog()
     {
-        BAS::FlushLogBuffer();
         std::ifstream in("test.log", std::ios::binary);
         std::string strLog(std::istreambuf_iterator<char>(in), {});
         EXPECT_EQ(::ftruncate(m_iLog, 0), 0);

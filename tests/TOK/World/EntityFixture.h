@@ -34,7 +34,6 @@ protected:
         pTable->Mount(m_pPack, "");
         BAS::SetGlobalFS(pTable);
         BAS::SetDebuggerOutput(false);
-        BAS::FlushLogBuffer();
         m_iLog = ::memfd_create("entity-log", 0);
         ASSERT_GE(m_iLog, 0);
         BAS::SetLogFile(m_iLog);
@@ -49,7 +48,6 @@ protected:
         TOK::ShutdownEntityManager();
         TOK::ResetTerrainTypes();
         BAS::SetMessagePresenter(nullptr);
-        BAS::FlushLogBuffer();
         BAS::SetLogFile(-1);
         ::close(m_iLog);
         BAS::SetDebuggerOutput(true);
@@ -78,7 +76,6 @@ protected:
     // The entity log lines since the last call, without their line ends.
     std::vector<std::string> TakeLog()
     {
-        BAS::FlushLogBuffer();
         std::string text(static_cast<size_t>(::lseek(m_iLog, 0, SEEK_END)), '\0');
         EXPECT_EQ(::pread(m_iLog, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
         EXPECT_EQ(::ftruncate(m_iLog, 0), 0);

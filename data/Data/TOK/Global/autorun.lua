@@ -100,6 +100,13 @@ function game.Advance(target, set_time)
 	set_time(target)
 end
 
+-- The window's own events: the sample has no screen to lay out again or to
+-- pause, so each goes on to the engine.
+terminal = terminal or {}
+function terminal.OnSystemActivate() return const.eContinueProcessing end
+function terminal.OnSystemInactivate() return const.eContinueProcessing end
+function terminal.OnSystemSize() return const.eContinueProcessing end
+
 -- The engine names the files that changed on disk while the game runs;
 -- the sample reloads nothing.
 function FileSystemChanged(changes) end
