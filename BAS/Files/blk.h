@@ -2,7 +2,8 @@
 // A block: a file's content as a random-access array of bytes with a 32-bit
 // size. Reads and writes must lie inside the block; a write never extends it,
 // so a writer raises the size first. A range outside the block throws and
-// changes nothing.
+// changes nothing. A read or write of no bytes inside the block is nothing:
+// the buffer may be null.
 #include <cstdint>
 
 #include "BAS/Core/crRefCount.h"

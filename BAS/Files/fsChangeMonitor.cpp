@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crTicks.h"
 #include "BAS/Files/fsException.h"
@@ -33,9 +35,19 @@ int32_t KindOf(Platform::FolderChange change)
     return fckRemoved;
 }
 
+QuietTimeReader g_pfnReadQuietTime = nullptr;
+
+uint32_t QuietTimeMs()
+{
+    const int32_t iMs = g_pfnReadQuietTime ? g_pfnReadQuietTime() : g_iFSChangeNotifyTimeMs;
+    return static_cast<uint32_t>(std::max(iMs, 0));
+}
+
 } // namespace
 
 int32_t g_iFSChangeNotifyTimeMs = 2000;
+
+void SetFSChangeNotifyTimeReader(QuietTimeReader pfnRead) { g_pfnReadQuietTime = pfnRead; }
 
 FsChangeMonitor::FsChangeMonitor(const std::map<std::string, std::string>& folders,
                                  const std::vector<std::string>& ignore, TickSource pfnTick)
@@ -94,7 +106,7 @@ void FsChangeMonitor::Poll()
     if (result.bOverflow)
         BAS_LOG_ERROR(g_catFsChange, "The host dropped change notifications");
     uint32_t uNow = m_pfnTick();
-    if (uNow - m_uLastFlush <= static_cast<uint32_t>(g_iFSChangeNotifyTimeMs))
+    if (uNow - m_uLastFlush <= QuietTimeMs())
         return;
     m_uLastFlush = uNow;
     if (!m_pending.empty())

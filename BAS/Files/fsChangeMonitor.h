@@ -32,9 +32,13 @@ protected:
     ~IChangeNotificationsMonitor() = default;
 };
 
-// The quiet time between flushes in milliseconds, read on every poll; the
-// script binding offers it as the engine variable "const.FSChangeNotifyTimeMs".
+// The quiet time between flushes in milliseconds, read on every poll (a
+// negative one counts as 0). The script binding installs a reader of its
+// engine variable "const.FSChangeNotifyTimeMs"; until then, or without the
+// binding, the watcher reads g_iFSChangeNotifyTimeMs.
 extern int32_t g_iFSChangeNotifyTimeMs;
+using QuietTimeReader = int32_t (*)();
+void SetFSChangeNotifyTimeReader(QuietTimeReader pfnRead);
 
 class FsChangeMonitor {
 public:

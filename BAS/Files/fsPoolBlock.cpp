@@ -81,7 +81,8 @@ void CBlockPool::Block::Read(uint32_t uOffset, void* pBuffer, uint32_t uCount)
 
 void CBlockPool::Block::Write(uint32_t uOffset, const void* pBuffer, uint32_t uCount)
 {
-    m_pool.PrepareChange();
+    if (uCount != 0)
+        m_pool.PrepareChange();
     auto* p = static_cast<const uint8_t*>(pBuffer);
     ForEachPiece(uOffset, uCount, [&](uint32_t uAt, uint32_t uPiece) {
         m_pool.m_pFile->Write(uAt, p, uPiece);

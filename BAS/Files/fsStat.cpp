@@ -112,6 +112,8 @@ public:
 
     void Read(uint32_t uOffset, void* pBuffer, uint32_t uCount) override
     {
+        if (uCount == 0)
+            return m_pInner->Read(uOffset, pBuffer, 0); // checked, not counted
         uint64_t uStart = PerformanceCounter();
         uint32_t uTick = TickCountAt(uStart);
         m_pInner->Read(uOffset, pBuffer, uCount);

@@ -56,6 +56,8 @@ public:
         // size asked again.
         if (!FitsLastSize(uOffset, uCount))
             CheckRange(uOffset, uCount, GetSize());
+        if (uCount == 0)
+            return;
         if (!IsWritable() && uOffset + uCount <= kHeadSize) {
             std::call_once(m_headOnce, [this] { ReadHead(); });
             std::memcpy(pBuffer, m_pHead.get() + uOffset, uCount);
@@ -69,6 +71,8 @@ public:
         CheckRange(uOffset, uCount, GetSize());
         if (!IsWritable())
             BAS_THROW(FS::ExWriteProtect);
+        if (uCount == 0)
+            return;
         uint32_t uDone;
         if (!Platform::WriteFileAt(m_pFile, uOffset, pBuffer, uCount, uDone))
             CWinFS::ThrowLastError();

@@ -33,11 +33,6 @@ private:
     BAS::IPersistStream*& m_pGlobal;
 };
 
-struct StreamReader {
-    BAS::IPersistStream* pStream;
-    char buffer[kStreamChunk];
-};
-
 // The persistence hands over each field alone; the stream gets them in
 // chunks, the same bytes in the same order.
 struct StreamWriter {
@@ -67,14 +62,18 @@ int WriteStream(lua_State*, const void* p, size_t size, void* ud)
     return 1;
 }
 
-// The script part is the rest of the stream, so the buffer is filled whole
-// whatever the persistence asks for: one stream call per chunk, not per
-// field. A stream that ends early answers nothing and the persistence fails.
-const char* ReadStream(lua_State*, void* ud, size_t* pSize)
+// The script part is the rest of the stream.
+std::string ReadScriptPart(BAS::IPersistStream& stream)
 {
-    auto* pReader = static_cast<StreamReader*>(ud);
-    *pSize = pReader->pStream->PersistBytesUpTo(pReader->buffer, kStreamChunk);
-    return pReader->buffer;
+    constexpr uint32_t kPiece = 1 << 16;
+    std::string strBytes;
+    for (uint32_t uRead = kPiece; uRead == kPiece;) {
+        const size_t uUsed = strBytes.size();
+        strBytes.resize(uUsed + kPiece);
+        uRead = stream.PersistBytesUpTo(strBytes.data() + uUsed, kPiece);
+        strBytes.resize(uUsed + uRead);
+    }
+    return strBytes;
 }
 
 // Stack: permanents, root, the writer as light userdata.
@@ -87,13 +86,24 @@ int PersistProtected(lua_State* L)
     return 0;
 }
 
-// Stack: permanents, the reader as light userdata; answers the root.
+// Stack: permanents, the bytes as light userdata; answers the root.
 int UnpersistProtected(lua_State* L)
 {
-    void* pReader = lua_touserdata(L, 2);
+    void* pBlock = lua_touserdata(L, 2);
     lua_settop(L, 1);
-    LuaUnpersist(L, ReadStream, pReader);
+    LuaUnpersist(L, StringBufferReader, pBlock);
     return 1;
+}
+
+// Leaves the root or the error on the stack above the permanents.
+int Unpersist(lua_State* L, int iPermanents, const std::string& strState)
+{
+    PersistBlock block{strState.data(), strState.size()};
+    lua_settop(L, iPermanents);
+    lua_pushcfunction(L, UnpersistProtected);
+    lua_pushvalue(L, iPermanents);
+    lua_pushlightuserdata(L, &block);
+    return lua_pcall(L, 2, 1, 0);
 }
 
 void LogScriptError(lua_State* L, const char* szWhat)
@@ -193,14 +203,17 @@ bool LoadScriptState(lua_State* L, BAS::IPersistStream& stream)
         lua_getglobal(L, "ClearLuaNonPermanent");
         lua_pushvalue(L, iPermanents);
         CallHook(L, 1, "ClearLuaNonPermanent");
-        lua_settop(L, iPermanents);
-        lua_gc(L, LUA_GCCOLLECT, 0);
-        auto pReader = std::make_unique<StreamReader>();
-        pReader->pStream = &stream;
-        lua_pushcfunction(L, UnpersistProtected);
-        lua_insert(L, iPermanents);
-        lua_pushlightuserdata(L, pReader.get());
-        if (lua_pcall(L, 2, 1, 0) != 0) {
+        const std::string strState = ReadScriptPart(stream);
+        // The old game stays in the pool as garbage while the saved one is
+        // read, unless the pool has no room for both: then the read runs out
+        // of memory, and after a full collection it runs again.
+        int iResult = Unpersist(L, iPermanents, strState);
+        if (iResult == LUA_ERRMEM) {
+            lua_settop(L, iPermanents);
+            lua_gc(L, LUA_GCCOLLECT, 0);
+            iResult = Unpersist(L, iPermanents, strState);
+        }
+        if (iResult != 0) {
             LogScriptError(L, "Loading the script state failed");
             return false;
         }

@@ -4,11 +4,17 @@
 #include "TOK/App/appConsoleQueue.h"
 #include "TOK/Script/luaStackRestore.h"
 #include "TOK/Script/luaState.h"
+#include "TOK/Script/luaVar.h"
 #include "lua.h"
 
 namespace TOK {
 
 namespace {
+
+// The watcher's quiet time; it reads this variable on every poll.
+LuaInt s_varFSChangeNotifyTimeMs("const.FSChangeNotifyTimeMs", nullptr, 2000);
+const bool s_bQuietTimeRead =
+    (BAS::SetFSChangeNotifyTimeReader([] { return s_varFSChangeNotifyTimeMs.Get(); }), true);
 
 const char* ChangeName(int32_t iKind)
 {

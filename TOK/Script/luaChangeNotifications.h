@@ -1,7 +1,8 @@
 #pragma once
 // Changed files to the scripts: the folder-change watcher's settled list
 // goes to the global script function FileSystemChanged as one array of
-// {filename, change} tables. The caller holds GameLock.
+// {filename, change} tables. The caller holds GameLock. The watcher's quiet
+// time is the engine variable "const.FSChangeNotifyTimeMs".
 #include "BAS/Files/fsChangeMonitor.h"
 
 namespace TOK {

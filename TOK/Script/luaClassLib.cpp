@@ -9,7 +9,7 @@ namespace {
 // Takes no arguments and ignores any.
 int ReloadStaticClasses(lua_State*)
 {
-    TOK::EnumReloadStaticClasses();
+    TOK::ReloadStaticClassesAndSnapshot();
     return 0;
 }
 

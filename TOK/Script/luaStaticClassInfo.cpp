@@ -1,5 +1,6 @@
 #include "TOK/Script/luaStaticClassInfo.h"
 
+#include "TOK/Script/luaStaticClassManager.h"
 #include "TOK/World/geEntityManager.h"
 #include "TOK/World/geTerrainGrass.h"
 
@@ -63,6 +64,12 @@ StaticClassInfo* LookupStaticClassInfo(BAS::StringKey cls)
     return it == StaticClassTable.end() ? nullptr : it->second;
 }
 
+const StaticClassInfo* LookupCreatableClass(BAS::StringKey cls)
+{
+    if (g_pClassManager && !g_pClassManager->ClassExists(cls)) return nullptr;
+    return LookupStaticClassInfo(cls);
+}
+
 StaticClassInfo* GetOrCreateStaticClassInfo(BAS::StringKey cls)
 {
     StaticClassInfo* pInfo = LookupStaticClassInfo(cls);
@@ -106,6 +113,14 @@ void OfferGrassClasses(CGrassInfoBuilder& builder)
         CGrassInfoBuilder& m_builder;
     } offer(builder);
     g_pClassManager->EnumClasses(offer);
+}
+
+void ReloadStaticClassesAndSnapshot()
+{
+    EnumReloadStaticClasses();
+    if (!g_pClassManager) return;
+    delete g_pClassManager;
+    SetClassManager(NewStaticClassManager());
 }
 
 void ClearStaticClassTable()

@@ -46,6 +46,10 @@ using StaticClassTableMap = std::map<BAS::StringKey, StaticClassInfo*, EntityNam
 extern StaticClassTableMap StaticClassTable;
 
 StaticClassInfo* LookupStaticClassInfo(BAS::StringKey cls);
+// The record of a class objects can be made of: one the global class
+// manager knows (until start-up made it, any class with a record). A class
+// defined after the snapshot makes no object before game.ReloadStaticClasses.
+const StaticClassInfo* LookupCreatableClass(BAS::StringKey cls);
 // The existing record, or a new empty one not yet in the table.
 StaticClassInfo* GetOrCreateStaticClassInfo(BAS::StringKey cls);
 
@@ -61,6 +65,9 @@ private:
 
 // Refreshes the record of every class of g_Classes.
 void EnumReloadStaticClasses();
+// The script function game.ReloadStaticClasses: the records, and once start-up
+// made it, a new snapshot for the global class manager.
+void ReloadStaticClassesAndSnapshot();
 // Frees every record and the global class manager (shutdown).
 void ClearStaticClassTable();
 

@@ -357,9 +357,9 @@ void GameObject::ApplyClassParticles()
 
 GameObject* CreateGameObject(BAS::StringKey cls)
 {
-    const StaticClassInfo* c = LookupStaticClassInfo(cls);
+    const StaticClassInfo* c = LookupCreatableClass(cls);
     if (!c) {
-        BAS_LOG_ERROR(g_catClasses, "Cannot create an object of class '%s': the class has no record", cls.c_str());
+        BAS_LOG_ERROR(g_catClasses, "Cannot create an object of class '%s': no such class", cls.c_str());
         return nullptr;
     }
     if (!g_pHandleManager || !g_pHandleManager->HasFreeAsync()) {

@@ -62,7 +62,7 @@ int PlaceObject(lua_State* L)
     luaL_getmetatable(L, kLuaGameObjectMetatable);
     lua_setmetatable(L, -2);
     // An unknown class or an empty pool fail like a failed allocation.
-    if (!LookupStaticClassInfo(cls) || !g_pHandleManager || !g_pHandleManager->HasFreeAsync()) return 1;
+    if (!LookupCreatableClass(cls) || !g_pHandleManager || !g_pHandleManager->HasFreeAsync()) return 1;
     void* pMemory = ::operator new(sizeof(GameObject), std::nothrow);
     if (pMemory) *ppPayload = new (pMemory) GameObject(NewLuaClassInstance(cls, iHandle), false);
     return 1;
@@ -143,7 +143,7 @@ struct Placement {
 
 void PlaceAndInitWith(lua_State* L, const Placement& p)
 {
-    if (!LookupStaticClassInfo(p.cls)) {
+    if (!LookupCreatableClass(p.cls)) {
         ReportLuaError(L, std::string("Object of invalid class '") + p.cls.c_str() + "' present on map");
         return;
     }

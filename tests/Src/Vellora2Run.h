@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,14 @@ protected:
         TempFolder::SetUp();
         m_home = m_root / "home";
         m_work = m_root / "work";
+        ResetFolders();
+    }
+
+    // The home and working folders as a test starts with them.
+    void ResetFolders()
+    {
+        std::filesystem::remove_all(m_home);
+        std::filesystem::remove_all(m_work);
         std::filesystem::create_directories(m_home);
         const char* szTestData = std::getenv("VL_TEST_DATA");
         ASSERT_NE(szTestData, nullptr);
@@ -52,6 +61,15 @@ protected:
     std::string QuittingAutorun(const std::string& strLines) const
     {
         return m_strSampleAutorun + "\n" + strLines + "\nterminal = terminal or {}\nfunction terminal.OnRender() quit() end\n";
+    }
+
+    // A child still running when the test ends is waited for, and killed
+    // once its time is up, before its folder goes.
+    void TearDown() override
+    {
+        while (!m_children.empty())
+            Wait(m_children.back().pid);
+        TempFolder::TearDown();
     }
 
     void WriteWork(const std::string& strPath, const std::string& strText) { MakeFile((m_work / strPath).string(), strText); }
@@ -108,15 +126,22 @@ protected:
             ::execve(cargv[0], cargv.data(), cenv.data());
             ::_exit(127);
         }
+        if (pid > 0)
+            m_children.push_back({pid, std::chrono::steady_clock::now() + std::chrono::seconds(60)});
         return pid;
     }
 
-    // Waits at most a minute; a program still running then is killed.
+    // Waits until a minute after the start; a program still running then is killed.
     RunResult Wait(pid_t pid)
     {
         RunResult result;
         int iStatus = 0;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto child = std::find_if(m_children.begin(), m_children.end(), [pid](const Child& c) { return c.pid == pid; });
+        if (child != m_children.end()) {
+            deadline = child->deadline;
+            m_children.erase(child);
+        }
         while (::waitpid(pid, &iStatus, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ::kill(pid, SIGKILL);
@@ -137,4 +162,11 @@ protected:
     std::filesystem::path m_home;
     std::filesystem::path m_work;
     std::string m_strSampleAutorun;
+
+private:
+    struct Child {
+        pid_t pid;
+        std::chrono::steady_clock::time_point deadline;
+    };
+    std::vector<Child> m_children;
 };

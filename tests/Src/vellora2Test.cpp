@@ -41,11 +41,7 @@ TEST_F(Vellora2Run, EveryStartEndsCleanlyWithWhatItCouldDo)
          {"-PACKS:mods"}, "", "", true},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove_all(m_home);
-        std::filesystem::create_directories(m_home);
-        for (const char* szLeft : {"autorun_ran", "autodone_ran", "Packs", "mods"})
-            std::filesystem::remove_all(m_work / szLeft);
-        SetUp();
+        ResetFolders();
         c.prepare();
         RunResult result = Run(c.args);
         EXPECT_EQ(result.iExitCode, 0) << c.szName << "\n" << result.strStderr;

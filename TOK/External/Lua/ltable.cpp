@@ -16,6 +16,7 @@
 #include "lobject.h"
 #include "lstate.h"
 #include "ltable.h"
+#include "ltlsf.h"
 
 #define MAXBITS 26
 #define MAXASIZE (1 << MAXBITS)
@@ -25,6 +26,8 @@
 #define hashboolean(t, p) hashpow2(t, p)
 #define hashmod(t, n) (gnode(t, ((n) % ((sizenode(t) - 1) | 1))))
 #define hashpointer(t, p) hashmod(t, IntPoint(p))
+/* objects are placed by their offset in the pool, so the order of pairs repeats across processes */
+#define hashobject(t, o) hashmod(t, LuaPoolPlace(o))
 
 static Node dummynode_ = {
     {{NULL}, LUA_TNIL},
@@ -45,7 +48,7 @@ static Node *mainposition(const Table *t, const TValue *key) {
     case LUA_TSTRING: return hashstr(t, rawtsvalue(key));
     case LUA_TBOOLEAN: return hashboolean(t, bvalue(key));
     case LUA_TLIGHTUSERDATA: return hashpointer(t, pvalue(key));
-    default: return hashpointer(t, gcvalue(key));
+    default: return hashobject(t, gcvalue(key));
   }
 }
 

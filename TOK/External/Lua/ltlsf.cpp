@@ -371,6 +371,15 @@ void count(LuaPoolCounters &c, size_t osize, size_t nsize) {
 
 void SetLuaPoolCounters(LuaPoolCounters *counters) { g_counters = counters; }
 
+uint32_t LuaPoolPlace(const void *block) {
+#if VL_SCRIPT_POOL_ON_HEAP
+  const void *poolBlock = heapBlockOf(const_cast<void *>(block))->poolBlock;
+#else
+  const void *poolBlock = block;
+#endif
+  return uint32_t(static_cast<const char *>(poolBlock) - static_cast<const char *>(g_poolMemory));
+}
+
 void *LuaPoolAlloc(void *ud, void *block, size_t osize, size_t nsize) {
   (void)ud;
   void *result = poolAlloc(block, osize, nsize);

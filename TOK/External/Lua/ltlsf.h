@@ -32,6 +32,12 @@ tlsf_pool GetLuaPool();
 void *LuaPoolAlloc(void *ud, void *block, size_t osize, size_t nsize);
 
 /*
+** A block's offset from the pool's start: the same in every process for the
+** same allocations, where its address is not.
+*/
+uint32_t LuaPoolPlace(const void *block);
+
+/*
 ** While set, the allocation function counts into these: the blocks it
 ** handed out or grew, and the bytes the states hold with their peak, in
 ** the sizes the core asks for. Null stops the counting.

@@ -1,6 +1,7 @@
 // The sample world played twice with the same input events at the same
 // passes and the same fake tick gives the same session bytes, its realm
-// among them, and the same state table; other input gives other bytes.
+// among them, and the same state table; other input gives other bytes. A
+// rule walks a table keyed by objects, whose order must repeat as well.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -73,6 +74,16 @@ protected:
             TOK::GameSession session;
             TOK::g_pGameSession = &session;
             session.StartMission(new TOK::Realm("Missions/Demo/Valley"));
+            // A rule that walks a table keyed by objects each tick, the table
+            // growing as it goes: its order lands in the compared state.
+            Run("local keyed = {} "
+                "local function key(i) return i % 3 == 0 and {} or i % 3 == 1 and function() return i end "
+                "or coroutine.create(function() end) end "
+                "for i = 1, 60 do keyed[key(i)] = i end "
+                "game.CreateGameTimeThread(function() while true do "
+                "local walk = {} for _, i in pairs(keyed) do walk[#walk + 1] = i end "
+                "game.SampleState.walk = table.concat(walk, ' ') keyed[key(#walk + 1)] = #walk + 1 "
+                "game.Sleep(100) end end)");
             TOK::CLuaTerminalTarget target;
             for (int iPass = 0; iPass < 200; ++iPass) {
                 if (std::find(keyPasses.begin(), keyPasses.end(), iPass) != keyPasses.end())
@@ -80,7 +91,8 @@ protected:
                 s_uTick += 16;
                 session.Advance(s_uTick);
             }
-            Run("state = pluto.persist({}, game.SampleState) ticks = game.SampleState.tick keys = game.SampleState.keys");
+            Run("state = pluto.persist({}, game.SampleState) ticks = game.SampleState.tick keys = game.SampleState.keys "
+                "walk = game.SampleState.walk");
             lua_getglobal(L, "state");
             size_t uLength = 0;
             const char* pState = lua_tolstring(L, -1, &uLength);
@@ -88,6 +100,7 @@ protected:
             lua_pop(L, 1);
             EXPECT_EQ(Global("ticks"), "33");
             EXPECT_NE(Global("keys"), "nil");
+            EXPECT_NE(Global("walk"), "nil");
             strBytes += SaveBytes([&](BAS::IPersistStream& s) { session.Persist(s); });
             session.EndMission();
             TOK::g_pGameSession = nullptr;

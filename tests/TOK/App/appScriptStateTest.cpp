@@ -130,6 +130,18 @@ TEST_F(ScriptStateTest, RoundTripRestoresTheGameTableThroughTheHooksInOrder)
     EXPECT_EQ(g_pSavingStream, nullptr);
 }
 
+TEST_F(ScriptStateTest, AGameTooBigForTwoCopiesInThePoolStillLoads)
+{
+    // Some 4.5 MB of numbers in a pool of 8: two copies do not fit.
+    Run("function ClearLuaNonPermanent() game.big = nil end\n"
+        "game.big = {} for i = 1, 700 do local t = {} for j = 1, 400 do t[j] = i + j end game.big[i] = t end");
+    bool bOk = false;
+    const std::string bytes = Save(&bOk);
+    ASSERT_TRUE(bOk);
+    ASSERT_TRUE(Load(bytes));
+    EXPECT_EQ(Eval("#game.big + game.big[700][400]"), "1800");
+}
+
 TEST_F(ScriptStateTest, SavingTwiceWritesEqualBytes)
 {
     Run("game.a = {x = 1, y = {2, 3}}; game.b = 'text'");

@@ -10,6 +10,7 @@
 #include "TOK/World/geObjectDump.h"
 #include "TOK/World/geObjectScript.h"
 #include "TOK/Script/luaObjectPushers.h"
+#include "TOK/Script/luaStaticClassManager.h"
 #include "tests/TOK/World/TinyTerrain.h"
 
 namespace {
@@ -173,6 +174,26 @@ TEST_F(ObjectScriptTest, PlaceAndInitMakesPermanentObjects)
     Run("dump = game.__DumpObjPropsForSave()");
     EXPECT_EQ(Global("dump"), "c=\"Rock\"\nl(c,200,300,10,90,150,0,0,4096)\nc=\"Stone\"\nl(c,400,500,nil,0,100,4089,0,0)\n");
     for (GameObject* p : objects) delete p;
+}
+
+TEST_F(ObjectScriptTest, AClassDefinedAfterTheSnapshotMakesObjectsOnlyAfterTheReload)
+{
+    SetClassManager(NewStaticClassManager()); // as start-up takes it
+    Run("DefineClass('LateHut', {'CObject'}, {no_luaobject = true})\n"
+        "game.PlaceAndInit('LateHut', point(200, 300, 10), 0, 100, nil)");
+    Lines lines = TakeLines();
+    bool bReported = false;
+    for (const std::string& line : lines) bReported |= line.find("Object of invalid class 'LateHut' present on map") != std::string::npos;
+    EXPECT_TRUE(bReported);
+    EXPECT_TRUE(Placed().empty());
+
+    Run("game.ReloadStaticClasses()\n"
+        "game.PlaceAndInit('LateHut', point(200, 300, 10), 0, 100, nil)");
+    MapObjectList objects = Placed();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_STREQ(objects[0]->GetClass().c_str(), "LateHut");
+    EXPECT_TRUE(IsKindOf(BAS::StringKey("LateHut"), BAS::StringKey("CObject")));
+    delete objects[0];
 }
 
 TEST_F(ObjectScriptTest, NoRealmMakesNothing)
