@@ -45,6 +45,12 @@ void SetIntField(lua_State* L, const char* szName, int32_t iValue)
 
 } // namespace
 
+bool GetDesktopDisplayMode(int32_t& iWidth, int32_t& iHeight, int32_t& iBits, int32_t& iRate)
+{
+    const int32_t iCurrent = BAS::Terminal::GetCurrentDisplayModeIndex();
+    return iCurrent > 0 && BAS::Terminal::GetDisplayMode(iCurrent, iWidth, iHeight, iBits, iRate);
+}
+
 bool CompareDisplayModeEntries(const DisplayModeEntry& a, const DisplayModeEntry& b)
 {
     return std::tie(a.iBits, a.iWidth, a.iHeight) < std::tie(b.iBits, b.iWidth, b.iHeight);
@@ -61,7 +67,7 @@ void BuildResolutionList(int32_t iMinWidth, int32_t iMinHeight, const std::vecto
         AddMode(mode);
     };
     Mode mode;
-    if (const int32_t iCurrent = BAS::Terminal::GetCurrentDisplayModeIndex(); iCurrent > 0 && ReadDisplayMode(iCurrent, mode))
+    if (GetDesktopDisplayMode(mode.iWidth, mode.iHeight, mode.iBits, mode.iRate))
         consider(mode);
     for (int32_t i = 1; ReadDisplayMode(i, mode); ++i)
         consider(mode);
@@ -80,8 +86,7 @@ int32_t FindCurrentResolution(int32_t* pRateIndex)
     if (pRateIndex)
         *pRateIndex = 0;
     Mode desktop;
-    const int32_t iCurrent = BAS::Terminal::GetCurrentDisplayModeIndex();
-    if (iCurrent <= 0 || !ReadDisplayMode(iCurrent, desktop))
+    if (!GetDesktopDisplayMode(desktop.iWidth, desktop.iHeight, desktop.iBits, desktop.iRate))
         return 0;
     const auto it = std::find_if(g_Resolutions.begin(), g_Resolutions.end(), [&](const DisplayModeEntry& entry) {
         return entry.iWidth == desktop.iWidth && entry.iHeight == desktop.iHeight && entry.iBits == desktop.iBits;
@@ -115,12 +120,15 @@ void PushResolutionsTable()
     PushResolutionList(g_LuaState);
 }
 
+// A mode without a size would leave no window to draw in.
 void ApplyVideoModeFromConfig()
 {
     if (!g_pRenderEngine || !g_Config)
         return;
-    g_pRenderEngine->RequestVideoMode(g_Config->GetInt("Engine", "Width"), g_Config->GetInt("Engine", "Height"),
-                                      BAS::Terminal::IsFullScreen());
+    const int32_t iWidth = g_Config->GetInt("Engine", "Width");
+    const int32_t iHeight = g_Config->GetInt("Engine", "Height");
+    if (iWidth > 0 && iHeight > 0)
+        g_pRenderEngine->RequestVideoMode(iWidth, iHeight, BAS::Terminal::IsFullScreen());
 }
 
 int LuaGetResolutions(lua_State* L)
@@ -157,6 +165,10 @@ int LuaChangeVideoMode(lua_State* L)
     bool bFullScreen = false;
     if (!ReadLuaArgumentsOrReport(L, iWidth, iHeight, iBits, iRate, iAntialiasing, bFullScreen))
         return 0;
+    if (iWidth < 1 || iHeight < 1) {
+        ReportLuaError(L, "options.ChangeVideoMode: the width and the height must be positive");
+        return 0;
+    }
     if (g_pRenderEngine)
         g_pRenderEngine->RequestVideoMode(iWidth, iHeight, bFullScreen);
     return 0;

@@ -19,6 +19,9 @@ struct DisplayModeEntry {
     bool operator==(const DisplayModeEntry&) const = default;
 };
 
+// The desktop's current mode; false when it cannot be queried.
+bool GetDesktopDisplayMode(int32_t& iWidth, int32_t& iHeight, int32_t& iBits, int32_t& iRate);
+
 // Colour depth first, then width, then height.
 bool CompareDisplayModeEntries(const DisplayModeEntry& a, const DisplayModeEntry& b);
 

@@ -186,7 +186,6 @@ void InitGameServices()
     if (BAS::FsChangeMonitor* pWatcher = BAS::FsChangeMonitor::Get())
         pWatcher->AddMonitor(game.m_pChangeMonitor.get());
     CreateKeybindings();
-    LogSkippedStep("the sound system and the listener");
     if (BAS::GetSoundSystem() && g_Config)
         ApplyListenerVolumes(*g_Config);
 }

@@ -8,7 +8,6 @@
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crProcessor.h"
 #include "BAS/Core/crString.h"
-#include "BAS/Core/crTerminal.h"
 #include "BAS/Files/fsException.h"
 #include "BAS/Sound/snd.h"
 #include "TOK/App/appDisplayAdapter.h"
@@ -80,7 +79,7 @@ void ForEachTextPair(lua_State* L, bool bNumberKeys, Set&& set)
     lua_pushnil(L);
     while (lua_next(L, -2) != 0) {
         std::string strKey, strValue;
-        const bool bKey = bNumberKeys ? ReadText(L, -2, strKey) : lua_type(L, -2) == LUA_TSTRING && ReadText(L, -2, strKey);
+        const bool bKey = (bNumberKeys || lua_type(L, -2) == LUA_TSTRING) && ReadText(L, -2, strKey);
         if (bKey && ReadText(L, -1, strValue))
             set(strKey, strValue);
         lua_pop(L, 1);
@@ -280,7 +279,8 @@ void FillPresetFromScript(DetailPreset& preset, const std::string& strName)
         lua_pop(L, 1);
         return;
     }
-    ForEachTextPair(L, false, [&](const std::string& strKey, const std::string& strValue) { preset[strKey] = strValue; });
+    ForEachTextPair(L, false,
+                    [&](const std::string& strKey, const std::string& strValue) { preset[strKey] = strValue; });
     lua_pop(L, 1);
 }
 
@@ -311,8 +311,7 @@ void PushDeviceFacts()
     AdapterFacts adapter;
     ProbeAdapter(adapter);
     int32_t iDesktopWidth = 0, iDesktopHeight = 0, iDesktopBits = 0, iDesktopRate = 0;
-    if (const int32_t iCurrent = BAS::Terminal::GetCurrentDisplayModeIndex(); iCurrent > 0)
-        BAS::Terminal::GetDisplayMode(iCurrent, iDesktopWidth, iDesktopHeight, iDesktopBits, iDesktopRate);
+    GetDesktopDisplayMode(iDesktopWidth, iDesktopHeight, iDesktopBits, iDesktopRate);
     const uint32_t uSignature = GetHardwareSignature();
     int32_t iVideoMemory = 0, iMHz = 0;
     std::string strCpuName;
@@ -360,7 +359,8 @@ void ApplyRenderConfig()
     BAS::RCPtr<BAS::IIni> pIni = LoadOptionsIni(&bFound);
     if (!bFound)
         return;
-    const DetailPreset* pLow = g_bSafeMode && !g_DetailPresets.empty() ? &g_DetailPresets[FindDetailPreset("Low")] : nullptr;
+    const DetailPreset* pLow =
+        g_bSafeMode && !g_DetailPresets.empty() ? &g_DetailPresets[FindDetailPreset("Low")] : nullptr;
     lua_getglobal(L, "ApplyRenderConfig");
     lua_newtable(L);
     BAS::RCPtr<BAS::IIni::IEnum> keys = pIni->EnumKeys(kOptions);

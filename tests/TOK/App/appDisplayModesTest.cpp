@@ -89,8 +89,9 @@ TEST_F(DisplayModes, ChangeVideoModeRequestsSizeAndWindowForm)
     ASSERT_EQ(m_engine.m_requests.size(), 1u);
     EXPECT_EQ(m_engine.m_requests[0], RecordingVideoEngine::Request(1280, 1024, true));
     TakeLines();
-    for (const char* szCall : {"options.ChangeVideoMode(1280, 1024, 32, 60, 4, 'yes')", "options.ChangeVideoMode(1280, 1024, 32, 60, 4)",
-                               "options.ChangeVideoMode('wide', 1024, 32, 60, 4, false)"}) {
+    for (const char* szCall :
+         {"options.ChangeVideoMode(1280, 1024, 32, 60, 4, 'yes')", "options.ChangeVideoMode(1280, 1024, 32, 60, 4)",
+          "options.ChangeVideoMode('wide', 1024, 32, 60, 4, false)", "options.ChangeVideoMode(0, 1024, 32, 60, 4, false)"}) {
         Run(szCall);
         EXPECT_FALSE(TakeLines().empty()) << szCall;
     }
@@ -101,13 +102,14 @@ TEST_F(DisplayModes, StatusAndDeviceFailureComeFromTheEngine)
 {
     m_engine.m_iState = 1;
     m_engine.m_bFailed = true;
-    Run("s = options.VideoModeChangeStatus() failed = options.CheckResourceFailureStatus() options.ClearResourceFailureStatus() "
-        "after = options.CheckResourceFailureStatus()");
+    Run("s = options.VideoModeChangeStatus() failed = options.CheckResourceFailureStatus() "
+        "options.ClearResourceFailureStatus() after = options.CheckResourceFailureStatus()");
     EXPECT_EQ(Global("s"), "1");
     EXPECT_EQ(Global("failed"), "true");
     EXPECT_EQ(Global("after"), "false");
     g_pRenderEngine = nullptr;
-    Run("s = options.VideoModeChangeStatus() failed = options.CheckResourceFailureStatus() options.ClearResourceFailureStatus()");
+    Run("s = options.VideoModeChangeStatus() failed = options.CheckResourceFailureStatus() "
+        "options.ClearResourceFailureStatus()");
     EXPECT_EQ(Global("s"), "0");
     EXPECT_EQ(Global("failed"), "false");
 }
@@ -119,6 +121,9 @@ TEST_F(DisplayModes, ModeFromConfigIsRequested)
     TOK::ApplyVideoModeFromConfig();
     ASSERT_EQ(m_engine.m_requests.size(), 1u);
     EXPECT_EQ(m_engine.m_requests[0], RecordingVideoEngine::Request(1600, 1200, false));
+    g_Config->RemoveKey("Engine", "Height");
+    TOK::ApplyVideoModeFromConfig();
+    EXPECT_EQ(m_engine.m_requests.size(), 1u);
 }
 
 } // namespace
