@@ -74,7 +74,8 @@ protected:
     static BAS::RCPtr<BAS::IIni> Stored() { return TOK::LoadOptionsIni(); }
     static std::string StoredValue(const char* szSection, const char* szKey)
     {
-        const char* szValue = Stored()->Get(szSection, szKey);
+        BAS::RCPtr<BAS::IIni> pIni = Stored();
+        const char* szValue = pIni->Get(szSection, szKey);
         return szValue ? szValue : "(none)";
     }
     static std::string EngineMode()
