@@ -22,6 +22,13 @@ Terminal::KeyNameTable& Table()
     static Terminal::KeyNameTable s_table;
     return s_table;
 }
+// The names in the order they were entered, so that a key's names join the
+// same way in every run; a name entered again moves to its last place.
+std::vector<std::string>& NamesInFillOrder()
+{
+    static std::vector<std::string> s_names;
+    return s_names;
+}
 bool g_bTableBuilt = false;
 
 // Offers the event to each target in order. A target may remove itself or
@@ -146,7 +153,13 @@ void Terminal::BuildKeyNameTable()
     if (g_bTableBuilt)
         return;
     KeyNameTable& table = Table();
-    const auto add = [&](const std::string& strName, int32_t iCode) { table[strName] = iCode; };
+    std::vector<std::string>& order = NamesInFillOrder();
+    const auto add = [&](const std::string& strName, int32_t iCode) {
+        if (table.contains(strName))
+            std::erase(order, strName);
+        table[strName] = iCode;
+        order.push_back(strName);
+    };
     for (int32_t i = 0; i < 26; ++i) {
         add(std::string(1, static_cast<char>('a' + i)), 0x41 + i);
         add(std::string(1, static_cast<char>('A' + i)), 0x41 + i);
@@ -168,6 +181,7 @@ void Terminal::BuildKeyNameTable()
 void Terminal::ClearKeyNameTable()
 {
     Table().clear();
+    NamesInFillOrder().clear();
     g_bTableBuilt = false;
 }
 
@@ -194,8 +208,9 @@ int32_t Terminal::KeyNameToCode(const char* szName)
 std::string Terminal::KeyCodeToName(int32_t iCode)
 {
     std::string strNames;
-    for (const auto& [strName, iNameCode] : GetKeyNameTable()) {
-        if (iNameCode != iCode)
+    const KeyNameTable& table = GetKeyNameTable();
+    for (const std::string& strName : NamesInFillOrder()) {
+        if (table.at(strName) != iCode)
             continue;
         if (!strNames.empty())
             strNames += ',';

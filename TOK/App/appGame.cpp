@@ -8,6 +8,7 @@
 #include "BAS/Core/crSystem.h"
 #include "BAS/Core/crTerminal.h"
 #include "BAS/Files/fsChangeMonitor.h"
+#include "BAS/Sound/snd.h"
 #include "Platform/Clock/TickCount.h"
 #include "TOK/App/appCameraController.h"
 #include "TOK/App/appConsoleQueue.h"
@@ -16,6 +17,8 @@
 #include "TOK/App/appGameKeyboard.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appGlobals.h"
+#include "TOK/App/appKeybindings.h"
+#include "TOK/App/appVolumes.h"
 #include "TOK/World/geEntityManager.h"
 #include "TOK/World/geHandle.h"
 #include "TOK/World/geRealm.h"
@@ -182,6 +185,9 @@ void InitGameServices()
     game.m_pChangeMonitor = std::make_unique<CLuaChangeNotificationsMonitor>();
     if (BAS::FsChangeMonitor* pWatcher = BAS::FsChangeMonitor::Get())
         pWatcher->AddMonitor(game.m_pChangeMonitor.get());
+    CreateKeybindings();
+    if (BAS::GetSoundSystem() && g_Config)
+        ApplyListenerVolumes(*g_Config);
 }
 
 void ShutdownGameObject()
@@ -199,6 +205,7 @@ void ShutdownGameObject()
     if (!BAS::FsChangeMonitor::Get())
         game.m_pChangeMonitor.reset();
     BAS::DestroyAsyncRandomGenerator();
+    DestroyKeybindings();
     ShutdownEntityManager();
     game.m_pEntityLoadStep = nullptr;
     ClearStaticClassTable();

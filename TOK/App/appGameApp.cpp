@@ -20,6 +20,7 @@
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appLastRun.h"
 #include "TOK/App/appMounts.h"
+#include "TOK/App/appOptions.h"
 #include "TOK/App/appSafeMode.h"
 #include "TOK/App/appSaveGamePack.h"
 #include "TOK/App/appScriptLibraries.h"
@@ -142,7 +143,7 @@ void CGameApp::InitApplication()
         return;
     }
     DetectSafeMode();
-    LogSkippedStep("the automatic render configuration and the options (InitOptions)");
+    InitOptions();
     LoadStartupIni();
     BAS::CreateTranslationTable();
     StartControllerInput();

@@ -7,6 +7,7 @@
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appInGameInterface.h"
+#include "TOK/App/appKeybindings.h"
 #include "TOK/App/appSaveGameCheck.h"
 #include "TOK/App/appSaveGameFile.h"
 #include "TOK/App/appSaveGameInfo.h"
@@ -175,12 +176,14 @@ void GameState::Begin()
         g_pGameSession->SetRealTime(Platform::GetTickCount());
     if (g_pInGameInterface)
         g_pInGameInterface->Show(true);
+    SetKeybindingsActive(true);
     m_pBlock->uState = eRunning;
 }
 
 void GameState::End()
 {
     Require(eRunning);
+    SetKeybindingsActive(false);
     if (g_pInGameInterface) {
         g_pInGameInterface->Show(false);
         g_pInGameInterface->OnEnd();

@@ -3,6 +3,7 @@
 #include "BAS/Core/crTerminal.h"
 #include "Platform/Clock/Sleep.h"
 #include "Platform/Clock/TickCount.h"
+#include "TOK/App/appOptions.h"
 
 TOK::IRenderEngine* g_pRenderEngine = nullptr;
 
@@ -26,6 +27,7 @@ IRenderEngine* CreateRenderEngine()
 
 bool CHeadlessRenderEngine::Init(const RenderSettings& settings)
 {
+    ApplyRenderConfig();
     if (BAS::Terminal::HasWindow())
         return true;
     return BAS::RenderWindow::Init(settings.strCaption.c_str(), 0, settings.iWidth, settings.iHeight,

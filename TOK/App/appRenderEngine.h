@@ -76,6 +76,11 @@ public:
     {
     }
 
+    // Set when the device failed to create a buffer or a render target; an
+    // engine without a device never does.
+    virtual bool IsDeviceFailed() const { return false; }
+    virtual void ClearDeviceFailed() {}
+
     void AddHook(IRenderHook* pHook) { m_hooks.push_back(pHook); }
     void RemoveHook(IRenderHook* pHook) { std::erase(m_hooks, pHook); }
 

@@ -2,9 +2,12 @@
 
 #include "BAS/Core/crDebug.h"
 #include "TOK/App/appGameApp.h"
+#include "TOK/App/appKeybindings.h"
 #include "TOK/App/appMultiUserLib.h"
 #include "TOK/App/appNetworkLib.h"
+#include "TOK/App/appOptionsLib.h"
 #include "TOK/App/appScriptState.h"
+#include "TOK/App/appTips.h"
 #include "TOK/App/appUserPaths.h"
 #include "TOK/World/geObjectScript.h"
 #include "TOK/Script/luaBacktrace.h"
@@ -95,13 +98,13 @@ constexpr ScriptLibraryRow kRows[] = {
     {15, "game objects", "library game: object queries", nullptr},
     {16, "script binding", "library XInput", RegisterXInputLib},
     {17, "application", "library MultiUser", OpenMultiUserLib},
-    {18, "application", "library options", nullptr},
+    {18, "application", "library options", TOK::RegisterOptionsLib},
     {19, "script binding", "RegisterBacktraceLib", RegisterBacktraceLib},
-    {20, "application", "library game: key bindings", nullptr},
+    {20, "application", "library game: key bindings", TOK::RegisterKeybindingFunctions},
     {21, "map", "RegisterGridLibrary", nullptr},
     {22, "scene rendering", "RegisterCameraScriptFunctions", nullptr},
     {23, "render core", "RegisterRenderScriptFunctions", nullptr},
-    {24, "application", "library tips", nullptr},
+    {24, "application", "library tips", TOK::RegisterTipsLib},
     {25, "render core", "library DTM", nullptr},
     {26, "script binding", "RegisterTerminalLib", RegisterTerminalLib},
     {27, "game objects", "RegisterReloadScriptFunctions", nullptr},

@@ -2,6 +2,7 @@
 // A scripted desktop for window tests: queued messages, a cursor, a display.
 #include <deque>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "Platform/Window/WindowSystem.h"
@@ -78,7 +79,7 @@ public:
         return true;
     }
     Platform::DisplayMode GetCurrentDisplayMode() const override { return m_current; }
-    bool IsKeyDown(int32_t) const override { return false; }
+    bool IsKeyDown(int32_t iKey) const override { return m_keysDown.contains(iKey); }
     uint32_t VirtualKeyToChar(int32_t iKey) const override { return iKey >= 0x41 && iKey <= 0x5A ? iKey : 0; }
     bool SetClipboardText(const std::string& str) override
     {
@@ -106,4 +107,5 @@ public:
     std::vector<Platform::DisplayMode> m_modes;
     Platform::DisplayMode m_current;
     std::optional<std::string> m_clipboard;
+    std::set<int32_t> m_keysDown;
 };

@@ -33,8 +33,9 @@ TEST(KeyNames, Lookups)
 
 TEST(KeyNames, CodeToNames)
 {
-    const std::string strEnter = Terminal::KeyCodeToName(0x0D);
-    EXPECT_TRUE(strEnter == "RETURN,ENTER" || strEnter == "ENTER,RETURN") << strEnter;
+    EXPECT_EQ(Terminal::KeyCodeToName(0x0D), "RETURN,ENTER");
+    EXPECT_EQ(Terminal::KeyCodeToName(0x41), "a,A");
+    EXPECT_EQ(Terminal::KeyCodeToName(0xBC), "COMMA,<,,");
     EXPECT_EQ(Terminal::KeyCodeToName(0x2A), "");
     EXPECT_EQ(Terminal::KeyCodeToName(0xC0).find('\''), std::string::npos);
 }

@@ -8,6 +8,7 @@
 
 #include "tests/TOK/RealmFixture.h"
 #include "TOK/App/appGameState.h"
+#include "TOK/App/appKeybindings.h"
 #include "TOK/World/geRealmsBrowser.h"
 
 namespace {
@@ -116,6 +117,18 @@ TEST_F(GameStateTest, AnEndingRealmIsNoLongerCurrentWhileItsObjectsGo)
     Reach(GameState::eRealmLoaded);
     State().StopRealm();
     EXPECT_EQ(s_current, std::vector<const void*>{nullptr});
+}
+
+TEST_F(GameStateTest, KeyBindingsActOnlyWhileTheGameRuns)
+{
+    TOK::CreateKeybindings();
+    Reach(GameState::eRealmLoaded);
+    EXPECT_FALSE(TOK::AreKeybindingsActiveFlag());
+    State().Begin();
+    EXPECT_TRUE(TOK::AreKeybindingsActiveFlag());
+    State().End();
+    EXPECT_FALSE(TOK::AreKeybindingsActiveFlag());
+    TOK::DestroyKeybindings();
 }
 
 TEST_F(GameStateTest, FailuresLeaveTheStateWhereItWas)

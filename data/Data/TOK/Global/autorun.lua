@@ -237,3 +237,13 @@ function game.EndSampleRules()
 	local player = MultiUser and MultiUser.GetActive()
 	HighScore.RegisterLocal(player and player.name or "", "sample", state.tick, 1)
 end
+
+-- Key bindings while a game runs: the name is a prefix and a key name ("-"
+-- a release, "+" a press and its release, none every press and repeat;
+-- "ctrl-" and "shift-" with those keys held). Both act on the release, so
+-- one press acts once.
+keybindings = keybindings or {}
+keybindings["-PAUSE"] = function()
+	if game.IsPaused() then game.Resume() else game.Pause() end
+end
+keybindings["-ctrl-s"] = function() QuickSave() end
