@@ -167,7 +167,7 @@ TEST_F(Vellora2Run, ARunThatWasKilledMakesTheNextStartSafe)
     // What the run logged before it was killed is on the disk.
     const std::string strKilledLog = Logs();
     EXPECT_NE(strKilledLog.find("*** Debug::Init()"), std::string::npos) << strKilledLog;
-    EXPECT_NE(strKilledLog.find("Start-up step skipped, not built yet: the automatic render configuration"), std::string::npos)
+    EXPECT_NE(strKilledLog.find("[Version] "), std::string::npos)
         << strKilledLog;
 
     WriteWork("Data/TOK/Global/autorun.lua", QuittingAutorun("lfs.mkdir('autorun_ran')"));
