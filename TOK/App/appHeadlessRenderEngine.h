@@ -3,6 +3,7 @@
 // driver when there is no display), calls the frame hooks at the start of a
 // frame and after the main pass, and answers the queries that need no
 // pixels. The frame time is the time between two frames.
+#include "BAS/Core/crProgressiveLoad.h"
 #include "TOK/App/appRenderEngine.h"
 
 namespace TOK {
@@ -33,6 +34,11 @@ public:
     void RenderFrame(int32_t iGameTime) override;
     void RenderFrameWithoutRealm() override { CountFrame(); }
     void SetCursorFile(const std::string& strFile) override { m_strCursor = strFile; }
+
+    // No particles without a renderer.
+    std::unique_ptr<BAS::IProgressiveLoad> CreateParticleLoadStep() override { return nullptr; }
+    void UpdateParticles() override {}
+    void DeleteLiveParticles() override {}
 
     const std::string& GetCursorFile() const { return m_strCursor; }
 
