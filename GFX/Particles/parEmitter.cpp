@@ -22,9 +22,11 @@ constexpr int64_t kSteadyParticles = 12;
 constexpr int32_t kMaxFrames = 127;
 constexpr int32_t kMaxDrawOrder = 10;
 
+// Range(0, 2^20) is Next() modulo 2^20 and Next() is never negative, so the
+// mask draws the same numbers without a 64-bit division per draw.
 int32_t Draw()
 {
-    return g_pParticleManager->GetRandom().Range(0, kDrawRange);
+    return g_pParticleManager->GetRandom().Next() & (kDrawRange - 1);
 }
 
 float DrawUnit()
