@@ -238,6 +238,11 @@ size_t ManagerImpl::GetLiveCount() const
     return m_live.size();
 }
 
+bool ParticleSystemExists(BAS::StringKey name)
+{
+    return g_pParticleManager && g_pParticleManager->ParticleSystemExists(name);
+}
+
 void QueueForDeletion(RenderObj* pInstance)
 {
     if (g_pParticleManager)

@@ -96,6 +96,9 @@ private:
 extern ManagerImpl* g_pParticleManager;
 
 // Through the global manager; nothing without one.
+// Whether a game object's particle effect name can be drawn; its render
+// object is then made under g_ParticleLock.
+bool ParticleSystemExists(BAS::StringKey name);
 void QueueForDeletion(RenderObj* pInstance);
 void DeleteReleasedParticleSystems();
 // 100 without a manager.
