@@ -172,6 +172,30 @@ TEST_F(Emission, ParticlesAreBornWithTheDrawnSettings)
     EXPECT_EQ(system.GetParticles()[0].m_aState[1].m_vPos.x, 11.0f);
 }
 
+TEST_F(Emission, ActivityFollowsTheEmittersWindows)
+{
+    struct Case {
+        const char* szWhat;
+        std::string strWindow;
+        int32_t iActivity;
+    };
+    const Case cases[] = {
+        {"endless", "", saEndless},
+        {"stops after the age", Value("my:time-stop", "3"), saActive},
+        {"stopped", Value("my:time-stop", "1"), saFinished},
+        {"repeating", Value("my:time-period", "2") + Value("my:time-stop", "-1"), saFinished},
+    };
+    for (const Case& c : cases) {
+        RenderObj system;
+        system.AddBehavior(Parsed(Emitter(8.0f, 0) + c.strWindow));
+        system.SetStartTick(0);
+        system.Simulate(16, 2000);
+        EXPECT_EQ(system.GetActivity(), c.iActivity) << c.szWhat;
+        system.Shutdown(false);
+        EXPECT_EQ(system.GetActivity(), saFinished) << c.szWhat;
+    }
+}
+
 TEST_F(Emission, SettingsAreClamped)
 {
     auto p = Parsed(Value("my:draw-order", "15") + Value("my:tex-frames-x", "200") +
