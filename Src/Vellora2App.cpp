@@ -3,6 +3,7 @@
 #include "Src/Vellora2GameState.h"
 
 #include "BAS/Core/crSystem.h"
+#include "GFX/Particles/parScriptFunctions.h"
 #include "Src/appBoids.h"
 #include "Src/appConstructionLib.h"
 #include "Src/appGameEnumFlags.h"
@@ -13,6 +14,7 @@
 #include "TOK/App/appHighScoreLib.h"
 #include "TOK/App/appMessageBox.h"
 #include "TOK/App/appScriptLibraries.h"
+#include "TOK/Script/luaClassLib.h"
 #include "TOK/Script/luaState.h"
 
 namespace {
@@ -53,6 +55,7 @@ void CVellora2App::Persist(BAS::IPersistStream& stream)
 
 void CVellora2App::RegisterLua()
 {
+    SetGameParticleFunctions(GFX::Particles::GetParticleScriptFunctions());
     RunScriptLibraryRows(g_LuaState, kGameRows);
     CGameApp::RegisterLua();
 }

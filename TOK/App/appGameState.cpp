@@ -8,6 +8,7 @@
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appInGameInterface.h"
 #include "TOK/App/appKeybindings.h"
+#include "TOK/App/appRenderEngine.h"
 #include "TOK/App/appSaveGameCheck.h"
 #include "TOK/App/appSaveGameFile.h"
 #include "TOK/App/appSaveGameInfo.h"
@@ -188,6 +189,8 @@ void GameState::End()
         g_pInGameInterface->Show(false);
         g_pInGameInterface->OnEnd();
     }
+    if (g_pRenderEngine)
+        g_pRenderEngine->DeleteLiveParticles();
     if (g_pGame)
         DetachRealmFromRenderer();
     m_pBlock->uState = eRealmLoaded;

@@ -4,6 +4,7 @@
 // frame and after the main pass, and answers the queries that need no
 // pixels. The frame time is the time between two frames. A frame waits as
 // a display's presentation interval would, so an idle game does not spin.
+#include "BAS/Core/crProgressiveLoad.h"
 #include "TOK/App/appRenderEngine.h"
 
 namespace TOK {
@@ -34,6 +35,11 @@ public:
     void RenderFrame(int32_t iGameTime) override;
     void RenderFrameWithoutRealm() override { CountFrame(); }
     void SetCursorFile(const std::string& strFile) override { m_strCursor = strFile; }
+
+    // No particles without a renderer.
+    std::unique_ptr<BAS::IProgressiveLoad> CreateParticleLoadStep() override { return nullptr; }
+    void UpdateParticles() override {}
+    void DeleteLiveParticles() override {}
 
     const std::string& GetCursorFile() const { return m_strCursor; }
 

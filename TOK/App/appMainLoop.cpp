@@ -310,6 +310,10 @@ bool RunLoadingLoop()
     if (g_pGame && g_pGame->m_pEntityLoadStep)
         steps.push_back(g_pGame->m_pEntityLoadStep);
     steps.push_back(&autorun);
+    const std::unique_ptr<BAS::IProgressiveLoad> pParticles =
+        g_pRenderEngine ? g_pRenderEngine->CreateParticleLoadStep() : nullptr;
+    if (pParticles)
+        steps.push_back(pParticles.get());
     BAS::CProgressiveLoadVector sequence(steps);
     sequence.Begin();
     const uint32_t uStart = Platform::GetTickCount();
@@ -425,6 +429,8 @@ void SimulationPass(Game& game)
         if (uNow > g_pGameSession->GetRealTime())
             g_pGameSession->Advance(uNow);
     }
+    if (g_pRenderEngine)
+        g_pRenderEngine->UpdateParticles();
     Platform::Sleep(1);
 }
 

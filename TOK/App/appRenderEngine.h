@@ -4,8 +4,13 @@
 // frame, the pending video mode. The renderer implements it; until it exists,
 // and in tests and runs without a display, the headless engine does.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace BAS {
+class IProgressiveLoad;
+}
 
 namespace TOK {
 
@@ -80,6 +85,14 @@ public:
     // engine without a device never does.
     virtual bool IsDeviceFailed() const { return false; }
     virtual void ClearDeviceFailed() {}
+
+    // Particles. The loading step runs after the class script and is the
+    // caller's; null when the engine simulates no particles.
+    virtual std::unique_ptr<BAS::IProgressiveLoad> CreateParticleLoadStep() = 0;
+    // The particle clock, called by every working simulation pass outside GameLock.
+    virtual void UpdateParticles() = 0;
+    // Deletes every particle system instance when a game ends.
+    virtual void DeleteLiveParticles() = 0;
 
     void AddHook(IRenderHook* pHook) { m_hooks.push_back(pHook); }
     void RemoveHook(IRenderHook* pHook) { std::erase(m_hooks, pHook); }

@@ -18,7 +18,23 @@ const luaL_Reg kClassFunctions[] = {
     {nullptr, nullptr},
 };
 
+const luaL_Reg* s_pParticleFunctions = nullptr;
+
+void SetFunctions(lua_State* L, const luaL_Reg* pFunctions)
+{
+    for (const luaL_Reg* p = pFunctions; p->name; ++p) {
+        lua_pushstring(L, p->name);
+        lua_pushcfunction(L, p->func);
+        lua_rawset(L, -3);
+    }
+}
+
 } // namespace
+
+void SetGameParticleFunctions(const luaL_Reg* pFunctions)
+{
+    s_pParticleFunctions = pFunctions;
+}
 
 void RegisterClassLib(lua_State* L)
 {
@@ -32,9 +48,7 @@ void RegisterClassLib(lua_State* L)
         lua_pushvalue(L, -2);
         lua_rawset(L, LUA_GLOBALSINDEX);
     }
-    for (const luaL_Reg* p = kClassFunctions; p->name; ++p) {
-        lua_pushstring(L, p->name);
-        lua_pushcfunction(L, p->func);
-        lua_rawset(L, -3);
-    }
+    SetFunctions(L, kClassFunctions);
+    if (s_pParticleFunctions)
+        SetFunctions(L, s_pParticleFunctions);
 }

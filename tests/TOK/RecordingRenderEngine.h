@@ -1,11 +1,40 @@
 #pragma once
 // A render engine that draws nothing and records what it is asked: the
-// frames by their game time (-1 without a realm) and every map and terrain
-// file call as a line.
+// frames by their game time (-1 without a realm), every map and terrain
+// file call as a line, and the particle calls with whether the clock ran
+// outside GameLock.
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "BAS/Core/crProgressiveLoad.h"
+#include "TOK/App/appGameLock.h"
 #include "TOK/App/appRenderEngine.h"
+#include "TOK/Script/luaState.h"
+#include "lua.h"
+
+// A particle loading step that notes whether the class script ran before it.
+class RecordingParticleLoad : public BAS::IProgressiveLoad {
+public:
+    explicit RecordingParticleLoad(std::vector<std::string>& calls) : m_calls(calls) {}
+    ~RecordingParticleLoad() override { m_calls.push_back("deleted"); }
+    void Begin() override { m_calls.push_back("Begin"); }
+    void Step() override
+    {
+        lua_pushstring(g_LuaState, "classScriptRan");
+        lua_rawget(g_LuaState, LUA_GLOBALSINDEX);
+        m_calls.push_back(lua_isnil(g_LuaState, -1) ? "Step" : "Step after class script");
+        lua_pop(g_LuaState, 1);
+        m_bDone = true;
+    }
+    bool IsDone() override { return m_bDone; }
+    void End() override { m_calls.push_back("End"); }
+
+private:
+    std::vector<std::string>& m_calls;
+    bool m_bDone = false;
+};
 
 class RecordingRenderEngine : public TOK::IRenderEngine {
 public:
@@ -32,6 +61,25 @@ public:
     void RenderFrame(int32_t iGameTime) override { m_frames.push_back(iGameTime); }
     void RenderFrameWithoutRealm() override { m_frames.push_back(-1); }
     void SetCursorFile(const std::string&) override {}
+    std::unique_ptr<BAS::IProgressiveLoad> CreateParticleLoadStep() override
+    {
+        return std::make_unique<RecordingParticleLoad>(m_particleCalls);
+    }
+    void UpdateParticles() override { m_particleCalls.push_back(IsGameLockFree() ? "update" : "update under GameLock"); }
+    void DeleteLiveParticles() override { m_particleCalls.push_back("delete live"); }
+
+    // GameLock is re-entrant, so only another thread can tell whether it is held.
+    static bool IsGameLockFree()
+    {
+        bool bFree = false;
+        std::thread probe([&] {
+            bFree = GameLock.TryEnter();
+            if (bFree)
+                GameLock.Leave();
+        });
+        probe.join();
+        return bFree;
+    }
 
     void Note(const std::string& s) { m_calls.push_back(s); }
 
@@ -39,4 +87,5 @@ public:
     bool m_bPause = false;
     std::vector<int32_t> m_frames;
     std::vector<std::string> m_calls;
+    std::vector<std::string> m_particleCalls;
 };

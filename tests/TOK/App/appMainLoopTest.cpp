@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "tests/TOK/App/GameLoopFixture.h"
 #include "TOK/App/appCameraController.h"
@@ -115,6 +117,26 @@ TEST_F(MainLoopTest, TheSimulationIdlesAndReBasesInsteadOfCatchingUp)
         EXPECT_EQ(session.GetGameTime() - iBefore, c.iGameStep);
         EXPECT_EQ(s_uTick - session.GetRealTime(), c.uRealAfter);
     }
+}
+
+TEST_F(MainLoopTest, ParticlesLoadAfterTheClassScriptTickOutsideGameLockAndGoWithTheGame)
+{
+    std::filesystem::create_directories("data/TOK");
+    std::ofstream("data/TOK/autorun.lua") << "classScriptRan = 1";
+    EXPECT_TRUE(TOK::RunLoadingLoop());
+    EXPECT_EQ(m_engine.m_particleCalls,
+              (std::vector<std::string>{"Begin", "Step after class script", "End", "deleted"}));
+
+    m_engine.m_particleCalls.clear();
+    StartRunning();
+    m_game.m_uLastFrameTick = s_uTick.load();
+    TOK::SimulationPass(m_game);
+    // An idle pass does not tick.
+    BAS::Terminal::SetActive(false);
+    m_game.m_bRunUnfocused = false;
+    TOK::SimulationPass(m_game);
+    m_state.End();
+    EXPECT_EQ(m_engine.m_particleCalls, (std::vector<std::string>{"update", "delete live"}));
 }
 
 class TestController : public TOK::ICameraController {
