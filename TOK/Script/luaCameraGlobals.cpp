@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "BAS/Core/crIntWrap.h"
-#include "BAS/Core/crMath.h"
 #include "BAS/Core/crTerminal.h"
 #include "Platform/D3D9/D3D9Types.h"
 #include "TOK/App/appRenderEngine.h"
@@ -96,12 +95,20 @@ int CameraPosLastRenderedFrame(lua_State* L)
     return GetFrameCamera(camera) ? PushGamePoint(L, camera.vEye) : 0;
 }
 
+// The exact root of a difference of two squares (below 2^62), and 0 for a
+// negative one.
 int32_t GroundLength(int32_t iDistance, int32_t iHeight)
 {
     const int64_t iSquares = int64_t(iDistance) * iDistance - int64_t(iHeight) * iHeight;
     if (iSquares <= 0)
         return 0;
-    return static_cast<int32_t>(std::min<uint64_t>(BAS::ISqrt64(static_cast<uint64_t>(iSquares)), INT32_MAX));
+    const auto uSquares = static_cast<uint64_t>(iSquares);
+    auto uRoot = static_cast<uint64_t>(std::sqrt(static_cast<double>(uSquares)));
+    while (uRoot * uRoot > uSquares)
+        --uRoot;
+    while ((uRoot + 1) * (uRoot + 1) <= uSquares)
+        ++uRoot;
+    return static_cast<int32_t>(std::min<uint64_t>(uRoot, INT32_MAX));
 }
 
 // L and H with H = L tan(angle) and L² + (H + height)² = distance², the

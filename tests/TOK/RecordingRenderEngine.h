@@ -62,7 +62,7 @@ public:
     void SaveBakedTerrainToFile(const std::string& s) override { Note("SaveBakedTerrainToFile " + s); }
     void RenderFrame(int32_t iGameTime) override { m_frames.push_back(iGameTime); }
     void RenderFrameWithoutRealm() override { m_frames.push_back(-1); }
-    void SetCursorFile(const std::string&) override {}
+    void SetCursorFile(const std::string& s) override { m_strCursor = s; }
     std::unique_ptr<BAS::IProgressiveLoad> CreateParticleLoadStep() override
     {
         return std::make_unique<RecordingParticleLoad>(m_particleCalls);
@@ -124,4 +124,5 @@ public:
     TOK::PickResult m_pick;
     std::vector<std::string> m_textures;
     std::string m_strSky;
+    std::string m_strCursor;
 };
