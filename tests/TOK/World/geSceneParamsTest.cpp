@@ -2,6 +2,7 @@
 // the 'sprm' bytes.
 #include <cstring>
 #include <memory>
+#include <random>
 
 #include "tests/TOK/PersistBytes.h"
 #include "TOK/World/geSaveGameVersion.h"
@@ -80,6 +81,23 @@ TEST(TransitionTest, ExtremeSpansNeedMoreThan64Bits)
     };
     for (auto& c : cases)
         EXPECT_EQ(TransitionValue(c.transition, c.t), c.iValue) << c.transition.from << " at " << c.t;
+}
+
+// Run under the sanitizers: any integers, and the value stays between its ends.
+TEST(TransitionTest, AnyIntegersStayBetweenTheEnds)
+{
+    std::mt19937 random(50);
+    std::uniform_int_distribution<int32_t> any(INT32_MIN, INT32_MAX);
+    for (int i = 0; i < 2000; ++i) {
+        Transition transition{any(random), any(random), any(random), any(random)};
+        const int32_t iValue = TransitionValue(transition, any(random));
+        EXPECT_GE(iValue, std::min(transition.from, transition.to));
+        EXPECT_LE(iValue, std::max(transition.from, transition.to));
+        TOK::SetTransition(transition, any(random), any(random), any(random));
+        TOK::ColourTransition colour = TOK::ColourTransition::At(static_cast<uint32_t>(any(random)));
+        TOK::StartColorTransition(colour, static_cast<uint32_t>(any(random)), any(random), any(random));
+        TOK::TransitionColor(colour, any(random));
+    }
 }
 
 TEST(TransitionTest, ColourTransitionsRestartEveryChannel)
