@@ -1,7 +1,8 @@
 #pragma once
 // What the game asks of the render engine: the device test, the frame time,
 // the frames with and without a realm, the hooks called at fixed points of a
-// frame, the pending video mode. The renderer implements it; until it exists,
+// frame, the pending video mode, and for the scripts the last frame's
+// camera, picking under a screen position, textures' ids and the sky. The renderer implements it; until it exists,
 // and in tests and runs without a display, the headless engine does.
 #include <cstdint>
 #include <memory>
