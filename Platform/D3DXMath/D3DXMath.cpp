@@ -1,6 +1,9 @@
 #include "Platform/D3DXMath/D3DXMath.h"
 
 #include <cmath>
+#include <initializer_list>
+
+#include "Platform/D3D9/D3D9Types.h"
 
 D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* pOut)
 {
@@ -203,4 +206,42 @@ bool RayTriangleIntersect(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DX
     if (t < 0.0f) return false;
     if (pHit) *pHit = {origin.x + t * direction.x, origin.y + t * direction.y, origin.z + t * direction.z};
     return true;
+}
+
+namespace {
+
+D3DXMATRIX WorldViewProjection(const D3DXMATRIX* pProjection, const D3DXMATRIX* pView, const D3DXMATRIX* pWorld)
+{
+    D3DXMATRIX m;
+    D3DXMatrixIdentity(&m);
+    for (const D3DXMATRIX* pFactor : {pWorld, pView, pProjection})
+        if (pFactor) D3DXMatrixMultiply(&m, &m, pFactor);
+    return m;
+}
+
+} // namespace
+
+D3DXVECTOR3* D3DXVec3Project(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, const D3DVIEWPORT9* pViewport,
+                             const D3DXMATRIX* pProjection, const D3DXMATRIX* pView, const D3DXMATRIX* pWorld)
+{
+    const D3DXMATRIX m = WorldViewProjection(pProjection, pView, pWorld);
+    D3DXVECTOR3 v;
+    D3DXVec3TransformCoord(&v, pV, &m);
+    const D3DVIEWPORT9& vp = *pViewport;
+    *pOut = {static_cast<float>(vp.X) + (1.0f + v.x) * static_cast<float>(vp.Width) / 2.0f,
+             static_cast<float>(vp.Y) + (1.0f - v.y) * static_cast<float>(vp.Height) / 2.0f,
+             vp.MinZ + v.z * (vp.MaxZ - vp.MinZ)};
+    return pOut;
+}
+
+D3DXVECTOR3* D3DXVec3Unproject(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, const D3DVIEWPORT9* pViewport,
+                               const D3DXMATRIX* pProjection, const D3DXMATRIX* pView, const D3DXMATRIX* pWorld)
+{
+    D3DXMATRIX m = WorldViewProjection(pProjection, pView, pWorld);
+    if (!D3DXMatrixInverse(&m, nullptr, &m)) return nullptr;
+    const D3DVIEWPORT9& vp = *pViewport;
+    const D3DXVECTOR3 v{(pV->x - static_cast<float>(vp.X)) * 2.0f / static_cast<float>(vp.Width) - 1.0f,
+                        1.0f - (pV->y - static_cast<float>(vp.Y)) * 2.0f / static_cast<float>(vp.Height),
+                        (pV->z - vp.MinZ) / (vp.MaxZ - vp.MinZ)};
+    return D3DXVec3TransformCoord(pOut, &v, &m);
 }

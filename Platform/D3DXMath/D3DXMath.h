@@ -5,6 +5,8 @@
 // engine was written against. Grows with its callers.
 #include <cstdint>
 
+struct D3DVIEWPORT9;
+
 struct D3DXVECTOR3 {
     float x = 0, y = 0, z = 0;
 };
@@ -55,3 +57,12 @@ D3DXVECTOR4* D3DXVec4Transform(D3DXVECTOR4* pOut, const D3DXVECTOR4* pV, const D
 // point, when asked for, is O + t D.
 bool RayTriangleIntersect(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c, const D3DXVECTOR3& origin,
                           const D3DXVECTOR3& direction, D3DXVECTOR3* pHit);
+
+// Between a point and the viewport's pixels and depth range, through
+// world * view * projection; a null matrix counts as the identity. Project
+// divides by w whatever its sign, so a point behind the eye lands mirrored.
+D3DXVECTOR3* D3DXVec3Project(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, const D3DVIEWPORT9* pViewport,
+                             const D3DXMATRIX* pProjection, const D3DXMATRIX* pView, const D3DXMATRIX* pWorld);
+// Null, with pOut left as it was, when the product has no inverse.
+D3DXVECTOR3* D3DXVec3Unproject(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, const D3DVIEWPORT9* pViewport,
+                               const D3DXMATRIX* pProjection, const D3DXMATRIX* pView, const D3DXMATRIX* pWorld);

@@ -4,6 +4,7 @@
 #include "Platform/Clock/Sleep.h"
 #include "Platform/Clock/TickCount.h"
 #include "TOK/App/appOptions.h"
+#include "TOK/World/geSkyboxPrefetch.h"
 
 TOK::IRenderEngine* g_pRenderEngine = nullptr;
 
@@ -23,6 +24,12 @@ void SetRenderEngineFactory(RenderEngineFactory pfnFactory)
 IRenderEngine* CreateRenderEngine()
 {
     return s_pfnFactory ? s_pfnFactory() : new CHeadlessRenderEngine;
+}
+
+void IRenderEngine::StepSkyboxPrefetch()
+{
+    if (!IsSkyboxFetched())
+        FinishSkyboxPrefetch();
 }
 
 bool CHeadlessRenderEngine::Init(const RenderSettings& settings)
@@ -72,6 +79,8 @@ void CHeadlessRenderEngine::CountFrame()
     m_fFrameTime = m_bFramed ? static_cast<float>(uNow - m_uLastFrame) * 0.001f : 0.0f;
     m_uLastFrame = uNow;
     m_bFramed = true;
+    ++m_uFrames;
+    StepSkyboxPrefetch();
 }
 
 } // namespace TOK

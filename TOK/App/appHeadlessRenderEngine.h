@@ -41,6 +41,16 @@ public:
     void UpdateParticles() override {}
     void DeleteLiveParticles() override {}
 
+    // The view: the frames it ran, no camera, the projection offset kept.
+    uint32_t GetFrameNumber() const override { return m_uFrames; }
+    void SetCameraProjectionOffset(float fX, float fY) override
+    {
+        m_fProjectionOffsetX = fX;
+        m_fProjectionOffsetY = fY;
+    }
+    float GetProjectionOffsetX() const { return m_fProjectionOffsetX; }
+    float GetProjectionOffsetY() const { return m_fProjectionOffsetY; }
+
     const std::string& GetCursorFile() const { return m_strCursor; }
 
     static constexpr uint32_t kFramesPerSecond = 60;
@@ -57,6 +67,9 @@ private:
     uint32_t m_uPacedSince = 0;
     uint64_t m_uPacedFrames = 0;
     std::string m_strCursor;
+    uint32_t m_uFrames = 0;
+    float m_fProjectionOffsetX = 0.0f;
+    float m_fProjectionOffsetY = 0.0f;
 };
 
 } // namespace TOK

@@ -1,12 +1,16 @@
 #pragma once
 // What the game asks of the render engine: the device test, the frame time,
 // the frames with and without a realm, the hooks called at fixed points of a
-// frame, the pending video mode. The renderer implements it; until it exists,
+// frame, the pending video mode, and for the scripts the last frame's
+// camera, picking under a screen position, textures' ids and the sky. The renderer implements it; until it exists,
 // and in tests and runs without a display, the headless engine does.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "BAS/Core/crPoint.h"
+#include "Platform/D3DXMath/D3DXMath.h"
 
 namespace BAS {
 class IProgressiveLoad;
@@ -14,7 +18,32 @@ class IProgressiveLoad;
 
 namespace TOK {
 
+class GameObject;
 class IMap;
+
+// The world camera of the last rendered frame, in metres.
+struct FrameCamera {
+    D3DXMATRIX mView;
+    D3DXMATRIX mProjection;
+    float fNear = 0.0f;
+    float fFar = 0.0f;
+    D3DXVECTOR3 vEye;
+};
+
+// What a pick under a screen position takes as candidates: every object
+// (grass turned into objects first), the visible selectable ones standing for
+// their selection owners, or only walkable surfaces.
+enum class PickFilter { eNone, eSelectable, eWalkable };
+
+struct PickResult {
+    // The terrain under the position; the unset point when the eye ray meets none.
+    BAS::Point terrainPoint{0, 0, BAS::Point::kNoZ};
+    GameObject* pNearest = nullptr;
+    // The nearest hit object carrying gofEditorSelection.
+    GameObject* pNearestEditorSelected = nullptr;
+    // The nearest surface hit on an object, else the terrain point.
+    BAS::Point hitPoint{0, 0, BAS::Point::kNoZ};
+};
 
 // Points of a frame at which the engine calls its hooks.
 inline constexpr int32_t kRenderPointFrameStart = 0;
@@ -93,6 +122,37 @@ public:
     virtual void UpdateParticles() = 0;
     // Deletes every particle system instance when a game ends.
     virtual void DeleteLiveParticles() = 0;
+
+    // The view and its picking, for the script functions. Each body is the
+    // answer of an engine that draws nothing.
+    //
+    // The count of frames rendered.
+    virtual uint32_t GetFrameNumber() const { return 0; }
+    // The world camera's view and projection, near and far distances and eye
+    // of the last rendered frame; false before one was rendered.
+    virtual bool GetLastFrameCamera(FrameCamera& /*camera*/) const { return false; }
+    // Added to the main camera's projection from the next frame on.
+    virtual void SetCameraProjectionOffset(float /*fX*/, float /*fY*/) {}
+    // The terrain point under the screen position: the eye ray stepped against
+    // the terrain heights and refined with plane intersections.
+    virtual BAS::Point PickTerrainPoint(int32_t /*iX*/, int32_t /*iY*/) const
+    {
+        return BAS::Point(0, 0, BAS::Point::kNoZ);
+    }
+    // The eye ray through the screen position against the surfaces of the
+    // current realm's objects near the terrain point it meets.
+    virtual PickResult PickAtScreenPos(int32_t /*iX*/, int32_t /*iY*/, PickFilter /*filter*/) { return {}; }
+    // The texture registry's id of the texture, added on first use; -1 for
+    // an empty name or an engine without textures.
+    virtual int32_t FindOrAddTexture(const std::string& /*strName*/) { return -1; }
+    // The texture manager's per-frame prefetch step, run by the engine's own
+    // frame: registers and loads a pending skybox prefetch's textures and
+    // calls FinishSkyboxPrefetch once the third has its data. Without
+    // textures there is nothing to load: the prefetch is done at once.
+    virtual void StepSkyboxPrefetch();
+    // The name of the skybox the sky shows now, not the one pending in the
+    // scene parameters.
+    virtual std::string GetSkyName() const { return std::string(); }
 
     void AddHook(IRenderHook* pHook) { m_hooks.push_back(pHook); }
     void RemoveHook(IRenderHook* pHook) { std::erase(m_hooks, pHook); }

@@ -24,6 +24,7 @@
 #include "TOK/Script/luaTerrainLib.h"
 #include "TOK/Script/luaValuePushers.h"
 #include "TOK/Script/luaVarLib.h"
+#include "TOK/Script/luaViewLib.h"
 #include "TOK/Script/luaXInputLib.h"
 #include "lua.h"
 
@@ -49,6 +50,13 @@ void RegisterGlobals(lua_State*)
 void RegisterAppEnumFlags(lua_State* L)
 {
     if (g_pApp) g_pApp->RegisterGameEnumFlags(L);
+}
+
+// The large "game" list: the class functions, then the view's.
+void RegisterGameLib(lua_State* L)
+{
+    RegisterClassLib(L);
+    RegisterViewGameFunctions(L);
 }
 
 void RememberStackTop(lua_State* L)
@@ -91,7 +99,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {8, "script binding", "RegisterLuaExports", RegisterLuaExports},
     {9, "script binding", "RegisterVarLib", RegisterVarLib},
     {10, "script binding", "RegisterGameTimeLib", RegisterGameTimeLib},
-    {11, "script binding", "library game", RegisterClassLib},
+    {11, "script binding", "library game", RegisterGameLib},
     {12, "game objects", "RegisterObjectScriptFunctions", TOK::RegisterObjectScriptFunctions},
     {13, "map", "library terrain", TOK::RegisterTerrainLib},
     {14, "map", "library game: realm functions", nullptr},

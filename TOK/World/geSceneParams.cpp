@@ -33,14 +33,34 @@ int32_t TransitionValue(const Transition& transition, int32_t tNow)
         return transition.from;
     int64_t tStart = transition.tStart, tEnd = transition.tEnd;
     int64_t t = std::clamp<int64_t>(tNow, std::min(tStart, tEnd), std::max(tStart, tEnd));
-    int64_t iDelta = int64_t(transition.to) - transition.from;
-    return static_cast<int32_t>(transition.from + iDelta * (t - tStart) / (tEnd - tStart));
+    // Two 33-bit spans: their product needs more than 64 bits.
+    __int128 iDelta = int64_t(transition.to) - transition.from;
+    return static_cast<int32_t>(transition.from + static_cast<int64_t>(iDelta * (t - tStart) / (tEnd - tStart)));
 }
 
 void SetTransition(Transition& transition, int32_t iValue, int32_t tNow, int32_t tDuration)
 {
+    // A negative duration would end before it starts: it applies at once.
+    tDuration = std::max(tDuration, 0);
     int32_t iFrom = tDuration == 0 ? iValue : TransitionValue(transition, tNow);
     transition = {iFrom, iValue, tNow, static_cast<int32_t>(int64_t(tNow) + tDuration)};
+}
+
+void StartColorTransition(ColourTransition& colour, uint32_t uArgb, int32_t tNow, int32_t tDuration)
+{
+    SetTransition(colour.red, int32_t(uArgb >> 16 & 0xFF), tNow, tDuration);
+    SetTransition(colour.green, int32_t(uArgb >> 8 & 0xFF), tNow, tDuration);
+    SetTransition(colour.blue, int32_t(uArgb & 0xFF), tNow, tDuration);
+    SetTransition(colour.alpha, int32_t(uArgb >> 24 & 0xFF), tNow, tDuration);
+}
+
+uint32_t TransitionColor(const ColourTransition& colour, int32_t tNow)
+{
+    const auto channel = [tNow](const Transition& transition) {
+        return static_cast<uint32_t>(TransitionValue(transition, tNow));
+    };
+    return channel(colour.alpha) << 24 | (channel(colour.red) & 0xFF) << 16 | (channel(colour.green) & 0xFF) << 8 |
+           (channel(colour.blue) & 0xFF);
 }
 
 ColourTransition ColourTransition::At(uint32_t uArgb)

@@ -25,7 +25,7 @@ struct Transition {
 
 int32_t TransitionValue(const Transition& transition, int32_t tNow);
 // Starts a move from the value at tNow to the new value over the duration;
-// with no duration the value is set at once.
+// with no duration, or a negative one, the value is set at once.
 void SetTransition(Transition& transition, int32_t iValue, int32_t tNow, int32_t tDuration);
 
 // Channels 0..255.
@@ -36,6 +36,11 @@ struct ColourTransition {
     static ColourTransition At(uint32_t uArgb);
     bool operator==(const ColourTransition&) const = default;
 };
+
+// Each channel of 0xAARRGGBB as SetTransition, in the order red, green, blue, alpha.
+void StartColorTransition(ColourTransition& colour, uint32_t uArgb, int32_t tNow, int32_t tDuration);
+// 0xAARRGGBB at tNow; alpha is shifted unmasked.
+uint32_t TransitionColor(const ColourTransition& colour, int32_t tNow);
 
 // The renderer's engine variables that a new realm's scene starts from
 // (distances in metres, angles in degrees, colours 0xAARRGGBB).

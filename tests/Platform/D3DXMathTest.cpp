@@ -1,5 +1,7 @@
 #include "Platform/D3DXMath/D3DXMath.h"
 
+#include "Platform/D3D9/D3D9Types.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,4 +77,61 @@ TEST(D3DXMath, TheProductMayWriteOverAnInput)
     D3DXMatrixMultiply(&separate, &a, &b);
     D3DXMatrixMultiply(&a, &a, &b);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(a.Flat()[i], separate.Flat()[i]);
+}
+
+namespace {
+
+// A left-handed perspective of a right angle each way, near 1 and far 101.
+D3DXMATRIX Perspective()
+{
+    D3DXMATRIX m;
+    const float q = 101.0f / 100.0f;
+    m.m[0][0] = m.m[1][1] = 1.0f;
+    m.m[2][2] = q;
+    m.m[2][3] = 1.0f;
+    m.m[3][2] = -q;
+    return m;
+}
+
+}  // namespace
+
+TEST(D3DXMath, ProjectAndUnprojectMapPointsAndPixels)
+{
+    const D3DXMATRIX projection = Perspective();
+    D3DXMATRIX view;
+    D3DXMatrixTranslation(&view, 0, 0, -10);
+    D3DVIEWPORT9 viewport;
+    viewport.X = 10;
+    viewport.Width = 200;
+    viewport.Height = 100;
+    viewport.MinZ = 0.5f;
+    viewport.MaxZ = 1.5f;
+    struct {
+        D3DXVECTOR3 point, screen;
+    } cases[] = {
+        {{0, 0, 111}, {110, 50, 1.5f}},
+        {{0, 0, 11}, {110, 50, 0.5f}},
+        {{5, 5, 20}, {160, 25, 0.5f + 1.01f * 0.9f}},
+        {{-10, -5, 20}, {10, 75, 0.5f + 1.01f * 0.9f}},
+    };
+    for (const auto& c : cases) {
+        D3DXVECTOR3 screen, back;
+        ExpectNear(*D3DXVec3Project(&screen, &c.point, &viewport, &projection, &view, nullptr), c.screen);
+        D3DXVec3Unproject(&back, &screen, &viewport, &projection, &view, nullptr);
+        // Far points come back through the inverse less exactly.
+        EXPECT_NEAR(back.x, c.point.x, 2e-3f);
+        EXPECT_NEAR(back.y, c.point.y, 2e-3f);
+        EXPECT_NEAR(back.z, c.point.z, 2e-2f);
+    }
+}
+
+TEST(D3DXMath, UnprojectWithoutAnInverseLeavesItsOutput)
+{
+    const D3DXMATRIX singular;
+    D3DVIEWPORT9 viewport;
+    viewport.Width = viewport.Height = 10;
+    D3DXVECTOR3 out{7, 8, 9};
+    const D3DXVECTOR3 screen{1, 2, 0.5f};
+    EXPECT_EQ(D3DXVec3Unproject(&out, &screen, &viewport, &singular, nullptr, nullptr), nullptr);
+    ExpectNear(out, {7, 8, 9});
 }

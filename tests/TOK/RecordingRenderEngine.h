@@ -2,8 +2,10 @@
 // A render engine that draws nothing and records what it is asked: the
 // frames by their game time (-1 without a realm), every map and terrain
 // file call as a line, and the particle calls with whether the clock ran
-// outside GameLock.
+// outside GameLock; for the view, the picks, textures and projection
+// offsets asked for, answered from a camera and picks the test sets.
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,13 +62,41 @@ public:
     void SaveBakedTerrainToFile(const std::string& s) override { Note("SaveBakedTerrainToFile " + s); }
     void RenderFrame(int32_t iGameTime) override { m_frames.push_back(iGameTime); }
     void RenderFrameWithoutRealm() override { m_frames.push_back(-1); }
-    void SetCursorFile(const std::string&) override {}
+    void SetCursorFile(const std::string& s) override { m_strCursor = s; }
     std::unique_ptr<BAS::IProgressiveLoad> CreateParticleLoadStep() override
     {
         return std::make_unique<RecordingParticleLoad>(m_particleCalls);
     }
     void UpdateParticles() override { m_particleCalls.push_back(IsGameLockFree() ? "update" : "update under GameLock"); }
     void DeleteLiveParticles() override { m_particleCalls.push_back("delete live"); }
+
+    struct Pick {
+        int32_t iX, iY;
+        TOK::PickFilter filter;
+    };
+    uint32_t GetFrameNumber() const override { return static_cast<uint32_t>(m_frames.size()); }
+    bool GetLastFrameCamera(TOK::FrameCamera& camera) const override
+    {
+        if (m_camera)
+            camera = *m_camera;
+        return m_camera.has_value();
+    }
+    void SetCameraProjectionOffset(float fX, float fY) override { m_offsets.emplace_back(fX, fY); }
+    // The terrain point of a screen position is ten times it, at height 5.
+    BAS::Point PickTerrainPoint(int32_t iX, int32_t iY) const override { return BAS::Point(iX * 10, iY * 10, 5); }
+    TOK::PickResult PickAtScreenPos(int32_t iX, int32_t iY, TOK::PickFilter filter) override
+    {
+        m_picks.push_back({iX, iY, filter});
+        TOK::PickResult result = m_pick;
+        result.terrainPoint = PickTerrainPoint(iX, iY);
+        return result;
+    }
+    int32_t FindOrAddTexture(const std::string& strName) override
+    {
+        m_textures.push_back(strName);
+        return strName.empty() ? -1 : static_cast<int32_t>(m_textures.size()) + 99;
+    }
+    std::string GetSkyName() const override { return m_strSky; }
 
     // GameLock is re-entrant, so only another thread can tell whether it is held.
     static bool IsGameLockFree()
@@ -88,4 +118,11 @@ public:
     std::vector<int32_t> m_frames;
     std::vector<std::string> m_calls;
     std::vector<std::string> m_particleCalls;
+    std::optional<TOK::FrameCamera> m_camera;
+    std::vector<std::pair<float, float>> m_offsets;
+    std::vector<Pick> m_picks;
+    TOK::PickResult m_pick;
+    std::vector<std::string> m_textures;
+    std::string m_strSky;
+    std::string m_strCursor;
 };

@@ -1,3 +1,4 @@
 -- Runs in the table "game" once per realm, after it is made.
 StartSampleRules()
+StartSampleWeather()
 PlantSampleGrass()

@@ -10,11 +10,15 @@
 #include "TOK/Script/luaEngineGlobals.h"
 #include "TOK/Script/luaPointLib.h"
 
-class EngineGlobalsFixture : public ConsoleCapture {
+template <class Base>
+class EngineGlobalsFixtureOn : public ConsoleCaptureOn<Base> {
 protected:
+    using Base::L;
+    using Base::Run;
+
     void SetUp() override
     {
-        ConsoleCapture::SetUp();
+        ConsoleCaptureOn<Base>::SetUp();
         OpenPointLib(L);
         OpenBoxLib(L);
         RegisterEngineGlobals();
@@ -48,6 +52,8 @@ protected:
         return strError;
     }
 };
+
+using EngineGlobalsFixture = EngineGlobalsFixtureOn<LuaStateFixture>;
 
 struct LuaCase {
     const char* szCall;

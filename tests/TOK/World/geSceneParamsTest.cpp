@@ -2,6 +2,7 @@
 // the 'sprm' bytes.
 #include <cstring>
 #include <memory>
+#include <random>
 
 #include "tests/TOK/PersistBytes.h"
 #include "TOK/World/geSaveGameVersion.h"
@@ -56,6 +57,63 @@ TEST(TransitionTest, SettingStartsFromTheCurrentValue)
     EXPECT_EQ(transition, (Transition{80, 0, 2000, 2400}));
     TOK::SetTransition(transition, 100, 2100, 100);
     EXPECT_EQ(transition, (Transition{60, 100, 2100, 2200}));
+}
+
+TEST(TransitionTest, NegativeDurationsApplyAtOnce)
+{
+    Transition transition{0, 100, 0, 1000};
+    TOK::SetTransition(transition, 40, 500, -300);
+    EXPECT_EQ(transition, (Transition{40, 40, 500, 500}));
+    EXPECT_EQ(TransitionValue(transition, 0), 40);
+}
+
+TEST(TransitionTest, ExtremeSpansNeedMoreThan64Bits)
+{
+    struct {
+        Transition transition;
+        int32_t t;
+        int32_t iValue;
+    } cases[] = {
+        {{INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX}, INT32_MAX - 1, INT32_MAX - 1},
+        {{INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX}, 0, 0},
+        {{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX}, INT32_MIN + 1, INT32_MAX - 1},
+        {{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX}, INT32_MAX, INT32_MIN},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(TransitionValue(c.transition, c.t), c.iValue) << c.transition.from << " at " << c.t;
+}
+
+// Run under the sanitizers: any integers, and the value stays between its ends.
+TEST(TransitionTest, AnyIntegersStayBetweenTheEnds)
+{
+    std::mt19937 random(50);
+    std::uniform_int_distribution<int32_t> any(INT32_MIN, INT32_MAX);
+    for (int i = 0; i < 2000; ++i) {
+        Transition transition{any(random), any(random), any(random), any(random)};
+        const int32_t iValue = TransitionValue(transition, any(random));
+        EXPECT_GE(iValue, std::min(transition.from, transition.to));
+        EXPECT_LE(iValue, std::max(transition.from, transition.to));
+        TOK::SetTransition(transition, any(random), any(random), any(random));
+        TOK::ColourTransition colour = TOK::ColourTransition::At(static_cast<uint32_t>(any(random)));
+        TOK::StartColorTransition(colour, static_cast<uint32_t>(any(random)), any(random), any(random));
+        TOK::TransitionColor(colour, any(random));
+    }
+}
+
+TEST(TransitionTest, ColourTransitionsRestartEveryChannel)
+{
+    TOK::ColourTransition colour = TOK::ColourTransition::At(0xFF000000);
+    TOK::StartColorTransition(colour, 0x80FF0000, 100, 0);
+    EXPECT_EQ(colour.red, (Transition{255, 255, 100, 100}));
+    EXPECT_EQ(colour.green, (Transition{0, 0, 100, 100}));
+    EXPECT_EQ(colour.alpha, (Transition{128, 128, 100, 100}));
+    EXPECT_EQ(TOK::TransitionColor(colour, 0), 0x80FF0000u);
+    // Half way to opaque blue from there: each channel from the value shown.
+    TOK::StartColorTransition(colour, 0xFF0000FF, 1000, 1000);
+    EXPECT_EQ(TOK::TransitionColor(colour, 1500), 0xBF80007Fu);
+    TOK::StartColorTransition(colour, 0x00FFFFFF, 1500, 500);
+    EXPECT_EQ(colour.red, (Transition{128, 255, 1500, 2000}));
+    EXPECT_EQ(TOK::TransitionColor(colour, 9999), 0x00FFFFFFu);
 }
 
 TEST(TransitionTest, ColoursSplitAlphaRedGreenBlue)

@@ -229,6 +229,34 @@ function game.StartSampleRules()
 	end
 end
 
+-- The sample's weather: a glare in the sky, then every two minutes of game
+-- time the day turns hazy or clears again, the fog closing in or drawing
+-- back over twenty seconds, the sun sinking or rising over a minute and the
+-- skybox cross-fading over five seconds.
+function game.StartSampleWeather()
+	if not game.SetFogRange then return end
+	AddSkySprite("Textures/Sky/glare", box(-100, -100, 100, 100), box(-120, -120, 120, 120),
+		game.GameTime(), game.GameTime() + 60000, 0x80FFFFE0, 0x00FFFFE0, const.sibmAdd)
+	local hazy = false
+	game.CreateGameTimeThread(function()
+		while true do
+			game.Sleep(120000)
+			hazy = not hazy
+			if hazy then
+				game.SetFogRange(2000, 8000, 20000)
+				game.SetFogColor(0xFFB0B0C0, 20000)
+				game.SetSunPos(200, 25, 60000)
+				game.SetSkybox("Textures/Sky/overcast", 5000)
+			else
+				game.SetFogRange(5000, 20000, 20000)
+				game.SetFogColor(0xFFD0E0F0, 20000)
+				game.SetSunPos(135, 60, 60000)
+				game.SetSkybox("Textures/Sky/clear", 5000)
+			end
+		end
+	end)
+end
+
 -- The end of a mission: the ticks played go into map 1's local high scores
 -- in the active player's name.
 function game.EndSampleRules()
