@@ -78,7 +78,9 @@ public:
                 text += c;
                 ++m_uPos;
                 ++m_uLine;
-                if (Marker()) text += "#line " + std::to_string(m_uLine) + "\n";
+                bool bMarked = false;
+                while (Marker()) bMarked = true;
+                if (bMarked) text += "#line " + std::to_string(m_uLine) + "\n";
                 continue;
             }
             ++m_uPos;
@@ -94,13 +96,16 @@ public:
 private:
     void Skip()
     {
-        if (m_uPos == 0) Marker();
+        if (m_uPos == 0)
+            while (Marker()) {
+            }
         while (m_uPos < m_text.size()) {
             const char c = m_text[m_uPos];
             if (c == '\n') {
                 ++m_uPos;
                 ++m_uLine;
-                Marker();
+                while (Marker()) {
+                }
             } else if (c == ' ' || c == '\t' || c == '\r') {
                 ++m_uPos;
             } else {
