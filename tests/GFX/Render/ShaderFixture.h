@@ -37,7 +37,7 @@ protected:
         m_pD3D->Config().logFilter = [](const std::string& strCall) { return strCall == "CreateProgram"; };
         D3DPRESENT_PARAMETERS params = DeviceTest::WindowedParams(64, 64);
         IDirect3DDevice9* pDevice = nullptr;
-        ASSERT_EQ(m_pD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &params, &pDevice), D3D_OK);
+        ASSERT_EQ(m_pD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &pDevice), D3D_OK);
         m_pDevice = static_cast<Platform::D3D9::CDevice9*>(pDevice);
         GFX::GetShaderSystem() = {m_pDevice, "GPU_DX9", 30, -1, nullptr};
         GFX::ShaderCache::SetErrorShaderName(GFX::kDefaultErrorShader);
