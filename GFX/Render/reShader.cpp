@@ -101,14 +101,7 @@ bool Shader::CompileFromSource(const std::string& strName, std::string& strFallb
                                         static_cast<uint32_t>(source.strText.size()), source.strFile.c_str(),
                                         source.macros.data(), &include, D3DXFX_NOT_CLONEABLE, nullptr, &m_pEffect,
                                         &messages.p);
-    if (FAILED(hr)) {
-        if (m_pEffect) m_pEffect->Release();
-        m_pEffect = nullptr;
-        Report(messages.p, strName, "Cannot compile effect");
-        return false;
-    }
-    if (messages.p) Report(messages.p, strName, "Shader warning");
-    return FinishLoad(strName, strFallback);
+    return FinishLoad(hr, messages.p, strName, "Cannot compile effect", strFallback);
 }
 
 bool Shader::CompileToBlock(const std::string& strName, const BAS::RCPtr<BAS::IBlock>& pBlock, ID3DXBuffer** ppCompiled)
@@ -149,18 +142,19 @@ bool Shader::LoadCompiled(const std::string& strName, const void* pData, uint32_
     const std::string strFile = EffectFileOf(strName);
     const HRESULT hr = D3DXCreateEffect(GetShaderSystem().pDevice, pData, uSize, strFile.c_str(), nullptr, nullptr,
                                         D3DXFX_NOT_CLONEABLE, nullptr, &m_pEffect, &messages.p);
+    return FinishLoad(hr, messages.p, strName, "Cannot load effect", strFallback);
+}
+
+bool Shader::FinishLoad(HRESULT hr, ID3DXBuffer* pMessages, const std::string& strName, const char* szFailure,
+                        std::string& strFallback)
+{
     if (FAILED(hr)) {
         if (m_pEffect) m_pEffect->Release();
         m_pEffect = nullptr;
-        Report(messages.p, strName, "Cannot load effect");
+        Report(pMessages, strName, szFailure);
         return false;
     }
-    if (messages.p) Report(messages.p, strName, "Shader warning");
-    return FinishLoad(strName, strFallback);
-}
-
-bool Shader::FinishLoad(const std::string& strName, std::string& strFallback)
-{
+    if (pMessages) Report(pMessages, strName, "Shader warning");
     PostLoad(strName, strFallback);
     D3DXTECHNIQUE_DESC technique;
     if (FAILED(m_pEffect->GetTechniqueDesc(m_pEffect->GetCurrentTechnique(), &technique))) {

@@ -94,7 +94,9 @@ public:
     bool OnDeviceReset(int32_t iPass) override;
 
 private:
-    bool FinishLoad(const std::string& strName, std::string& strFallback);
+    // Takes the effect a creation answered, or reports why there is none.
+    bool FinishLoad(HRESULT hr, ID3DXBuffer* pMessages, const std::string& strName, const char* szFailure,
+                    std::string& strFallback);
     void PostLoad(const std::string& strOwnName, std::string& strFallback);
     void FindCompanion(const std::string& strOwnName, const char* szParameter, const char* szDefine,
                        const char* szMessage, std::string& strCompanion);

@@ -159,6 +159,7 @@ void ShaderCache::RecalcShaderVersion()
 
 void ShaderCache::OpenPack()
 {
+    m_bPackChanged = false;
     m_pPackBlock = BAS::CreateMemBlock(kPackGranularity);
     const std::string strPath = GetPackPath();
     try {
@@ -171,6 +172,7 @@ void ShaderCache::OpenPack()
         // A damaged pack is started over; it is written back whole at the end.
         BAS_LOG_ERROR(g_catGFXShader, "The shader pack %s cannot be read; it starts empty", strPath.c_str());
         m_pPackBlock = BAS::CreateMemBlock(kPackGranularity);
+        m_bPackChanged = true;
     }
     m_pPack = BAS::CreatePackFS(BAS::CreateBlockPool(m_pPackBlock, kPackExtents));
 }
@@ -182,6 +184,11 @@ void ShaderCache::ClosePack()
     try {
         m_pPack->Flush();
         m_pPack = nullptr;
+        // A pack read and left unchanged is already on the disk byte for byte.
+        if (!m_bPackChanged && BAS::FSExists(strPath.c_str())) {
+            m_pPackBlock = nullptr;
+            return;
+        }
         BAS::CopyBlock(m_pPackBlock, BAS::FSOpen(strPath.c_str(), BAS::FS::omWrite | BAS::FS::omCreate | BAS::FS::omTruncate));
     } catch (const BAS::Exception&) {
         BAS_LOG_ERROR(g_catGFXShader, "Cannot write the shader pack %s", strPath.c_str());
@@ -230,6 +237,7 @@ bool ShaderCache::CompileIntoPack(const std::string& strEffectName, const std::s
     ID3DXBuffer* pCompiled = nullptr;
     bool bCompiled = false;
     try {
+        m_bPackChanged = true;
         m_pPack->CreateDir(strEntry.substr(0, strEntry.rfind('/')).c_str());
         BAS::RCPtr<BAS::IBlock> pEntry =
             m_pPack->Open(strEntry.c_str(), BAS::FS::omWrite | BAS::FS::omCreate | BAS::FS::omTruncate);
@@ -268,6 +276,7 @@ bool ShaderCache::LoadObject(const char* szPath, BAS::RCPtr<Shader>& out)
             // Refused bytes would be refused on every run: they go, and the source is compiled once more.
             if (!bLoaded) {
                 try {
+                    m_bPackChanged = true;
                     m_pPack->Delete(strEntry.c_str());
                 } catch (const BAS::Exception&) {
                 }

@@ -68,6 +68,8 @@ private:
     uint32_t m_uSignature;
     BAS::RCPtr<BAS::IBlock> m_pPackBlock;
     BAS::RCPtr<BAS::IFileSystem> m_pPack;
+    // An entry was written or removed since the pack was opened.
+    bool m_bPackChanged = false;
 };
 
 // The engine's shader cache, null while there is none.

@@ -44,17 +44,14 @@ public:
     // 0 here: such a cache never drops an entry in Release.
     virtual uint32_t GetRefCount(const BAS::RCPtr<T>&) { return 0; }
 
-    bool Preload(const std::string& strName)
-    {
-        const std::string key = m_strPrefix + strName;
-        return m_byName.count(key) || Load(key, key, 0);
-    }
+    bool Preload(const std::string& strName) { return Entry(m_strPrefix + strName) != nullptr; }
 
     // On failure out is left as it was.
     bool Find(const std::string& strName, BAS::RCPtr<T>& out)
     {
-        if (!Preload(strName)) return false;
-        out = Lookup(m_strPrefix + strName);
+        const BAS::RCPtr<T>* pObject = Entry(m_strPrefix + strName);
+        if (!pObject) return false;
+        out = *pObject;
         return true;
     }
 
@@ -82,7 +79,7 @@ public:
 
     void Clear()
     {
-        for (Entry& entry : m_entries) {
+        for (Item& entry : m_entries) {
             if (GetRefCount(entry.pObject) >= 2)
                 BAS_LOG(BAS::g_catDebug, "ResCache: object with ref count > 1 - '%s'", entry.strName.c_str());
             ReleaseObject(entry.pObject);
@@ -105,14 +102,26 @@ protected:
     }
 
 private:
-    struct Entry {
+    struct Item {
         std::string strName;
         BAS::RCPtr<T> pObject;
     };
 
+    // The cached object of the key, loaded first when missing; null when it cannot be.
+    const BAS::RCPtr<T>* Entry(const std::string& strKey)
+    {
+        auto it = m_byName.find(strKey);
+        if (it == m_byName.end()) {
+            if (!Load(strKey, strKey, 0)) return nullptr;
+            it = m_byName.find(strKey);
+            if (it == m_byName.end()) return nullptr;
+        }
+        return &it->second->pObject;
+    }
+
     // Insertion order for the scans, a map for the look-ups.
-    std::list<Entry> m_entries;
-    std::unordered_map<std::string, typename std::list<Entry>::iterator> m_byName;
+    std::list<Item> m_entries;
+    std::unordered_map<std::string, typename std::list<Item>::iterator> m_byName;
     std::string m_strPrefix;
     uint32_t m_uInsertCounter = 0;
 };

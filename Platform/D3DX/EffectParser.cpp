@@ -295,19 +295,15 @@ private:
                                      (token.kind == Token::End ? std::string("the end") : "'" + token.text + "'"));
     }
 
-    int32_t FindParameter(const std::string& name) const
+    template <class T>
+    static int32_t IndexByName(const std::vector<T>& items, const std::string& name)
     {
-        for (size_t i = 0; i < m_desc.parameters.size(); ++i)
-            if (m_desc.parameters[i].strName == name) return static_cast<int32_t>(i);
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].strName == name) return static_cast<int32_t>(i);
         return -1;
     }
-
-    int32_t FindBody(const std::string& name) const
-    {
-        for (size_t i = 0; i < m_desc.bodies.size(); ++i)
-            if (m_desc.bodies[i].strName == name) return static_cast<int32_t>(i);
-        return -1;
-    }
+    int32_t FindParameter(const std::string& name) const { return IndexByName(m_desc.parameters, name); }
+    int32_t FindBody(const std::string& name) const { return IndexByName(m_desc.bodies, name); }
 
     static double NumberOf(const Token& token)
     {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdint>
 #include <map>
-#include <set>
+#include <algorithm>
 
 #include "Platform/D3DX/EffectText.h"
 
@@ -193,9 +193,12 @@ private:
 
     void Line(std::string_view line, const std::string& strFile, uint32_t uLine, int iDepth)
     {
+        m_pFile = &strFile;
+        m_uLine = uLine;
         const size_t uHash = line.find_first_not_of(" \t\r");
         if (uHash == std::string_view::npos || line[uHash] != '#') {
-            if (Live()) m_out += Expand(line, {});
+            std::vector<std::string> active;
+            if (Live()) m_out += Expand(line, active);
             m_out += '\n';
             return;
         }
@@ -307,7 +310,8 @@ private:
             replaced += m_macros.count(name) ? " 1 " : " 0 ";
             uPos = uEnd + (uBefore - rest.size());
         }
-        const std::string expanded = Expand(replaced, {});
+        std::vector<std::string> active;
+        const std::string expanded = Expand(replaced, active);
         int64_t iValue = 0;
         std::string strWhy;
         if (!ExpressionParser(expanded).Evaluate(iValue, strWhy)) fail(strWhy);
@@ -316,7 +320,7 @@ private:
 
     // Replaces the names of macros, outside strings; a macro is not expanded
     // again inside its own expansion.
-    std::string Expand(std::string_view text, const std::set<std::string>& active)
+    std::string Expand(std::string_view text, std::vector<std::string>& active)
     {
         if (m_macros.empty()) return std::string(text);
         std::string out;
@@ -331,13 +335,18 @@ private:
                 size_t uEnd = uPos;
                 while (uEnd < text.size() && IsNameChar(text[uEnd])) ++uEnd;
                 const std::string word(text.substr(uPos, uEnd - uPos));
-                auto it = IsNameStart(c) && !active.count(word) ? m_macros.find(word) : m_macros.end();
+                const bool bActive = std::find(active.begin(), active.end(), word) != active.end();
+                auto it = IsNameStart(c) && !bActive ? m_macros.find(word) : m_macros.end();
                 if (it == m_macros.end()) {
                     out += word;
                 } else {
-                    std::set<std::string> inner = active;
-                    inner.insert(word);
-                    out += Expand(it->second, inner);
+                    active.push_back(word);
+                    out += Expand(it->second, active);
+                    active.pop_back();
+                    // Macros that double at every level would otherwise fill the memory.
+                    if (m_out.size() + out.size() > kMaxPreprocessedSize)
+                        throw ExError{*m_pFile, m_uLine, "the text grows beyond " +
+                                                             std::to_string(kMaxPreprocessedSize) + " bytes"};
                 }
                 uPos = uEnd;
             } else {
@@ -350,6 +359,8 @@ private:
 
     ID3DXInclude* m_pInclude;
     std::string& m_out;
+    const std::string* m_pFile = nullptr;
+    uint32_t m_uLine = 0;
     std::map<std::string, std::string> m_macros;
     std::vector<Conditional> m_conditionals;
 };

@@ -18,6 +18,8 @@ struct Define {
 
 // Includes nest at most this deep, so a file that includes itself fails.
 inline constexpr int kMaxIncludeDepth = 32;
+// The most text a source may grow to through its macros and includes.
+inline constexpr size_t kMaxPreprocessedSize = 1u << 20;
 
 // False with the first error in strMessages ("file(line): error: text\n").
 bool Preprocess(std::string_view source, const std::string& strFile, const std::vector<Define>& defines,

@@ -138,6 +138,11 @@ TEST_F(ShaderCacheTest, ThePackServesTheNextCacheWithoutCompiling)
     identifier.DeviceId = 0x1234;
     const uint32_t uSignature = GFX::MakeHardwareSignature(identifier, *pVersion);
     EXPECT_EQ(uSignature, (0x10DEu << 16) ^ 0x1234u);
+    BAS::Version build;
+    build.Parse("1.02.124.40358");
+    identifier.DeviceIdentifier = {0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8}};
+    EXPECT_EQ(GFX::MakeHardwareSignature(identifier, build),
+              uSignature ^ 0x11111111u ^ 0x33332222u ^ 0x04030201u ^ 0x08070605u ^ 1u ^ 2u ^ 102u ^ 40358u);
     std::string strPack;
     {
         ShaderCache& cache = Cache(uSignature);
@@ -296,6 +301,27 @@ TEST_F(ShaderCacheTest, SourcesBeyondTheLimitAreRefused)
     EXPECT_EQ(pExact->GetEffect()->GetParameterByName(nullptr, "WorldViewProjection"), nullptr)
         << "65,536 bytes are the limit, not the error shader";
     EXPECT_THROW(cache.GetShader("Over.fx"), BAS::ExCritical);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShaderCacheTest, ACompanionThatNamesItsOwnKindGetsNone)
+{
+    MakeFile("shaders/Self.fx", std::string("string ShadowmapShader = \"Self.fx\";\n") +
+                                    "glsl V { void main() {} }\nglsl P { void main() {} }\n"
+                                    "technique T { pass { VertexShader = V; PixelShader = P; } }");
+    BAS::RCPtr<GFX::Shader> pShader = Cache().GetShader("Self.fx|A 2");
+    ASSERT_TRUE(pShader);
+    EXPECT_EQ(pShader->GetShadowmapShaderName(), "Self.fx|A 2|RT_SHADOWMAP");
+    ASSERT_TRUE(pShader->GetShadowmapShader());
+    EXPECT_TRUE(pShader->GetShadowmapShader()->GetShadowmapShaderName().empty());
+    EXPECT_FALSE(pShader->GetShadowmapShader()->GetShadowmapShader());
+    EXPECT_EQ(m_log.Take("Shadowmap shader 'shaders/Self.fx|A 2|RT_SHADOWMAP' referenced another shadowmap shader "
+                         "'Self.fx'!")
+                  .size(),
+              1u);
 }
 
 } // namespace

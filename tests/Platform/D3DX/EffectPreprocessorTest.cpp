@@ -61,6 +61,13 @@ const Case kCases[] = {
     {"bad expression", "#if 1 +\n#endif", {}, "main.fx(1): error: #if expression ends early\n"},
     {"missing include", "\n#include \"none.fh\"", {}, "main.fx(2): error: cannot open include file 'none.fh'\n"},
     {"error inside an include names it", "#include \"bad.fh\"", {}, "bad.fh(2): error: #endif without #if\n"},
+    {"doubling macros are bounded",
+     "#define A0 x x\n#define A1 A0 A0\n#define A2 A1 A1\n#define A3 A2 A2\n#define A4 A3 A3\n#define A5 A4 A4\n"
+     "#define A6 A5 A5\n#define A7 A6 A6\n#define A8 A7 A7\n#define A9 A8 A8\n#define B0 A9 A9\n#define B1 B0 B0\n"
+     "#define B2 B1 B1\n#define B3 B2 B2\n#define B4 B3 B3\n#define B5 B4 B4\n#define B6 B5 B5\n#define B7 B6 B6\n"
+     "#define B8 B7 B7\n#define B9 B8 B8\n#define C0 B9 B9\n#define C1 C0 C0\n#define C2 C1 C1\n#define C3 C2 C2\nC3",
+     {},
+     "main.fx(25): error: the text grows beyond 1048576 bytes\n"},
     {"self include is bounded", "#include \"self.fh\"", {}, "self.fh(1): error: includes nest deeper than 32\n"},
 };
 
