@@ -107,3 +107,19 @@ TEST_F(ShaderGL, StaticDrawsItsTexturePointSampled)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShaderGL, BodiesTheDriverRefusesNeverEnterThePack)
+{
+    MakeFile("shaders/BadGlsl.fx", "glsl V { void main() { vl_Position(undeclared); } }\nglsl P { void main() {} }\n"
+                                   "technique T { pass { VertexShader = V; PixelShader = P; } }");
+    GFX::ShaderCache& cache = Cache();
+    BAS::RCPtr<GFX::Shader> pShader = cache.GetShader("BadGlsl.fx");
+    ASSERT_TRUE(pShader);
+    EXPECT_NE(pShader->GetEffect()->GetParameterByName(nullptr, "WorldViewProjection"), nullptr) << "the error shader";
+    EXPECT_FALSE(cache.GetPack()->Exists(cache.MakeEntryName("shaders/BadGlsl.fx").c_str()));
+    EXPECT_EQ(m_log.Take("BadGlsl.fx(3): error: pass '' of technique 'T' does not build").size(), 1u);
+}
+
+} // namespace
