@@ -27,6 +27,7 @@
 #include "TOK/App/appStartupIni.h"
 #include "TOK/App/appUserPaths.h"
 #include "TOK/App/appUserProfiles.h"
+#include "TOK/App/appWatcherIgnore.h"
 #include "TOK/World/geHandle.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/Script/luaRunScript.h"
@@ -151,7 +152,7 @@ void CGameApp::InitApplication()
     LoadUserProfiles();
     RecordLastRun(*g_pVersion, "config.ini", g_AppName.c_str());
     BAS::ReadDebugSettings();
-    BAS::FsChangeMonitor::Create({"AppData/ShaderCache"});
+    BAS::FsChangeMonitor::Create(WatcherIgnoreList());
     g_pInGameInterface = CreateInGameInterface();
     m_bStarted = true;
 }

@@ -1,0 +1,125 @@
+// The sample's effects drawn by the GL back end offscreen and read back:
+// the error shader is opaque magenta, and Static.fx with DIFFUSEMAP maps a
+// 2 x 2 texture point-sampled over the target.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "tests/GFX/Render/ShaderFixture.h"
+
+namespace {
+
+class ShaderGL : public ShaderFixture {
+protected:
+    void SetUp() override
+    {
+        Start("gl");
+        if (!m_pDevice || IsSkipped() || HasFatalFailure()) return;
+        const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                              {0, 12, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                              D3DDECL_END};
+        ASSERT_EQ(m_pDevice->CreateVertexDeclaration(elements, &m_pDecl), D3D_OK);
+        m_pDevice->SetVertexDeclaration(m_pDecl);
+        m_pDevice->SetRenderState(D3DRS_ZENABLE, 0);
+        m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    }
+    void TearDown() override
+    {
+        if (m_pDevice) m_pDevice->SetVertexDeclaration(nullptr);
+        if (m_pDecl) m_pDecl->Release();
+        ShaderFixture::TearDown();
+    }
+
+    // The whole target in clip space, texture corners 0 and 1; the first row
+    // and column lie on its edge, as Direct3D 9's pixel centres have it.
+    void Draw(GFX::Shader& shader)
+    {
+        struct Vertex {
+            float x, y, z, u, v;
+        };
+        const Vertex quad[6] = {{-1, 1, 0.5f, 0, 0},  {1, 1, 0.5f, 1, 0},  {-1, -1, 0.5f, 0, 1},
+                                {1, 1, 0.5f, 1, 0},   {1, -1, 0.5f, 1, 1}, {-1, -1, 0.5f, 0, 1}};
+        ASSERT_EQ(m_pDevice->BeginScene(), D3D_OK);
+        shader.BeginShader();
+        for (uint32_t uPass = 0; uPass < shader.GetPassCount(); ++uPass) {
+            shader.BeginPass(uPass);
+            shader.CommitChanges();
+            EXPECT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(Vertex)), D3D_OK);
+            shader.EndPass();
+        }
+        shader.EndShader();
+        ASSERT_EQ(m_pDevice->EndScene(), D3D_OK);
+        for (const std::string& m : m_pDevice->Messages()) ADD_FAILURE() << m;
+    }
+
+    uint32_t Pixel(uint32_t x, uint32_t y)
+    {
+        IDirect3DSurface9* pBack = nullptr;
+        m_pDevice->GetBackBuffer(0, 0, 0, &pBack);
+        const std::vector<uint8_t>& bytes = m_pDevice->ReadSurface(pBack);
+        pBack->Release();
+        uint32_t u = 0;
+        std::memcpy(&u, bytes.data() + (size_t(y) * 64 + x) * 4, 4);
+        return u;
+    }
+
+    static bool Near(uint32_t a, uint32_t b)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) return false;
+        return true;
+    }
+
+    IDirect3DVertexDeclaration9* m_pDecl = nullptr;
+};
+
+TEST_F(ShaderGL, TheErrorShaderIsOpaqueMagenta)
+{
+    BAS::RCPtr<GFX::Shader> pShader = Cache().GetShader("Missing.fx|ANY|DEFINES 2");
+    ASSERT_TRUE(pShader && pShader->GetEffect());
+    Draw(*pShader);
+    for (uint32_t xy : {1u, 31u, 62u}) EXPECT_EQ(Pixel(xy, xy), 0xFFFF00FFu) << xy;
+}
+
+TEST_F(ShaderGL, StaticDrawsItsTexturePointSampled)
+{
+    BAS::RCPtr<GFX::Shader> pShader = Cache().GetShader("Static.fx|DIFFUSEMAP");
+    ASSERT_TRUE(pShader && pShader->GetEffect());
+    ASSERT_NE(pShader->GetEffect()->GetParameterByName(nullptr, "DiffuseMap"), nullptr) << "not the error shader";
+    IDirect3DTexture9* pTexture = nullptr;
+    ASSERT_EQ(m_pDevice->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(pTexture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    const uint32_t texels[2][2] = {{0xFFFF0000, 0xFF00FF00}, {0xFF0000FF, 0xFFFFFFFF}};
+    for (int row = 0; row < 2; ++row)
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + row * locked.Pitch, texels[row], 8);
+    pTexture->UnlockRect(0);
+    const float half[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    pShader->GetEffect()->SetVector("MaterialColor", half);
+    pShader->GetEffect()->SetTexture("DiffuseMap", pTexture);
+    Draw(*pShader);
+    EXPECT_PRED2(Near, Pixel(16, 16), 0xFF800000u);
+    EXPECT_PRED2(Near, Pixel(48, 16), 0xFF008000u);
+    EXPECT_PRED2(Near, Pixel(16, 48), 0xFF000080u);
+    EXPECT_PRED2(Near, Pixel(48, 48), 0xFF808080u);
+    pTexture->Release();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShaderGL, BodiesTheDriverRefusesNeverEnterThePack)
+{
+    MakeFile("shaders/BadGlsl.fx", "glsl V { void main() { vl_Position(undeclared); } }\nglsl P { void main() {} }\n"
+                                   "technique T { pass { VertexShader = V; PixelShader = P; } }");
+    GFX::ShaderCache& cache = Cache();
+    BAS::RCPtr<GFX::Shader> pShader = cache.GetShader("BadGlsl.fx");
+    ASSERT_TRUE(pShader);
+    EXPECT_NE(pShader->GetEffect()->GetParameterByName(nullptr, "WorldViewProjection"), nullptr) << "the error shader";
+    EXPECT_FALSE(cache.GetPack()->Exists(cache.MakeEntryName("shaders/BadGlsl.fx").c_str()));
+    EXPECT_EQ(m_log.Take("BadGlsl.fx(3): error: pass '' of technique 'T' does not build").size(), 1u);
+}
+
+} // namespace
