@@ -1,0 +1,335 @@
+// The position, orientation, distance, spot and attachment methods run from
+// script over a small flat realm with a real map: each row's forms, its
+// result, its fallback after a bad call and the report it writes.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BAS/Core/crRandom.h"
+#include "tests/TOK/ConsoleCapture.h"
+#include "tests/TOK/ObjectFixture.h"
+#include "tests/TOK/World/SpotEntity.h"
+#include "tests/TOK/World/TinyTerrain.h"
+#include "TOK/World/geCMap.h"
+#include "TOK/World/geObjectScript.h"
+#include "TOK/World/geRealm.h"
+#include "TOK/Script/luaObjectPushers.h"
+#include "TOK/Script/luaState.h"
+#include "TOK/Path/pfPath.h"
+
+namespace {
+
+using namespace TOK;
+using BAS::Point;
+
+struct Row {
+    const char* szCall;
+    const char* szResult;
+    const char* szReport;  // "" for none
+};
+
+class ObjectMethodsTest : public ConsoleCaptureOn<ObjectFixture> {
+protected:
+    void SetUp() override
+    {
+        ConsoleCaptureOn<ObjectFixture>::SetUp();
+        RegisterObjectScriptFunctions(L);
+        RegisterSpotTypes();
+        BAS::CreateAsyncRandomGenerator(3);
+        // Spots 0: origin; 1..3: doors 4, 5 and 6 of the example shifted down; 4: a flag.
+        Entity& tower = AddEntity("Tower", false);
+        FillSpotStates(tower, {{{0, Point(0, 0, 0)},
+                                {1, Point(100, 0, 0), 30},
+                                {1, Point(0, 100, 0)},
+                                {1, Point(-100, 0, 0)},
+                                {2, Point(0, 0, 200), 0, 50}},
+                               {{3, Point(0, 0, 0)}}});
+        tower.m_pStates[0].m_nBSphereRadius = 150;
+        m_terrain = MakeTerrain(9, 9);
+        m_pMain.reset(CMap::Create(Point(1600, 1600), 4));
+        m_pSmall.reset(CMap::Create(Point(1600, 1600), 4));
+        m_session.m_pMain = m_pMain.get();
+        m_session.m_pSmall = m_pSmall.get();
+        m_session.m_pTerrain = &m_terrain;
+        StartSession();
+        Run("function show(...)\n"
+            "  local t = {}\n"
+            "  for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end\n"
+            "  return table.concat(t, ',')\n"
+            "end\n"
+            "o = g_CObjectFuncs");
+        Make("obj", Point(100, 100, 0), "Tower");
+        Make("other", Point(400, 500, 0), "");
+    }
+
+    void TearDown() override
+    {
+        for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) delete *it;
+        m_pMain.reset();
+        m_pSmall.reset();
+        BAS::DestroyAsyncRandomGenerator();
+        g_entityTables.m_spotTypes.clear();
+        g_entityTables.m_spotTypeMap.clear();
+        ConsoleCaptureOn<ObjectFixture>::TearDown();
+    }
+
+    GameObject& Make(const char* szName, const Point& pt, const char* szEntity)
+    {
+        GameObject* p = CreateGameObject("CObject");
+        if (*szEntity) p->BindEntity(BAS::StringKey(szEntity), false);
+        p->m_nState = 0;
+        p->PlaceAt(pt);
+        PushLuaGameObject(L, p);
+        lua_setglobal(L, szName);
+        m_objects.push_back(p);
+        return *p;
+    }
+
+    // The call's results as text, and whether its console lines hold the report.
+    void Check(const Row& row)
+    {
+        TakeLines();
+        Run(std::string("r = show(") + row.szCall + ")");
+        EXPECT_EQ(Global("r"), row.szResult) << row.szCall;
+        bool bReported = false;
+        for (const std::string& line : TakeLines()) bReported |= *row.szReport && line.find(row.szReport) != std::string::npos;
+        EXPECT_EQ(bReported, *row.szReport != 0) << row.szCall << " should report '" << row.szReport << "'";
+    }
+
+    void CheckAll(std::initializer_list<Row> rows)
+    {
+        for (const Row& row : rows) Check(row);
+    }
+
+    GameObject& Obj() { return *m_objects[0]; }
+
+    Terrain m_terrain;
+    std::unique_ptr<CMap> m_pMain;
+    std::unique_ptr<CMap> m_pSmall;
+    std::vector<GameObject*> m_objects;
+};
+
+constexpr const char* kCount = "Invalid number of arguments";
+
+TEST_F(ObjectMethodsTest, PositionForms)
+{
+    CheckAll({
+        {"o.GetPos(obj)", "(100, 100, 0)", ""},
+        {"o.GetPos(3)", "(0, 0, 0)", "arg 1 - "},
+        {"o.GetVisualPos2D(obj)", "(100, 100)", ""},
+        {"o.SetPos(obj, point(1600, 10))", "", "pObj->GetRealm()->GetTerrain()->IsInBounds(*pt)"},
+        {"o.SetPos(obj, point(200, 300, 0), 1000, 5)", "", kCount},
+        {"o.GetPos(obj)", "(100, 100, 0)", ""},
+        {"o.SetPos(obj, point(200, 300, 0), 1000)", "", ""},
+        {"o.IsNowMovingOrRotating(obj)", "true", ""},
+        {"o.TimeToPosInterpolationEnd(obj)", "1000", ""},
+        {"o.TimeToPosInterpolationEnd()", "-1", kCount},
+        {"o.GetVelocityVector(obj)", "(100, 200, 0)", ""},
+        {"o.GetVelocityVector(obj, 1)", "(0, 0)", kCount},
+        {"o.SetPos(obj, point(100, 100, 0))", "", ""},
+        {"o.IsNowMovingOrRotating(obj)", "false", ""},
+    });
+    Obj().m_gofFlags |= gofWaitingGC;
+    Check({"o.SetPos(obj, point(10, 10, 0))", "", "!(pObj->GetFlags() & gofWaitingGC)"});
+    EXPECT_EQ(Obj().m_ptPos, Point(100, 100, 0));
+    Obj().m_gofFlags &= ~gofWaitingGC;
+}
+
+TEST_F(ObjectMethodsTest, AngleAndOrientationForms)
+{
+    m_session.m_tGame = 50;
+    CheckAll({
+        {"o.SetAngle(obj, 370)", "", ""},
+        {"o.GetAngle(obj)", "10", ""},
+        {"o.GetAnglePrecise(obj)", "600", ""},
+        {"o.SetAngle(obj, 90, 1000, 2)", "", kCount},
+        {"o.GetAngle(obj)", "10", ""},
+        {"o.SetAnglePrecise(obj, -30)", "", ""},
+        {"o.GetAngle(obj)", "0", ""},
+        {"o.SetAnglePrecise(obj, -5400)", "", ""},
+        {"o.GetAngle(obj)", "-90", ""},
+        {"o.GetAnglePrecise('x')", "0", "arg 1 - "},
+        {"o.SetAngle(obj, 90, 1000)", "", ""},
+        {"o.TimeToAngleInterpolationEnd(obj)", "1000", ""},
+        {"o.GetVisualAnglePrecise(obj)", "-5400", ""},
+    });
+    EXPECT_EQ(Obj().GetEx().m_timeAngle, 50) << "turns start at the game clock";
+    CheckAll({
+        {"o.SetAngle(obj, 90)", "", ""},
+        {"o.GetFaceDir(obj, 100)", "(0, 100, 0)", ""},
+        {"o.GetFaceDir(obj)", "(0, 0, 0)", kCount},
+        {"o.Face(obj, point(100, 100), 0)", "", ""},
+        {"o.GetAngle(obj)", "90", ""},
+        {"o.Face(obj, point(300, 100), 0)", "", ""},
+        {"o.GetAngle(obj)", "0", ""},
+        {"o.Face(obj, point(100, 300))", "", kCount},
+        {"o.AngleToPoint(obj, point(300, 100))", "0", ""},
+        {"o.AngleToPoint(obj, point(0, 100))", "180", ""},
+        {"o.AngleToPoint(obj, point(100, 0))", "-90", ""},
+        {"o.AngleToObject(obj, other)", "53", ""},
+        {"o.AngleToObject(obj, 1)", "0", "arg 2 - "},
+        {"o.SetOrientation(obj, point(0, 0, 1), 30)", "", ""},
+        {"o.GetAngle(obj)", "30", ""},
+        {"o.GetOrientation(obj)", "(0, 0, 4094),29", ""},
+        {"o.GetOrientation()", "(0, 0, 0)", kCount},
+        {"o.SetAxis(obj, point(0, 0, 4096))", "", ""},
+        {"o.GetAxis(obj)", "(0, 0, 4096)", ""},
+        {"o.SetAxis(obj)", "", kCount},
+        {"o.Rotate(obj, point(0, 0, 4096), 45)", "", ""},
+        {"o.GetAngle(obj)", "75", ""},
+        {"o.SetMirrored(obj, true)", "", ""},
+        {"o.GetMirrored(obj)", "true", ""},
+        {"o.GetMirrored()", "false", kCount},
+    });
+}
+
+TEST_F(ObjectMethodsTest, DistanceAndVectorForms)
+{
+    Run("DefineClass('Wide', {'CObject'}, {radius = 400}) game.ReloadStaticClasses()");
+    GameObject* pWide = CreateGameObject("Wide");
+    pWide->PlaceAt(Point(400, 100, 0));
+    m_objects.push_back(pWide);
+    PushLuaGameObject(L, pWide);
+    lua_setglobal(L, "wide");
+    CheckAll({
+        {"o.VectorTo(obj, other)", "(300, 400, 0)", ""},
+        {"o.VectorTo2D(obj, other)", "(300, 400)", ""},
+        {"o.VectorTo(obj)", "(0, 0)", kCount},
+        {"o.GetDist(obj, other)", "350", ""},
+        {"o.GetDist(obj, point(400, 500, 0))", "500", ""},
+        {"o.GetDist2D(obj, point(400, 500))", "500", ""},
+        {"o.GetDist(obj, wide)", "0", ""},
+        {"o.GetVisualDist(obj, other)", "350", ""},
+        {"o.GetVisualDist2D(obj, other)", "350", ""},
+        {"o.GetDist2D(obj, other)", "350", ""},
+        {"o.GetDist(obj, 'far')", "0", "'point' expected"},
+    });
+}
+
+TEST_F(ObjectMethodsTest, PathQueriesWithoutAPath)
+{
+    CheckAll({
+        {"o.destination(obj)", "(100, 100, 0)", ""},
+        {"o.GetDestlock(obj)", "nil", ""},
+        {"o.GetDestlock()", "", kCount},
+        {"o.GotoFastForward(obj, point(500, 500))", "4", kCount},
+        {"o.GotoFastForward(obj, point(500, 500), 1000)", "4", "pPath != 0"},
+    });
+}
+
+TEST_F(ObjectMethodsTest, AttachmentForms)
+{
+    CheckAll({
+        {"o.Attach(obj, other, 1)", "", ""},
+        {"o.GetNumAttaches(obj)", "1", ""},
+        {"o.GetAttach(obj, 0) == other", "true", ""},
+        {"o.GetAttach(obj, 1)", "nil", ""},
+        {"o.GetAttachSpot(other)", "1", ""},
+        {"o.GetParent(other) == obj", "true", ""},
+        {"o.GetPos(other)", "(200, 100, 0)", ""},
+        {"o.Attach(other, obj, 0)", "", ""},
+        {"o.Attach(obj, obj, 0)", "", ""},
+        {"o.GetParent(obj)", "nil", ""},
+        {"o.Attach(obj, other)", "", kCount},
+        {"o.GetNumAttaches(5)", "0", "arg 1 - "},
+        {"o.GetAttachSpot()", "-1", kCount},
+        {"o.Detach(other)", "", ""},
+        {"o.GetParent(other)", "nil", ""},
+        {"o.GetAttachSpot(other)", "-1", ""},
+    });
+}
+
+TEST_F(ObjectMethodsTest, SpotQueryForms)
+{
+    const std::string door = std::to_string(SpotTypeId(1)), flag = std::to_string(SpotTypeId(2)),
+                      carry = std::to_string(SpotTypeId(3)), origin = std::to_string(SpotTypeId(0));
+    const auto row = [](std::string call, const char* szResult, const char* szReport = "") {
+        return std::pair<std::string, Row>(call, Row{nullptr, szResult, szReport});
+    };
+    const std::vector<std::pair<std::string, Row>> rows = {
+        row("o.GetSpotRange(obj, " + door + ")", "1,3"),
+        row("o.GetSpotBeginIndex(obj, " + door + ")", "1"),
+        row("o.GetSpotEndIndex(obj, " + door + ")", "4"),
+        row("o.GetSpotRange(obj, " + carry + ")", "-1,-2"),
+        row("o.GetSpotRange(obj, 1, " + carry + ")", "5,5"),
+        row("o.GetSpotRange(obj, 'x')", "-1,-1", "'number' expected"),
+        row("o.GetSpotRange(obj, 0, " + door + ", 1)", "-1,-1", "Invalid number of arguments - 3 expected, got 4"),
+        row("o.HasSpot(other, " + origin + ")", "true"),
+        row("o.HasSpot(other, " + door + ")", "false"),
+        row("o.HasSpot(obj, 0, " + flag + ")", "true"),
+        row("o.GetRandomSpot(obj, " + carry + ")", "0"),
+        row("o.GetRandomSpotPos(obj, " + flag + ")", "(100, 100, 200)"),
+        row("o.GetRandomSpotPos(obj, 1, " + door + ")", ""),
+        row("o.GetRandomSpotPos(obj)", "-1", kCount),
+        row("o.GetNearestSpot(obj, " + door + ", point(0, 100))", "3"),
+        row("o.GetNearestSpot(obj, 0, " + door + ", point(100, 200))", "2"),
+        row("o.GetNearestSpot(obj, point(0, 0))", "-1", kCount),
+        row("o.GetAllSpotsBeginIndex(obj, 1)", "5"),
+        row("o.GetAllSpotsEndIndex(obj, 1)", "6"),
+        row("o.GetAllSpotsEndIndex(obj)", "-1", kCount),
+        row("o.GetSpotPos(obj, 1)", "(200, 100, 0)"),
+        row("o.GetSpotPos(obj)", "", kCount),
+        row("o.GetSpotVisualPos(obj, 1)", "(100, 100, 0)"),
+        row("o.GetSpotVisualPos(obj)", "(0, 0, 0)", kCount),
+        row("o.GetSpotRotation(obj, 1)", "30,(0, 0, 4096)"),
+        row("o.GetSpotRotation(obj, -1)", "0,(0, 0, 4096)"),
+        row("o.GetSpotRotation(obj)", "0", kCount),
+        row("o.GetSpotName(obj, 4)", "Flag"),
+        row("o.GetSpotName(obj, 40)", ""),
+        row("o.GetSpotName(other, 0)", ""),
+    };
+    for (const auto& [call, r] : rows) Check(Row{call.c_str(), r.szResult, r.szReport});
+}
+
+TEST_F(ObjectMethodsTest, PuttingObjectsOnSpots)
+{
+    const std::string flag = std::to_string(SpotTypeId(2)), carry = std::to_string(SpotTypeId(3));
+    m_session.m_tGame = 20;
+    Check({"o.SetLocationToObjSpot(other, obj, 1)", "", ""});
+    EXPECT_EQ(m_objects[1]->m_ptPos, Point(200, 100, 0));
+    EXPECT_EQ(m_objects[1]->GetAngle(), 1800);
+    Check({(std::string("o.SetLocationToRandomObjSpot(other, obj, ") + flag + ", 500)").c_str(), "", ""});
+    EXPECT_EQ(m_objects[1]->m_ptPos, Point(100, 100, 200));
+    EXPECT_EQ(m_objects[1]->GetEx().m_timePosDelta, 500);
+    Check({(std::string("o.SetLocationToRandomObjStateSpot(other, obj, 1, ") + carry + ")").c_str(), "", ""});
+    EXPECT_EQ(m_objects[1]->m_ptPos, Point(100, 100, 0)) << "no spot of the type: the source's own place";
+    Check({"o.SetLocationToObjSpot(other, obj)", "", kCount});
+    Obj().PlaceAt(Point(1550, 100, 0));
+    Check({"o.SetLocationToObjSpot(other, obj, 1)", "", "result"});
+    EXPECT_EQ(m_objects[1]->m_ptPos, Point(100, 100, 0));
+}
+
+TEST_F(ObjectMethodsTest, EntityQueriesByName)
+{
+    const std::string door = std::to_string(SpotTypeId(1)), carry = std::to_string(SpotTypeId(3)),
+                      origin = std::to_string(SpotTypeId(0));
+    const std::vector<std::pair<std::string, Row>> rows = {
+        {"game.HasSpotEnt('Tower', 0, " + door + ")", {nullptr, "true", ""}},
+        {"game.HasSpotEnt('Tower', 0, " + carry + ")", {nullptr, "false", ""}},
+        {"game.HasSpotEnt('Tower', 1, " + origin + ")", {nullptr, "true", ""}},
+        {"game.HasSpotEnt('', 0, " + origin + ")", {nullptr, "false", ""}},
+        {"game.GetRandomSpotEnt('Tower', 1, " + carry + ")", {nullptr, "5", ""}},
+        {"game.GetRandomSpotEnt('Tower', 0, " + carry + ")", {nullptr, "-1", ""}},
+        {"game.GetRandomSpotEnt('Nobody', 0, " + door + ")", {nullptr, "-1", "entity"}},
+        {"game.GetSpotNameEnt('Tower', 1)", {nullptr, "Door", ""}},
+        {"game.GetSpotNameEnt('Nobody', 1)", {nullptr, "", "entity"}},
+        {"game.GetSpotPosEnt('Tower', 2)", {nullptr, "(0, 100, 0)", ""}},
+        {"game.GetSpotPosEnt('Tower', 99)", {nullptr, "(0, 0, 0)", ""}},
+        {"game.GetSpotAngleEnt('Tower', 1)", {nullptr, "30", ""}},
+        {"game.GetSpotAngleEnt('', 1)", {nullptr, "0", "entity"}},
+        {"game.GetSpotScaleEnt('Tower', 4)", {nullptr, "50", ""}},
+        {"game.GetSpotScaleEnt('Tower', 99)", {nullptr, "100", ""}},
+        {"game.GetSpotScaleEnt('Tower', 'x')", {nullptr, "0", "'number' expected"}},
+        {"game.GetAllSpotsBeginIndexEnt('Tower', 1)", {nullptr, "5", ""}},
+        {"game.GetAllSpotsEndIndexEnt('Tower', 0)", {nullptr, "5", ""}},
+        {"game.GetAllSpotsEndIndexEnt('Nobody', 0)", {nullptr, "-1", "entity"}},
+        {"game.GetSpotsTypeByEnt('Tower', 4)", {nullptr, std::to_string(SpotTypeId(2)).c_str(), ""}},
+        {"game.GetSpotsTypeByEnt('Tower', 99)", {nullptr, "-1", ""}},
+    };
+    for (const auto& [call, r] : rows) {
+        const std::string expected = r.szResult;
+        Check(Row{call.c_str(), expected.c_str(), r.szReport});
+    }
+}
+
+} // namespace
