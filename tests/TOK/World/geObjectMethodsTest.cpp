@@ -111,6 +111,77 @@ protected:
 
 constexpr const char* kCount = "Invalid number of arguments";
 
+struct Step {
+    PathState state;
+    Point pos;
+    int32_t iDuration;
+};
+
+// A path that walks a list of steps; it writes a position only on a step
+// that answers pfInProgress, as the grid paths do.
+class ScriptedPath : public IPath {
+public:
+    explicit ScriptedPath(std::vector<Step> steps) : m_steps(std::move(steps)) {}
+    PathState GetNextPoint(Point& pt, int32_t& iDuration) override
+    {
+        if (m_next >= m_steps.size()) return pfFinished;
+        const Step& step = m_steps[m_next++];
+        if (step.state == pfInProgress) pt = step.pos;
+        iDuration = step.iDuration;
+        return step.state;
+    }
+    Point GetStart() override { return {}; }
+    Point GetDestination() override { return {}; }
+    bool IsWaypointPath() override { return false; }
+    Point GetFinalPoint() override { return {900, 800, 7}; }
+    void GetDestinations(const Point*&, const Point*&) override {}
+    PathState GetState() override { return pfInProgress; }
+    void GetParams(int32_t&, int32_t&, int32_t&, int32_t&) override {}
+    GameObject* GetDestlock() override { return m_pDestlock; }
+    void TruncateTo(int32_t) override {}
+    bool CheckCollision(const BAS::Box&) override { return false; }
+    void Abort() override {}
+    bool IsFinished() override { return false; }
+    void Recompute() override {}
+    Point GetPoint(int32_t) override { return kInvalidPathPoint; }
+    int32_t GetNumPoints() override { return 0; }
+    void GetWaypoints(PathPoints&, bool&) override {}
+    void SetWaypoints(const PathPoints&, bool) override {}
+    void Persist(BAS::IPersistStream&) override {}
+    uint32_t GetPersistId() override { return 0; }
+
+    GameObject* m_pDestlock = nullptr;
+
+private:
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+};
+
+// Hands out one scripted path per request and keeps the parameters asked for.
+class ScriptedPathfinder : public IPathfinder {
+public:
+    IPath* FindPath(const Point&, const Point*, const Point*, int32_t, int32_t, int32_t, int32_t) override
+    {
+        return nullptr;
+    }
+    IPath* FindPath(const Point& start, const Point&, int32_t iStepLength, int32_t iStepTime, int32_t iRadius,
+                    int32_t iClass) override
+    {
+        m_start = start;
+        m_params = {iStepLength, iStepTime, iRadius, iClass};
+        return m_steps.empty() ? nullptr : new ScriptedPath(m_steps);
+    }
+    void InvalidateBox(const BAS::Box&) override {}
+    IPathfindRealm* GetRealm() override { return nullptr; }
+    void Persist(BAS::IPersistStream&) override {}
+    uint32_t GetPersistId() override { return 0; }
+
+    std::vector<Step> m_steps;
+    Point m_start;
+    std::vector<int32_t> m_params;
+};
+
+
 TEST_F(ObjectMethodsTest, PositionForms)
 {
     CheckAll({
@@ -330,6 +401,98 @@ TEST_F(ObjectMethodsTest, EntityQueriesByName)
         const std::string expected = r.szResult;
         Check(Row{call.c_str(), expected.c_str(), r.szReport});
     }
+}
+
+class FastForwardTest : public ObjectMethodsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectMethodsTest::SetUp();
+        m_pFinder = new ScriptedPathfinder;
+        Realm* pRealm = new Realm;
+        pRealm->m_pDestlockPF.reset(m_pFinder);
+        WithoutScripts([&] { m_session.StartMission(pRealm); });
+        Run("DefineClass('Walker', {'CObject'}, {walk_state = 0, pfclass = 2, radius = 30}) game.ReloadStaticClasses()");
+        GameObject* p = CreateGameObject("Walker");
+        p->BindEntity(BAS::StringKey("Tower"), false);
+        p->PlaceAt(Point(100, 100, 0));
+        m_objects.push_back(p);
+        PushLuaGameObject(L, p);
+        lua_setglobal(L, "walker");
+        EntityState& walk = g_entityTables.m_entities[BAS::StringKey("Tower")]->m_pStates[0];
+        walk.m_nStepLength = 80;
+        walk.m_tAnimDuration = 1000;
+        walk.m_nAnimSpeedModifier = 50;
+    }
+
+    void TearDown() override
+    {
+        WithoutScripts([&] { m_session.EndMission(); });
+        ObjectMethodsTest::TearDown();
+    }
+
+    template <class Fn>
+    static void WithoutScripts(Fn fn)
+    {
+        lua_State* pState = g_LuaState;
+        g_LuaState = nullptr;
+        fn();
+        g_LuaState = pState;
+    }
+
+    GameObject& Walker() { return *m_objects.back(); }
+
+    ScriptedPathfinder* m_pFinder = nullptr;
+};
+
+struct WalkCase {
+    std::vector<Step> steps;
+    int32_t iTime;
+    const char* szAnswer;
+    Point placed;
+};
+
+TEST_F(FastForwardTest, WalksForTheTimeAndStopsWhereTheLastStepWrote)
+{
+    const Point home(100, 100, 0);
+    const WalkCase cases[] = {
+        {{{pfInProgress, {180, 100}, 500}, {pfInProgress, {260, 100}, 500}}, 100, "1", {180, 100}},
+        {{{pfInProgress, {180, 100}, 500}, {pfInProgress, {260, 100}, 500}, {pfFinished, {}, 0}}, 5000, "2", {260, 100}},
+        {{{pfInProgress, {180, 100}, 500}, {pfDestLocked, {}, 0}}, 5000, "3", {180, 100}},
+        {{{pfInProgress, {180, 100}, 500}}, 0, "1", home},
+        {{{pfInProgress, {180, 100}, 500}}, -5, "1", home},
+        {{{pfFailed, {}, 0}}, 1000, "4", home},
+        {{{pfFinished, {}, 0}}, 1000, "2", home},
+    };
+    for (const WalkCase& c : cases) {
+        Walker().PlaceAt(home);
+        m_pFinder->m_steps = c.steps;
+        Check({(std::string("o.GotoFastForward(walker, point(900, 800), ") + std::to_string(c.iTime) + ")").c_str(),
+               c.szAnswer, ""});
+        EXPECT_EQ(Walker().m_ptPos, c.placed) << c.iTime << " ms, answer " << c.szAnswer;
+        EXPECT_EQ(Walker().GetPath(), nullptr) << "the path is not kept";
+    }
+    EXPECT_EQ(m_pFinder->m_start, home);
+    EXPECT_EQ(m_pFinder->m_params, (std::vector<int32_t>{80, 2000, 30, 2}));
+    g_entityTables.m_entities[BAS::StringKey("Tower")]->m_pStates[0].m_nAnimSpeedModifier = 0;
+    m_pFinder->m_steps = cases[0].steps;
+    Check({"o.GotoFastForward(walker, point(900, 800), 100)", "1", ""});
+    EXPECT_EQ(m_pFinder->m_params[1], 0) << "a state speed of 0: steps take no time";
+    m_pFinder->m_steps.clear();
+    Walker().PlaceAt(home);
+    Check({"o.GotoFastForward(walker, point(900, 800), 100)", "4", "pPath != 0"});
+    EXPECT_EQ(Walker().m_ptPos, home);
+}
+
+TEST_F(FastForwardTest, DestinationAndLockFollowThePath)
+{
+    auto* pPath = new ScriptedPath({});
+    pPath->m_pDestlock = m_objects[1];
+    Walker().SetPath(pPath);
+    CheckAll({
+        {"o.destination(walker)", "(900, 800)", ""},
+        {"o.GetDestlock(walker) == other", "true", ""},
+    });
 }
 
 } // namespace
