@@ -127,6 +127,8 @@ void UpdateAttaches(GameObject& object, int32_t t, const BAS::Point& pt, int32_t
     const int32_t tEnd = object.GetMotionEndTime();
     const int32_t d = tEnd != 0 ? static_cast<int32_t>(uint32_t(tEnd) - uint32_t(t)) : 0;
     const bool bMirrored = (object.m_gofFlags & gofMirrored) != 0;
+    const Entity* pEntity = object.GetEntity();
+    const LocalPlacement seats(pt, iAngle / 60, axis, object.m_nScale);
     const std::vector<GameObject*>& children = object.m_pEx->m_attaches;
     const size_t n = children.size();
     for (size_t i = 0; i < n && i < children.size(); ++i) {
@@ -141,12 +143,15 @@ void UpdateAttaches(GameObject& object, int32_t t, const BAS::Point& pt, int32_t
             }
             continue;
         }
-        const int32_t iSpot = child.GetAttachSpot();
-        BAS::Point w = TransformLocalPoint(pt, iAngle / 60, axis, object.m_nScale, object.GetSpotLocalPos(iSpot));
+        // An invalid spot reads as the origin with no turn.
+        const EntitySpot* pSpot = pEntity ? pEntity->GetSpot(child.GetAttachSpot()) : nullptr;
+        BAS::Point local = pSpot ? pSpot->m_ptPos : BAS::Point(0, 0, 0);
+        if (bMirrored) local.x = static_cast<int32_t>(0u - uint32_t(local.x));
+        BAS::Point w = seats.Place(local);
         if (child.m_gofFlags & gofOnGround) w.z = child.m_ptPos.z;
         child.SetPos(w, t, d);
         if (!bKeepOrientation) {
-            const int32_t a = SpotAngle(object, iSpot) * 60;
+            const int32_t a = pSpot ? pSpot->m_nAngle * 60 : 0;
             const BAS::AxisAngle r = BAS::ComposeAxisAngles(kUp, bMirrored ? 10800 - a : a, axis, iAngle);
             child.SetAngle(r.angle, t, d);
             child.SetAxis(r.axis, t, d);
