@@ -25,7 +25,7 @@ protected:
         RegisterSpotTypes();
         BAS::CreateAsyncRandomGenerator(1);
         // Spots 0, 1: origin; 2: a door; 3: on a bone; 4, 5: flags at equal distance from the origin.
-        FillSpotStates(AddEntity("Tower", false),
+        FillSpotStates(AddEntity("Keep", false),
                        {{{0, Point(0, 0, 0)},
                          {0, Point(10, 0, 0)},
                          {1, Point(100, 0, 0), 30},
@@ -51,7 +51,7 @@ protected:
     }
 
     // A new object, placed unless pt is the invalid point; entity by name.
-    GameObject& Make(const Point& pt, const char* szEntity = "Tower")
+    GameObject& Make(const Point& pt, const char* szEntity = "Keep")
     {
         m_objects.emplace_back(CreateGameObject("CObject"));
         GameObject& o = *m_objects.back();
