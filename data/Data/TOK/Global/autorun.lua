@@ -124,7 +124,7 @@ end
 -- The sample's construction rule: a new house drafted near (x, y) snaps
 -- flush against its neighbours; it is built at the best snap where
 -- GetIntersections finds nothing in its way, and keeps the heights it may
--- stand at. Objects cannot move yet, so each try is a house of its own.
+-- stand at. Each try is a house of its own.
 function game.BuildHouseNear(neighbours, x, y)
 	game.PlaceAndInit2("House", x, y)
 	local draft = last_placed()
