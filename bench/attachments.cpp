@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSession.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/World/geCMap.h"
 #include "TOK/World/geEntity.h"
@@ -25,14 +26,6 @@ constexpr int kChildren = 20;
 constexpr int kTurns = 10000;
 // The turns repeat after this many.
 constexpr int kAngles = 360;
-
-class BenchSession : public GameSession {
-public:
-    int32_t GetGameTime() const override { return 0; }
-    int32_t GetAnimTime() const override { return 0; }
-    IMap* GetRealmMap(bool bSmall) const override { return bSmall ? nullptr : m_pMap; }
-    IMap* m_pMap = nullptr;
-};
 
 int32_t AngleOfTurn(int i) { return i % kAngles * 60; }
 

@@ -6,12 +6,8 @@
 #include <vector>
 
 #include "BAS/Core/crRandom.h"
-#include "tests/TOK/ConsoleCapture.h"
-#include "tests/TOK/ObjectFixture.h"
+#include "tests/TOK/World/ObjectScriptFixture.h"
 #include "tests/TOK/World/SpotEntity.h"
-#include "tests/TOK/World/TinyTerrain.h"
-#include "TOK/World/geCMap.h"
-#include "TOK/World/geObjectScript.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/Script/luaObjectPushers.h"
 #include "TOK/Script/luaState.h"
@@ -28,12 +24,11 @@ struct Row {
     const char* szReport;  // "" for none
 };
 
-class ObjectMethodsTest : public ConsoleCaptureOn<ObjectFixture> {
+class ObjectMethodsTest : public ObjectScriptFixture {
 protected:
     void SetUp() override
     {
-        ConsoleCaptureOn<ObjectFixture>::SetUp();
-        RegisterObjectScriptFunctions(L);
+        ObjectScriptFixture::SetUp();
         RegisterSpotTypes();
         BAS::CreateAsyncRandomGenerator(3);
         // Spots 0: origin; 1..3: doors 4, 5 and 6 of the example shifted down; 4: a flag.
@@ -45,13 +40,6 @@ protected:
                                 {2, Point(0, 0, 200), 0, 50}},
                                {{3, Point(0, 0, 0)}}});
         tower.m_pStates[0].m_nBSphereRadius = 150;
-        m_terrain = MakeTerrain(9, 9);
-        m_pMain.reset(CMap::Create(Point(1600, 1600), 4));
-        m_pSmall.reset(CMap::Create(Point(1600, 1600), 4));
-        m_session.m_pMain = m_pMain.get();
-        m_session.m_pSmall = m_pSmall.get();
-        m_session.m_pTerrain = &m_terrain;
-        StartSession();
         Run("function show(...)\n"
             "  local t = {}\n"
             "  for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end\n"
@@ -65,12 +53,10 @@ protected:
     void TearDown() override
     {
         for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) delete *it;
-        m_pMain.reset();
-        m_pSmall.reset();
         BAS::DestroyAsyncRandomGenerator();
         g_entityTables.m_spotTypes.clear();
         g_entityTables.m_spotTypeMap.clear();
-        ConsoleCaptureOn<ObjectFixture>::TearDown();
+        ObjectScriptFixture::TearDown();
     }
 
     GameObject& Make(const char* szName, const Point& pt, const char* szEntity)
@@ -103,9 +89,6 @@ protected:
 
     GameObject& Obj() { return *m_objects[0]; }
 
-    Terrain m_terrain;
-    std::unique_ptr<CMap> m_pMain;
-    std::unique_ptr<CMap> m_pSmall;
     std::vector<GameObject*> m_objects;
 };
 
