@@ -24,6 +24,13 @@ struct Row {
     const char* szReport;  // "" for none
 };
 
+// A row whose call is put together at run time.
+struct CallRow {
+    std::string call;
+    std::string result;
+    const char* szReport = "";
+};
+
 class ObjectMethodsTest : public ObjectScriptFixture {
 protected:
     void SetUp() override
@@ -85,6 +92,11 @@ protected:
     void CheckAll(std::initializer_list<Row> rows)
     {
         for (const Row& row : rows) Check(row);
+    }
+
+    void CheckAll(const std::vector<CallRow>& rows)
+    {
+        for (const CallRow& r : rows) Check(Row{r.call.c_str(), r.result.c_str(), r.szReport});
     }
 
     GameObject& Obj() { return *m_objects[0]; }
@@ -297,42 +309,39 @@ TEST_F(ObjectMethodsTest, SpotQueryForms)
 {
     const std::string door = std::to_string(SpotTypeId(1)), flag = std::to_string(SpotTypeId(2)),
                       carry = std::to_string(SpotTypeId(3)), origin = std::to_string(SpotTypeId(0));
-    const auto row = [](std::string call, const char* szResult, const char* szReport = "") {
-        return std::pair<std::string, Row>(call, Row{nullptr, szResult, szReport});
+    const std::vector<CallRow> rows = {
+        {"o.GetSpotRange(obj, " + door + ")", "1,3"},
+        {"o.GetSpotBeginIndex(obj, " + door + ")", "1"},
+        {"o.GetSpotEndIndex(obj, " + door + ")", "4"},
+        {"o.GetSpotRange(obj, " + carry + ")", "-1,-2"},
+        {"o.GetSpotRange(obj, 1, " + carry + ")", "5,5"},
+        {"o.GetSpotRange(obj, 'x')", "-1,-1", "'number' expected"},
+        {"o.GetSpotRange(obj, 0, " + door + ", 1)", "-1,-1", "Invalid number of arguments - 3 expected, got 4"},
+        {"o.HasSpot(other, " + origin + ")", "true"},
+        {"o.HasSpot(other, " + door + ")", "false"},
+        {"o.HasSpot(obj, 0, " + flag + ")", "true"},
+        {"o.GetRandomSpot(obj, " + carry + ")", "0"},
+        {"o.GetRandomSpotPos(obj, " + flag + ")", "(100, 100, 200)"},
+        {"o.GetRandomSpotPos(obj, 1, " + door + ")", ""},
+        {"o.GetRandomSpotPos(obj)", "-1", kCount},
+        {"o.GetNearestSpot(obj, " + door + ", point(0, 100))", "3"},
+        {"o.GetNearestSpot(obj, 0, " + door + ", point(100, 200))", "2"},
+        {"o.GetNearestSpot(obj, point(0, 0))", "-1", kCount},
+        {"o.GetAllSpotsBeginIndex(obj, 1)", "5"},
+        {"o.GetAllSpotsEndIndex(obj, 1)", "6"},
+        {"o.GetAllSpotsEndIndex(obj)", "-1", kCount},
+        {"o.GetSpotPos(obj, 1)", "(200, 100, 0)"},
+        {"o.GetSpotPos(obj)", "", kCount},
+        {"o.GetSpotVisualPos(obj, 1)", "(100, 100, 0)"},
+        {"o.GetSpotVisualPos(obj)", "(0, 0, 0)", kCount},
+        {"o.GetSpotRotation(obj, 1)", "30,(0, 0, 4096)"},
+        {"o.GetSpotRotation(obj, -1)", "0,(0, 0, 4096)"},
+        {"o.GetSpotRotation(obj)", "0", kCount},
+        {"o.GetSpotName(obj, 4)", "Flag"},
+        {"o.GetSpotName(obj, 40)", ""},
+        {"o.GetSpotName(other, 0)", ""},
     };
-    const std::vector<std::pair<std::string, Row>> rows = {
-        row("o.GetSpotRange(obj, " + door + ")", "1,3"),
-        row("o.GetSpotBeginIndex(obj, " + door + ")", "1"),
-        row("o.GetSpotEndIndex(obj, " + door + ")", "4"),
-        row("o.GetSpotRange(obj, " + carry + ")", "-1,-2"),
-        row("o.GetSpotRange(obj, 1, " + carry + ")", "5,5"),
-        row("o.GetSpotRange(obj, 'x')", "-1,-1", "'number' expected"),
-        row("o.GetSpotRange(obj, 0, " + door + ", 1)", "-1,-1", "Invalid number of arguments - 3 expected, got 4"),
-        row("o.HasSpot(other, " + origin + ")", "true"),
-        row("o.HasSpot(other, " + door + ")", "false"),
-        row("o.HasSpot(obj, 0, " + flag + ")", "true"),
-        row("o.GetRandomSpot(obj, " + carry + ")", "0"),
-        row("o.GetRandomSpotPos(obj, " + flag + ")", "(100, 100, 200)"),
-        row("o.GetRandomSpotPos(obj, 1, " + door + ")", ""),
-        row("o.GetRandomSpotPos(obj)", "-1", kCount),
-        row("o.GetNearestSpot(obj, " + door + ", point(0, 100))", "3"),
-        row("o.GetNearestSpot(obj, 0, " + door + ", point(100, 200))", "2"),
-        row("o.GetNearestSpot(obj, point(0, 0))", "-1", kCount),
-        row("o.GetAllSpotsBeginIndex(obj, 1)", "5"),
-        row("o.GetAllSpotsEndIndex(obj, 1)", "6"),
-        row("o.GetAllSpotsEndIndex(obj)", "-1", kCount),
-        row("o.GetSpotPos(obj, 1)", "(200, 100, 0)"),
-        row("o.GetSpotPos(obj)", "", kCount),
-        row("o.GetSpotVisualPos(obj, 1)", "(100, 100, 0)"),
-        row("o.GetSpotVisualPos(obj)", "(0, 0, 0)", kCount),
-        row("o.GetSpotRotation(obj, 1)", "30,(0, 0, 4096)"),
-        row("o.GetSpotRotation(obj, -1)", "0,(0, 0, 4096)"),
-        row("o.GetSpotRotation(obj)", "0", kCount),
-        row("o.GetSpotName(obj, 4)", "Flag"),
-        row("o.GetSpotName(obj, 40)", ""),
-        row("o.GetSpotName(other, 0)", ""),
-    };
-    for (const auto& [call, r] : rows) Check(Row{call.c_str(), r.szResult, r.szReport});
+    CheckAll(rows);
 }
 
 TEST_F(ObjectMethodsTest, PuttingObjectsOnSpots)
@@ -357,33 +366,30 @@ TEST_F(ObjectMethodsTest, EntityQueriesByName)
 {
     const std::string door = std::to_string(SpotTypeId(1)), carry = std::to_string(SpotTypeId(3)),
                       origin = std::to_string(SpotTypeId(0));
-    const std::vector<std::pair<std::string, Row>> rows = {
-        {"game.HasSpotEnt('Tower', 0, " + door + ")", {nullptr, "true", ""}},
-        {"game.HasSpotEnt('Tower', 0, " + carry + ")", {nullptr, "false", ""}},
-        {"game.HasSpotEnt('Tower', 1, " + origin + ")", {nullptr, "true", ""}},
-        {"game.HasSpotEnt('', 0, " + origin + ")", {nullptr, "false", ""}},
-        {"game.GetRandomSpotEnt('Tower', 1, " + carry + ")", {nullptr, "5", ""}},
-        {"game.GetRandomSpotEnt('Tower', 0, " + carry + ")", {nullptr, "-1", ""}},
-        {"game.GetRandomSpotEnt('Nobody', 0, " + door + ")", {nullptr, "-1", "entity"}},
-        {"game.GetSpotNameEnt('Tower', 1)", {nullptr, "Door", ""}},
-        {"game.GetSpotNameEnt('Nobody', 1)", {nullptr, "", "entity"}},
-        {"game.GetSpotPosEnt('Tower', 2)", {nullptr, "(0, 100, 0)", ""}},
-        {"game.GetSpotPosEnt('Tower', 99)", {nullptr, "(0, 0, 0)", ""}},
-        {"game.GetSpotAngleEnt('Tower', 1)", {nullptr, "30", ""}},
-        {"game.GetSpotAngleEnt('', 1)", {nullptr, "0", "entity"}},
-        {"game.GetSpotScaleEnt('Tower', 4)", {nullptr, "50", ""}},
-        {"game.GetSpotScaleEnt('Tower', 99)", {nullptr, "100", ""}},
-        {"game.GetSpotScaleEnt('Tower', 'x')", {nullptr, "0", "'number' expected"}},
-        {"game.GetAllSpotsBeginIndexEnt('Tower', 1)", {nullptr, "5", ""}},
-        {"game.GetAllSpotsEndIndexEnt('Tower', 0)", {nullptr, "5", ""}},
-        {"game.GetAllSpotsEndIndexEnt('Nobody', 0)", {nullptr, "-1", "entity"}},
-        {"game.GetSpotsTypeByEnt('Tower', 4)", {nullptr, std::to_string(SpotTypeId(2)).c_str(), ""}},
-        {"game.GetSpotsTypeByEnt('Tower', 99)", {nullptr, "-1", ""}},
+    const std::vector<CallRow> rows = {
+        {"game.HasSpotEnt('Tower', 0, " + door + ")", "true", ""},
+        {"game.HasSpotEnt('Tower', 0, " + carry + ")", "false", ""},
+        {"game.HasSpotEnt('Tower', 1, " + origin + ")", "true", ""},
+        {"game.HasSpotEnt('', 0, " + origin + ")", "false", ""},
+        {"game.GetRandomSpotEnt('Tower', 1, " + carry + ")", "5", ""},
+        {"game.GetRandomSpotEnt('Tower', 0, " + carry + ")", "-1", ""},
+        {"game.GetRandomSpotEnt('Nobody', 0, " + door + ")", "-1", "entity"},
+        {"game.GetSpotNameEnt('Tower', 1)", "Door", ""},
+        {"game.GetSpotNameEnt('Nobody', 1)", "", "entity"},
+        {"game.GetSpotPosEnt('Tower', 2)", "(0, 100, 0)", ""},
+        {"game.GetSpotPosEnt('Tower', 99)", "(0, 0, 0)", ""},
+        {"game.GetSpotAngleEnt('Tower', 1)", "30", ""},
+        {"game.GetSpotAngleEnt('', 1)", "0", "entity"},
+        {"game.GetSpotScaleEnt('Tower', 4)", "50", ""},
+        {"game.GetSpotScaleEnt('Tower', 99)", "100", ""},
+        {"game.GetSpotScaleEnt('Tower', 'x')", "0", "'number' expected"},
+        {"game.GetAllSpotsBeginIndexEnt('Tower', 1)", "5", ""},
+        {"game.GetAllSpotsEndIndexEnt('Tower', 0)", "5", ""},
+        {"game.GetAllSpotsEndIndexEnt('Nobody', 0)", "-1", "entity"},
+        {"game.GetSpotsTypeByEnt('Tower', 4)", std::to_string(SpotTypeId(2)), ""},
+        {"game.GetSpotsTypeByEnt('Tower', 99)", "-1", ""},
     };
-    for (const auto& [call, r] : rows) {
-        const std::string expected = r.szResult;
-        Check(Row{call.c_str(), expected.c_str(), r.szReport});
-    }
+    CheckAll(rows);
 }
 
 class FastForwardTest : public ObjectMethodsTest {
