@@ -11,7 +11,9 @@
 #include "TOK/World/geRealm.h"
 #include "TOK/Script/luaObjectPushers.h"
 #include "TOK/Script/luaState.h"
+#include "TOK/Path/pfAStar.h"
 #include "TOK/Path/pfPath.h"
+#include "TOK/Path/pfSettings.h"
 
 namespace {
 
@@ -397,9 +399,7 @@ protected:
     void SetUp() override
     {
         ObjectMethodsTest::SetUp();
-        m_pFinder = new ScriptedPathfinder;
-        Realm* pRealm = new Realm;
-        pRealm->m_pDestlockPF.reset(m_pFinder);
+        Realm* pRealm = MakeRealm();
         WithoutScripts([&] { m_session.StartMission(pRealm); });
         Run("DefineClass('Walker', {'CObject'}, {walk_state = 0, pfclass = 2, radius = 30}) game.ReloadStaticClasses()");
         GameObject* p = CreateGameObject("Walker");
@@ -427,6 +427,15 @@ protected:
         g_LuaState = nullptr;
         fn();
         g_LuaState = pState;
+    }
+
+    // A realm whose main finder hands out scripted paths.
+    virtual Realm* MakeRealm()
+    {
+        m_pFinder = new ScriptedPathfinder;
+        Realm* pRealm = new Realm;
+        pRealm->m_pDestlockPF.reset(m_pFinder);
+        return pRealm;
     }
 
     GameObject& Walker() { return *m_objects.back(); }
@@ -482,6 +491,44 @@ TEST_F(FastForwardTest, DestinationAndLockFollowThePath)
         {"o.destination(walker)", "(900, 800)", ""},
         {"o.GetDestlock(walker) == other", "true", ""},
     });
+}
+
+// The walk on the realm's own grid finder, round a wall from (750, 0) to
+// (800, 1200) between the walker and his goal.
+class FastForwardOnGridTest : public FastForwardTest {
+protected:
+    Realm* MakeRealm() override
+    {
+        Realm* pRealm = new Realm;
+        pRealm->m_pTerrain = std::make_unique<Terrain>(MakeTerrain(9, 9));
+        Terrain& terrain = *pRealm->m_pTerrain;
+        for (int32_t j = 0; j < 24; ++j) terrain.SetPassBits(15, j, kPassBlocked);
+        pRealm->m_pPFSettings = std::make_unique<PathfindSettings>();
+        PathfindSettings& settings = *pRealm->m_pPFSettings;
+        settings.m_iHor = 10;
+        settings.m_iDiag = 14;
+        settings.m_iPqInitSize = 32;
+        for (PathfindClass& c : settings.m_aClasses) c = {5000, 1, 1, 2, false, false, kPassBlocked};
+        settings.m_pTerrain = &terrain;
+        pRealm->m_pDestlockPF.reset(AStarPathfinder::Create(pRealm));
+        m_session.m_pTerrain = &terrain;
+        return pRealm;
+    }
+};
+
+TEST_F(FastForwardOnGridTest, WalksRoundAWall)
+{
+    EntityState& walk = g_entityTables.m_entities[BAS::StringKey("Tower")]->m_pStates[0];
+    walk.m_nAnimSpeedModifier = 100;
+    const Point home(400, 400, 0);
+    // 12.5 ms a unit: the straight way of 800 units would be over.
+    Walker().PlaceAt(home);
+    Check({"o.GotoFastForward(walker, point(1200, 400), 10000)", "1", ""});
+    EXPECT_LT(Walker().m_ptPos.x, 1200);
+    EXPECT_GT(Walker().m_ptPos.y, 700) << "on the way round the wall's end";
+    Walker().PlaceAt(home);
+    Check({"o.GotoFastForward(walker, point(1200, 400), 100000)", "2", ""});
+    EXPECT_TRUE(Walker().m_ptPos.EqualXY(Point(1200, 400)));
 }
 
 } // namespace
