@@ -336,4 +336,20 @@ TEST_F(ObjectSpotsTest, RadiusAndBoundingSphere)
     EXPECT_EQ(iRadius, 0);
 }
 
+TEST_F(ObjectSpotsTest, StateChangeReseatsTheDrawnChildAtOnce)
+{
+    GameObject& keep = Make(Point(1000, 1000, 0));
+    GameObject& guard = Make(Point(0, 0, 0), "");
+    keep.Attach(guard, 2);
+    m_session.m_tGame = 10;
+    keep.SetState(1);
+    EXPECT_EQ(guard.GetAttachSpot(), 6) << "the new state's spot of the same name";
+    EXPECT_EQ(guard.GetVisualPos(10), Point(1000, 1050, 0));
+    EXPECT_EQ(guard.GetVisualAngle(11), 5400);
+    EXPECT_EQ(guard.m_ptPos, Point(1100, 1000, 0)) << "stored anew only when the parent is placed";
+    keep.SetPos(Point(1000, 1001, 0), 10, 0);
+    EXPECT_EQ(guard.m_ptPos, Point(1000, 1051, 0));
+    EXPECT_EQ(guard.GetAngle(), 5400);
+}
+
 } // namespace
