@@ -11,6 +11,7 @@
 
 #include "BAS/Files/blkMemBlock.h"
 #include "BAS/Files/psPersistStream.h"
+#include "bench/BenchSession.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/World/geCMap.h"
 #include "TOK/World/geGameObject.h"
@@ -24,14 +25,6 @@ using namespace TOK;
 namespace {
 
 constexpr int kObjects = 10000;
-
-class BenchSession : public GameSession {
-public:
-    int32_t GetGameTime() const override { return 0; }
-    int32_t GetAnimTime() const override { return 0; }
-    IMap* GetRealmMap(bool bSmall) const override { return bSmall ? nullptr : m_pMap; }
-    IMap* m_pMap = nullptr;
-};
 
 std::vector<GameObject*> g_loaded;
 

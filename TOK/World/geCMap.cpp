@@ -40,22 +40,22 @@ BAS::Box CMap::WholeMap() const { return {BAS::Point(0, 0), BAS::Point(m_size.x,
 
 void CMap::Clear()
 {
-    // An object's destructor takes it out of the map it belongs to; the
-    // extra erase covers one that no longer names this map.
-    while (!m_detached.empty()) {
-        const auto it = m_detached.begin();
-        const ObjectKey key = it->first;
-        delete it->second.pObject;
-        m_detached.erase(key);
-    }
+    // Children go with their parents, so only the roots are deleted. They
+    // are all taken out first: a parent's children may lie anywhere in the
+    // map, and destructors may reach back into it.
+    std::vector<GameObject*> roots;
+    for (const auto& [key, record] : m_detached)
+        if (!record.pObject->GetParent()) roots.push_back(record.pObject);
     for (CMapSlot& slot : m_slots) {
-        while (!slot.m_entries.empty()) {
-            const size_t uCount = slot.m_entries.size();
-            delete slot.m_entries.back().pObject;
-            if (slot.m_entries.size() == uCount) slot.m_entries.pop_back();
-        }
+        for (auto it = slot.m_entries.rbegin(); it != slot.m_entries.rend(); ++it)
+            if (!it->pObject->GetParent()) roots.push_back(it->pObject);
+        slot.m_entries.clear();
     }
+    m_detached.clear();
+    m_misfiled.clear();
+    for (GameObject* pObject : roots) delete pObject;
     m_slots.clear();
+    m_detached.clear();
     m_misfiled.clear();
 }
 

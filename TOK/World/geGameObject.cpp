@@ -196,7 +196,7 @@ void GameObject::PlaceAt(const BAS::Point& pt)
     m_gofFlags |= gofPosChanged;
     m_zGroundCache = BAS::Point::kNoZ;
     if (!m_pEx->m_attaches.empty() && g_objectHooks.pfnUpdateAttaches)
-        g_objectHooks.pfnUpdateAttaches(*this, GetTime(), pt);
+        g_objectHooks.pfnUpdateAttaches(*this, GetTime(), pt, GetAngle(), GetAxis());
     if (pMap) ApplySurfaces(*this);
     if (bResetInterpolation) m_pEx->ResetInterpolation();
 }

@@ -20,6 +20,7 @@ class Entity;
 class IClassInstance;
 class IMap;
 class IRenderObj;
+struct SpotRange;
 struct StaticClassInfo;
 
 class GameObject : public BAS::IPersistent {
@@ -172,6 +173,38 @@ public:
     // place); null when it is not there.
     GameObject* RemoveAttach(GameObject& child);
     GameObject* RemoveAttachAt(int32_t i);
+    // Hangs the child on the spot (-1: the origin) and seats it there; a
+    // parent without entity, or a child that is this object or one of its
+    // ancestors, changes nothing (the second is logged).
+    void Attach(GameObject& child, int32_t iSpot);
+    void DetachFromParent();
+    // End of the running blends of the attach tree's root; 0 when none runs.
+    int32_t GetMotionEndTime() const;
+
+    // Spots of the entity. Ranges are (-1, -1) when empty or without entity.
+    SpotRange GetSpotRange(int32_t iState, int32_t idSpotType) const;
+    SpotRange GetAllSpotsRange(int32_t iState) const;
+    // A type the state lacks falls back to the origin spots; -1 for none.
+    // Draws from the asynchronous generator, never the session's.
+    int32_t GetRandomSpot(int32_t iState, int32_t idSpotType) const;
+    // Nearest seen from above, in the unscaled local frame; lowest index on
+    // ties.
+    int32_t GetNearestSpot(int32_t iState, int32_t idSpotType, const BAS::Point& pt) const;
+    // The spot's local position, x negated for a mirrored object; (0, 0, 0)
+    // without entity.
+    BAS::Point GetSpotLocalPos(int32_t iSpot) const;
+    // At the object's current time, from the drawn pose.
+    BAS::Point LocalToWorld(const BAS::Point& local);
+    BAS::Point GetSpotPos(int32_t iSpot);
+    // Bones included where a render object is there to follow them.
+    BAS::Point GetSpotVisualPos(int32_t iSpot);
+    // From the stored orientation; whole degrees.
+    void GetSpotRotation(int32_t iSpot, BAS::Point& axis, int32_t& iDegrees) const;
+    int32_t GetSpotWorldScale(int32_t iSpot) const;
+    // The current state's sphere, object-local.
+    void GetBoundingSphere(BAS::Point& ptCentre, int32_t& iRadius);
+    // The script member "radius", else the current state's sphere, scaled.
+    int32_t GetRadius() const;
 
 protected:
     // Bare, for loading: no class and no handle until the stream gives them,
@@ -197,6 +230,14 @@ void RegisterGameObjectClass();
 // Terrain edits under the box: the objects there forget their cached
 // ground height.
 void DropGroundHeightCaches(const BAS::Box& box);
+
+// One spot of a non-empty range from the asynchronous generator; the first
+// before the generator exists.
+int32_t DrawSpot(const SpotRange& range);
+
+// Puts the target on the source's spot at the game clock, over the
+// interval; false, with nothing changed, for a spot outside the terrain.
+bool SetLocationToObjectSpot(int32_t iSpot, GameObject& source, GameObject& target, int32_t d);
 
 // Length of the x and y part.
 int32_t Length2D(const BAS::Point& v);

@@ -14,6 +14,10 @@ class GameObject;
 // Every surface kind, for clearing and applying an object's surfaces.
 inline constexpr uint32_t kAllSurfaceKinds = 0xFFFFFFFF;
 
+// Moves the children after the object's stored placement was set; the angle
+// in minutes as the setter was given it.
+void UpdateAttaches(GameObject& object, int32_t t, const BAS::Point& pt, int32_t iAngle, const BAS::Point& axis);
+
 struct ObjectHooks {
     // Surfaces: drop the object's entry from the surface cache, take its
     // surfaces out of the terrain, stamp them in.
@@ -21,7 +25,8 @@ struct ObjectHooks {
     void (*pfnClearSurfaces)(GameObject& object, uint32_t uKinds) = nullptr;
     void (*pfnApplySurfaces)(GameObject& object, uint32_t uKinds) = nullptr;
     // Attachments: move the children along.
-    void (*pfnUpdateAttaches)(GameObject& object, int32_t t, const BAS::Point& pt) = nullptr;
+    void (*pfnUpdateAttaches)(GameObject& object, int32_t t, const BAS::Point& pt, int32_t iAngle,
+                              const BAS::Point& axis) = &UpdateAttaches;
     // Groups.
     void (*pfnRemoveFromGroup)(GameObject& object) = nullptr;
     // Listener: channels that play for the object forget it.

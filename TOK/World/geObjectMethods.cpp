@@ -1,8 +1,10 @@
-// The object methods of g_CObjectFuncs that copy objects and read or
-// change their flags. Bad arguments are reported and answer the number 0
-// (the readers) or nothing (the writers).
+// The method table g_CObjectFuncs in its order, and the methods that copy
+// objects and read or change their flags. Bad arguments are reported and
+// answer the number 0 (the readers) or nothing (the writers).
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geMap.h"
+#include "TOK/World/geObjectPlacementMethods.h"
+#include "TOK/World/geObjectSpotMethods.h"
 #include "TOK/World/geObjectScript.h"
 #include "TOK/Script/luaObjectPushers.h"
 #include "TOK/Script/luaReadOrReport.h"
@@ -119,7 +121,65 @@ const luaL_Reg g_objectMethods[] = {
     {"SetHierarchyEnumFlags", SetHierarchyEnumFlags},
     {"ClearEnumFlags", ClearEnumFlags},
     {"ClearHierarchyEnumFlags", ClearHierarchyEnumFlags},
+    {"IsNowMovingOrRotating", PlacementMethods::IsNowMovingOrRotating},
+    {"GetPos", PlacementMethods::GetPos},
+    {"GetVisualPos", PlacementMethods::GetVisualPos},
+    {"GetVisualPos2D", PlacementMethods::GetVisualPos2D},
+    {"SetPos", PlacementMethods::SetPos},
+    {"SetLocationToObjSpot", SpotMethods::SetLocationToObjSpot},
+    {"SetLocationToRandomObjSpot", SpotMethods::SetLocationToRandomObjSpot},
+    {"SetLocationToRandomObjStateSpot", SpotMethods::SetLocationToRandomObjStateSpot},
+    {"GetAngle", PlacementMethods::GetAngle},
+    {"GetVisualAngle", PlacementMethods::GetVisualAngle},
+    {"SetAngle", PlacementMethods::SetAngle},
+    {"GetAnglePrecise", PlacementMethods::GetAnglePrecise},
+    {"GetVisualAnglePrecise", PlacementMethods::GetVisualAnglePrecise},
+    {"SetAnglePrecise", PlacementMethods::SetAnglePrecise},
+    {"GetAxis", PlacementMethods::GetAxis},
+    {"GetVisualAxis", PlacementMethods::GetVisualAxis},
+    {"SetAxis", PlacementMethods::SetAxis},
+    {"SetOrientation", PlacementMethods::SetOrientation},
+    {"GetOrientation", PlacementMethods::GetOrientation},
+    {"Face", PlacementMethods::Face},
+    {"Rotate", PlacementMethods::Rotate},
+    {"GetFaceDir", PlacementMethods::GetFaceDir},
+    {"TimeToPosInterpolationEnd", PlacementMethods::TimeToPosInterpolationEnd},
+    {"TimeToAngleInterpolationEnd", PlacementMethods::TimeToAngleInterpolationEnd},
+    {"TimeToAxisInterpolationEnd", PlacementMethods::TimeToAxisInterpolationEnd},
+    {"Attach", SpotMethods::Attach},
+    {"Detach", SpotMethods::Detach},
+    {"GetNumAttaches", SpotMethods::GetNumAttaches},
+    {"GetAttach", SpotMethods::GetAttach},
+    {"GetAttachSpot", SpotMethods::GetAttachSpot},
+    {"GetParent", SpotMethods::GetParent},
+    {"GetSpotBeginIndex", SpotMethods::GetSpotBeginIndex},
+    {"GetSpotEndIndex", SpotMethods::GetSpotEndIndex},
+    {"GetSpotRange", SpotMethods::GetSpotRange},
+    {"GetNearestSpot", SpotMethods::GetNearestSpot},
+    {"GetRandomSpot", SpotMethods::GetRandomSpot},
+    {"GetRandomSpotPos", SpotMethods::GetRandomSpotPos},
+    {"HasSpot", SpotMethods::HasSpot},
+    {"GetSpotPos", SpotMethods::GetSpotPos},
+    {"GetSpotRotation", SpotMethods::GetSpotRotation},
+    {"GetSpotName", SpotMethods::GetSpotName},
+    {"GetAllSpotsBeginIndex", SpotMethods::GetAllSpotsBeginIndex},
+    {"GetAllSpotsEndIndex", SpotMethods::GetAllSpotsEndIndex},
+    {"GetDestlock", PlacementMethods::GetDestlock},
+    {"destination", PlacementMethods::destination},
     {"DetachFromMap", DetachFromMap},
+    {"GotoFastForward", PlacementMethods::GotoFastForward},
+    {"GetSpotVisualPos", SpotMethods::GetSpotVisualPos},
+    {"AngleToObject", PlacementMethods::AngleToObject},
+    {"AngleToPoint", PlacementMethods::AngleToPoint},
+    {"VectorTo2D", PlacementMethods::VectorTo2D},
+    {"VectorTo", PlacementMethods::VectorTo},
+    {"GetVelocityVector", PlacementMethods::GetVelocityVector},
+    {"GetDist2D", PlacementMethods::GetDist2D},
+    {"GetVisualDist2D", PlacementMethods::GetVisualDist2D},
+    {"GetDist", PlacementMethods::GetDist},
+    {"GetVisualDist", PlacementMethods::GetVisualDist},
+    {"GetMirrored", PlacementMethods::GetMirrored},
+    {"SetMirrored", PlacementMethods::SetMirrored},
     {nullptr, nullptr},
 };
 

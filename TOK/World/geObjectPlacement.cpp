@@ -28,10 +28,10 @@ void ApplyAllSurfaces(GameObject& object)
     if (g_objectHooks.pfnApplySurfaces) g_objectHooks.pfnApplySurfaces(object, kAllSurfaceKinds);
 }
 
-void UpdateChildren(GameObject& object, int32_t t)
+void UpdateChildren(GameObject& object, int32_t t, int32_t iAngle)
 {
     if (!object.m_pEx->m_attaches.empty() && g_objectHooks.pfnUpdateAttaches)
-        g_objectHooks.pfnUpdateAttaches(object, t, object.m_ptPos);
+        g_objectHooks.pfnUpdateAttaches(object, t, object.m_ptPos, iAngle, object.GetAxis());
 }
 
 bool IsTerrainDecal(const GameObject& object)
@@ -113,7 +113,7 @@ void GameObject::SetPos(const BAS::Point& pt, int32_t t, int32_t d)
     m_gofFlags |= gofPosChanged;
     m_ptPos = ptNew;
     m_zGroundCache = BAS::Point::kNoZ;
-    if (!bSame) UpdateChildren(*this, t);
+    if (!bSame) UpdateChildren(*this, t, GetAngle());
     ApplyAllSurfaces(*this);
     if (bReset) m_pEx->ResetInterpolation();
     if (HasPrevPlacement()) {
@@ -145,7 +145,7 @@ void GameObject::SetAngle(int32_t iMinutes, int32_t t, int32_t d)
     m_gofFlags |= gofOrientChanged | gofTransformChanged;
     m_Orientation.m_angle = a;
     if (IMap* pMap = GetMap(); pMap && (pMap->GetEnumFlags(*this) & efHasBillboard)) pMap->MarkBillboardDirty(m_ptPos);
-    if (!bRepeat) UpdateChildren(*this, t);
+    if (!bRepeat) UpdateChildren(*this, t, iMinutes);
     ApplyAllSurfaces(*this);
     if (bReset) m_pEx->ResetInterpolation();
     if (HasPrevPlacement()) {
@@ -180,7 +180,7 @@ void GameObject::SetAxis(const BAS::Point& axis, int32_t t, int32_t d)
     const bool bRepeat = SameAxis(stored, wanted) && m_pEx->m_timeAxis == t;
     m_Orientation = wanted;
     m_gofFlags |= gofOrientChanged | gofTransformChanged;
-    if (!bRepeat) UpdateChildren(*this, t);
+    if (!bRepeat) UpdateChildren(*this, t, GetAngle());
     ApplyAllSurfaces(*this);
     if (bReset) m_pEx->ResetInterpolation();
     if (HasPrevPlacement()) {
@@ -202,7 +202,7 @@ void GameObject::SetMirrored(bool bMirrored)
     if (((m_gofFlags & gofMirrored) != 0) == bMirrored) return;
     ClearAllSurfaces(*this);
     m_gofFlags = (bMirrored ? m_gofFlags | gofMirrored : m_gofFlags & ~gofMirrored) | gofAllChanged;
-    UpdateChildren(*this, GetTime());
+    UpdateChildren(*this, GetTime(), GetAngle());
     ApplyAllSurfaces(*this);
 }
 
@@ -261,11 +261,8 @@ BAS::Point GameObject::GetVisualPos(int32_t t)
     if (GameObject* pParent = GetParent()) {
         const BAS::Point v = pParent->GetVisualPos(t);
         if (IsBoneAttached()) return v;
-        const Entity* pEntity = pParent->GetEntity();
-        BAS::Point local = pEntity ? pEntity->GetSpotPos(GetAttachSpot()) : BAS::Point(0, 0, 0);
-        if (pParent->m_gofFlags & gofMirrored) local.x = -local.x;
         BAS::Point w = TransformLocalPoint(v, pParent->GetVisualAngle(t) / 60, pParent->GetVisualAxis(t),
-                                           pParent->m_nScale, local);
+                                           pParent->m_nScale, pParent->GetSpotLocalPos(GetAttachSpot()));
         if (m_gofFlags & gofOnGround) {
             const int32_t ground = GetGroundZ(w);
             w.z = ground != BAS::Point::kNoZ && m_ptPos.HasZ() ? static_cast<int32_t>(uint32_t(ground) + uint32_t(m_ptPos.z))

@@ -14,6 +14,7 @@
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geMap.h"
 #include "TOK/World/geObjectDump.h"
+#include "TOK/World/geObjectSpotMethods.h"
 #include "TOK/Script/luaClassInstance.h"
 #include "TOK/Script/luaPointBox.h"
 #include "TOK/Script/luaReadOrReport.h"
@@ -213,6 +214,15 @@ const luaL_Reg kGameFunctions[] = {
     {"PlaceAndInit", PlaceAndInit},
     {"PlaceAndInit2", PlaceAndInit2},
     {"__DumpObjPropsForSave", DumpObjPropsForSaveLua},
+    {"HasSpotEnt", SpotMethods::HasSpotEnt},
+    {"GetRandomSpotEnt", SpotMethods::GetRandomSpotEnt},
+    {"GetSpotNameEnt", SpotMethods::GetSpotNameEnt},
+    {"GetSpotPosEnt", SpotMethods::GetSpotPosEnt},
+    {"GetSpotAngleEnt", SpotMethods::GetSpotAngleEnt},
+    {"GetSpotScaleEnt", SpotMethods::GetSpotScaleEnt},
+    {"GetAllSpotsBeginIndexEnt", SpotMethods::GetAllSpotsBeginIndexEnt},
+    {"GetAllSpotsEndIndexEnt", SpotMethods::GetAllSpotsEndIndexEnt},
+    {"GetSpotsTypeByEnt", SpotMethods::GetSpotsTypeByEnt},
     {"GetDefaultPathExecStates", GetDefaultPathExecStates},
     {nullptr, nullptr},
 };

@@ -1,5 +1,7 @@
 #include "TOK/World/geOrientation.h"
 
+#include <cmath>
+
 #include "BAS/Core/crMath.h"
 #include "TOK/World/geAngles.h"
 
@@ -17,8 +19,22 @@ int32_t ScalePercent(int32_t v, int32_t iScale)
 BAS::Point TransformLocalPoint(const BAS::Point& pos, int32_t iDegrees, const BAS::Point& axis, int32_t iScale,
                                const BAS::Point& local)
 {
-    const BAS::Point scaled(ScalePercent(local.x, iScale), ScalePercent(local.y, iScale), ScalePercent(local.z, iScale));
-    return BAS::Point::RotateAxisDegrees(scaled, axis, float(iDegrees)) + pos;
+    return LocalPlacement(pos, iDegrees, axis, iScale).Place(local);
+}
+
+LocalPlacement::LocalPlacement(const BAS::Point& pos, int32_t iDegrees, const BAS::Point& axis, int32_t iScale)
+    : m_pos(pos), m_axis(axis), m_iScale(iScale)
+{
+    const float radians = float(iDegrees) * BAS::kRadiansPerDegreeF;
+    m_sine = std::sin(radians);
+    m_cosine = std::cos(radians);
+}
+
+BAS::Point LocalPlacement::Place(const BAS::Point& local) const
+{
+    const BAS::Point scaled(ScalePercent(local.x, m_iScale), ScalePercent(local.y, m_iScale),
+                            ScalePercent(local.z, m_iScale));
+    return BAS::Point::RotateAxis(scaled, m_axis, m_sine, m_cosine) + m_pos;
 }
 
 void GetOrientationVectors(int32_t iDegrees, const BAS::Point& axis, BAS::Point& up, int32_t& iHeading)

@@ -61,6 +61,8 @@ public:
 
     // The map rectangle, without z.
     BAS::Box MapBox() const;
+    // Valid object positions: 0 <= x < width and 0 <= y < height.
+    bool IsInBounds(const BAS::Point& p) const { return p.x >= 0 && p.x < m_nSizeX && p.y >= 0 && p.y < m_nSizeY; }
     uint32_t VertexCount() const { return static_cast<uint32_t>(m_nVertsX) * static_cast<uint32_t>(m_nVertsY); }
     uint32_t TileCount() const { return static_cast<uint32_t>(m_nTilesX) * static_cast<uint32_t>(m_nTilesY); }
     uint32_t PassBytes() const { return static_cast<uint32_t>(m_nCellsX / 2) * static_cast<uint32_t>(m_nCellsY); }

@@ -164,6 +164,9 @@ DefineClass("Tree", { "CObject" }, { __enumflags = 0x8, is_bakegrass = true, fad
 DefineClass("House", { "Building" }, { entity = "House", sort_key = 10 })
 DefineClass("Jetty", { "Building" }, { entity = "Jetty" })
 DefineClass("Worker", { "Unit" }, { entity = "Worker" })
+DefineClass("Walker", { "Unit" }, { entity = "Worker", radius = 30 })
+DefineClass("Flag", { "CObject" }, { __enumflags = 0x8, entity = "Flag" })
+DefineClass("Sack", { "CObject" }, { __enumflags = 0x8, entity = "Sack" })
 DefineClass("Oak", { "Tree" }, { entity = "Oak", scale_dev = 10 })
 DefineClass("GrassTuft", { "CObject" }, { __enumflags = 0x8, is_bakegrass = true, entity = "GrassTuft" })
 

@@ -301,4 +301,19 @@ TEST_F(MapTest, InitDestroysEverythingHeld)
     EXPECT_EQ(s_iDestroyed, 6);
 }
 
+TEST_F(MapTest, ClearingAMapDestroysAttachedChildrenOnce)
+{
+    s_iDestroyed = 0;
+    TOK::g_objectHooks.pfnRemoveFromGroup = [](GameObject&) { ++s_iDestroyed; };
+    MakeMap(3200, 3200);
+    GameObject* parent = Place(Point(100, 100));
+    for (const Point& pt : {Point(2000, 2000), Point(100, 100)}) Attach(*parent, *Place(pt));
+    Attach(*parent->GetAttach(0), *Place(Point(3000, 10)));
+    // As when a realm goes: its objects no longer find the map.
+    TOK::IMap* pMap = m_pMap.release();
+    m_session.m_pMain = nullptr;
+    delete pMap;
+    EXPECT_EQ(s_iDestroyed, 4) << "each once, the children with their parents";
+}
+
 } // namespace

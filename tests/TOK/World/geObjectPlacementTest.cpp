@@ -232,7 +232,8 @@ TEST_F(PlacementTest, MirroredParentMirrorsTheSpot)
     EXPECT_EQ(child->GetVisualPos(0), Point(900, 1000, 50));
     EXPECT_EQ(child->GetVisualAngle(1), 9000) << "180 minus the spot's turn";
     child->m_gofFlags |= gofLockedOrientation;
-    EXPECT_EQ(child->GetVisualAngle(2), 0);
+    child->SetAngle(0, 2, 0);
+    EXPECT_EQ(child->GetVisualAngle(2), 0) << "its own orientation";
     Unhang(*parent, *child);
 }
 

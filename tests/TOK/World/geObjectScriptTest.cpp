@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/TOK/ConsoleCapture.h"
-#include "tests/TOK/ObjectFixture.h"
+#include "tests/TOK/World/ObjectScriptFixture.h"
 #include "TOK/World/geCMap.h"
 #include "TOK/World/geObjectDump.h"
 #include "TOK/World/geObjectScript.h"
@@ -19,29 +18,14 @@ using namespace TOK;
 using BAS::Point;
 using Lines = std::vector<std::string>;
 
-class ObjectScriptTest : public ConsoleCaptureOn<ObjectFixture> {
+class ObjectScriptTest : public ObjectScriptFixture {
 protected:
     void SetUp() override
     {
-        ConsoleCaptureOn<ObjectFixture>::SetUp();
-        RegisterObjectScriptFunctions(L);
-        m_terrain = MakeTerrain(9, 9);
-        m_pMain.reset(CMap::Create(Point(1600, 1600), 4));
-        m_pSmall.reset(CMap::Create(Point(1600, 1600), 4));
-        m_session.m_pMain = m_pMain.get();
-        m_session.m_pSmall = m_pSmall.get();
-        m_session.m_pTerrain = &m_terrain;
-        StartSession();
+        ObjectScriptFixture::SetUp();
         Run("DefineClass('Rock', {'CObject'}, {no_luaobject = true})\n"
             "DefineClass('Stone', {'CObject'}, {no_luaobject = true})\n"
             "game.ReloadStaticClasses()");
-    }
-
-    void TearDown() override
-    {
-        m_pMain.reset();
-        m_pSmall.reset();
-        ConsoleCaptureOn<ObjectFixture>::TearDown();
     }
 
     // A new object as the script global of that name.
@@ -60,10 +44,6 @@ protected:
         m_pMain->CollectAll(objects, 0, 0xFFFFFFFF);
         return objects;
     }
-
-    Terrain m_terrain;
-    std::unique_ptr<CMap> m_pMain;
-    std::unique_ptr<CMap> m_pSmall;
 };
 
 TEST_F(ObjectScriptTest, Registration)
@@ -75,7 +55,7 @@ TEST_F(ObjectScriptTest, Registration)
         "  game.PlaceAndInit and game.PlaceAndInit2 and game.__DumpObjPropsForSave and\n"
         "  game.GetDefaultPathExecStates and g_CObjectFuncs.ClearHierarchyEnumFlags and true");
     EXPECT_EQ(Global("meta"), "true");
-    EXPECT_EQ(Global("n"), "12");
+    EXPECT_EQ(Global("n"), "70");
     EXPECT_EQ(Global("owned"), "-2147483648");
     EXPECT_EQ(Global("arc"), "2");
     EXPECT_EQ(Global("fcr"), "2");

@@ -124,7 +124,7 @@ end
 -- The sample's construction rule: a new house drafted near (x, y) snaps
 -- flush against its neighbours; it is built at the best snap where
 -- GetIntersections finds nothing in its way, and keeps the heights it may
--- stand at. Objects cannot move yet, so each try is a house of its own.
+-- stand at. Each try is a house of its own.
 function game.BuildHouseNear(neighbours, x, y)
 	game.PlaceAndInit2("House", x, y)
 	local draft = last_placed()
@@ -199,12 +199,43 @@ function game.PlantSampleGrass()
 	end
 end
 
+-- The object methods; scripts call them with the object first.
+local o = g_CObjectFuncs
+
+-- A walker with a sack on his back crosses the realm: each game tick he
+-- faces his goal and walks on for the tick's time along a fresh path round
+-- the houses; a goal he reaches, or cannot, makes way for a new one drawn
+-- from the synchronised generator. While the thread sleeps it holds only
+-- plain data (the goal as numbers, the walker's script object), so a save
+-- carries it.
+local tick = 100
+
+function game.StartSampleWalker(x, y)
+	game.PlaceAndInit2("Walker", x, y)
+	local walker = last_placed()
+	walker.walk_state = const.esWalk
+	game.PlaceAndInit2("Sack", x, y)
+	o.Attach(walker, last_placed(), o.GetSpotBeginIndex(walker, const.spCarry))
+	local goal_x, goal_y
+	game.CreateGameTimeThread(function()
+		while true do
+			if not goal_x then
+				goal_x, goal_y = 600 + SyncRand(11000), 600 + SyncRand(11000)
+			end
+			g_CObjectFuncs.Face(walker, point(goal_x, goal_y), tick)
+			if g_CObjectFuncs.GotoFastForward(walker, point(goal_x, goal_y), tick) ~= 1 then goal_x = nil end
+			game.Sleep(tick)
+		end
+	end)
+	return walker
+end
+
 -- The sample's rules, started by the mission script: every 100 ms of game
 -- time one draw from the synchronised generator only, so a game replays
--- alike from the same state and inputs; a few objects, which move once
--- their position methods exist, and a second house built by the
--- construction rule where the game's construction functions are there; and
--- the wood the first house makes and the worker uses.
+-- alike from the same state and inputs; a few objects, a flag on the first
+-- house and the walker, and a second house built by the construction rule
+-- where the game's construction functions are there; and the wood the
+-- first house makes and the worker uses.
 function game.StartSampleRules()
 	local state = { tick = 0, draws = 0, sum = 0, wood = 0 }
 	game.SampleState = state
@@ -225,6 +256,11 @@ function game.StartSampleRules()
 		local first = last_placed()
 		game.PlaceAndInit2("Worker", 3200, 3000)
 		game.PlaceAndInit2("Oak", 2800, 3300)
+		if o and o.Attach then
+			game.PlaceAndInit2("Flag", 3000, 3000)
+			o.Attach(first, last_placed(), o.GetSpotBeginIndex(first, const.spFlag))
+		end
+		if SyncRand and o and o.GotoFastForward then game.StartSampleWalker(2600, 2600) end
 		if game.GetSnapPositions then game.BuildHouseNear(game.objlist:new{ first }, 4000, 3100) end
 	end
 end
