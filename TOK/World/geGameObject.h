@@ -6,6 +6,7 @@
 // its realm's map keeps its place and enum flags.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "BAS/Core/crPoint.h"
 #include "BAS/Core/crStringKey.h"
@@ -21,6 +22,8 @@ class IClassInstance;
 class IMap;
 class IRenderObj;
 struct StaticClassInfo;
+struct SurfaceCollection;
+struct SurfaceTriangle;
 
 class GameObject : public BAS::IPersistent {
 public:
@@ -55,6 +58,8 @@ public:
 
     void SetEnumFlags(uint32_t uMask);
     void ClearEnumFlags(uint32_t uMask);
+    // From the object's map; _efReserved without one.
+    uint32_t GetEnumFlags();
     void SetHierarchyEnumFlags(uint32_t uMask);
     void ClearHierarchyEnumFlags(uint32_t uMask);
     // Also on every child; gofAlwaysRenderable registers with the map.
@@ -127,6 +132,16 @@ public:
     int32_t GetGroundZ(const BAS::Point& pt);
     int32_t GetBridgeProgress(const BAS::Point& pt);
     void LoadBridgePoints();
+
+    // Surfaces in the terrain grids (see geObjectSurfaces.cpp): the world
+    // triangles of one kind at the drawn pose, or as cached when stamped.
+    void GetWorldSurfaces(int32_t iKind, std::vector<SurfaceTriangle>& triangles);
+    // This object and its children, into one collection.
+    void CollectSurfaces(SurfaceCollection& collection, uint32_t uKinds);
+    void ApplySurfaces(uint32_t uKinds);
+    void ClearSurfaces(uint32_t uKinds);
+    // The rectangle of the four turned corners of a local box, unmirrored.
+    BAS::Box LocalBoxToWorld(const BAS::Box& local);
     BAS::Point GetVelocity() const;
 
     // Of the root of the attach tree.
@@ -197,6 +212,9 @@ void RegisterGameObjectClass();
 // Terrain edits under the box: the objects there forget their cached
 // ground height.
 void DropGroundHeightCaches(const BAS::Box& box);
+
+// The record of the object's state follows the terrain: placements drop z.
+bool IsTerrainDecal(const GameObject& object);
 
 // Length of the x and y part.
 int32_t Length2D(const BAS::Point& v);
