@@ -9,6 +9,8 @@
 #include "tests/TOK/World/SurfaceFixture.h"
 #include "TOK/World/geEntitySurfaceExtent.h"
 #include "TOK/World/geObjectHooks.h"
+#include "TOK/World/geObjectScript.h"
+#include "TOK/Script/luaObjectPushers.h"
 
 namespace {
 
@@ -305,6 +307,39 @@ TEST_F(ObjectSurfacesTest, MovesThroughTheHooksLeaveNothingBehind)
     again.SetMirrored(true);
     EXPECT_EQ(Terrain().m_pPass, twice.m_pPass) << "the moved object stamped as a fresh one";
     EXPECT_EQ(Terrain().m_pTypeShown, twice.m_pTypeShown);
+}
+
+TEST_F(ObjectSurfacesTest, ScriptMethodsStampAndClearAndReportBadArguments)
+{
+    RegisterObjectScriptFunctions(L);
+    MakeEntity("Block", {{skBlockPass, 1, Point(0, 0), Point(400, 0), Point(0, 400)}});
+    GameObject& o = Make("Block");
+    o.SetEnumFlags(efNoSurfaces);
+    o.PlaceAt(Point(1200, 1200));
+    o.ClearEnumFlags(efNoSurfaces);
+    PushLuaGameObject(L, &o);
+    lua_setglobal(L, "obj");
+    Run("g_CObjectFuncs.ApplySurfaces(obj, const.asTerrain)");
+    EXPECT_TRUE(GridsAreBase()) << "only the kinds of the mask";
+    Run("g_CObjectFuncs.ApplySurfaces(obj)");
+    EXPECT_EQ(PassAt(1250, 1250) & 0x8, 0x8) << "every kind without a mask";
+    Run("g_CObjectFuncs.ClearSurfaces(obj, 0)");
+    EXPECT_EQ(PassAt(1250, 1250) & 0x8, 0x8);
+    m_log.Take("");
+    Run("g_CObjectFuncs.ClearSurfaces(obj, 'x')\ng_CObjectFuncs.ApplySurfaces(5)");
+    EXPECT_EQ(m_log.Take("expected").size(), 2u);
+    Run("g_CObjectFuncs.ClearSurfaces(obj)");
+    EXPECT_TRUE(GridsAreBase());
+}
+
+TEST_F(ObjectSurfacesTest, TheEngineVariablesAreRegistered)
+{
+    for (const auto& [szName, iValue] : {std::pair{"const.ObjSurfaceCache", 1}, std::pair{"const.IgnoreHeightHackMax", 10},
+                                         std::pair{"const.IgnoreHeightHackMin", 10}}) {
+        auto* pVar = dynamic_cast<LuaInt*>(FindVar(szName));
+        ASSERT_NE(pVar, nullptr) << szName;
+        EXPECT_EQ(pVar->Get(), iValue) << szName;
+    }
 }
 
 } // namespace
