@@ -42,19 +42,6 @@ bool InsideMap(const StampTriangle& t, const Terrain& terrain)
 
 int32_t Centroid(int32_t a, int32_t b, int32_t c) { return static_cast<int32_t>((int64_t{a} + b + c) / 3); }
 
-// A pass blocker counts only where it reaches into the band around the
-// ground under its centroid. Unset heights stand as 0x7FFFFFFF.
-bool InHeightBand(const StampTriangle& t, const Terrain& terrain)
-{
-    const int32_t iAbove = g_varIgnoreHeightHackMax.Get();
-    if (iAbove < 0) return true;
-    BAS::Point centre(Centroid(t.p0.x, t.p1.x, t.p2.x), Centroid(t.p0.y, t.p1.y, t.p2.y));
-    const int64_t h = SampleHeightGrid(centre, terrain, terrain.m_pHeight);
-    const int64_t lo = std::min({t.p0.z, t.p1.z, t.p2.z});
-    const int64_t hi = std::max({t.p0.z, t.p1.z, t.p2.z});
-    return lo < h + iAbove && hi > h - g_varIgnoreHeightHackMin.Get();
-}
-
 void Stamp(const SurfaceCollection& c, int32_t iKind, Terrain& terrain, uint8_t uKeep, uint8_t uValue)
 {
     const std::vector<StampTriangle>& list = c.triangles[static_cast<size_t>(iKind)];
@@ -72,6 +59,18 @@ SurfaceCollection& Scratch(bool bClearing)
 }
 
 } // namespace
+
+bool InBlockpassHeightBand(const StampTriangle& t, const Terrain& terrain)
+{
+    const int32_t iAbove = g_varIgnoreHeightHackMax.Get();
+    if (iAbove < 0) return true;
+    const BAS::Point centre(Centroid(t.p0.x, t.p1.x, t.p2.x), Centroid(t.p0.y, t.p1.y, t.p2.y));
+    const int64_t h = SampleHeightGrid(centre, terrain, terrain.m_pHeight);
+    const int64_t lo = std::min({t.p0.z, t.p1.z, t.p2.z});
+    const int64_t hi = std::max({t.p0.z, t.p1.z, t.p2.z});
+    // Below the ground, not above it: a blocker lying on the ground counts.
+    return lo < h + iAbove && hi > h - g_varIgnoreHeightHackMin.Get();
+}
 
 void SurfaceCollection::Clear()
 {
@@ -106,7 +105,7 @@ void GameObject::CollectSurfaces(SurfaceCollection& collection, uint32_t uKinds)
         for (const SurfaceTriangle& w : s_world) {
             const StampTriangle t{w.m_corners[0], w.m_corners[1], w.m_corners[2]};
             if (!InsideMap(t, terrain)) continue;
-            if (k == skBlockPass && !InHeightBand(t, terrain)) continue;
+            if (k == skBlockPass && !InBlockpassHeightBand(t, terrain)) continue;
             collection.triangles[static_cast<size_t>(k)].push_back(t);
             collection.values[static_cast<size_t>(k)].push_back(
                 k == skTerrain ? RemapSurfaceTerrainType(static_cast<int8_t>(w.m_value)) : w.m_value);

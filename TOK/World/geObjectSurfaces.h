@@ -19,6 +19,11 @@ extern LuaInt g_varObjSurfaceCache;
 extern LuaInt g_varIgnoreHeightHackMax;
 extern LuaInt g_varIgnoreHeightHackMin;
 
+// A pass blocker counts only where it reaches into the band around the
+// ground under its centroid: its lowest corner below h + max, its highest
+// above h - min. Unset heights stand as 0x7FFFFFFF.
+bool InBlockpassHeightBand(const StampTriangle& triangle, const Terrain& terrain);
+
 struct SurfaceCollection {
     // The objects' surface rectangles and every accepted triangle.
     BAS::Box box;
