@@ -42,11 +42,26 @@ bool InsideMap(const StampTriangle& t, const Terrain& terrain)
 
 int32_t Centroid(int32_t a, int32_t b, int32_t c) { return static_cast<int32_t>((int64_t{a} + b + c) / 3); }
 
-void Stamp(const SurfaceCollection& c, int32_t iKind, Terrain& terrain, uint8_t uKeep, uint8_t uValue)
+int32_t CountOf(const std::vector<StampTriangle>& list) { return static_cast<int32_t>(list.size()); }
+
+void StampPassability(const SurfaceCollection& c, int32_t iKind, Terrain& terrain, uint8_t uKeep, uint8_t uValue)
 {
     const std::vector<StampTriangle>& list = c.triangles[static_cast<size_t>(iKind)];
-    if (!list.empty())
-        Terrain::StampTrianglesPassability(static_cast<int32_t>(list.size()), list.data(), terrain, uKeep, uValue);
+    if (!list.empty()) Terrain::StampTrianglesPassability(CountOf(list), list.data(), terrain, uKeep, uValue);
+}
+
+// Restoring copies the file's types back under the triangles.
+void StampTiles(const SurfaceCollection& c, Terrain& terrain, bool bRestore)
+{
+    const std::vector<StampTriangle>& list = c.triangles[skTerrain];
+    Terrain::StampTrianglesTiles(CountOf(list), list.data(), terrain, c.values[skTerrain].data(), bRestore);
+}
+
+// Restoring copies the height grid back under the triangles.
+void StampHeights(const SurfaceCollection& c, Terrain& terrain, bool bRestore)
+{
+    const std::vector<StampTriangle>& list = c.triangles[skHeight];
+    Terrain::StampTrianglesVisibleHeights(CountOf(list), list.data(), terrain, bRestore);
 }
 
 SurfaceCollection& Scratch(bool bClearing)
@@ -129,19 +144,12 @@ void GameObject::ApplySurfaces(uint32_t uKinds)
     Terrain& terrain = *pRealm->m_pTerrain;
     // A gate clears the block of its own blockpass; a bridge's blockpass
     // blocks again where its arcs cleared the bit.
-    Stamp(c, skBridgeArc, terrain, 0x7, 0x2);
-    Stamp(c, skBridgeColumn, terrain, 0x7, 0x6);
-    Stamp(c, skBlockPass, terrain, 0xF, 0x8);
-    Stamp(c, skGate, terrain, 0x7, 0x1);
-    if (c.Has(skTerrain)) {
-        const auto& list = c.triangles[skTerrain];
-        Terrain::StampTrianglesTiles(static_cast<int32_t>(list.size()), list.data(), terrain, c.values[skTerrain].data(),
-                                     false);
-    }
-    if (c.Has(skHeight)) {
-        const auto& list = c.triangles[skHeight];
-        Terrain::StampTrianglesVisibleHeights(static_cast<int32_t>(list.size()), list.data(), terrain, false);
-    }
+    StampPassability(c, skBridgeArc, terrain, 0x7, 0x2);
+    StampPassability(c, skBridgeColumn, terrain, 0x7, 0x6);
+    StampPassability(c, skBlockPass, terrain, 0xF, 0x8);
+    StampPassability(c, skGate, terrain, 0x7, 0x1);
+    if (c.Has(skTerrain)) StampTiles(c, terrain, false);
+    if (c.Has(skHeight)) StampHeights(c, terrain, false);
 }
 
 void GameObject::ClearSurfaces(uint32_t uKinds)
@@ -162,18 +170,14 @@ void GameObject::ClearSurfaces(uint32_t uKinds)
     SetEnumFlags(kNoSurfaceFlags);
     Terrain& terrain = *pRealm->m_pTerrain;
     if (c.Has(skTerrain)) {
-        const auto& list = c.triangles[skTerrain];
-        Terrain::StampTrianglesTiles(static_cast<int32_t>(list.size()), list.data(), terrain, c.values[skTerrain].data(),
-                                     true);
+        StampTiles(c, terrain, true);
         ReapplySurfaces(c.box, pRealm, 1u << skTerrain);
     }
     if (c.Has(skBlockPass) || c.Has(skGate)) ReapplySurfaces(c.box, pRealm, (1u << skBlockPass) | (1u << skGate));
     if (c.Has(skBridgeArc)) ReapplySurfaces(c.box, pRealm, 1u << skBridgeArc);
     if (c.Has(skBridgeColumn)) ReapplySurfaces(c.box, pRealm, 1u << skBridgeColumn);
-    if (c.Has(skHeight)) {
-        const auto& list = c.triangles[skHeight];
-        Terrain::StampTrianglesVisibleHeights(static_cast<int32_t>(list.size()), list.data(), terrain, true);
-    }
+    // The neighbours' heights there are not stamped again.
+    if (c.Has(skHeight)) StampHeights(c, terrain, true);
     ClearEnumFlags(kNoSurfaceFlags);
     SetEnumFlags(uSaved);
 }
