@@ -10,6 +10,7 @@
 #include "BAS/Core/crString.h"
 #include "TOK/World/geEntity.h"
 #include "TOK/World/geEntityLog.h"
+#include "TOK/World/geEntitySurfaceExtent.h"
 #include "TOK/Script/luaState.h"
 #include "TOK/Script/luaValuePushers.h"
 
@@ -63,6 +64,7 @@ void EntityManagerProgressiveLoad::End()
 
     t.m_files.clear();
     t.m_cursor = t.m_files.end();
+    g_EntitySurfaceExtent = GetMaxSurfacesBox();
 }
 
 BAS::IProgressiveLoad* InitEntityManager(EntityFileTable files)

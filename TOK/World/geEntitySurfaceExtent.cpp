@@ -6,7 +6,7 @@ BAS::Box g_EntitySurfaceExtent{BAS::Point(0, 0, 0), BAS::Point(0, 0, 0)};
 
 BAS::Box WidenBySurfaceExtent(const BAS::Box& box)
 {
-    return {box.min + g_EntitySurfaceExtent.min, box.max + g_EntitySurfaceExtent.max};
+    return {box.min - g_EntitySurfaceExtent.max, box.max - g_EntitySurfaceExtent.min};
 }
 
 } // namespace TOK

@@ -27,12 +27,12 @@ namespace {
 
 LuaInt s_varFadeCullRadius("const.FadeCullRadius", nullptr, 90);
 
-void ClearSurfaces(GameObject& object)
+void ClearAllSurfaces(GameObject& object)
 {
     if (g_objectHooks.pfnClearSurfaces) g_objectHooks.pfnClearSurfaces(object, kAllSurfaceKinds);
 }
 
-void ApplySurfaces(GameObject& object)
+void ApplyAllSurfaces(GameObject& object)
 {
     if (g_objectHooks.pfnApplySurfaces) g_objectHooks.pfnApplySurfaces(object, kAllSurfaceKinds);
 }
@@ -104,7 +104,7 @@ GameObject::~GameObject()
     // this list as it is destroyed.
     while (!m_pEx->m_attaches.empty()) delete m_pEx->m_attaches.front();
     if (pMap) {
-        ClearSurfaces(*this);
+        ClearAllSurfaces(*this);
         DetachFromMap();
         if (IMap* pNow = GetMap()) pNow->ForgetDetached(*this);
         m_ptPos = kInvalidPos;
@@ -176,11 +176,13 @@ IMap* GameObject::GetMap() const
     return g_pGameSession->GetRealmMap(IsSmallObject() && !IsEditorActive());
 }
 
-void GameObject::PlaceAt(const BAS::Point& pt)
+void GameObject::PlaceAt(const BAS::Point& ptWanted)
 {
+    BAS::Point pt = ptWanted;
+    if (IsTerrainDecal(*this)) pt.z = BAS::Point::kNoZ;
     IMap* pMap = GetMap();
     if (pMap) {
-        ClearSurfaces(*this);
+        ClearAllSurfaces(*this);
         pMap->Move(*this, pt);
     }
     m_ptPos = pt;
@@ -197,13 +199,13 @@ void GameObject::PlaceAt(const BAS::Point& pt)
     m_zGroundCache = BAS::Point::kNoZ;
     if (!m_pEx->m_attaches.empty() && g_objectHooks.pfnUpdateAttaches)
         g_objectHooks.pfnUpdateAttaches(*this, GetTime(), pt, GetAngle(), GetAxis());
-    if (pMap) ApplySurfaces(*this);
+    if (pMap) ApplyAllSurfaces(*this);
     if (bResetInterpolation) m_pEx->ResetInterpolation();
 }
 
 void GameObject::DetachFromMap()
 {
-    ClearSurfaces(*this);
+    ClearAllSurfaces(*this);
     if (IMap* pMap = GetMap()) pMap->Detach(*this);
     m_ptPos = kInvalidPos;
     m_pEx->ResetInterpolation();
@@ -219,6 +221,12 @@ void GameObject::ForgetFromMap()
     if (IMap* pMap = GetMap()) pMap->ForgetDetached(*this);
     m_ptPos = kInvalidPos;
     m_pEx->ResetInterpolation();
+}
+
+uint32_t GameObject::GetEnumFlags()
+{
+    IMap* pMap = GetMap();
+    return pMap ? pMap->GetEnumFlags(*this) : _efReserved;
 }
 
 void GameObject::SetEnumFlags(uint32_t uMask)

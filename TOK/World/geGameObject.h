@@ -6,6 +6,7 @@
 // its realm's map keeps its place and enum flags.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "BAS/Core/crPoint.h"
 #include "BAS/Core/crStringKey.h"
@@ -22,6 +23,8 @@ class IMap;
 class IRenderObj;
 struct SpotRange;
 struct StaticClassInfo;
+struct SurfaceCollection;
+struct SurfaceTriangle;
 
 class GameObject : public BAS::IPersistent {
 public:
@@ -56,6 +59,8 @@ public:
 
     void SetEnumFlags(uint32_t uMask);
     void ClearEnumFlags(uint32_t uMask);
+    // From the object's map; _efReserved without one.
+    uint32_t GetEnumFlags();
     void SetHierarchyEnumFlags(uint32_t uMask);
     void ClearHierarchyEnumFlags(uint32_t uMask);
     // Also on every child; gofAlwaysRenderable registers with the map.
@@ -128,6 +133,16 @@ public:
     int32_t GetGroundZ(const BAS::Point& pt);
     int32_t GetBridgeProgress(const BAS::Point& pt);
     void LoadBridgePoints();
+
+    // Surfaces in the terrain grids (see geObjectSurfaces.cpp): the world
+    // triangles of one kind at the drawn pose, or as cached when stamped.
+    void GetWorldSurfaces(int32_t iKind, std::vector<SurfaceTriangle>& triangles);
+    // This object and its children, into one collection.
+    void CollectSurfaces(SurfaceCollection& collection, uint32_t uKinds);
+    void ApplySurfaces(uint32_t uKinds);
+    void ClearSurfaces(uint32_t uKinds);
+    // The rectangle of the four turned corners of a local box, unmirrored.
+    BAS::Box LocalBoxToWorld(const BAS::Box& local);
     BAS::Point GetVelocity() const;
 
     // Of the root of the attach tree.
@@ -238,6 +253,9 @@ int32_t DrawSpot(const SpotRange& range);
 // Puts the target on the source's spot at the game clock, over the
 // interval; false, with nothing changed, for a spot outside the terrain.
 bool SetLocationToObjectSpot(int32_t iSpot, GameObject& source, GameObject& target, int32_t d);
+
+// The record of the object's state follows the terrain: placements drop z.
+bool IsTerrainDecal(const GameObject& object);
 
 // Length of the x and y part.
 int32_t Length2D(const BAS::Point& v);

@@ -1,6 +1,7 @@
 // The method table g_CObjectFuncs in its order, and the methods that copy
-// objects and read or change their flags. Bad arguments are reported and
-// answer the number 0 (the readers) or nothing (the writers).
+// objects, read or change their flags and stamp or clear their surfaces.
+// Bad arguments are reported and answer the number 0 (the readers) or
+// nothing (the writers).
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geMap.h"
 #include "TOK/World/geObjectPlacementMethods.h"
@@ -12,12 +13,6 @@
 namespace TOK {
 
 namespace {
-
-uint32_t EnumFlagsOf(GameObject& object)
-{
-    IMap* pMap = object.GetMap();
-    return pMap ? pMap->GetEnumFlags(object) : _efReserved;
-}
 
 // Exactly two arguments mask the answer; any other count is the plain form.
 template <class Read>
@@ -58,7 +53,7 @@ int GetFlags(lua_State* L)
     return PushMaskedFlags(L, [](GameObject& o) { return o.m_gofFlags; });
 }
 
-int GetEnumFlags(lua_State* L) { return PushMaskedFlags(L, EnumFlagsOf); }
+int GetEnumFlags(lua_State* L) { return PushMaskedFlags(L, [](GameObject& o) { return o.GetEnumFlags(); }); }
 
 int SetFlags(lua_State* L)
 {
@@ -100,6 +95,28 @@ int ClearHierarchyEnumFlags(lua_State* L)
     return ApplyMask(L, [](GameObject& o, uint32_t u) { o.ClearHierarchyEnumFlags(u); });
 }
 
+// Without a mask every kind.
+template <class Apply>
+int ApplyOptionalMask(lua_State* L, Apply apply)
+{
+    GameObject* pObject = nullptr;
+    int iMask = -1;
+    const bool bRead = lua_gettop(L) == 1 ? ReadLuaArgumentsOrReport(L, pObject)
+                                          : ReadLuaArgumentsOrReport(L, pObject, iMask);
+    if (bRead) apply(*pObject, static_cast<uint32_t>(iMask));
+    return 0;
+}
+
+int ApplySurfaces(lua_State* L)
+{
+    return ApplyOptionalMask(L, [](GameObject& o, uint32_t u) { o.ApplySurfaces(u); });
+}
+
+int ClearSurfaces(lua_State* L)
+{
+    return ApplyOptionalMask(L, [](GameObject& o, uint32_t u) { o.ClearSurfaces(u); });
+}
+
 int DetachFromMap(lua_State* L)
 {
     GameObject* pObject = nullptr;
@@ -129,6 +146,8 @@ const luaL_Reg g_objectMethods[] = {
     {"SetLocationToObjSpot", SpotMethods::SetLocationToObjSpot},
     {"SetLocationToRandomObjSpot", SpotMethods::SetLocationToRandomObjSpot},
     {"SetLocationToRandomObjStateSpot", SpotMethods::SetLocationToRandomObjStateSpot},
+    {"ApplySurfaces", ApplySurfaces},
+    {"ClearSurfaces", ClearSurfaces},
     {"GetAngle", PlacementMethods::GetAngle},
     {"GetVisualAngle", PlacementMethods::GetVisualAngle},
     {"SetAngle", PlacementMethods::SetAngle},

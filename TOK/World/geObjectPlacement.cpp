@@ -34,13 +34,6 @@ void UpdateChildren(GameObject& object, int32_t t, int32_t iAngle)
         g_objectHooks.pfnUpdateAttaches(object, t, object.m_ptPos, iAngle, object.GetAxis());
 }
 
-bool IsTerrainDecal(const GameObject& object)
-{
-    const Entity* pEntity = object.GetEntity();
-    const EntityState* pState = pEntity ? pEntity->GetState(object.m_nState, false) : nullptr;
-    return pState && pState->m_bTerrainDecal;
-}
-
 // Elapsed time of a blend, held to [0, d].
 int64_t Elapsed(int32_t t, int32_t tStart, int32_t d)
 {
@@ -73,6 +66,13 @@ bool SameAxis(const Orientation& a, const Orientation& b)
 }
 
 } // namespace
+
+bool IsTerrainDecal(const GameObject& object)
+{
+    const Entity* pEntity = object.GetEntity();
+    const EntityState* pState = pEntity ? pEntity->GetState(object.m_nState, false) : nullptr;
+    return pState && pState->m_bTerrainDecal;
+}
 
 int32_t GameObject::GetTime() const
 {

@@ -107,6 +107,31 @@ TEST_F(Vellora2Game, TheConstructionRuleBuildsASecondHouse)
     EXPECT_TRUE(InWork("house_nil")) << Logs();
 }
 
+// The first house blocks the cells under it, not its paved yard; taken off
+// the map with the other houses, it leaves the ground passable.
+TEST_F(Vellora2Game, TheFirstHouseBlocksTheGroundUnderIt)
+{
+    WriteWork("Data/TOK/Global/autorun.lua",
+              m_strAutorun + "\nterminal = terminal or {}\n"
+                             "function terminal.OnRender()\n"
+                             "  local yard = point(3000, 3270)\n"
+                             "  lfs.mkdir('blocked_' .. tostring(not terrain.IsPassable(point(3000, 3000))))\n"
+                             "  lfs.mkdir('yard_' .. tostring(terrain.IsPassable(yard)))\n"
+                             "  for _, o in pairs(game.g_LuaObjRefs) do\n"
+                             "    if getmetatable(o) and getmetatable(o).class == 'House' and o.__cobject then\n"
+                             "      g_CObjectFuncs.DetachFromMap(o)\n"
+                             "    end\n"
+                             "  end\n"
+                             "  lfs.mkdir('cleared_' .. tostring(terrain.IsPassable(point(3000, 3000))))\n"
+                             "  quit()\n"
+                             "end\n");
+    RunResult result = Run({"-world", "QuitTest"});
+    EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
+    EXPECT_TRUE(InWork("blocked_true")) << Logs();
+    EXPECT_TRUE(InWork("yard_true")) << Logs();
+    EXPECT_TRUE(InWork("cleared_true")) << Logs();
+}
+
 TEST_F(Vellora2Game, AMissingWorldEndsTheRunWithStatusOne)
 {
     RunResult result = Run({"-world", "Nowhere"});

@@ -111,11 +111,13 @@ TEST_F(GameStateTest, AnEndingRealmIsNoLongerCurrentWhileItsObjectsGo)
     // realm is half gone by then.
     static std::vector<const void*> s_current;
     s_current.clear();
+    const TOK::ObjectHooks saved = TOK::g_objectHooks;
     TOK::g_objectHooks.pfnEraseSurfaceCache = [](TOK::GameObject&) {
         s_current.push_back(TOK::g_pGameSession->GetRealm());
     };
     Reach(GameState::eRealmLoaded);
     State().StopRealm();
+    TOK::g_objectHooks = saved;
     EXPECT_EQ(s_current, std::vector<const void*>{nullptr});
 }
 

@@ -6,6 +6,7 @@
 
 #include "tests/TOK/World/EntityFixture.h"
 #include "TOK/World/geEntity.h"
+#include "TOK/World/geEntitySurfaceExtent.h"
 #include "TOK/Script/luaState.h"
 #include "lua.h"
 #include "ltlsf.h"
@@ -271,6 +272,7 @@ TEST_F(EntityLoadTest, Maxima)
     EXPECT_EQ(GetMaxEntityRadius(), 110);
     EXPECT_EQ(GetMaxSurfacesBox().min, BAS::Point(-300, -100, 999999999));
     EXPECT_EQ(GetMaxSurfacesRadius(), 316);
+    EXPECT_EQ(g_EntitySurfaceExtent, GetMaxSurfacesBox()) << "re-stamping widens by it";
 }
 
 TEST_F(EntityLoadTest, ShutdownEmptiesTheTables)

@@ -251,6 +251,7 @@ TEST_F(GameObjectTest, DestructionRunsItsStepsInOrder)
     const RendererHooks renderer{[](GameObject&, bool bStop) { NoteStep(bStop ? "keep stopped" : "keep animated"); },
                                  [](GameObject&) { NoteStep("renderer forgets"); }};
     g_pRendererHooks = &renderer;
+    const ObjectHooks saved = g_objectHooks;
     g_objectHooks.pfnEraseSurfaceCache = [](GameObject&) { NoteStep("erase surface cache"); };
     g_objectHooks.pfnClearSurfaces = [](GameObject&, uint32_t) { NoteStep("clear surfaces"); };
     g_objectHooks.pfnRemoveFromGroup = [](GameObject&) { NoteStep("leave group"); };
@@ -271,7 +272,7 @@ TEST_F(GameObjectTest, DestructionRunsItsStepsInOrder)
     m_calls.clear();
     delete p;
     g_pRendererHooks = nullptr;
-    g_objectHooks = ObjectHooks();
+    g_objectHooks = saved;
     EXPECT_EQ(m_calls, (std::vector<std::string>{
                            "erase surface cache",
                            "main.GetDeferredPos CObject",
