@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "BAS/Core/crRandom.h"
-#include "BAS/Files/blkMemBlock.h"
 #include "TOK/Path/pfCorridor.h"
 #include "TOK/Path/pfGeometricPath.h"
 #include "TOK/Path/pfGeometricPathfinder.h"
@@ -17,6 +16,7 @@
 #include "TOK/Path/pfNavObstacles.h"
 #include "tests/TOK/Path/NavFixture.h"
 #include "tests/TOK/Path/NavOracle.h"
+#include "tests/TOK/Path/NavSavedRealm.h"
 
 namespace {
 
@@ -212,51 +212,14 @@ TEST_F(GeometricFinder, StatisticsDescribeTheChosenMesh)
         << text;
 }
 
-// A realm that saves its heights, its finder and its walkers' paths.
-class SavedRealm : public BAS::IPersistent, public TOK::IPathfindRealm {
-public:
-    static constexpr uint32_t kPersistId = BAS::PersistCode("tgrl");
+BAS::PersistRegistration s_savedRealm(NavSavedRealm::kPersistId, []() -> BAS::IPersistent* { return new NavSavedRealm; });
 
-    TOK::Terrain* GetTerrain() override { return &m_terrain; }
-    TOK::PathfindSettings* GetPathfindSettings() override { return nullptr; }
-    uint32_t GetPersistId() override { return kPersistId; }
-    void Persist(BAS::IPersistStream& stream) override
-    {
-        int32_t n = m_terrain.m_nVertsX;
-        stream.Persist(n);
-        if (!stream.IsWriting()) m_terrain.Resize(n, n);
-        stream.PersistBytes(m_terrain.m_pHeight.data(), uint32_t(m_terrain.m_pHeight.size() * 2));
-        BAS::PersistObjectAs(stream, m_pFinder);
-        BAS::PersistObjectAs(stream, m_pPath);
-    }
-
-    TOK::Terrain m_terrain;
-    TOK::GeometricPathfinder* m_pFinder = nullptr;
-    TOK::GeometricPath* m_pPath = nullptr;
-};
-
-BAS::PersistRegistration s_savedRealm(SavedRealm::kPersistId, []() -> BAS::IPersistent* { return new SavedRealm; });
-
-std::string Save(BAS::IPersistent* pRoot)
-{
-    BAS::RCPtr<BAS::IBlock> pBlock = BAS::CreateMemBlock(4096);
-    BAS::CreatePersistStream(1, pBlock)->PersistObject(pRoot);
-    std::string bytes(pBlock->GetSize(), '\0');
-    pBlock->Read(0, bytes.data(), pBlock->GetSize());
-    return bytes;
-}
-
-BAS::IPersistent* Load(const std::string& bytes)
-{
-    BAS::RCPtr<BAS::IBlock> pBlock = BAS::CreateMemBlock(4096);
-    pBlock->SetSize(uint32_t(bytes.size()));
-    pBlock->Write(0, bytes.data(), uint32_t(bytes.size()));
-    return BAS::CreatePersistStream(0, pBlock)->PersistObject(nullptr);
-}
+std::string Save(BAS::IPersistent* pRoot) { return SaveNavObject(pRoot); }
+BAS::IPersistent* Load(const std::string& bytes) { return LoadNavObject(bytes.data(), bytes.size()); }
 
 TEST_F(GeometricFinder, SavedWalkerContinuesLikeItsTwin)
 {
-    SavedRealm realm;
+    NavSavedRealm realm;
     realm.m_terrain.Resize(9, 9);
     for (uint16_t& h : realm.m_terrain.m_pHeight)
         h = 300;
@@ -271,7 +234,7 @@ TEST_F(GeometricFinder, SavedWalkerContinuesLikeItsTwin)
     for (int k = 0; k < 4; ++k)
         pPath->GetNextPoint(p, d);
     const std::string bytes = Save(&realm);
-    std::unique_ptr<SavedRealm> pLoaded(dynamic_cast<SavedRealm*>(Load(bytes)));
+    std::unique_ptr<NavSavedRealm> pLoaded(dynamic_cast<NavSavedRealm*>(Load(bytes)));
     ASSERT_NE(pLoaded, nullptr);
     std::unique_ptr<TOK::GeometricPathfinder> pLoadedFinder(pLoaded->m_pFinder);
     std::unique_ptr<TOK::IPath> pTwin(pLoaded->m_pPath);
@@ -302,39 +265,12 @@ struct Forged : BAS::IPersistent {
     BAS::IPersistent* m_pReference;
 };
 
-// What the factory made during a refused load, freed afterwards.
-class KeptObjects {
-public:
-    KeptObjects()
-    {
-        Register(TOK::GeometricPathfinder::kPersistId, [] { return Keep(new TOK::GeometricPathfinder); });
-        Register(TOK::GeometricPath::kPersistId, [] { return Keep(new TOK::GeometricPath); });
-        Register(SavedRealm::kPersistId, [] { return Keep(new SavedRealm); });
-    }
-    ~KeptObjects()
-    {
-        Register(TOK::GeometricPathfinder::kPersistId, []() -> BAS::IPersistent* { return new TOK::GeometricPathfinder; });
-        Register(TOK::GeometricPath::kPersistId, []() -> BAS::IPersistent* { return new TOK::GeometricPath; });
-        Register(SavedRealm::kPersistId, []() -> BAS::IPersistent* { return new SavedRealm; });
-        s_kept.clear();
-    }
-
-private:
-    static void Register(uint32_t uId, BAS::IPersistent* (*pCreate)()) { BAS::GetPersistFactory()->Register(uId, pCreate); }
-    static BAS::IPersistent* Keep(BAS::IPersistent* pObject)
-    {
-        s_kept.emplace_back(pObject);
-        return pObject;
-    }
-    static inline std::vector<std::unique_ptr<BAS::IPersistent>> s_kept;
-};
-
 TEST_F(GeometricFinder, SavesWithoutRealmOrWithAnotherFinderAreRefused)
 {
-    KeptObjects kept;
+    KeptNavObjects kept;
     Forged noRealm(TOK::GeometricPathfinder::kPersistId, nullptr);
     EXPECT_THROW(Load(Save(&noRealm)), BAS::Persist::Exception);
-    SavedRealm realm;
+    NavSavedRealm realm;
     realm.m_terrain.Resize(9, 9);
     Forged path(TOK::GeometricPath::kPersistId, &realm);
     EXPECT_THROW(Load(Save(&path)), BAS::Persist::Exception);
