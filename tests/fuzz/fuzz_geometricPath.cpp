@@ -13,6 +13,7 @@
 #include "TOK/Path/pfNavGenerate.h"
 #include "TOK/Path/pfNavObstacles.h"
 #include "TOK/Path/pfNavWings.h"
+#include "tests/fuzz/FuzzBytes.h"
 #include "tests/TOK/Path/NavSavedRealm.h"
 
 namespace {
@@ -38,17 +39,6 @@ void FuzzSave(const uint8_t* data, size_t size)
     }
 }
 
-struct Reader {
-    const uint8_t* p;
-    size_t n;
-    uint32_t Next()
-    {
-        if (!n) return 0;
-        --n;
-        return *p++;
-    }
-};
-
 class DrawnRealm : public TOK::IPathfindRealm {
 public:
     TOK::Terrain* GetTerrain() override { return &m_terrain; }
@@ -56,7 +46,7 @@ public:
     TOK::Terrain m_terrain;
 };
 
-void FuzzMoves(Reader in)
+void FuzzMoves(FuzzBytes in)
 {
     TOK::ResetNavigation();
     DrawnRealm realm;
