@@ -22,6 +22,7 @@ namespace {
 
 using BAS::Point;
 using TOK::NavPoint;
+using TOK::NavPolygon;
 
 class GeometricFinder : public NavFixture {
 protected:
@@ -95,6 +96,56 @@ TEST_F(GeometricFinder, CorridorsAndTheirCorners)
     const std::vector<Point> zigzag = Corners(Points({100, 100}, {1700, 1700}));
     EXPECT_NE(std::find(zigzag.begin(), zigzag.end(), Point(400, 800)), zigzag.end());
     EXPECT_NE(std::find(zigzag.begin(), zigzag.end(), Point(1400, 1000)), zigzag.end());
+}
+
+// Four squares round (10, 10): S, A to its right, B above it, G diagonal,
+// reachable through A and through B.
+TEST_F(GeometricFinder, EqualCostReReachKeepsTheFirstParent)
+{
+    struct Case {
+        NavPoint goal;
+        int32_t iThrough;
+    };
+    // Symmetric: both ways cost 17 and A, first out of the open list, stays;
+    // towards (14, 16) the way through B is cheaper.
+    for (const Case& c : {Case{{15, 15, 0}, 1}, Case{{14, 16, 0}, 2}}) {
+        TOK::ResetNavigation();
+        Finder(std::vector<std::string>(5, "....."));
+        TOK::NavMesh& mesh = TOK::GetNavMesh(0);
+        mesh.m_current[0] = {NavPolygonOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), NavPolygonOf({{10, 0}, {20, 0}, {20, 10}, {10, 10}}),
+                             NavPolygonOf({{0, 10}, {10, 10}, {10, 20}, {0, 20}}), NavPolygonOf({{10, 10}, {20, 10}, {20, 20}, {10, 20}})};
+        TOK::Nav().m_bNeighbourhoodDirty = true;
+        std::vector<TOK::NavPolygon*> corridor;
+        ASSERT_TRUE(TOK::FindCorridor(mesh, {5, 5, 0}, c.goal, corridor));
+        ASSERT_EQ(corridor.size(), 3u);
+        EXPECT_EQ(corridor[1]->m_iId, c.iThrough);
+    }
+}
+
+// A chain of polygons, each linked only to the next, the last in another
+// bucket: a search pops them in order, and the 10001st pop ends it.
+TEST_F(GeometricFinder, SearchEndsAfterItsBudget)
+{
+    for (const auto& [nChain, bFound] : {std::pair{10000, true}, std::pair{10001, false}}) {
+        TOK::ResetNavigation();
+        Finder(std::vector<std::string>(5, "....."));
+        TOK::NavMesh& mesh = TOK::GetNavMesh(0);
+        const NavPolygon link = NavPolygonOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+        mesh.m_current[0].assign(size_t(nChain - 1), link);
+        mesh.m_current[1] = {NavPolygonOf({{0, 70}, {10, 70}, {10, 80}, {0, 80}})};
+        mesh.m_locators.clear();
+        for (int32_t id = 0; id < nChain; ++id) {
+            NavPolygon& p = id < nChain - 1 ? mesh.m_current[0][size_t(id)] : mesh.m_current[1][0];
+            p.m_iId = id;
+            if (id > 0) p.m_neighbours[id - 1] = 3;
+            if (id + 1 < nChain) p.m_neighbours[id + 1] = 1;
+            mesh.m_locators.push_back({id < nChain - 1 ? uint32_t(id) : 0u, 0u, id < nChain - 1 ? 0u : 1u});
+        }
+        TOK::Nav().m_bNeighbourhoodDirty = false;
+        std::vector<TOK::NavPolygon*> corridor;
+        EXPECT_EQ(TOK::FindCorridor(mesh, {5, 5, 0}, {5, 75, 0}, corridor), bFound) << nChain;
+        EXPECT_EQ(corridor.size(), bFound ? size_t(nChain) : 0u);
+    }
 }
 
 TEST_F(GeometricFinder, EveryPointLiesOnTheMesh)
