@@ -3,6 +3,7 @@
 // constants report a bad argument and still answer.
 #include "TOK/Script/luaNavLib.h"
 
+#include "TOK/App/appGameSession.h"
 #include "TOK/Path/pfNavGenerate.h"
 #include "TOK/Path/pfNavMesh.h"
 #include "TOK/Path/pfNavNeighbourhood.h"
@@ -22,10 +23,10 @@ namespace {
 
 int GenerateRealmMeshes(lua_State* L)
 {
-    Realm* pRealm = RealmOrReport(L);
-    if (!pRealm || !pRealm->GetTerrain()) return 0;
-    const PathfindSettings* pSettings = pRealm->GetPathfindSettings();
-    GenerateRealmNavMeshes(*pRealm, pSettings && pSettings->m_bSubtractTerrainSlope);
+    if (!TerrainOrReport(L)) return 0;
+    Realm& realm = *g_pGameSession->GetRealm();
+    const PathfindSettings* pSettings = realm.GetPathfindSettings();
+    GenerateRealmNavMeshes(realm, pSettings && pSettings->m_bSubtractTerrainSlope);
     return 0;
 }
 
