@@ -192,6 +192,12 @@ TEST_F(GeometricFinder, SurfaceEnteredFromTheGroundKeepsItsHeights)
     EXPECT_EQ(points[0], Point(20, 30));
     EXPECT_EQ(points[1], Point(62, 30)) << "the crossing of the shared edge, on the ground";
     EXPECT_EQ(points[2], Point(110, 30, 47));
+    // Off the straight line in the plan: laid flat, the ramp puts the goal
+    // 47.5 * sqrt(2) beyond its foot, so the line crosses the foot at y 25.5
+    // (in the plan alone it would be 28.9).
+    const std::vector<Point> slanted = Points({20, 10}, {110, 50, 47});
+    ASSERT_EQ(slanted.size(), 3u);
+    EXPECT_EQ(slanted[1], Point(62, 25));
 }
 
 TEST_F(GeometricFinder, StepsJumpTheLastStretchAndKeepToTheGround)
