@@ -22,8 +22,8 @@ bool CoveredBy(NavPolygonList& bucket, const NavPoint& p)
 }
 
 // A wall runs a, a + r, b + r, b over its own polygon, as the border walls
-// make it; its edge is open
-// unless a neighbouring bucket's polygon lies just beyond its middle.
+// make it; its edge is open unless a neighbouring bucket's polygon lies just
+// beyond its middle.
 bool FacesNeighbour(NavMesh& mesh, const NavPolygon& wall, const std::vector<int32_t>& neighbours)
 {
     const NavPoint a = wall.Point(0), b = wall.Point(3), lean = wall.Point(1) - a;
