@@ -64,7 +64,8 @@ void FuzzMoves(FuzzBytes in)
                           TOK::FindOrAddNavVertex(x + s, y + s, 0), TOK::FindOrAddNavVertex(x, y + s, 0)};
         TOK::ApplyObstaclePolygons(TOK::GetNavMesh(0), {box}, nullptr, false, false);
     }
-    if (in.Next() % 2) TOK::BuildWingsForAllBuckets(TOK::GetNavMesh(0));
+    // Wings cost most of a run: one input in four.
+    if (in.Next() % 4 == 0) TOK::BuildWingsForAllBuckets(TOK::GetNavMesh(0));
     std::unique_ptr<TOK::GeometricPathfinder> pFinder(TOK::GeometricPathfinder::Create(&realm));
     const auto onMap = [&](const BAS::Point& p) { return p.x >= 0 && p.y >= 0 && p.x <= size && p.y <= size; };
     while (in.n) {
