@@ -16,6 +16,7 @@
 #include "TOK/Script/luaEngineGlobals.h"
 #include "TOK/Script/luaExports.h"
 #include "TOK/Script/luaGameTimeLib.h"
+#include "TOK/Script/luaNavLib.h"
 #include "TOK/Script/luaPersist.h"
 #include "TOK/Script/luaPointLib.h"
 #include "TOK/Script/luaRunScript.h"
@@ -120,7 +121,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {29, "script binding", "SetLuaConst TOK_EDITOR", SetEditorConst},
     {30, "pathfinding", "RegisterPathScriptFunctions", nullptr},
     {31, "pathfinding", "RegisterCollisionScriptFunctions", nullptr},
-    {32, "pathfinding", "library nav", nullptr},
+    {32, "pathfinding", "library nav", TOK::RegisterNavLib},
     {33, "application", "library Network", OpenNetworkLib},
     {34, "render core", "library gfx", nullptr},
     {35, "editor", "library editor", nullptr},

@@ -67,22 +67,8 @@ void CPath::Persist(BAS::IPersistStream& stream)
             Refuse();
         }
     }
-    stream.Persist(m_iStepLength);
-    stream.Persist(m_iStepTime);
-    stream.Persist(m_iRadius);
-    stream.Persist(m_iClass);
-    if (!stream.IsWriting() && !IsPathfindClass(m_iClass)) Refuse();
-    PersistPoints(stream, m_destinations);
-    PersistPoints(stream, m_points);
-    stream.Persist(m_iStepDuration);
-    PersistPoint(stream, m_ptCurrent);
-    PersistPoint(stream, m_ptTarget);
-    PersistPoint(stream, m_ptBoundsMin);
-    PersistPoint(stream, m_ptBoundsMax);
-    stream.Persist(m_bWaypoint);
-    stream.Persist(m_bStarted);
-    stream.Persist(m_bRecompute);
-    stream.Persist(m_bFailed);
+    PersistFields(stream);
+    if (!stream.IsWriting() && !IsPathfindClass(GetClass())) Refuse();
 }
 
 } // namespace TOK

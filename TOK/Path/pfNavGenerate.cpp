@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "TOK/Path/pfNavNeighbourhood.h"
 #include "TOK/Path/pfNavPolygonGeometry.h"
 #include "TOK/Path/pfPolygonMerge.h"
 #include "TOK/Path/pfPolygonShape.h"
@@ -48,6 +49,7 @@ void GenerateRealmNavMeshes(IPathfindRealm& realm, bool bSubtractSlope)
     nav.m_bNeighbourhoodDirty = true;
     mesh.m_fClassRadius = kNavClassRadius;
     GenerateNavMesh(mesh, realm, bSubtractSlope);
+    RebuildNeighbourhood(mesh);
 }
 
 void GenerateNavMesh(NavMesh& mesh, IPathfindRealm& realm, bool bSubtractSlope)

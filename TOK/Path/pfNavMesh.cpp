@@ -50,17 +50,11 @@ void FindBucketCellsInBox(const NavBounds& box, std::vector<int32_t>& out)
             out.push_back(static_cast<int32_t>(b));
 }
 
-namespace {
-
-float GroundDistance(const NavPoint& p)
+float NavTerrainHeight(float x, float y)
 {
     const Terrain* pTerrain = g_pGameSession ? g_pGameSession->GetRealmTerrain() : nullptr;
-    const float height =
-        pTerrain ? float(SampleHeightGrid(BAS::Point(int32_t(p.x), int32_t(p.y)), *pTerrain, pTerrain->m_pHeight)) : 0.0f;
-    return std::fabs(height - p.z);
+    return pTerrain ? float(SampleHeightGrid(BAS::Point(int32_t(x), int32_t(y)), *pTerrain, pTerrain->m_pHeight)) : 0.0f;
 }
-
-} // namespace
 
 NavPolygon* FindPolygonInBucket(NavPolygonList& list, const NavPoint& p)
 {
@@ -71,7 +65,7 @@ NavPolygon* FindPolygonInBucket(NavPolygonList& list, const NavPoint& p)
         if (!PointInConvexPolygon(polygon, p)) continue;
         float distance;
         if (polygon.m_iKind >= 0) {
-            if (ground < 0) ground = GroundDistance(p);
+            if (ground < 0) ground = std::fabs(NavTerrainHeight(p.x, p.y) - p.z);
             distance = ground;
         } else {
             const NavPlane& plane = PolygonPlane(polygon);

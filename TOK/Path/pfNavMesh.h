@@ -36,13 +36,18 @@ struct NavObstacle {
     int32_t m_iSparedKind = 0;
 };
 
-// The geometric search's state of one polygon.
+// The geometric search's state of one polygon: h is 0 while never reached
+// and kNavNodeClosed once expanded.
+inline constexpr uint32_t kNavNodeClosed = 0xFFFFFFFF;
 struct NavSearchNode {
     int32_t m_iId = -1;
     uint32_t m_uColumn = 0, m_uRow = 0, m_uIndex = 0;
     uint32_t m_uG = 0xFFFFFFFF;
     uint32_t m_uH = 0;
     int32_t m_iParent = -1;
+    // Where the node sits in the open list, kNotQueued when it is not there.
+    static constexpr uint32_t kNotQueued = 0xFFFFFFFF;
+    uint32_t m_uHeapIndex = kNotQueued;
 };
 
 using NavBucketSet = std::array<NavPolygonList, kNavBuckets>;
@@ -71,6 +76,8 @@ struct NavGlobals {
     NavPolygonList m_outlines;
     NavPolygonList m_grownOutlines;
     bool m_bNeighbourhoodDirty = false;
+    // The mesh the debug view shows and the statistics report; -1 until chosen.
+    int32_t m_iDebugMesh = -1;
 };
 
 NavGlobals& Nav();
@@ -91,6 +98,8 @@ void FindBucketCellsInBox(const NavBounds& box, std::vector<int32_t>& out);
 // equal distances wins.
 NavPolygon* FindPolygonInBucket(NavPolygonList& list, const NavPoint& p);
 NavPolygon* FindContainingPolygon(NavMesh& mesh, const NavPoint& p);
+// The current realm's terrain height at (trunc(x), trunc(y)); 0 without a realm.
+float NavTerrainHeight(float x, float y);
 
 // Renumbers the pool to the points mesh 0 and the companions use, welding
 // again; unforced only once the pool has grown by 2000 points and by half.

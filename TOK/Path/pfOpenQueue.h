@@ -3,7 +3,8 @@
 // unsigned. Ties are broken by the exact moves below, which routes depend on:
 // a push never passes a parent of equal f, and a pop walks its hole down to a
 // leaf, taking the right child unless the left one is smaller, before the
-// last entry goes into the hole and rises.
+// last entry goes into the hole and rises. A search that lowers the f of an
+// entry in place learns where each entry lands through the placement hook.
 #include <cstdint>
 #include <vector>
 
@@ -16,37 +17,46 @@ struct OpenEntry {
     uint32_t f;
 };
 
-class OpenQueue {
+// Placement hook of a queue whose entries are never looked up.
+struct NoPlacement {
+    template <class Entry>
+    void operator()(Entry&, size_t) const
+    {
+    }
+};
+
+template <class Entry, class Placed = NoPlacement>
+class BasicOpenQueue {
 public:
     void Reserve(size_t uCount) { m_entries.reserve(uCount); }
     void Clear() { m_entries.clear(); }
     bool IsEmpty() const { return m_entries.empty(); }
     size_t Capacity() const { return m_entries.capacity(); }
 
-    void Push(const OpenEntry& entry)
+    void Push(const Entry& entry)
     {
         m_entries.push_back(entry);
         Rise(m_entries.size() - 1, entry);
     }
 
-    OpenEntry Pop()
+    Entry Pop()
     {
-        const OpenEntry top = m_entries.front();
-        const OpenEntry last = m_entries.back();
+        const Entry top = m_entries.front();
+        const Entry last = m_entries.back();
         m_entries.pop_back();
         const size_t n = m_entries.size();
         if (n == 0) return top;
-        OpenEntry* a = m_entries.data();
+        Entry* a = m_entries.data();
         size_t i = 0;
         for (;;) {
             const size_t l = 2 * i + 1, r = l + 1;
             if (r < n) {
                 const size_t c = a[r].f > a[l].f ? l : r;
-                a[i] = a[c];
+                Place(i, a[c]);
                 i = c;
             } else {
                 if (l < n) {
-                    a[i] = a[l];
+                    Place(i, a[l]);
                     i = l;
                 }
                 break;
@@ -56,20 +66,32 @@ public:
         return top;
     }
 
+    Entry& At(size_t i) { return m_entries[i]; }
+    // The entry at i got a smaller f: it moves up from where it is.
+    void RiseAt(size_t i) { Rise(i, m_entries[i]); }
+
 private:
-    void Rise(size_t i, const OpenEntry& entry)
+    void Place(size_t i, const Entry& entry)
     {
-        OpenEntry* a = m_entries.data();
-        while (i > 0) {
-            const size_t parent = (i - 1) / 2;
-            if (a[parent].f <= entry.f) break;
-            a[i] = a[parent];
-            i = parent;
-        }
-        a[i] = entry;
+        m_entries[i] = entry;
+        Placed{}(m_entries[i], i);
     }
 
-    std::vector<OpenEntry> m_entries;
+    void Rise(size_t i, const Entry& entry)
+    {
+        const Entry moving = entry;
+        while (i > 0) {
+            const size_t parent = (i - 1) / 2;
+            if (m_entries[parent].f <= moving.f) break;
+            Place(i, m_entries[parent]);
+            i = parent;
+        }
+        Place(i, moving);
+    }
+
+    std::vector<Entry> m_entries;
 };
+
+using OpenQueue = BasicOpenQueue<OpenEntry>;
 
 } // namespace TOK

@@ -13,6 +13,7 @@
 #include "BAS/Files/psPersistStream.h"
 #include "TOK/Path/pfAStar.h"
 #include "TOK/Path/pfGridPath.h"
+#include "tests/fuzz/FuzzBytes.h"
 #include "tests/TOK/KeptGridObjects.h"
 
 namespace {
@@ -63,18 +64,7 @@ void FuzzSave(const uint8_t* data, size_t size)
     KeptGridObjects::DestroyAll();
 }
 
-struct Reader {
-    const uint8_t* p;
-    size_t n;
-    uint32_t Next()
-    {
-        if (!n) return 0;
-        --n;
-        return *p++;
-    }
-};
-
-void FuzzGrid(Reader in)
+void FuzzGrid(FuzzBytes in)
 {
     std::vector<std::string> rows(8 + 4 * (in.Next() % 3), std::string(8 + 4 * (in.Next() % 3), '.'));
     for (std::string& row : rows)

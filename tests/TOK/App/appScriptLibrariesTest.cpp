@@ -38,6 +38,7 @@ TEST(ScriptLibraryRows, AreTheFortyOneStepsInOrderWithTheBuiltLibrariesInTheirPl
                            {16, "library XInput"},
                            {19, "RegisterBacktraceLib"},
                            {26, "RegisterTerminalLib"},
+                           {32, "library nav"},
                            {38, "library pluto"},
                            {39, "RegisterPersistenceTables"},
                            {41, "Data/TOK/Global/autorun.lua"}};

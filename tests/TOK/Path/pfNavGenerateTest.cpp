@@ -53,8 +53,10 @@ TEST_F(NavGenerate, DryMapIsTheBucketRectangles)
     EXPECT_TRUE(SameRing(RingOf(mesh.m_current[1 * 16 + 1][0]), cell)) << RingText(RingOf(mesh.m_current[17][0]));
     EXPECT_DOUBLE_EQ(SetArea(mesh.m_current), 1000.0 * 800.0);
     EXPECT_TRUE(SameRing(RingOf(TOK::Nav().m_ground), {{0, 0}, {1000, 0}, {1000, 800}, {0, 800}}));
-    EXPECT_TRUE(TOK::Nav().m_bNeighbourhoodDirty);
-    EXPECT_TRUE(mesh.m_locators.empty());
+    // Generation ends with the neighbourhood rebuilt: ids in bucket order.
+    EXPECT_FALSE(TOK::Nav().m_bNeighbourhoodDirty);
+    ASSERT_EQ(mesh.m_locators.size(), 256u);
+    EXPECT_EQ(mesh.m_current[37][0].m_iId, 37);
     EXPECT_EQ(mesh.m_fClassRadius, 70.0f);
     EXPECT_TRUE(SameSets(mesh.m_current, mesh.m_base));
 }

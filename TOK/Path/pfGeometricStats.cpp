@@ -1,0 +1,59 @@
+#include "TOK/Path/pfGeometricStats.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "BAS/Core/crString.h"
+#include "TOK/Path/pfNavMesh.h"
+#include "TOK/Path/pfNavPolygonGeometry.h"
+
+namespace TOK {
+
+namespace {
+
+// One Newton step from the bit-level estimate; the statistics have always
+// shown this approximation.
+float ApproxInverseSqrt(float x)
+{
+    int32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const uint32_t estimate = 0x5F375A86u - static_cast<uint32_t>(bits >> 1);
+    float r;
+    std::memcpy(&r, &estimate, sizeof r);
+    return r * (1.5f - 0.5f * x * r * r);
+}
+
+} // namespace
+
+float PolygonSliverness(const NavPolygon& polygon)
+{
+    const float area = PolygonArea2(polygon) * 0.5f;
+    if (std::fabs(area) < kNavEpsilon) return 50.0f;
+    return PolygonPerimeter(polygon) * ApproxInverseSqrt(area) - 3.55f;
+}
+
+std::string& GeometricPFStatsSender::GetText(std::string& strText, float, uint32_t)
+{
+    NavGlobals& nav = Nav();
+    if (nav.m_iDebugMesh < 0) nav.m_iDebugMesh = 0;
+    const NavMesh& mesh = nav.m_meshes[nav.m_iDebugMesh];
+    int32_t nPolygons = 0;
+    float sum = 0;
+    for (const NavPolygonList& bucket : mesh.m_current)
+        for (const NavPolygon& polygon : bucket) {
+            ++nPolygons;
+            sum += PolygonSliverness(polygon);
+        }
+    int32_t nObstaclePolygons = 0;
+    for (const NavObstacle& record : nav.m_obstacles)
+        nObstaclePolygons += static_cast<int32_t>(record.m_polygons.size());
+    strText = BAS::FormatString(
+        "Polygons: %d\nVertices: %d\nAverage sliverness: %.2f\nTerrainTiles: %d\nImpassable polygons: "
+                  "%d\nImpassable volumes: %d\nWalkable polygons: %d\n",
+        nPolygons, static_cast<int32_t>(NavVertexCount()), static_cast<double>(nPolygons ? sum / float(nPolygons) : 0.0f),
+        static_cast<int32_t>(nav.m_bucketCells.size()), static_cast<int32_t>(mesh.m_impassable.size()),
+        static_cast<int32_t>(mesh.m_obstacles.size()), nObstaclePolygons);
+    return strText;
+}
+
+} // namespace TOK
