@@ -9,6 +9,7 @@
 #include "TOK/World/geCMap.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/Path/pfAStar.h"
+#include "TOK/Path/pfStraightLinePF.h"
 
 namespace TOK {
 
@@ -74,6 +75,7 @@ void LoadRealm(const char* szFolder, Realm* pRealm)
     realm.m_pSceneParams = std::make_unique<SceneParams>(nullptr);
     realm.ReadPathfindSettings();
     realm.m_pDestlockPF.reset(AStarPathfinder::Create(&realm));
+    realm.m_pStraightPF.reset(StraightLinePF::Create(&realm));
 }
 
 void Realm::ReadPathfindSettings()

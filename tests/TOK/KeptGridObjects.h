@@ -9,6 +9,7 @@
 #include "tests/TOK/TextRealm.h"
 #include "TOK/Path/pfAStar.h"
 #include "TOK/Path/pfGridPath.h"
+#include "TOK/Path/pfStraightLinePF.h"
 
 class KeptGridObjects {
 public:
@@ -18,6 +19,8 @@ public:
         pFactory->Register(TOK::CPath::kPersistId, []() -> BAS::IPersistent* { return Keep(s_paths, new TOK::CPath); });
         pFactory->Register(TOK::AStarPathfinder::kPersistId,
                            []() -> BAS::IPersistent* { return Keep(s_finders, new TOK::AStarPathfinder); });
+        pFactory->Register(TOK::StraightLinePF::kPersistId,
+                           []() -> BAS::IPersistent* { return Keep(s_straightFinders, new TOK::StraightLinePF); });
         pFactory->Register(TextRealm::kPersistId, []() -> BAS::IPersistent* { return Keep(s_realms, new TextRealm); });
     }
 
@@ -27,6 +30,7 @@ public:
         pFactory->Register(TOK::CPath::kPersistId, []() -> BAS::IPersistent* { return new TOK::CPath; });
         pFactory->Register(TOK::AStarPathfinder::kPersistId,
                            []() -> BAS::IPersistent* { return new TOK::AStarPathfinder; });
+        pFactory->Register(TOK::StraightLinePF::kPersistId, []() -> BAS::IPersistent* { return new TOK::StraightLinePF; });
         pFactory->Register(TextRealm::kPersistId, []() -> BAS::IPersistent* { return new TextRealm; });
     }
 
@@ -36,6 +40,8 @@ public:
             delete pPath;
         for (TOK::AStarPathfinder* pFinder : s_finders)
             delete pFinder;
+        for (TOK::StraightLinePF* pFinder : s_straightFinders)
+            delete pFinder;
         for (TextRealm* pRealm : s_realms) {
             pRealm->m_walkerPaths.clear();
             pRealm->m_pFinder = nullptr;
@@ -43,6 +49,7 @@ public:
         }
         s_paths.clear();
         s_finders.clear();
+        s_straightFinders.clear();
         s_realms.clear();
     }
 
@@ -58,6 +65,7 @@ private:
     }
 
     static inline std::vector<TOK::CPath*> s_paths;
+    static inline std::vector<TOK::StraightLinePF*> s_straightFinders;
     static inline std::vector<TOK::AStarPathfinder*> s_finders;
     static inline std::vector<TextRealm*> s_realms;
 };
