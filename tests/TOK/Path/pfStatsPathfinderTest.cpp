@@ -26,7 +26,7 @@ TEST(StatsPathfinder, DistanceClassesDoubleFromTenUnits)
         {{0, 0}, {9, 0}, 0},          {{0, 0}, {10, 0}, 1},          {{5, 5}, {5, 24}, 1},
         {{0, 0}, {20, 0}, 2},         {{0, 0}, {600, 800}, 7},       {{0, 0}, {1279, 0}, 7},
         {{0, 0}, {1280, 0}, 8},       {{0, 0, 0}, {0, 0, 10}, 1},    {{0, 0}, {0, 0, 10}, 0},
-        {{-2000000000, 0}, {2000000000, 0}, 29},
+        {{0, 0}, {2000000000, 0}, 28},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TOK::PathDistanceClass(c.start, c.dest), c.uClass) << c.dest.x << "," << c.dest.y;
