@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TOK/KeptGridObjects.h"
 #include "tests/TOK/PersistBytes.h"
 #include "tests/TOK/TextRealm.h"
 #include "TOK/Path/pfStraightLinePF.h"
@@ -232,8 +233,12 @@ TEST_F(StraightLineTest, AFinderLoadsWithItsRealmAndRefusesASaveWithoutOne)
     pLoaded.reset();
     delete pRealm;
 
+    // What a refused load made is kept, and destroyed afterwards.
+    KeptGridObjects::RegisterKeepingCreators();
     EXPECT_THROW(LoadBytes(Code("slpf") + Code("inva"), [&](BAS::IPersistStream& s) { s.PersistObject(nullptr); }),
                  BAS::Persist::Exception);
+    KeptGridObjects::RegisterPlainCreators();
+    KeptGridObjects::DestroyAll();
 }
 
 } // namespace
