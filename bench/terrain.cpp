@@ -5,6 +5,7 @@
 // most twice as long).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kCalls = 1000000;
 constexpr int kFootprints = 10000;
+using Clock = std::chrono::steady_clock;
 
 int ReadPointReturnZero(lua_State* L)
 {
@@ -100,35 +102,41 @@ std::vector<PassCell> CoveredCells(TOK::Terrain& terrain, const std::vector<TOK:
     return cells;
 }
 
-void StampFootprints(benchmark::State& state)
+// The plain way: each listed cell read and written through the terrain.
+[[gnu::noinline]] void WriteCells(TOK::Terrain& terrain, const std::vector<PassCell>& cells)
+{
+    for (const PassCell& c : cells) terrain.SetPassBits(c.i, c.j, uint8_t(terrain.PassBits(c.i, c.j) | 8));
+}
+
+// Both ways in turns within every iteration, so that the shared machine's
+// drift falls on both alike; "ratio" is the stamp's time over the plain way's.
+void StampFootprintsAgainstCellList(benchmark::State& state)
 {
     TOK::Terrain terrain;
     terrain.Resize(513, 513);
     const std::vector<TOK::StampTriangle> triangles = Footprints();
+    const std::vector<PassCell> cells = CoveredCells(terrain, triangles);
+    Clock::duration stamp{}, plain{};
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         TOK::Terrain::StampTrianglesPassability(int32_t(triangles.size()), triangles.data(), terrain, 15, 8);
         benchmark::DoNotOptimize(terrain.m_pPass.data());
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kFootprints);
-}
-
-void WritePrecomputedCells(benchmark::State& state)
-{
-    TOK::Terrain terrain;
-    terrain.Resize(513, 513);
-    const std::vector<PassCell> cells = CoveredCells(terrain, Footprints());
-    for (auto _ : state) {
-        for (const PassCell& c : cells) terrain.SetPassBits(c.i, c.j, uint8_t(terrain.PassBits(c.i, c.j) | 8));
+        const Clock::time_point stamped = Clock::now();
+        WriteCells(terrain, cells);
         benchmark::DoNotOptimize(terrain.m_pPass.data());
+        stamp += stamped - start;
+        plain += Clock::now() - stamped;
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kFootprints);
+    const double dIterations = static_cast<double>(state.iterations());
+    state.counters["stamp_ms"] = std::chrono::duration<double, std::milli>(stamp).count() / dIterations;
+    state.counters["plain_ms"] = std::chrono::duration<double, std::milli>(plain).count() / dIterations;
+    state.counters["ratio"] = static_cast<double>(stamp.count()) / static_cast<double>(plain.count());
 }
 
 } // namespace
 
 BENCHMARK(ReadPointOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(GetHeight)->Unit(benchmark::kMillisecond);
-BENCHMARK(WritePrecomputedCells)->Unit(benchmark::kMillisecond);
-BENCHMARK(StampFootprints)->Unit(benchmark::kMillisecond);
+BENCHMARK(StampFootprintsAgainstCellList)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
