@@ -258,13 +258,28 @@ const CachedShape& CachedEntry(const std::string& strName)
 
 } // namespace
 
-SurfaceShape GetPlacedShape(const ShapePlacement& placement)
+void GetPlacedShape(const ShapePlacement& placement, SurfaceShape& shape)
 {
-    SurfaceShape shape;
-    if (!placement.name.empty()) shape = CachedEntry(placement.name).shape;
+    if (placement.name.empty()) {
+        shape.solid.clear();
+        shape.soft.clear();
+        shape.outline.clear();
+    } else {
+        // Assigned list by list, so that the polygons reuse shape's storage.
+        const SurfaceShape& cached = CachedEntry(placement.name).shape;
+        shape.solid = cached.solid;
+        shape.soft = cached.soft;
+        shape.outline = cached.outline;
+    }
     TransformShape(shape, placement.pos, placement.angle, placement.axis, placement.scale);
     shape.bounds = ShapeBounds(shape, true);
     if (shape.bounds.IsEmpty()) shape.bounds = OctagonBounds::FromPoint(placement.pos);
+}
+
+SurfaceShape GetPlacedShape(const ShapePlacement& placement)
+{
+    SurfaceShape shape;
+    GetPlacedShape(placement, shape);
     return shape;
 }
 
