@@ -5,7 +5,6 @@
 // most twice as long).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,13 +18,13 @@
 #include "TOK/Script/luaValuePushers.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/World/geTerrainStamp.h"
+#include "bench/benchInTurns.h"
 #include "lauxlib.h"
 
 namespace {
 
 constexpr int kCalls = 1000000;
 constexpr int kFootprints = 10000;
-using Clock = std::chrono::steady_clock;
 
 int ReadPointReturnZero(lua_State* L)
 {
@@ -108,29 +107,25 @@ std::vector<PassCell> CoveredCells(TOK::Terrain& terrain, const std::vector<TOK:
     for (const PassCell& c : cells) terrain.SetPassBits(c.i, c.j, uint8_t(terrain.PassBits(c.i, c.j) | 8));
 }
 
-// Both ways in turns within every iteration, so that the shared machine's
-// drift falls on both alike; "ratio" is the stamp's time over the plain way's.
+// Both ways in turns; ours is the stamp.
 void StampFootprintsAgainstCellList(benchmark::State& state)
 {
     TOK::Terrain terrain;
     terrain.Resize(513, 513);
     const std::vector<TOK::StampTriangle> triangles = Footprints();
     const std::vector<PassCell> cells = CoveredCells(terrain, triangles);
-    Clock::duration stamp{}, plain{};
+    TurnClock::duration stamp{}, plain{};
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const TurnClock::time_point start = TurnClock::now();
         TOK::Terrain::StampTrianglesPassability(int32_t(triangles.size()), triangles.data(), terrain, 15, 8);
         benchmark::DoNotOptimize(terrain.m_pPass.data());
-        const Clock::time_point stamped = Clock::now();
+        const TurnClock::time_point stamped = TurnClock::now();
         WriteCells(terrain, cells);
         benchmark::DoNotOptimize(terrain.m_pPass.data());
         stamp += stamped - start;
-        plain += Clock::now() - stamped;
+        plain += TurnClock::now() - stamped;
     }
-    const double dIterations = static_cast<double>(state.iterations());
-    state.counters["stamp_ms"] = std::chrono::duration<double, std::milli>(stamp).count() / dIterations;
-    state.counters["plain_ms"] = std::chrono::duration<double, std::milli>(plain).count() / dIterations;
-    state.counters["ratio"] = static_cast<double>(stamp.count()) / static_cast<double>(plain.count());
+    ReportTurns(state, stamp, plain);
 }
 
 } // namespace
