@@ -224,8 +224,8 @@ void PlainEmitter::Emit(std::vector<Particle>& particles, int32_t iPhase, int32_
     m_iLiveCount += iCount;
 }
 
-void PlainEmitter::InitParticle(BAS::RandomGenMercenneTwister& random, Particle& particle, int32_t iPhase,
-                                int32_t iElapsedTicks)
+inline void PlainEmitter::InitParticle(BAS::RandomGenMercenneTwister& random, Particle& particle, int32_t iPhase,
+                                       int32_t iElapsedTicks)
 {
     particle.m_nEmitter = static_cast<int8_t>(m_iIndex);
     particle.m_nGroup = static_cast<int8_t>(m_iRenderGroup);
