@@ -181,20 +181,31 @@ void TranslatePolygon(Polygon2D& polygon, const Point& d)
     for (Point& p : polygon) p = Moved(p, d);
 }
 
-void TransformShape(SurfaceShape& shape, const Point& pos, int32_t iDegrees, const Point& axis, int32_t iPercent)
+void PlaceShape(const SurfaceShape& local, const Point& pos, int32_t iDegrees, const Point& axis, int32_t iPercent,
+                SurfaceShape& placed)
 {
     // Scaled, turned and moved point by point in one pass.
     const BAS::SinCosFixed turn = BAS::ISinCos(iDegrees);
     const bool bUpright = IsUpright(axis);
-    auto place = [&](Polygon2D& polygon) {
-        for (Point& p : polygon)
-            p = Moved(Turned(iPercent != 100 ? Scaled(p, iPercent) : p, iDegrees, turn, axis, bUpright), pos);
+    auto place = [&](const Polygon2D& from, Polygon2D& to) {
+        to.resize(from.size());
+        for (size_t i = 0; i < from.size(); ++i)
+            to[i] = Moved(Turned(iPercent != 100 ? Scaled(from[i], iPercent) : from[i], iDegrees, turn, axis, bUpright), pos);
     };
-    for (Polygon2D& polygon : shape.solid) place(polygon);
-    for (Polygon2D& polygon : shape.soft) place(polygon);
-    for (Polygon2D& polygon : shape.solid) CleanPolygon(polygon);
-    for (Polygon2D& polygon : shape.soft) CleanPolygon(polygon);
-    place(shape.outline);
+    auto placeAll = [&](const std::vector<Polygon2D>& from, std::vector<Polygon2D>& to) {
+        to.resize(from.size());
+        for (size_t k = 0; k < from.size(); ++k) place(from[k], to[k]);
+    };
+    placeAll(local.solid, placed.solid);
+    placeAll(local.soft, placed.soft);
+    for (Polygon2D& polygon : placed.solid) CleanPolygon(polygon);
+    for (Polygon2D& polygon : placed.soft) CleanPolygon(polygon);
+    place(local.outline, placed.outline);
+}
+
+void TransformShape(SurfaceShape& shape, const Point& pos, int32_t iDegrees, const Point& axis, int32_t iPercent)
+{
+    PlaceShape(shape, pos, iDegrees, axis, iPercent, shape);
 }
 
 Polygon2D InflateHull(const Polygon2D& hull, int32_t iDistance)
