@@ -23,12 +23,12 @@ namespace {
 
 constexpr uint32_t kNoSurfaceFlags = efNoSurfaces | efNoGeometricSurf;
 
-// The realm whose grids take stamps now; null when there is none or its
-// pass edits are suspended.
+// The realm whose grids take stamps now; null when there is none, it has
+// no terrain yet or its pass edits are suspended.
 Realm* StampingRealm()
 {
     Realm* pRealm = g_pGameSession ? g_pGameSession->GetRealm() : nullptr;
-    return pRealm && !pRealm->m_bPassEditsSuspended ? pRealm : nullptr;
+    return pRealm && pRealm->m_pTerrain && !pRealm->m_bPassEditsSuspended ? pRealm : nullptr;
 }
 
 bool HasInvalidPos(const GameObject& object) { return object.m_ptPos.x == -1 && object.m_ptPos.y == -1; }
