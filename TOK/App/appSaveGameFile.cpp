@@ -106,10 +106,9 @@ bool LoadCamera(const char* szPath, CameraFloats& camera)
         BAS::RCPtr<BAS::IPersistStream> pStream = BAS::CreatePersistStream(0, ReadToMemory(szPath));
         CameraFloats read{};
         for (float& f : read) pStream->Persist(f);
-        if (BAS::IPersistent* pController = pStream->PersistObject(nullptr)) {
+        // Left to the stream, which destroys it.
+        if (pStream->PersistObject(nullptr))
             BAS_LOG_ERROR(BAS::g_catDebug, "%s: no camera controller can be taken, dropped", szPath);
-            delete pController;
-        }
         camera = read;
         return true;
     });

@@ -33,6 +33,8 @@ GameObject* ReadObject(BAS::IPersistStream& stream, std::unordered_set<const Gam
     BAS::PersistObjectAs(stream, pObject);
     if (!pObject) Refuse("an entry without an object");
     if (!seen.insert(pObject).second) Refuse("an object filed twice");
+    // Taken only now: an object another map or field owns is refused.
+    stream.TakeObject(pObject);
     return pObject;
 }
 

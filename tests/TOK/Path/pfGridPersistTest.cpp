@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/TOK/KeptGridObjects.h"
+#include "tests/LeakCheck.h"
 #include "tests/TOK/PersistBytes.h"
 #include "tests/TOK/TextRealm.h"
 #include "TOK/Path/pfAStar.h"
@@ -35,7 +35,7 @@ std::string SaveRealm(TextRealm& realm)
 std::unique_ptr<TextRealm> LoadRealm(const std::string& strBytes)
 {
     TextRealm* pRealm = nullptr;
-    LoadBytes(strBytes, [&](BAS::IPersistStream& s) { BAS::PersistObjectAs(s, pRealm); });
+    LoadBytes(strBytes, [&](BAS::IPersistStream& s) { BAS::PersistOwnedAs(s, pRealm); });
     return std::unique_ptr<TextRealm>(pRealm);
 }
 
@@ -101,25 +101,23 @@ TEST(GridPersist, ASavedWalkerTakesTheStepsOfItsUnsavedTwin)
     EXPECT_EQ(SaveRealm(*pLoaded), SaveRealm(*pTwins));
 }
 
-// Reads damaged saves with creators that keep what they made.
+// Reads damaged saves; what a refused load made goes with its stream.
 class DamagedSave : public ::testing::Test {
 protected:
-    void SetUp() override { KeptGridObjects::RegisterKeepingCreators(); }
-    void TearDown() override { KeptGridObjects::RegisterPlainCreators(); }
-
     static bool Refused(const std::string& strBytes)
     {
-        bool bRefused = false;
+        BAS::IPersistent* pRoot = nullptr;
         try {
-            BAS::IPersistent* pRoot = nullptr;
-            LoadBytes(strBytes, [&](BAS::IPersistStream& s) { pRoot = s.PersistObject(nullptr); });
+            LoadBytes(strBytes, [&](BAS::IPersistStream& s) {
+                pRoot = s.PersistObject(nullptr);
+                s.TakeObject(pRoot);
+            });
         } catch (const BAS::Persist::Exception&) {
-            bRefused = true;
+            return true;
         }
-        KeptGridObjects::DestroyAll();
-        return bRefused;
+        delete pRoot;
+        return false;
     }
-
 };
 
 const std::string kRealmHead = Code("tsrl") + I32(2) + I32(2) + std::string(8, '\x04');
@@ -173,6 +171,7 @@ TEST_F(DamagedSave, SoundSaveLoadsAndDamagedOnesThrow)
     };
     for (const Case& c : cases)
         EXPECT_TRUE(Refused(c.strBytes)) << c.szWhat;
+    EXPECT_FALSE(LeaksFound());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/LeakCheck.h"
 #include "tests/TOK/MapFixture.h"
 #include "tests/TOK/PersistBytes.h"
 #include "TOK/World/geMapEnum.h"
@@ -158,6 +159,7 @@ TEST_F(MapPersistTest, DamagedFormsAreRefused)
                                  strTwice,     strTwiceDetached,      strNull,
                                  strTooMany,   strOffGrid,            strGood.substr(0, strGood.size() - 2)};
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_THROW(Load(cases[i]), BAS::Exception) << i;
+    EXPECT_FALSE(LeaksFound());
 }
 
 } // namespace

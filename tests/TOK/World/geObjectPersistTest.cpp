@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/TOK/ObjectFixture.h"
+#include "tests/LeakCheck.h"
 #include "tests/TOK/PersistBytes.h"
 #include "TOK/World/geHandle.h"
 
@@ -66,10 +67,17 @@ protected:
     GameObject* Load(const std::string& strBytes, bool bWithTable = true)
     {
         GameObject* pLoaded = nullptr;
-        LoadBytes(strBytes, [&](BAS::IPersistStream& s) {
-            if (bWithTable) g_pHandleManager->Persist(s);
-            BAS::PersistObjectAs(s, pLoaded);
-        });
+        const size_t uMadeBefore = m_made.size();
+        try {
+            LoadBytes(strBytes, [&](BAS::IPersistStream& s) {
+                if (bWithTable) g_pHandleManager->Persist(s);
+                BAS::PersistOwnedAs(s, pLoaded);
+            });
+        } catch (...) {
+            // The stream destroyed what the failed load made.
+            m_made.resize(uMadeBefore);
+            throw;
+        }
         return pLoaded;
     }
 
@@ -223,6 +231,7 @@ TEST_F(DamagedStreamTest, EveryTruncationFails)
     const std::string bytes = SaveTree();
     for (size_t n = 0; n < bytes.size(); ++n) ExpectFails(bytes.substr(0, n));
     ASSERT_NE(Load(bytes, false), nullptr);
+    EXPECT_FALSE(LeaksFound());
 }
 
 TEST_F(DamagedStreamTest, HugeCountsMeetTheEnd)
@@ -239,6 +248,7 @@ TEST_F(DamagedStreamTest, HugeCountsMeetTheEnd)
         }
         DestroyLoaded();
     }
+    EXPECT_FALSE(LeaksFound());
 }
 
 TEST_F(DamagedStreamTest, LinksThatLoopOrDisagreeFail)
@@ -273,6 +283,7 @@ TEST_F(DamagedStreamTest, LinksThatLoopOrDisagreeFail)
     delete p;
     delete c;
     ExpectFails(bytes);
+    EXPECT_FALSE(LeaksFound());
 }
 
 } // namespace
