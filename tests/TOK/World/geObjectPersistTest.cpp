@@ -9,6 +9,7 @@
 #include "tests/LeakCheck.h"
 #include "tests/TOK/PersistBytes.h"
 #include "TOK/World/geHandle.h"
+#include "TOK/Script/luaClassInstance.h"
 
 namespace {
 
@@ -271,6 +272,16 @@ TEST_F(DamagedStreamTest, LinksThatLoopOrDisagreeFail)
     b->m_pEx->m_attaches.clear();
     a->m_pEx->m_pParent = nullptr;
     delete a;
+    ExpectFails(bytes);
+
+    // A class instance naming another object as its owner.
+    GameObject* named = Make(Point(0, 0, 0));
+    GameObject* other = Make(Point(0, 0, 0));
+    named->GetClassInstance()->SetOwner(other);
+    bytes = Save(*named, false);
+    named->GetClassInstance()->SetOwner(named);
+    delete named;
+    delete other;
     ExpectFails(bytes);
 
     // A child listed under a parent it does not name.
