@@ -192,7 +192,8 @@ public:
     {
         if (!pObject) return;
         Made& made = Find(pObject);
-        if (made.owner != Owner::eStream) return;
+        // One still being read is an ancestor: sharing it would be a loop.
+        if (made.bReading || made.owner != Owner::eStream) return;
         made.owner = Owner::eShared;
         --m_uOwned;
     }

@@ -71,7 +71,9 @@ public:
     // Reading: a field that owns its object beside another owner (a child
     // listed by its parent, which a map may take too) shares it: the object
     // has an owner then, until a failed read drops such links and destroys
-    // it with the rest. The other owner may still take it. Writing: nothing.
+    // it with the rest. The other owner may still take it. An object whose
+    // read has not ended keeps its owner: sharing an ancestor is no owner.
+    // Writing: nothing.
     virtual void ShareObject(IPersistent* pObject) = 0;
     // Reading: how many of the objects made have no owner yet (a whole graph
     // read leaves only its root to the caller). Writing: 0.

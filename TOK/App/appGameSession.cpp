@@ -121,12 +121,17 @@ bool GameSession::EndMission()
     if (!m_pRealm)
         return true;
     RunMissionScript(RunMissionAutodone, "autodone");
+    DiscardRealm();
+    return true;
+}
+
+void GameSession::DiscardRealm()
+{
     // No longer current while it goes: its objects ask the session for
     // their map as they are destroyed, and the realm is half gone by then.
     Realm* pRealm = m_pRealm;
     m_pRealm = nullptr;
     delete pRealm;
-    return true;
 }
 
 void GameSession::Advance(uint32_t uTick)

@@ -429,6 +429,7 @@ Bytes LinkBytes(int8_t id, const Bytes& owned, const Bytes& shared)
 }
 
 const Bytes kNull = Word(Persist::kNullTag);
+Bytes Cut(const Bytes& bytes) { return Bytes(bytes.begin(), bytes.end() - 1); }
 Bytes Back(uint32_t n) { return Join({Word(Persist::kObjectBackTag), Word(n)}); }
 
 class PersistOwnership : public ::testing::Test {
@@ -467,12 +468,12 @@ TEST_F(PersistOwnership, AFailedReadDestroysWhatNobodyTookLastMadeFirst)
     pWhole.reset();
     s_linkLog.clear();
 
-    EXPECT_EQ(Load(Bytes(whole.begin(), whole.end() - 1)), nullptr);
+    EXPECT_EQ(Load(Cut(whole)), nullptr);
     // Every object forgets its links first; 2 goes with its owner.
     EXPECT_EQ(s_linkLog, (std::vector<std::string>{"forget 1", "forget 2", "forget 3", "~3", "~1", "~2"}));
 }
 
-TEST_F(PersistOwnership, AnObjectWithTwoOwnersOrOwningItsAncestorIsRefused)
+TEST_F(PersistOwnership, TwoOwnersOrAnOwnedAncestorAreRefusedAndASharedAncestorStaysTheStreams)
 {
     const struct {
         const char* name;
@@ -483,6 +484,7 @@ TEST_F(PersistOwnership, AnObjectWithTwoOwnersOrOwningItsAncestorIsRefused)
         {"owning its parent", LinkBytes(1, LinkBytes(2, Back(0), kNull), kNull)},
         {"a node where a link is owned", LinkBytes(1, Join({Word(Node::kCode), kNull, kNull, {0, 0}}), kNull)},
         {"a node where a link is shared", LinkBytes(1, kNull, Join({Word(Node::kCode), kNull, kNull, {0, 0}}))},
+        {"cut after sharing its sharer", Cut(LinkBytes(1, kNull, LinkBytes(2, kNull, Back(0))))},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Load(c.bytes), nullptr) << c.name;

@@ -212,6 +212,7 @@ TEST_F(SaveGameFileTest, DamagedStateStreamsAreRefusedWithoutACrash)
         MakeFile("user/cut.rlm", strState.substr(0, uCut));
         TOK::g_pGameSession->EndMission();
         EXPECT_FALSE(LoadGameFromFile("AppData/cut.rlm")) << uCut;
+        EXPECT_EQ(TOK::g_pGameSession->GetRealm(), nullptr) << "a failed load keeps no realm it read; " << uCut;
     }
     for (size_t i = 0; i < strState.size(); i += 11) {
         std::string strFlipped = strState;
