@@ -101,25 +101,6 @@ TEST(GridPersist, ASavedWalkerTakesTheStepsOfItsUnsavedTwin)
     EXPECT_EQ(SaveRealm(*pLoaded), SaveRealm(*pTwins));
 }
 
-// Reads damaged saves; what a refused load made goes with its stream.
-class DamagedSave : public ::testing::Test {
-protected:
-    static bool Refused(const std::string& strBytes)
-    {
-        BAS::IPersistent* pRoot = nullptr;
-        try {
-            LoadBytes(strBytes, [&](BAS::IPersistStream& s) {
-                pRoot = s.PersistObject(nullptr);
-                s.TakeObject(pRoot);
-            });
-        } catch (const BAS::Persist::Exception&) {
-            return true;
-        }
-        delete pRoot;
-        return false;
-    }
-};
-
 const std::string kRealmHead = Code("tsrl") + I32(2) + I32(2) + std::string(8, '\x04');
 
 std::string PathBody(int32_t iClass, int32_t iPoints)
@@ -130,12 +111,12 @@ std::string PathBody(int32_t iClass, int32_t iPoints)
     return strBody + I32(0) + Pt({0, 0}) + Pt({0, 0}) + Pt({0, 0}) + Pt({0, 0}) + std::string(4, '\0');
 }
 
-TEST_F(DamagedSave, SoundSaveLoadsAndDamagedOnesThrow)
+TEST(DamagedSave, SoundSaveLoadsAndDamagedOnesThrow)
 {
     // A realm with one walker whose path is listed by the realm's finder.
     const std::string strSound = kRealmHead + I32(1) + Code("path") + Code("ptfr") + Code("esca") + I32(0) + I32(1) + Code("esca") + I32(1) + PathBody(0, 2) +
                                  Code("esca") + I32(2);
-    EXPECT_FALSE(Refused(strSound));
+    EXPECT_FALSE(LoadRefused(strSound));
     struct Case {
         const char* szWhat;
         std::string strBytes;
@@ -170,7 +151,7 @@ TEST_F(DamagedSave, SoundSaveLoadsAndDamagedOnesThrow)
              Code("esca") + I32(1) + PathBody(0, 0) + Code("esca") + I32(2)},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(Refused(c.strBytes)) << c.szWhat;
+        EXPECT_TRUE(LoadRefused(c.strBytes)) << c.szWhat;
     EXPECT_FALSE(LeaksFound());
 }
 

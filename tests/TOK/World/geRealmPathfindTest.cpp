@@ -276,24 +276,7 @@ TEST_F(RealmPathfindTest, AWholeRealmLoadsWithAWalkerThatTakesTheStepsOfItsTwin)
     m_session.m_pRealm = &realm;
 }
 
-// Reads damaged saves; what a refused load made goes with its stream.
-class DamagedRealmSave : public RealmPathfindTest {
-protected:
-    static bool Refused(const std::string& strBytes)
-    {
-        BAS::IPersistent* pRoot = nullptr;
-        try {
-            LoadBytes(strBytes, [&](BAS::IPersistStream& s) {
-                pRoot = s.PersistObject(nullptr);
-                s.TakeObject(pRoot);
-            });
-        } catch (const BAS::Persist::Exception&) {
-            return true;
-        }
-        delete pRoot;
-        return false;
-    }
-};
+using DamagedRealmSave = RealmPathfindTest;
 
 TEST_F(DamagedRealmSave, ASoundSaveLoadsAndDamagedFinderFieldsThrow)
 {
@@ -305,7 +288,7 @@ TEST_F(DamagedRealmSave, ASoundSaveLoadsAndDamagedFinderFieldsThrow)
     const std::string strHead = strSaved.substr(0, strSaved.size() - 4 - strFinder.size());
     const std::string strSound = strHead + Code("inva") + strFinder;
     ASSERT_EQ(strSound, strSaved);
-    EXPECT_FALSE(Refused(strSound));
+    EXPECT_FALSE(LoadRefused(strSound));
     const std::string strTextRealm = Code("tsrl") + I32(2) + I32(2) + std::string(8, '\x04') + I32(0) + Code("inva");
     struct Case {
         const char* szWhat;
@@ -320,7 +303,7 @@ TEST_F(DamagedRealmSave, ASoundSaveLoadsAndDamagedFinderFieldsThrow)
         {"a negative live count", strHead + Code("inva") + Code("ptfr") + Code("esca") + I32(0) + I32(-1)},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(Refused(c.strBytes)) << c.szWhat;
+        EXPECT_TRUE(LoadRefused(c.strBytes)) << c.szWhat;
     EXPECT_FALSE(LeaksFound());
 }
 
