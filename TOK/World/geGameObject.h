@@ -39,6 +39,9 @@ public:
     static GameObject* CreateBare();
     void Persist(BAS::IPersistStream& stream) override;
     uint32_t GetPersistId() override { return BAS::PersistCode("gobj"); }
+    // Out of its attach tree, so that destroying a failed read's objects
+    // deletes no child twice.
+    void ForgetReadLinks() override;
 
     // Its own extension part; out of memory throws BAS::ExCritical.
     void EnsureExtension();

@@ -16,7 +16,7 @@ template <class T>
 void PersistOwned(BAS::IPersistStream& stream, std::unique_ptr<T>& pOwned)
 {
     T* pObject = pOwned.get();
-    BAS::PersistObjectAs(stream, pObject);
+    BAS::PersistOwnedAs(stream, pObject);
     if (stream.IsWriting()) return;
     pOwned.reset(pObject);
     if (!pObject) BAS_THROW(BAS::Persist::Exception);
@@ -56,12 +56,13 @@ void Realm::PersistPathfinders(BAS::IPersistStream& stream)
 {
     IPathfinder* pStraight = m_pStraightPF.get();
     BAS::PersistObjectAs(stream, pStraight);
-    // Refused before it is owned: a finder named here may belong elsewhere.
+    // Nothing fills this slot, so a finder named here is damage.
     if (!stream.IsWriting() && pStraight) BAS_THROW(BAS::Persist::Exception);
     IPathfinder* pDestlock = m_pDestlockPF.get();
     BAS::PersistObjectAs(stream, pDestlock);
     if (stream.IsWriting()) return;
     if (!pDestlock || pDestlock->GetRealm() != this) BAS_THROW(BAS::Persist::Exception);
+    stream.TakeObject(pDestlock);
     m_pDestlockPF.reset(pDestlock);
 }
 
