@@ -3,10 +3,13 @@
 // the frames with and without a realm, the hooks called at fixed points of a
 // frame, the pending video mode. The renderer implements it; until it exists,
 // and in tests and runs without a display, the headless engine does.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "TOK/App/appRenderSettings.h"
 
 namespace BAS {
 class IProgressiveLoad;
@@ -15,6 +18,7 @@ class IProgressiveLoad;
 namespace TOK {
 
 class IMap;
+struct RendererSceneValues;
 
 // Points of a frame at which the engine calls its hooks.
 inline constexpr int32_t kRenderPointFrameStart = 0;
@@ -24,15 +28,6 @@ class IRenderHook {
 public:
     virtual ~IRenderHook() = default;
     virtual void OnRender(int32_t iPoint) = 0;
-};
-
-struct RenderSettings {
-    int32_t iWidth = 1024;
-    int32_t iHeight = 768;
-    bool bFullScreen = false;
-    int32_t iVertexBufferBytes = 0;
-    int32_t iIndexBufferBytes = 0;
-    std::string strCaption;
 };
 
 class IRenderEngine {
@@ -52,7 +47,10 @@ public:
     virtual void ApplyPendingVideoMode() = 0;
     // 0 once no change of video mode is pending.
     virtual int32_t GetVideoModeState() const = 0;
-    virtual void RequestVideoMode(int32_t iWidth, int32_t iHeight, bool bFullScreen) = 0;
+    // Carried out between two frames by ApplyPendingVideoMode; a later
+    // request before then replaces an earlier one.
+    virtual void RequestVideoMode(int32_t iWidth, int32_t iHeight, int32_t iColourBits, int32_t iRefreshRate,
+                                  int32_t iAntialiasing, bool bFullScreen) = 0;
     virtual void InitScene() = 0;
     virtual void InitMap(IMap* pMain, IMap* pSmall) = 0;
     virtual void ReleaseMapRenderData() = 0;
@@ -80,6 +78,14 @@ public:
     virtual void DrawUILine(int32_t /*iX0*/, int32_t /*iY0*/, int32_t /*iX1*/, int32_t /*iY1*/, uint32_t /*uColour*/)
     {
     }
+
+    // The game's camera (rows right, up, forward, the position in metres,
+    // the scale), taken into the engine's camera once a frame after the
+    // controller moved it.
+    virtual void UpdateCamera(const std::array<float, 13>& /*state*/) {}
+    // The scene values a new realm starts from; false without a renderer
+    // that has them.
+    virtual bool GetSceneDefaults(RendererSceneValues& /*values*/) const { return false; }
 
     // Set when the device failed to create a buffer or a render target; an
     // engine without a device never does.

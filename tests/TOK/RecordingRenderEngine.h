@@ -46,7 +46,7 @@ public:
     void ApplyRenderVariables() override {}
     void ApplyPendingVideoMode() override {}
     int32_t GetVideoModeState() const override { return 0; }
-    void RequestVideoMode(int32_t, int32_t, bool) override {}
+    void RequestVideoMode(int32_t, int32_t, int32_t, int32_t, int32_t, bool) override {}
     void InitScene() override {}
     void InitMap(TOK::IMap* pMain, TOK::IMap* pSmall) override { Note(pMain && pSmall ? "InitMap" : "InitMap without maps"); }
     void ReleaseMapRenderData() override {}
