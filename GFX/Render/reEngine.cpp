@@ -104,8 +104,9 @@ bool Engine::Init(const EngineSettings& settings)
     };
     m_settings = settings;
     m_bDone = false;
-    RunSteps(kSteps, std::size(kSteps));
+    // A step that throws leaves what the earlier ones made to Done.
     m_bInitialised = true;
+    RunSteps(kSteps, std::size(kSteps));
     return true;
 }
 
@@ -282,7 +283,8 @@ void Engine::DestroyDeviceStep()
         iTarget = -1;
     }
     for (int32_t iTarget : m_videoMemoryTargets)
-        m_pDevice->ReleaseRenderTarget(iTarget);
+        if (m_pDevice)
+            m_pDevice->ReleaseRenderTarget(iTarget);
     m_videoMemoryTargets.clear();
     m_pDevice.reset();
     BAS::Terminal::Done();
@@ -396,7 +398,6 @@ void Engine::RenderFrame(int32_t iGameTime)
     CallHooks(TOK::kRenderPointMainPass);
     m_pDevice->EndScene();
     FlushEntityChanges();
-    m_pDevice->CountPresentedFrame();
     m_pDevice->Present();
     m_pacer.WaitForPresentation();
 }
