@@ -4,6 +4,7 @@
 // file call as a line, and the particle calls with whether the clock ran
 // outside GameLock.
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "TOK/App/appGameLock.h"
 #include "TOK/App/appRenderEngine.h"
 #include "TOK/Script/luaState.h"
+#include "TOK/World/geSceneParams.h"
 #include "lua.h"
 
 // A particle loading step that notes whether the class script ran before it.
@@ -61,6 +63,13 @@ public:
     void RenderFrame(int32_t iGameTime) override { m_frames.push_back(iGameTime); }
     void RenderFrameWithoutRealm() override { m_frames.push_back(-1); }
     void SetCursorFile(const std::string&) override {}
+    void UpdateCamera(const std::array<float, 13>& state) override { m_cameraPositionsX.push_back(state[9]); }
+    bool GetSceneDefaults(TOK::RendererSceneValues& values) const override
+    {
+        if (m_sceneDefaults)
+            values = *m_sceneDefaults;
+        return m_sceneDefaults.has_value();
+    }
     std::unique_ptr<BAS::IProgressiveLoad> CreateParticleLoadStep() override
     {
         return std::make_unique<RecordingParticleLoad>(m_particleCalls);
@@ -86,6 +95,9 @@ public:
     bool m_bInitSucceeds = true;
     bool m_bPause = false;
     std::vector<int32_t> m_frames;
+    // The camera state's x position as each pass handed it over.
+    std::vector<float> m_cameraPositionsX;
+    std::optional<TOK::RendererSceneValues> m_sceneDefaults;
     std::vector<std::string> m_calls;
     std::vector<std::string> m_particleCalls;
 };
