@@ -22,6 +22,32 @@ FrustumPlane WorldPlane(const D3DXMATRIX& view, D3DXVECTOR3 normal, float fDista
             p.x * m[3][0] + p.y * m[3][1] + p.z * m[3][2] + p.w * m[3][3]};
 }
 
+uint32_t PlaneBits(const Frustum& frustum)
+{
+    return frustum.uPlaneCount >= 32 ? ~0u : (1u << frustum.uPlaneCount) - 1;
+}
+
+// Each plane of the mask is tested without a branch: a shape outside one
+// plane is outside whatever the others say, so the answer is settled once
+// all are seen, and unpredictable shapes cost no misprediction per plane.
+// The six planes of a camera's frustum, all asked for, take a fixed loop;
+// a child's mask visits only its own bits.
+template <typename PlaneTest>
+uint32_t TestPlanes(const Frustum& frustum, uint32_t uMask, PlaneTest test)
+{
+    uint32_t uOutside = 0, uCrossed = 0;
+    if (frustum.uPlaneCount == 6 && (uMask & 0x3F) == 0x3F) {
+        for (uint32_t i = 0; i < 6; ++i)
+            test(frustum.planes[i], uOutside, uCrossed, i);
+    } else {
+        for (uint32_t uPlanes = uMask & PlaneBits(frustum); uPlanes; uPlanes &= uPlanes - 1) {
+            const uint32_t i = static_cast<uint32_t>(std::countr_zero(uPlanes));
+            test(frustum.planes[i], uOutside, uCrossed, i);
+        }
+    }
+    return uOutside ? kFrustumOutside : uCrossed;
+}
+
 } // namespace
 
 CameraParams::CameraParams()
@@ -70,40 +96,25 @@ void CameraParams::BuildFrustum(Frustum& frustum) const
 
 uint32_t FrustumTestSphere(const Frustum& frustum, const Sphere& sphere, uint32_t uMask)
 {
-    uint32_t uResult = 0;
-    for (uint32_t i = 0; i < frustum.uPlaneCount; ++i) {
-        if (!(uMask & (1u << i)))
-            continue;
-        const FrustumPlane& p = frustum.planes[i];
+    const float fInside = sphere.radius + kPlaneTolerance;
+    return TestPlanes(frustum, uMask, [&](const FrustumPlane& p, uint32_t& uOutside, uint32_t& uCrossed, uint32_t i) {
         const float d = p.a * sphere.x + p.b * sphere.y + p.c * sphere.z + p.d;
-        if (d > sphere.radius + kPlaneTolerance)
-            continue;
-        if (d < -sphere.radius - kPlaneTolerance)
-            return kFrustumOutside;
-        uResult |= 1u << i;
-    }
-    return uResult;
+        uOutside |= static_cast<uint32_t>(d < -fInside);
+        uCrossed |= static_cast<uint32_t>(d <= fInside) << i;
+    });
 }
 
 uint32_t FrustumTestBox(const Frustum& frustum, const Box& box, uint32_t uMask)
 {
-    uint32_t uResult = 0;
-    for (uint32_t i = 0; uMask && i < frustum.uPlaneCount; ++i) {
-        if (!(uMask & (1u << i)))
-            continue;
-        const FrustumPlane& p = frustum.planes[i];
+    return TestPlanes(frustum, uMask, [&](const FrustumPlane& p, uint32_t& uOutside, uint32_t& uCrossed, uint32_t i) {
         // The corners nearest to and farthest along the normal.
         const float fNear = p.a * (p.a >= 0 ? box.vMin.x : box.vMax.x) + p.b * (p.b >= 0 ? box.vMin.y : box.vMax.y) +
                             p.c * (p.c >= 0 ? box.vMin.z : box.vMax.z) + p.d;
-        if (fNear > -kPlaneTolerance)
-            continue;
         const float fFar = p.a * (p.a >= 0 ? box.vMax.x : box.vMin.x) + p.b * (p.b >= 0 ? box.vMax.y : box.vMin.y) +
                            p.c * (p.c >= 0 ? box.vMax.z : box.vMin.z) + p.d;
-        if (fFar < kPlaneTolerance)
-            return kFrustumOutside;
-        uResult |= 1u << i;
-    }
-    return uResult;
+        uOutside |= static_cast<uint32_t>(fFar < kPlaneTolerance);
+        uCrossed |= static_cast<uint32_t>(fNear <= -kPlaneTolerance) << i;
+    });
 }
 
 } // namespace GFX
