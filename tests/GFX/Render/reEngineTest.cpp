@@ -16,6 +16,7 @@
 #include "Platform/D3D9/D3D9Device.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/World/geRenderObj.h"
+#include "tests/BAS/FakeWindowSystem.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
 #include "tests/TOK/LogCapture.h"
 #include "tests/TOK/ObjectFixture.h"
@@ -118,6 +119,24 @@ TEST_F(EngineTest, ADeviceThatCannotBeMadeEndsStartUp)
     EXPECT_THROW(m_pEngine->Init(SmallWindow()), BAS::ExCritical);
     m_pEngine.reset();
     EXPECT_FALSE(BAS::Terminal::HasWindow()) << "the window made before goes too";
+}
+
+TEST_F(EngineTest, AWindowThatCannotBeMadeEndsStartUp)
+{
+    FakeWindowSystem windows;
+    windows.m_bFailCreate = true;
+    UseRecordingAdapter();
+    m_pEngine = std::make_unique<Engine>();
+    BAS::g_catDebug.m_bEnabled = false;
+    try {
+        m_pEngine->Init(SmallWindow());
+        ADD_FAILURE() << "no critical error";
+    } catch (const BAS::ExCritical& error) {
+        EXPECT_EQ(error.GetMessage(), "RenderWindow::Init failed");
+    }
+    BAS::g_catDebug.m_bEnabled = true;
+    EXPECT_EQ(m_pEngine->GetDevice(), nullptr);
+    m_pEngine.reset();
 }
 
 TEST_F(EngineTest, NotBuiltStepsAreSaidOnceEach)
