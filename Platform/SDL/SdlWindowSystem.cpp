@@ -108,6 +108,10 @@ bool SdlWindowSystem::CreateMainWindow(const std::string& strTitle, const Rect& 
                                      rcClient.Height(), flags);
     if (!m_pWindow)
         return false;
+    // The GL driver stays loaded once a GL window has been made: Mesa keeps
+    // state past unloading, which a leak check could not name otherwise.
+    if ((SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_OPENGL) && !m_bGLPinned)
+        m_bGLPinned = SDL_GL_LoadLibrary(nullptr) == 0;
     SDL_RaiseWindow(m_pWindow);
     SDL_StartTextInput();
     // A window on no display has nothing to lose the focus to, and no
