@@ -43,7 +43,13 @@ void ForgetGameObject(TOK::GameObject& object)
         g_pEngine->CancelEntityChange(object);
 }
 
-constexpr TOK::RendererHooks kRendererHooks = {KeepRenderObj, ForgetGameObject};
+void QueueRenderObjDestroy(TOK::GameObject& object)
+{
+    if (g_pEngine)
+        g_pEngine->QueueEntityChange(object);
+}
+
+constexpr TOK::RendererHooks kRendererHooks = {KeepRenderObj, ForgetGameObject, QueueRenderObjDestroy};
 
 } // namespace
 

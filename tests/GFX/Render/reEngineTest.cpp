@@ -295,7 +295,8 @@ TEST_F(EngineObjects, AnObjectDestroyedWhileListedIsNeverTouched)
     pKept->SetRenderObj(new CountedRenderObj(iDeleted));
     pGone->SetRenderObj(new CountedRenderObj(iDeleted));
     engine.QueueEntityChange(*pGone);
-    engine.QueueEntityChange(*pKept);
+    // Objects reach the list through the renderer hooks.
+    TOK::g_pRendererHooks->pfnQueueRenderObjDestroy(*pKept);
     engine.QueueEntityChange(*pGone);
     pGone.reset();
     EXPECT_EQ(iDeleted, 1);
