@@ -10,7 +10,8 @@
 namespace TOK {
 
 // Replaces the block's content by the image. The header holds the sides in
-// 16 bits: a larger side writes nothing, leaves the block alone and is logged.
+// 16 bits and a block 32: a larger side or file writes nothing, leaves the
+// block alone and is logged.
 void WriteTGA(const BAS::RCPtr<BAS::IBlock>& pBlock, const void* pPixels, uint32_t uWidth, uint32_t uHeight,
               uint32_t uBitsPerPixel);
 

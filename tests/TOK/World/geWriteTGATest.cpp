@@ -47,10 +47,10 @@ TEST(WriteTGA, ReplacesALongerFileAndWritesTheHeaderAloneForHeightZero)
     EXPECT_EQ(Contents(*pBlock), Header(300, 0, 32));
 }
 
-TEST(WriteTGA, ASideBeyondSixteenBitsLeavesTheBlockAlone)
+TEST(WriteTGA, ASideBeyondSixteenBitsOrAFileBeyondFourGigabytesLeavesTheBlockAlone)
 {
     const uint8_t pixel[4] = {};
-    for (auto [uWidth, uHeight] : {std::pair{65536u, 1u}, {1u, 65536u}}) {
+    for (auto [uWidth, uHeight] : {std::pair{65536u, 1u}, {1u, 65536u}, {65535u, 65535u}}) {
         BAS::RCPtr<BAS::CMemBlock> pBlock(new BAS::CMemBlock(64));
         const uint8_t old[] = {9, 9, 9};
         pBlock->SetSize(3);
