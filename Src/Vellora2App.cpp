@@ -5,6 +5,7 @@
 #include "BAS/Core/crSystem.h"
 #include "GFX/Particles/parScriptFunctions.h"
 #include "Src/appBoids.h"
+#include "Src/appRenderEngineFactory.h"
 #include "Src/appConstructionLib.h"
 #include "Src/appGameEnumFlags.h"
 #include "TOK/App/appResourceLog.h"
@@ -13,6 +14,7 @@
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appHighScoreLib.h"
 #include "TOK/App/appMessageBox.h"
+#include "TOK/App/appRenderEngine.h"
 #include "TOK/App/appScriptLibraries.h"
 #include "TOK/Script/luaClassLib.h"
 #include "TOK/Script/luaState.h"
@@ -38,6 +40,7 @@ CVellora2App::~CVellora2App()
 
 bool CVellora2App::Init(const char* szAppName)
 {
+    TOK::SetRenderEngineFactory(CreateProgramRenderEngine);
     bool bStarted = CGameApp::Init(szAppName);
     if (bStarted) {
         m_pResourceLog = TOK::CreateResourceLog();

@@ -246,25 +246,38 @@ int64_t ReachOf(const SurfaceShape& shape)
     return static_cast<int64_t>(BAS::ISqrt64(nLen2)) + 1;
 }
 
+// Placements come in runs of one entity (a query places its footprint and
+// its neighbours', mostly of a few kinds), so the entry found last is
+// compared first; map entries stay where they are until the reset.
+const std::pair<const std::string, CachedShape>* s_pLastEntry = nullptr;
+
 const CachedShape& CachedEntry(const std::string& strName)
 {
-    CachedShape& entry = s_shapeCache[strName];
-    if (entry.shape.bounds.IsEmpty()) {
-        BuildEntityShape(entry.shape, strName);
-        entry.nReach = ReachOf(entry.shape);
+    if (s_pLastEntry && s_pLastEntry->first == strName) return s_pLastEntry->second;
+    auto& entry = *s_shapeCache.try_emplace(strName).first;
+    if (entry.second.shape.bounds.IsEmpty()) {
+        BuildEntityShape(entry.second.shape, strName);
+        entry.second.nReach = ReachOf(entry.second.shape);
     }
-    return entry;
+    s_pLastEntry = &entry;
+    return entry.second;
 }
 
 } // namespace
 
+void GetPlacedShape(const ShapePlacement& placement, SurfaceShape& shape)
+{
+    static const SurfaceShape s_none;
+    const SurfaceShape& local = placement.name.empty() ? s_none : CachedEntry(placement.name).shape;
+    PlaceShape(local, placement.pos, placement.angle, placement.axis, placement.scale, shape);
+    shape.bounds = ShapeBounds(shape, true);
+    if (shape.bounds.IsEmpty()) shape.bounds = OctagonBounds::FromPoint(placement.pos);
+}
+
 SurfaceShape GetPlacedShape(const ShapePlacement& placement)
 {
     SurfaceShape shape;
-    if (!placement.name.empty()) shape = CachedEntry(placement.name).shape;
-    TransformShape(shape, placement.pos, placement.angle, placement.axis, placement.scale);
-    shape.bounds = ShapeBounds(shape, true);
-    if (shape.bounds.IsEmpty()) shape.bounds = OctagonBounds::FromPoint(placement.pos);
+    GetPlacedShape(placement, shape);
     return shape;
 }
 
@@ -288,6 +301,7 @@ bool MayOverlap(const ShapePlacement& placement, const Box& box)
 
 void ResetShapeCache()
 {
+    s_pLastEntry = nullptr;
     s_shapeCache.clear();
     s_ids.reset();
 }

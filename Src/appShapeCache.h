@@ -13,6 +13,10 @@ class GameObject;
 }
 
 ShapePlacement GetShapePlacement(TOK::GameObject& object);
+// The placed footprint written over shape: a caller placing one footprint
+// after another keeps its storage, so that placing allocates nothing once
+// it has grown to the largest.
+void GetPlacedShape(const ShapePlacement& placement, SurfaceShape& shape);
 SurfaceShape GetPlacedShape(const ShapePlacement& placement);
 // False only where the placed footprint's bounds cannot overlap the box:
 // every placed point lies within the entity footprint's reach around the

@@ -57,10 +57,13 @@ template <typename Keep>
 std::vector<GameObject*> KeepObjects(const std::vector<GameObject*>& others, const Box* pBox, Keep keep)
 {
     std::vector<GameObject*> kept;
+    SurfaceShape placed;
     for (GameObject* pOther : others) {
         if (!pOther) continue;
         const ShapePlacement placement = GetShapePlacement(*pOther);
-        if ((!pBox || MayOverlap(placement, *pBox)) && keep(GetPlacedShape(placement))) kept.push_back(pOther);
+        if (pBox && !MayOverlap(placement, *pBox)) continue;
+        GetPlacedShape(placement, placed);
+        if (keep(placed)) kept.push_back(pOther);
     }
     return kept;
 }

@@ -137,45 +137,75 @@ OctagonBounds ShapeBounds(const SurfaceShape& shape, bool bWithSoft)
     return bounds;
 }
 
-void ScalePolygon(Polygon2D& polygon, int32_t iPercent)
+namespace {
+
+Point Scaled(const Point& p, int32_t iPercent)
 {
     auto scaled = [iPercent](int32_t v) { return BAS::Mul32(v, iPercent) / 100; };
-    for (Point& p : polygon) p = Point(scaled(p.x), scaled(p.y), p.HasZ() ? scaled(p.z) : Point::kNoZ);
+    return Point(scaled(p.x), scaled(p.y), p.HasZ() ? scaled(p.z) : Point::kNoZ);
+}
+
+// turn is ISinCos(iDegrees), looked up once for all the points of a shape.
+Point Turned(const Point& p, int32_t iDegrees, const BAS::SinCosFixed& turn, const Point& axis, bool bUpright)
+{
+    if (bUpright || !p.HasZ()) return TOK::RotatePointZ(p, turn);
+    return Point::RotateAxisDegrees(p, axis, static_cast<float>(iDegrees));
+}
+
+Point Moved(Point p, const Point& d)
+{
+    p.x = Add32(p.x, d.x);
+    p.y = Add32(p.y, d.y);
+    if (p.HasZ() && d.HasZ()) p.z = Add32(p.z, d.z);
+    return p;
+}
+
+bool IsUpright(const Point& axis) { return axis.x == 0 && axis.y == 0 && axis.z > 0; }
+
+} // namespace
+
+void ScalePolygon(Polygon2D& polygon, int32_t iPercent)
+{
+    for (Point& p : polygon) p = Scaled(p, iPercent);
 }
 
 void RotatePolygon(Polygon2D& polygon, int32_t iDegrees, const Point& axis)
 {
-    const bool bUpright = axis.x == 0 && axis.y == 0 && axis.z > 0;
     const BAS::SinCosFixed turn = BAS::ISinCos(iDegrees);
-    for (Point& p : polygon) {
-        if (bUpright || !p.HasZ())
-            p = TOK::RotatePointZ(p, turn);
-        else
-            p = Point::RotateAxisDegrees(p, axis, static_cast<float>(iDegrees));
-    }
+    const bool bUpright = IsUpright(axis);
+    for (Point& p : polygon) p = Turned(p, iDegrees, turn, axis, bUpright);
 }
 
 void TranslatePolygon(Polygon2D& polygon, const Point& d)
 {
-    for (Point& p : polygon) {
-        p.x = Add32(p.x, d.x);
-        p.y = Add32(p.y, d.y);
-        if (p.HasZ() && d.HasZ()) p.z = Add32(p.z, d.z);
-    }
+    for (Point& p : polygon) p = Moved(p, d);
+}
+
+void PlaceShape(const SurfaceShape& local, const Point& pos, int32_t iDegrees, const Point& axis, int32_t iPercent,
+                SurfaceShape& placed)
+{
+    // Scaled, turned and moved point by point in one pass.
+    const BAS::SinCosFixed turn = BAS::ISinCos(iDegrees);
+    const bool bUpright = IsUpright(axis);
+    auto place = [&](const Polygon2D& from, Polygon2D& to) {
+        to.resize(from.size());
+        for (size_t i = 0; i < from.size(); ++i)
+            to[i] = Moved(Turned(iPercent != 100 ? Scaled(from[i], iPercent) : from[i], iDegrees, turn, axis, bUpright), pos);
+    };
+    auto placeAll = [&](const std::vector<Polygon2D>& from, std::vector<Polygon2D>& to) {
+        to.resize(from.size());
+        for (size_t k = 0; k < from.size(); ++k) place(from[k], to[k]);
+    };
+    placeAll(local.solid, placed.solid);
+    placeAll(local.soft, placed.soft);
+    for (Polygon2D& polygon : placed.solid) CleanPolygon(polygon);
+    for (Polygon2D& polygon : placed.soft) CleanPolygon(polygon);
+    place(local.outline, placed.outline);
 }
 
 void TransformShape(SurfaceShape& shape, const Point& pos, int32_t iDegrees, const Point& axis, int32_t iPercent)
 {
-    auto place = [&](Polygon2D& polygon) {
-        if (iPercent != 100) ScalePolygon(polygon, iPercent);
-        RotatePolygon(polygon, iDegrees, axis);
-        TranslatePolygon(polygon, pos);
-    };
-    for (Polygon2D& polygon : shape.solid) place(polygon);
-    for (Polygon2D& polygon : shape.soft) place(polygon);
-    for (Polygon2D& polygon : shape.solid) CleanPolygon(polygon);
-    for (Polygon2D& polygon : shape.soft) CleanPolygon(polygon);
-    place(shape.outline);
+    PlaceShape(shape, pos, iDegrees, axis, iPercent, shape);
 }
 
 Polygon2D InflateHull(const Polygon2D& hull, int32_t iDistance)

@@ -71,6 +71,10 @@ void TranslatePolygon(Polygon2D& polygon, const BAS::Point& p);
 // caller's to recompute.
 void TransformShape(SurfaceShape& shape, const BAS::Point& pos, int32_t iDegrees, const BAS::Point& axis,
                     int32_t iPercent);
+// The same from local into placed (which may be local itself), reusing the
+// storage placed has; its bounds are left alone.
+void PlaceShape(const SurfaceShape& local, const BAS::Point& pos, int32_t iDegrees, const BAS::Point& axis,
+                int32_t iPercent, SurfaceShape& placed);
 
 // The convex hull moved outward by the distance (inward when negative). The
 // distance is clamped to where its square fits in 32 bits.

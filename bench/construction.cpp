@@ -86,17 +86,22 @@ void BM_CachedAgainstBuiltFootprint(benchmark::State& state)
     ShapePlacement placement = GetShapePlacement(*world.others[7]);
     placement.name = "BenchHouse" + std::to_string(state.range(0));
     constexpr int kRounds = 100;
+    // Each way writes into a footprint of its own kept across rounds, as a
+    // caller placing one footprint after another does.
+    SurfaceShape cachedShape, builtShape;
     Clock::duration ours{}, plain{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        for (int i = 0; i < kRounds; ++i) benchmark::DoNotOptimize(GetPlacedShape(placement));
+        for (int i = 0; i < kRounds; ++i) {
+            GetPlacedShape(placement, cachedShape);
+            benchmark::DoNotOptimize(cachedShape);
+        }
         const Clock::time_point cached = Clock::now();
         for (int i = 0; i < kRounds; ++i) {
-            SurfaceShape shape;
-            BuildEntityShape(shape, placement.name);
-            TransformShape(shape, placement.pos, placement.angle, placement.axis, placement.scale);
-            shape.bounds = ShapeBounds(shape, true);
-            benchmark::DoNotOptimize(shape);
+            BuildEntityShape(builtShape, placement.name);
+            TransformShape(builtShape, placement.pos, placement.angle, placement.axis, placement.scale);
+            builtShape.bounds = ShapeBounds(builtShape, true);
+            benchmark::DoNotOptimize(builtShape);
         }
         ours += cached - start;
         plain += Clock::now() - cached;

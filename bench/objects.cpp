@@ -26,15 +26,6 @@ namespace {
 
 constexpr int kObjects = 10000;
 
-std::vector<GameObject*> g_loaded;
-
-BAS::IPersistent* CreateCounted()
-{
-    auto* p = static_cast<GameObject*>(CreateDefaultGameObject());
-    g_loaded.push_back(p);
-    return p;
-}
-
 // Objects of a class without script object, permanent, on a realm's map.
 struct World {
     World() : pMap(CMap::Create(BAS::Point(16000, 16000), 4))
@@ -86,17 +77,19 @@ BAS::RCPtr<BAS::IBlock> SaveObjects(std::vector<GameObject*>& objects)
 void BM_SaveLoadObjects(benchmark::State& state)
 {
     World& world = GetWorld();
-    BAS::GetPersistFactory()->Register(BAS::PersistCode("gobj"), CreateCounted);
+    std::vector<BAS::IPersistent*> loaded;
     for (auto _ : state) {
         BAS::RCPtr<BAS::IBlock> pBlock = SaveObjects(world.objects);
         BAS::RCPtr<BAS::IPersistStream> pIn = BAS::CreatePersistStream(0, pBlock);
-        for (int i = 0; i < kObjects; ++i) benchmark::DoNotOptimize(pIn->PersistObject(nullptr));
+        for (int i = 0; i < kObjects; ++i) {
+            loaded.push_back(pIn->PersistObject(nullptr));
+            pIn->TakeObject(loaded.back());
+        }
         state.PauseTiming();
-        for (GameObject* p : g_loaded) delete p;
-        g_loaded.clear();
+        for (BAS::IPersistent* p : loaded) delete p;
+        loaded.clear();
         state.ResumeTiming();
     }
-    BAS::GetPersistFactory()->Register(BAS::PersistCode("gobj"), CreateDefaultGameObject);
 }
 BENCHMARK(BM_SaveLoadObjects)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,6 @@
 // The particle tick over 100 steady instances of about 100 particles each,
 // against a plain loop doing only the base step and the swap-removal of the
-// dead on records of the same shape.
+// dead on records of the same shape (the tick at most 1.5 times as long).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include "BAS/Files/fsWin.h"
 #include "GFX/Particles/parClock.h"
 #include "GFX/Particles/parManager.h"
+#include "bench/benchInTurns.h"
 
 namespace {
 
@@ -44,41 +45,26 @@ void LoadSteadyDescription()
     pManager->LoadParticleDescription("steady.par.xml");
 }
 
-void BM_SimulateParticleSystems(benchmark::State& state)
-{
-    LoadSteadyDescription();
-    GFX::Particles::ManagerImpl& manager = *GFX::Particles::g_pParticleManager;
-    for (int i = 0; i < kInstances; ++i)
-        manager.CreateParticleSystem(BAS::StringKey("steady"));
-    int32_t iTime = 0;
-    for (int i = 0; i < 32; ++i)
-        GFX::Particles::SimulateParticleSystems(iTime += 125);
-    for (auto _ : state)
-        GFX::Particles::SimulateParticleSystems(iTime += 125);
-    state.counters["particles"] =
-        static_cast<double>(manager.TakeLiveSnapshot().front()->GetParticleCount() * kInstances);
-    GFX::Particles::DestroyParticleManager();
-    BAS::ShutdownGlobalFS();
-}
-BENCHMARK(BM_SimulateParticleSystems);
-
 // The floor: base step and swap-removal, the dead replaced at the end as
 // an emitter would, so the count stays steady.
-void BM_PlainParticleLoop(benchmark::State& state)
-{
-    std::vector<std::vector<Particle>> systems(kInstances);
-    for (auto& particles : systems) {
-        particles.resize(100);
-        for (size_t i = 0; i < particles.size(); ++i) {
-            particles[i].m_nLifetime = 8;
-            particles[i].m_nAge = static_cast<int32_t>(i % 8);
-            particles[i].m_uBins = 1;
+class PlainSystems {
+public:
+    PlainSystems() : m_systems(kInstances)
+    {
+        for (auto& particles : m_systems) {
+            particles.resize(100);
+            for (size_t i = 0; i < particles.size(); ++i) {
+                particles[i].m_nLifetime = 8;
+                particles[i].m_nAge = static_cast<int32_t>(i % 8);
+                particles[i].m_uBins = 1;
+            }
         }
     }
-    const float dt = 0.125f;
-    int iPhase = 0;
-    for (auto _ : state) {
-        for (auto& particles : systems) {
+
+    [[gnu::noinline]] void Tick()
+    {
+        const float dt = 0.125f;
+        for (auto& particles : m_systems) {
             size_t i = 0;
             size_t uDied = 0;
             while (i < particles.size()) {
@@ -89,8 +75,8 @@ void BM_PlainParticleLoop(benchmark::State& state)
                     ++uDied;
                     continue;
                 }
-                const auto& now = p.m_aState[iPhase];
-                auto& next = p.m_aState[1 - iPhase];
+                const auto& now = p.m_aState[m_iPhase];
+                auto& next = p.m_aState[1 - m_iPhase];
                 next = now;
                 next.m_vPos.x = now.m_vPos.x + now.m_vVel.x * dt;
                 next.m_vPos.y = now.m_vPos.y + now.m_vVel.y * dt;
@@ -106,11 +92,42 @@ void BM_PlainParticleLoop(benchmark::State& state)
                 particles[j].m_nLifetime = 8;
             }
         }
-        iPhase = 1 - iPhase;
+        m_iPhase = 1 - m_iPhase;
         benchmark::ClobberMemory();
     }
+
+private:
+    std::vector<std::vector<Particle>> m_systems;
+    int m_iPhase = 0;
+};
+
+// Both ways in turns; ours is the tick.
+void BM_TickAgainstPlainLoop(benchmark::State& state)
+{
+    LoadSteadyDescription();
+    GFX::Particles::ManagerImpl& manager = *GFX::Particles::g_pParticleManager;
+    for (int i = 0; i < kInstances; ++i)
+        manager.CreateParticleSystem(BAS::StringKey("steady"));
+    int32_t iTime = 0;
+    for (int i = 0; i < 32; ++i)
+        GFX::Particles::SimulateParticleSystems(iTime += 125);
+    PlainSystems plainSystems;
+    TurnClock::duration tick{}, plain{};
+    for (auto _ : state) {
+        const TurnClock::time_point start = TurnClock::now();
+        GFX::Particles::SimulateParticleSystems(iTime += 125);
+        const TurnClock::time_point ticked = TurnClock::now();
+        plainSystems.Tick();
+        tick += ticked - start;
+        plain += TurnClock::now() - ticked;
+    }
+    ReportTurns(state, tick, plain);
+    state.counters["particles"] =
+        static_cast<double>(manager.TakeLiveSnapshot().front()->GetParticleCount() * kInstances);
+    GFX::Particles::DestroyParticleManager();
+    BAS::ShutdownGlobalFS();
 }
-BENCHMARK(BM_PlainParticleLoop);
+BENCHMARK(BM_TickAgainstPlainLoop);
 
 } // namespace
 

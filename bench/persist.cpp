@@ -28,11 +28,7 @@ struct BenchNode : IPersistent {
     uint32_t GetPersistId() override { return PersistCode("bnch"); }
 };
 
-std::vector<std::unique_ptr<BenchNode>> g_loaded;
-const PersistRegistration s_reg(PersistCode("bnch"), []() -> IPersistent* {
-    g_loaded.push_back(std::make_unique<BenchNode>());
-    return g_loaded.back().get();
-});
+const PersistRegistration s_reg(PersistCode("bnch"), []() -> IPersistent* { return new BenchNode; });
 
 // A chain is written iteratively by the caller, so the stream's recursion stays flat.
 std::vector<BenchNode> MakeGraph(size_t count)
@@ -61,11 +57,15 @@ void BM_LoadGraph(benchmark::State& state)
 {
     std::vector<BenchNode> nodes = MakeGraph(static_cast<size_t>(state.range(0)));
     const RCPtr<IBlock> saved = Save(nodes);
+    std::vector<std::unique_ptr<IPersistent>> loaded;
     for (auto _ : state) {
         RCPtr<IPersistStream> in = CreatePersistStream(0, saved);
-        for (int64_t i = 0; i < state.range(0); ++i) benchmark::DoNotOptimize(in->PersistObject(nullptr));
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            loaded.emplace_back(in->PersistObject(nullptr));
+            in->TakeObject(loaded.back().get());
+        }
         state.PauseTiming();
-        g_loaded.clear();
+        loaded.clear();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

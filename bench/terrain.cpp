@@ -18,6 +18,7 @@
 #include "TOK/Script/luaValuePushers.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/World/geTerrainStamp.h"
+#include "bench/benchInTurns.h"
 #include "lauxlib.h"
 
 namespace {
@@ -100,35 +101,37 @@ std::vector<PassCell> CoveredCells(TOK::Terrain& terrain, const std::vector<TOK:
     return cells;
 }
 
-void StampFootprints(benchmark::State& state)
+// The plain way: each listed cell read and written through the terrain.
+[[gnu::noinline]] void WriteCells(TOK::Terrain& terrain, const std::vector<PassCell>& cells)
+{
+    for (const PassCell& c : cells) terrain.SetPassBits(c.i, c.j, uint8_t(terrain.PassBits(c.i, c.j) | 8));
+}
+
+// Both ways in turns; ours is the stamp.
+void StampFootprintsAgainstCellList(benchmark::State& state)
 {
     TOK::Terrain terrain;
     terrain.Resize(513, 513);
     const std::vector<TOK::StampTriangle> triangles = Footprints();
+    const std::vector<PassCell> cells = CoveredCells(terrain, triangles);
+    TurnClock::duration stamp{}, plain{};
     for (auto _ : state) {
+        const TurnClock::time_point start = TurnClock::now();
         TOK::Terrain::StampTrianglesPassability(int32_t(triangles.size()), triangles.data(), terrain, 15, 8);
         benchmark::DoNotOptimize(terrain.m_pPass.data());
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kFootprints);
-}
-
-void WritePrecomputedCells(benchmark::State& state)
-{
-    TOK::Terrain terrain;
-    terrain.Resize(513, 513);
-    const std::vector<PassCell> cells = CoveredCells(terrain, Footprints());
-    for (auto _ : state) {
-        for (const PassCell& c : cells) terrain.SetPassBits(c.i, c.j, uint8_t(terrain.PassBits(c.i, c.j) | 8));
+        const TurnClock::time_point stamped = TurnClock::now();
+        WriteCells(terrain, cells);
         benchmark::DoNotOptimize(terrain.m_pPass.data());
+        stamp += stamped - start;
+        plain += TurnClock::now() - stamped;
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kFootprints);
+    ReportTurns(state, stamp, plain);
 }
 
 } // namespace
 
 BENCHMARK(ReadPointOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(GetHeight)->Unit(benchmark::kMillisecond);
-BENCHMARK(WritePrecomputedCells)->Unit(benchmark::kMillisecond);
-BENCHMARK(StampFootprints)->Unit(benchmark::kMillisecond);
+BENCHMARK(StampFootprintsAgainstCellList)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

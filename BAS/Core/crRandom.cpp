@@ -42,18 +42,6 @@ void RandomGenMercenneTwister::Regenerate()
     m_iReadPos = 0;
 }
 
-int32_t RandomGenMercenneTwister::Next()
-{
-    if (m_iReadPos == kAllUsed) Regenerate();
-    const uint32_t uWord = m_auState[m_iReadPos / 4];
-    m_iReadPos += 4;
-    // The absolute value as a 32-bit signed number. 0x80000000 has none that
-    // fits; it gives 0, its low 31 bits, so every draw stays non-negative.
-    const int32_t iWord = static_cast<int32_t>(uWord);
-    if (iWord == INT32_MIN) return 0;
-    return iWord < 0 ? -iWord : iWord;
-}
-
 int32_t RandomGenMercenneTwister::Range(int32_t iMin, int32_t iMax)
 {
     if (iMin >= iMax) return iMin;

@@ -21,7 +21,7 @@ public:
     virtual void Persist(IPersistStream& stream) = 0;
 };
 
-class RandomGenMercenneTwister : public IRandomGenerator {
+class RandomGenMercenneTwister final : public IRandomGenerator {
 public:
     static constexpr int kWords = 624;
 
@@ -29,7 +29,19 @@ public:
 
     int32_t Range(int32_t iMin, int32_t iMax) override;
     int32_t Rand(int32_t iMax) override { return Range(0, iMax); }
-    int32_t Next() override;
+    // Inline, as particles draw several numbers for every particle they make.
+    int32_t Next() override
+    {
+        if (m_iReadPos == kWords * 4) Regenerate();
+        const uint32_t uWord = m_auState[static_cast<uint32_t>(m_iReadPos) / 4];
+        m_iReadPos += 4;
+        // The absolute value as a 32-bit signed number. 0x80000000 has none
+        // that fits; it gives 0, its low 31 bits, so every draw stays
+        // non-negative.
+        const int32_t iWord = static_cast<int32_t>(uWord);
+        if (iWord == INT32_MIN) return 0;
+        return iWord < 0 ? -iWord : iWord;
+    }
     // Also leaves the calling thread's runtime sequence where seeding left it.
     void Seed(uint32_t uSeed) override;
     void Persist(IPersistStream& stream) override;

@@ -2,7 +2,8 @@
 // caller's variables and the block stream (the host is little-endian, like the
 // format). Reading trusts nothing: running out of input, a back reference to
 // an object not yet read and a class code without a creator all throw, so a
-// truncated or corrupted save never loads as a half-filled graph.
+// truncated or corrupted save never loads as a half-filled graph, and what
+// a failed read made goes with the stream.
 #include "BAS/Files/psPersistStream.h"
 
 #include <bit>
@@ -69,6 +70,9 @@ public:
         m_pOut->Write(pBuffer, uMax);
         return uMax;
     }
+    void TakeObject(IPersistent*) override {}
+    void ShareObject(IPersistent*) override {}
+    uint32_t GetOwnedCount() override { return 0; }
     void Tag(const char*) override {}
     bool IsWriting() override { return true; }
     bool FindObjectIndex(const IPersistent* pObject, uint32_t& uIndex) override
@@ -116,7 +120,20 @@ private:
 
 class CStreamPSRead : public IPersistStream, public CRefCounted {
 public:
-    explicit CStreamPSRead(RCPtr<IReadStream> pIn) : m_pIn(std::move(pIn)) { m_objects.reserve(1024); }
+    explicit CStreamPSRead(RCPtr<IReadStream> pIn) : m_pIn(std::move(pIn))
+    {
+        m_objects.reserve(1024);
+        m_made.reserve(1024);
+    }
+
+    ~CStreamPSRead() override
+    {
+        if (m_uOwned == 0) return;
+        for (IPersistent* pObject : m_objects)
+            pObject->ForgetReadLinks();
+        for (size_t i = m_objects.size(); i-- > 0;)
+            if (m_made[i].owner != Owner::eTaken) delete m_objects[i];
+    }
 
     void PersistRef(RCPtr<IPersistentRC>& pObject) override
     {
@@ -140,16 +157,48 @@ public:
 
     IPersistent* PersistObject(IPersistent*) override
     {
+        m_uLastRead = kNone;
         const uint32_t uTag = Get<uint32_t>();
         if (uTag == Persist::kNullTag) return nullptr;
-        if (uTag == Persist::kObjectBackTag) return m_objects[BackIndex(m_objects.size())];
+        if (uTag == Persist::kObjectBackTag) {
+            m_uLastRead = BackIndex(m_objects.size());
+            return m_objects[m_uLastRead];
+        }
         IPersistent* pNew = GetPersistFactory()->Create(uTag);
         if (!pNew) BAS_THROW(Persist::Exception);
+        const uint32_t uIndex = static_cast<uint32_t>(m_objects.size());
         m_objects.push_back(pNew);
-        NestingLevel level(m_uDepth);
-        pNew->Persist(*this);
+        m_made.push_back({Owner::eStream, true});
+        ++m_uOwned;
+        {
+            NestingLevel level(m_uDepth);
+            pNew->Persist(*this);
+        }
+        m_made[uIndex].bReading = false;
+        m_uLastRead = uIndex;
         return pNew;
     }
+
+    void TakeObject(IPersistent* pObject) override
+    {
+        if (!pObject) return;
+        Made& made = Find(pObject);
+        if (made.bReading || made.owner == Owner::eTaken) BAS_THROW(Persist::Exception);
+        if (made.owner == Owner::eStream) --m_uOwned;
+        made.owner = Owner::eTaken;
+    }
+
+    void ShareObject(IPersistent* pObject) override
+    {
+        if (!pObject) return;
+        Made& made = Find(pObject);
+        // One still being read is an ancestor: sharing it would be a loop.
+        if (made.bReading || made.owner != Owner::eStream) return;
+        made.owner = Owner::eShared;
+        --m_uOwned;
+    }
+
+    uint32_t GetOwnedCount() override { return m_uOwned; }
 
     void Persist(float& f) override { f = Get<float>(); }
     void Persist(int32_t& i) override { i = Get<int32_t>(); }
@@ -170,6 +219,15 @@ public:
     }
 
 private:
+    // Who owns an object made: the stream until a field or the load takes
+    // it; a shared owner gives way when a read fails.
+    enum class Owner : uint8_t { eStream, eShared, eTaken };
+    struct Made {
+        Owner owner;
+        bool bReading;
+    };
+    static constexpr uint32_t kNone = 0xFFFFFFFF;
+
     static void Need(bool bRead)
     {
         if (!bRead) BAS_THROW(Persist::Exception);
@@ -190,9 +248,22 @@ private:
         return uIndex;
     }
 
+    // Takers take what the read they asked for just answered; any other
+    // object is searched for, newest first. One not made here throws.
+    Made& Find(const IPersistent* pObject)
+    {
+        if (m_uLastRead != kNone && m_objects[m_uLastRead] == pObject) return m_made[m_uLastRead];
+        for (size_t i = m_objects.size(); i-- > 0;)
+            if (m_objects[i] == pObject) return m_made[i];
+        BAS_THROW(Persist::Exception);
+    }
+
     RCPtr<IReadStream> m_pIn;
     std::vector<IPersistent*> m_objects;
+    std::vector<Made> m_made;
     std::vector<RCPtr<IPersistentRC>> m_refs;
+    uint32_t m_uOwned = 0;
+    uint32_t m_uLastRead = kNone;
     uint32_t m_uDepth = 0;
 };
 

@@ -6,6 +6,9 @@
 // by number afterwards; reading re-creates them through the class factory.
 // The stream has no header or framing: its bytes are the encodings of the
 // calls made, little-endian, in call order.
+// A reading stream owns every plain object it makes until the field or the
+// load that asked for it takes it; when the stream ends owning some, the read
+// failed or left them without an owner, and it destroys them, last made first.
 #include <cstdint>
 
 #include "BAS/Files/blk.h"
@@ -45,6 +48,10 @@ public:
     virtual void Persist(IPersistStream& stream) = 0;
     virtual uint32_t GetPersistId() = 0;
     virtual ~IPersistent() = default;
+    // A reading stream that destroys what a failed read made calls this on
+    // every object it made first: an object drops the links to others of the
+    // read through which its destruction would destroy or reach them.
+    virtual void ForgetReadLinks() {}
 };
 
 // A persistent object whose lifetime is counted.
@@ -54,8 +61,23 @@ class IPersistStream : public virtual IRefCounted {
 public:
     virtual void PersistRef(RCPtr<IPersistentRC>& pObject) = 0;
     // Writing returns the object given; reading returns the object read,
-    // which the caller then owns.
+    // which the stream owns until someone takes it.
     virtual IPersistent* PersistObject(IPersistent* pObject) = 0;
+    // Reading: the caller becomes the owner of an object the stream made and
+    // still owns, one whose read has ended; anything else but null throws,
+    // since its owner would be a second one or the object itself. What was
+    // taken stays alive while the stream lives. Writing: nothing.
+    virtual void TakeObject(IPersistent* pObject) = 0;
+    // Reading: a field that owns its object beside another owner (a child
+    // listed by its parent, which a map may take too) shares it: the object
+    // has an owner then, until a failed read drops such links and destroys
+    // it with the rest. The other owner may still take it. An object whose
+    // read has not ended keeps its owner: sharing an ancestor is no owner.
+    // Writing: nothing.
+    virtual void ShareObject(IPersistent* pObject) = 0;
+    // Reading: how many of the objects made have no owner yet (a whole graph
+    // read leaves only its root to the caller). Writing: 0.
+    virtual uint32_t GetOwnedCount() = 0;
     virtual void Persist(float& f) = 0;
     virtual void Persist(int32_t& i) = 0;
     virtual void Persist(int16_t& i) = 0;
@@ -85,7 +107,8 @@ public:
 RCPtr<IPersistStream> CreatePersistStream(int32_t iMode, RCPtr<IBlock> pBlock);
 
 // Typed forms of the two pointer operations: reading an object of another
-// class than the field expects throws instead of handing out a wrong pointer.
+// class than the field expects throws instead of handing out a wrong pointer
+// (the stream still owns it and destroys it with the rest).
 template <class T>
 void PersistObjectAs(IPersistStream& stream, T*& pObject)
 {
@@ -94,6 +117,18 @@ void PersistObjectAs(IPersistStream& stream, T*& pObject)
     T* pTyped = dynamic_cast<T*>(pRead);
     if (pRead && !pTyped) BAS_THROW(Persist::Exception);
     pObject = pTyped;
+}
+
+// The same for a field that owns its object: reading takes it from the
+// stream, so an object two owners claim is refused, and the field is set
+// only once it owns what it points to.
+template <class T>
+void PersistOwnedAs(IPersistStream& stream, T*& pObject)
+{
+    T* pRead = pObject;
+    PersistObjectAs(stream, pRead);
+    if (!stream.IsWriting()) stream.TakeObject(pRead);
+    pObject = pRead;
 }
 
 template <class T>

@@ -24,21 +24,21 @@ constexpr int32_t kMaxDrawOrder = 10;
 
 // Range(0, 2^20) is Next() modulo 2^20 and Next() is never negative, so the
 // mask draws the same numbers without a 64-bit division per draw.
-int32_t Draw()
+int32_t Draw(BAS::RandomGenMercenneTwister& random)
 {
-    return g_pParticleManager->GetRandom().Next() & (kDrawRange - 1);
+    return random.Next() & (kDrawRange - 1);
 }
 
-float DrawUnit()
+float DrawUnit(BAS::RandomGenMercenneTwister& random)
 {
-    return static_cast<float>(Draw()) / static_cast<float>(kDrawRange);
+    return static_cast<float>(Draw(random)) / static_cast<float>(kDrawRange);
 }
 
 // lo + (hi - lo) x r / 2^20 in 64 bits, truncated toward zero.
-int32_t DrawBetween(int32_t iLo, int32_t iHi)
+int32_t DrawBetween(BAS::RandomGenMercenneTwister& random, int32_t iLo, int32_t iHi)
 {
     const int64_t iSpan = int64_t{iHi} - iLo;
-    return static_cast<int32_t>(iLo + iSpan * Draw() / kDrawRange);
+    return static_cast<int32_t>(iLo + iSpan * Draw(random) / kDrawRange);
 }
 
 void ReadTicksRange(BAS::IXmlElement* pElement, const char* szKey, int32_t& iMin, int32_t& iMax)
@@ -214,15 +214,18 @@ void PlainEmitter::Emit(std::vector<Particle>& particles, int32_t iPhase, int32_
         return;
     const size_t uFirst = particles.size();
     particles.resize(uFirst + static_cast<size_t>(iCount));
+    BAS::RandomGenMercenneTwister& random = g_pParticleManager->GetRandom();
+    const bool bBirths = m_pOwner && m_pOwner->HasBirthBehaviors();
     for (size_t i = uFirst; i < particles.size(); ++i) {
-        InitParticle(particles[i], iPhase, iElapsedTicks);
-        if (m_pOwner)
+        InitParticle(random, particles[i], iPhase, iElapsedTicks);
+        if (bBirths)
             m_pOwner->ApplyBirthBehaviors(particles[i], iPhase);
     }
     m_iLiveCount += iCount;
 }
 
-void PlainEmitter::InitParticle(Particle& particle, int32_t iPhase, int32_t iElapsedTicks)
+inline void PlainEmitter::InitParticle(BAS::RandomGenMercenneTwister& random, Particle& particle, int32_t iPhase,
+                                       int32_t iElapsedTicks)
 {
     particle.m_nEmitter = static_cast<int8_t>(m_iIndex);
     particle.m_nGroup = static_cast<int8_t>(m_iRenderGroup);
@@ -231,16 +234,16 @@ void PlainEmitter::InitParticle(Particle& particle, int32_t iPhase, int32_t iEla
     particle.m_nFrameX = 0;
     particle.m_nFrameY = 0;
     particle.m_bGlobal = m_renderDesc.m_bGlobal ? 1 : 0;
-    particle.m_nLifetime = DrawBetween(m_iLifetimeMin, m_iLifetimeMax);
+    particle.m_nLifetime = DrawBetween(random, m_iLifetimeMin, m_iLifetimeMax);
     ParticleState& state = particle.m_aState[iPhase];
     state.m_vPos = m_renderDesc.m_bGlobal ? m_vWorldPos : m_vPos;
     state.m_vDir = {0, 0, 1};
     state.m_vVel = {0, 0, 0};
     state.m_fSpin = 0;
-    state.m_fSize = m_fSizeMin + (m_fSizeMax - m_fSizeMin) * DrawUnit();
-    const uint32_t uAlpha = static_cast<uint32_t>(DrawBetween(m_iAlphaMin, m_iAlphaMax));
+    state.m_fSize = m_fSizeMin + (m_fSizeMax - m_fSizeMin) * DrawUnit(random);
+    const uint32_t uAlpha = static_cast<uint32_t>(DrawBetween(random, m_iAlphaMin, m_iAlphaMax));
     state.m_uColor = uAlpha << 24 | 0xFFFFFFu;
-    state.m_fAngle = m_fAngleMin + (m_fAngleMax - m_fAngleMin) * DrawUnit();
+    state.m_fAngle = m_fAngleMin + (m_fAngleMax - m_fAngleMin) * DrawUnit(random);
     particle.m_aState[1 - iPhase] = state;
     particle.m_uBaseColor = state.m_uColor;
 }

@@ -5,6 +5,7 @@
 // particle in some seconds. It carries the render description too.
 #include <cstdint>
 
+#include "BAS/Core/crRandom.h"
 #include "GFX/Particles/parBehavior.h"
 #include "GFX/Particles/parEmitterRenderDesc.h"
 
@@ -39,7 +40,9 @@ public:
 private:
     void UpdateRate();
     void SplitRate(float fRate);
-    void InitParticle(Particle& particle, int32_t iPhase, int32_t iElapsedTicks);
+    // Inline in the emission loop: it runs for every particle made.
+    [[gnu::always_inline]] void InitParticle(BAS::RandomGenMercenneTwister& random, Particle& particle, int32_t iPhase,
+                                             int32_t iElapsedTicks);
 
     bool m_bEnabled = true;
     int32_t m_iLiveCount = 0;

@@ -74,7 +74,7 @@ public:
     void AdvanceTickCounter() { m_iTickCounter = static_cast<int32_t>(static_cast<uint32_t>(m_iTickCounter) + 1); }
     int32_t GetParticleDetail() const { return m_iDetail.load(std::memory_order_relaxed); }
     void SetParticleDetail(int32_t iPercent) { m_iDetail.store(iPercent, std::memory_order_relaxed); }
-    BAS::IRandomGenerator& GetRandom() { return m_random; }
+    BAS::RandomGenMercenneTwister& GetRandom() { return m_random; }
     const std::map<BAS::StringKey, std::unique_ptr<RenderObj>, NameOrder>& GetDescriptions() const
     {
         return m_descriptions;

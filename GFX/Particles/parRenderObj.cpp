@@ -177,6 +177,8 @@ void RenderObj::StepParticles()
     const float dt = GetTickLengthSeconds();
     const int32_t iCurrent = m_iPhase;
     const int32_t iNext = 1 - m_iPhase;
+    // Only behaviours change the list, and they run only when it has some.
+    const bool bSteps = !m_stepList.empty();
     size_t i = 0;
     while (i < m_particles.size()) {
         Particle& p = m_particles[i];
@@ -195,9 +197,10 @@ void RenderObj::StepParticles()
         next.m_fAngle = now.m_fAngle + now.m_fSpin * dt;
         p.m_nAge += 1;
         p.m_uOrientFlags = 0;
-        for (Behavior* pStep : m_stepList)
-            if (pStep->MeetsBins(p.m_uBins))
-                pStep->Apply(p, m_iPhase, *this);
+        if (bSteps)
+            for (Behavior* pStep : m_stepList)
+                if (pStep->MeetsBins(p.m_uBins))
+                    pStep->Apply(p, m_iPhase, *this);
         ++i;
     }
 }

@@ -37,6 +37,8 @@ public:
     void Resync() override;
     void Simulate(int32_t iTick, int32_t iTimeMs) override;
     void ApplyBirthBehaviors(Particle& particle, int32_t iPhase) override;
+    // Whether this tick has birth behaviours to apply at all.
+    bool HasBirthBehaviors() const { return !m_birthList.empty(); }
     void SetStartTick(int32_t iTick) override { m_iStartTick = iTick; }
     void SetStartTime(int32_t iTimeMs) override { m_iStartTime = iTimeMs; }
     void Shutdown(bool bFade) override;

@@ -1,7 +1,10 @@
 #pragma once
 // The render core's log categories, enabled at start: "Core" for the
 // range allocator, "DX9" for failed Direct3D calls, "GFX" for the device and
-// the fatal path, "GFX_Shader" for effects and the shader cache.
+// the fatal path, "GFX_Shader" for effects and the shader cache, "render"
+// for the engine's set-up, echoed to the console.
+#include <string_view>
+
 #include "BAS/Core/crDebug.h"
 
 namespace GFX {
@@ -10,5 +13,9 @@ extern BAS::DebugCategory g_catCore;
 extern BAS::DebugCategory g_catDX9;
 extern BAS::DebugCategory g_catGFX;
 extern BAS::DebugCategory g_catGFXShader;
+extern BAS::DebugCategory g_catRender;
+
+// A step whose subsystem is not built yet: said once in "Debug" per name.
+void NoteStepNotBuilt(std::string_view strStep);
 
 } // namespace GFX

@@ -98,6 +98,7 @@ public:
 
     void SetClearColour(D3DCOLOR colour) { m_clearColour = colour; }
     void SetFillMode(uint32_t uFillMode) { m_uFillMode = uFillMode; }
+    uint32_t GetFillMode() const { return m_uFillMode; }
     void SetAttachedView(IAttachedView* pView) { m_pView = pView; }
     CameraParams* GetCameraParams() const { return m_pCameraParams; }
     void SetCameraParams(CameraParams* pParams) { m_pCameraParams = pParams; }

@@ -312,9 +312,11 @@ private:
 
 // Adapters of each back end. The GL one draws into the main window of the
 // window system when one is given and has GL, else offscreen; it is null when
-// no 4.5 context can be made at all, with the reason in strWhy.
+// no 4.5 context can be made at all, with the reason in strWhy. Its display
+// memory is also its default pool's budget.
 CDirect3D9* CreateRecordingDirect3D(AdapterConfig config = DefaultAdapterConfig());
-CDirect3D9* CreateGLDirect3D(std::string& strWhy, IWindowSystem* pWindowSystem = nullptr);
+CDirect3D9* CreateGLDirect3D(std::string& strWhy, IWindowSystem* pWindowSystem = nullptr,
+                             uint32_t uDisplayMemoryMB = 256);
 
 // What Direct3DCreate9 answers from now on, in place of VL_RENDER's back end;
 // an empty function returns to it. Tests install a recording adapter so.

@@ -800,7 +800,7 @@ AdapterConfig GLAdapterConfig()
 
 } // namespace
 
-CDirect3D9* CreateGLDirect3D(std::string& strWhy, IWindowSystem* pWindowSystem)
+CDirect3D9* CreateGLDirect3D(std::string& strWhy, IWindowSystem* pWindowSystem, uint32_t uDisplayMemoryMB)
 {
     AdapterConfig config;
     {
@@ -808,6 +808,8 @@ CDirect3D9* CreateGLDirect3D(std::string& strWhy, IWindowSystem* pWindowSystem)
         if (!probe.Create(strWhy)) return nullptr;
         config = GLAdapterConfig();
     }
+    config.uDisplayMemoryMB = uDisplayMemoryMB;
+    config.uDefaultPoolBudget = uint64_t(uDisplayMemoryMB) << 20;
     if (pWindowSystem) {
         const DisplayMode mode = pWindowSystem->GetCurrentDisplayMode();
         config.displayMode = {uint32_t(mode.m_iWidth), uint32_t(mode.m_iHeight), uint32_t(mode.m_iRefreshRate),

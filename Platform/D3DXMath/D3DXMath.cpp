@@ -54,6 +54,18 @@ D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* pOut, float x, float y, float z)
     return pOut;
 }
 
+D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* pOut, float fFovY, float fAspect, float zn, float zf)
+{
+    const float yScale = 1.0f / std::tan(fFovY / 2.0f);
+    *pOut = D3DXMATRIX{};
+    pOut->m[0][0] = yScale / fAspect;
+    pOut->m[1][1] = yScale;
+    pOut->m[2][2] = zf / (zf - zn);
+    pOut->m[2][3] = 1.0f;
+    pOut->m[3][2] = zn * zf / (zn - zf);
+    return pOut;
+}
+
 D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* pOut, const D3DXMATRIX* pM1, const D3DXMATRIX* pM2)
 {
     D3DXMATRIX r;

@@ -49,6 +49,9 @@ D3DXVECTOR3* D3DXVec3Cross(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV1, const D3DX
 // The turn by fAngle radians about y (z towards x) and about z (x towards y).
 D3DXMATRIX* D3DXMatrixRotationY(D3DXMATRIX* pOut, float fAngle);
 D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* pOut, float fAngle);
+// Left-handed perspective: depth 0 at zn, 1 at zf; fFovY is the vertical field
+// of view in radians, fAspect width over height.
+D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* pOut, float fFovY, float fAspect, float zn, float zf);
 // (x, y, z, w) * M.
 D3DXVECTOR4* D3DXVec4Transform(D3DXVECTOR4* pOut, const D3DXVECTOR4* pV, const D3DXMATRIX* pM);
 // The two-sided ray-triangle test: a hit within the triangle, edges and

@@ -92,22 +92,31 @@ bool SdlWindowSystem::CreateMainWindow(const std::string& strTitle, const Rect& 
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // The render device draws into the window with OpenGL 4.5 core; a
     // desktop without GL still gets its window, and the device its own context.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    m_pWindow = SDL_CreateWindow(strTitle.c_str(), rcClient.m_iLeft, rcClient.m_iTop, rcClient.Width(),
-                                 rcClient.Height(), flags | SDL_WINDOW_OPENGL);
+    // A window on no display shows nothing, so the device draws offscreen
+    // and the window asks for no GL (which would load the GL driver twice).
+    const char* szDriver = SDL_GetCurrentVideoDriver();
+    const bool bOffscreen = szDriver && std::strcmp(szDriver, "offscreen") == 0;
+    if (!bOffscreen) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        m_pWindow = SDL_CreateWindow(strTitle.c_str(), rcClient.m_iLeft, rcClient.m_iTop, rcClient.Width(),
+                                     rcClient.Height(), flags | SDL_WINDOW_OPENGL);
+    }
     if (!m_pWindow)
         m_pWindow = SDL_CreateWindow(strTitle.c_str(), rcClient.m_iLeft, rcClient.m_iTop, rcClient.Width(),
                                      rcClient.Height(), flags);
     if (!m_pWindow)
         return false;
+    // The GL driver stays loaded once a GL window has been made: Mesa keeps
+    // state past unloading, which a leak check could not name otherwise.
+    if ((SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_OPENGL) && !m_bGLPinned)
+        m_bGLPinned = SDL_GL_LoadLibrary(nullptr) == 0;
     SDL_RaiseWindow(m_pWindow);
     SDL_StartTextInput();
     // A window on no display has nothing to lose the focus to, and no
     // focus event ever comes for it.
-    const char* szDriver = SDL_GetCurrentVideoDriver();
-    if (szDriver && std::strcmp(szDriver, "offscreen") == 0)
+    if (bOffscreen)
         Post(WM_ACTIVATE, WA_ACTIVE, 0);
     return true;
 }

@@ -128,7 +128,8 @@ void ApplyVideoModeFromConfig()
     const int32_t iWidth = g_Config->GetInt("Engine", "Width");
     const int32_t iHeight = g_Config->GetInt("Engine", "Height");
     if (iWidth > 0 && iHeight > 0)
-        g_pRenderEngine->RequestVideoMode(iWidth, iHeight, BAS::Terminal::IsFullScreen());
+        g_pRenderEngine->RequestVideoMode(iWidth, iHeight, g_Config->GetInt("Engine", "ColorBits"),
+                                          g_Config->GetInt("Engine", "Frequency"), 0, BAS::Terminal::IsFullScreen());
 }
 
 int LuaGetResolutions(lua_State* L)
@@ -158,7 +159,7 @@ int LuaRestoreVideoMode(lua_State*)
 }
 
 // The bits, the rate and the antialiasing are checked; the render engine
-// takes the size and the window form.
+// takes them with the size and the window form.
 int LuaChangeVideoMode(lua_State* L)
 {
     int iWidth = 0, iHeight = 0, iBits = 0, iRate = 0, iAntialiasing = 0;
@@ -170,7 +171,7 @@ int LuaChangeVideoMode(lua_State* L)
         return 0;
     }
     if (g_pRenderEngine)
-        g_pRenderEngine->RequestVideoMode(iWidth, iHeight, bFullScreen);
+        g_pRenderEngine->RequestVideoMode(iWidth, iHeight, iBits, iRate, iAntialiasing, bFullScreen);
     return 0;
 }
 

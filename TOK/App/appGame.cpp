@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "BAS/Core/crDebug.h"
 #include "BAS/Core/crException.h"
 #include "BAS/Core/crRandom.h"
 #include "BAS/Core/crString.h"
@@ -37,8 +38,7 @@ namespace {
 
 LuaInt s_varRenderUnfocused("gfx.RenderUnfocused", nullptr, 0);
 
-constexpr int32_t kDefaultVertexBufferBytes = 0x1A00000;
-constexpr int32_t kDefaultIndexBufferBytes = 0x400000;
+constexpr int32_t kProgramIconResource = 101;
 
 float QuietNaN()
 {
@@ -48,21 +48,12 @@ float QuietNaN()
     return f;
 }
 
-RenderSettings ReadRenderSettings()
+// The program's settings: those of [Engine], the version after the caption.
+RenderSettings ReadProgramRenderSettings()
 {
     RenderSettings settings;
-    if (g_Config->HasKey("Engine", "Width"))
-        settings.iWidth = g_Config->GetInt("Engine", "Width");
-    if (g_Config->HasKey("Engine", "Height"))
-        settings.iHeight = g_Config->GetInt("Engine", "Height");
-    settings.bFullScreen = g_Config->GetInt("Engine", "FullScreen") != 0;
-    settings.iVertexBufferBytes = g_Config->GetInt("Engine", "VertexBufferSize");
-    settings.iIndexBufferBytes = g_Config->GetInt("Engine", "IndexBufferSize");
-    if (settings.iVertexBufferBytes == 0)
-        settings.iVertexBufferBytes = kDefaultVertexBufferBytes;
-    if (settings.iIndexBufferBytes == 0)
-        settings.iIndexBufferBytes = kDefaultIndexBufferBytes;
-    settings.strCaption = g_AppName;
+    ReadRenderSettings(settings, *g_Config, "Engine");
+    ApplyMeshBufferDefaults(settings);
     if (g_pVersion)
         settings.strCaption += std::string(" ") + g_pVersion->GetVersionText();
     return settings;
@@ -75,9 +66,27 @@ void StartRenderEngine()
     if (g_pRenderEngine)
         return;
     g_pRenderEngine = CreateRenderEngine();
-    if (!g_pRenderEngine->Init(ReadRenderSettings()))
+    if (!g_pRenderEngine->Init(ReadProgramRenderSettings()))
         BAS_THROW(BAS::ExCritical, "[[2284][The graphics device could not be initialised.][]]");
 }
+
+} // namespace
+
+void InitRenderEngineFromScript()
+{
+    if (g_pRenderEngine) {
+        BAS::Log(BAS::g_catDebug, "InitRenderEngine: the render engine exists already\n");
+        return;
+    }
+    RenderSettings settings;
+    ReadRenderSettings(settings, *g_Config, "Engine");
+    ApplyMeshBufferDefaults(settings);
+    settings.iWindowIcon = kProgramIconResource;
+    g_pRenderEngine = CreateRenderEngine();
+    g_pRenderEngine->Init(settings);
+}
+
+namespace {
 
 bool CanDraw()
 {

@@ -69,6 +69,9 @@ public:
 // Reads "-world" and "-test" from the command line into the game object.
 void ParseArgsWorldAndTest(Game& game);
 void InitGameObject();
+// The script function's engine, made before the game's own set-up would
+// make it; an engine present already stays the only one.
+void InitRenderEngineFromScript();
 void InitGameServices();
 void ShutdownGameObject();
 // terminal.OnRender(), under GameLock.

@@ -121,12 +121,17 @@ bool GameSession::EndMission()
     if (!m_pRealm)
         return true;
     RunMissionScript(RunMissionAutodone, "autodone");
+    DiscardRealm();
+    return true;
+}
+
+void GameSession::DiscardRealm()
+{
     // No longer current while it goes: its objects ask the session for
     // their map as they are destroyed, and the realm is half gone by then.
     Realm* pRealm = m_pRealm;
     m_pRealm = nullptr;
     delete pRealm;
-    return true;
 }
 
 void GameSession::Advance(uint32_t uTick)
@@ -176,13 +181,15 @@ void GameSession::Persist(BAS::IPersistStream& stream)
 void GameSession::PersistRealm(BAS::IPersistStream& stream)
 {
     BAS::IPersistent* pObject = stream.PersistObject(m_pRealm);
-    if (pObject == m_pRealm || !pObject)
+    if (stream.IsWriting() || !pObject)
         return;
-    // A stream whose reference names another kind of object is damaged.
-    if (auto* pRealm = dynamic_cast<Realm*>(pObject))
-        m_pRealm = pRealm;
-    else
-        delete pObject;
+    // Another kind of object, or objects that nothing in the realm owns,
+    // mean a damaged stream; the stream destroys what it read.
+    auto* pRealm = dynamic_cast<Realm*>(pObject);
+    if (!pRealm || stream.GetOwnedCount() != 1)
+        BAS_THROW(BAS::Persist::Exception);
+    stream.TakeObject(pRealm);
+    m_pRealm = pRealm;
 }
 
 std::string GameSession::GetRealmFolder() const

@@ -32,6 +32,8 @@ public:
     virtual bool StartMission(Realm* pRealm);
     // Runs "data/TOK/mission_autodone.lua" and deletes the realm.
     virtual bool EndMission();
+    // Deletes the realm without ending its mission: one a failed load read.
+    void DiscardRealm();
     virtual void Advance(uint32_t uTick);
     virtual void SetRealTime(uint32_t uTick) { m_pClock->uRealTick = uTick; }
     virtual int32_t SpeedUp() { return m_pClock->SpeedUp(); }

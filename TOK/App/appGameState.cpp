@@ -156,6 +156,8 @@ void GameState::LoadRealmFromSave(const std::string& strPath)
             return;
         }
     }
+    // A realm of no folder of the world cannot start.
+    if (g_pGameSession) g_pGameSession->DiscardRealm();
     BAS_THROW(InitException);
 }
 

@@ -1,7 +1,6 @@
 #include "TOK/App/appHeadlessRenderEngine.h"
 
 #include "BAS/Core/crTerminal.h"
-#include "Platform/Clock/Sleep.h"
 #include "Platform/Clock/TickCount.h"
 #include "TOK/App/appOptions.h"
 #include "TOK/World/geSkyboxPrefetch.h"
@@ -37,12 +36,13 @@ bool CHeadlessRenderEngine::Init(const RenderSettings& settings)
     ApplyRenderConfig();
     if (BAS::Terminal::HasWindow())
         return true;
-    return BAS::RenderWindow::Init(settings.strCaption.c_str(), 0, settings.iWidth, settings.iHeight,
-                                   settings.bFullScreen ? 1u : 0u);
+    return BAS::RenderWindow::Init(settings.strCaption.c_str(), settings.iWindowIcon, settings.iWidth,
+                                   settings.iHeight, settings.uWindowFlags);
 }
 
 // Nothing is drawn, so the mode is taken at once.
-void CHeadlessRenderEngine::RequestVideoMode(int32_t iWidth, int32_t iHeight, bool bFullScreen)
+void CHeadlessRenderEngine::RequestVideoMode(int32_t iWidth, int32_t iHeight, int32_t, int32_t, int32_t,
+                                             bool bFullScreen)
 {
     if (BAS::Terminal::HasWindow())
         BAS::Terminal::SetMode(iWidth, iHeight, bFullScreen);
@@ -55,26 +55,9 @@ void CHeadlessRenderEngine::RenderFrame(int32_t)
     CountFrame();
 }
 
-// Through the tick and sleep seams, which tests replace to run the clock.
-void CHeadlessRenderEngine::WaitForPresentation()
-{
-    const uint32_t uNow = Platform::GetTickCount();
-    const uint32_t uDue = m_uPacedSince + static_cast<uint32_t>(m_uPacedFrames * 1000 / kFramesPerSecond);
-    const int32_t iEarly = static_cast<int32_t>(uDue - uNow);
-    // A frame more than an interval late starts the count again instead of
-    // running the missed ones back to back.
-    if (m_uPacedFrames == 0 || iEarly < -static_cast<int32_t>(1000 / kFramesPerSecond)) {
-        m_uPacedSince = uNow;
-        m_uPacedFrames = 0;
-    } else if (iEarly > 0) {
-        Platform::Sleep(static_cast<uint32_t>(iEarly));
-    }
-    ++m_uPacedFrames;
-}
-
 void CHeadlessRenderEngine::CountFrame()
 {
-    WaitForPresentation();
+    m_pacer.WaitForPresentation();
     const uint32_t uNow = Platform::GetTickCount();
     m_fFrameTime = m_bFramed ? static_cast<float>(uNow - m_uLastFrame) * 0.001f : 0.0f;
     m_uLastFrame = uNow;

@@ -5,6 +5,7 @@
 // pixels. The frame time is the time between two frames. A frame waits as
 // a display's presentation interval would, so an idle game does not spin.
 #include "BAS/Core/crProgressiveLoad.h"
+#include "TOK/App/appFramePacer.h"
 #include "TOK/App/appRenderEngine.h"
 
 namespace TOK {
@@ -19,7 +20,8 @@ public:
     void ApplyRenderVariables() override {}
     void ApplyPendingVideoMode() override {}
     int32_t GetVideoModeState() const override { return 0; }
-    void RequestVideoMode(int32_t iWidth, int32_t iHeight, bool bFullScreen) override;
+    void RequestVideoMode(int32_t iWidth, int32_t iHeight, int32_t iColourBits, int32_t iRefreshRate,
+                          int32_t iAntialiasing, bool bFullScreen) override;
     void InitScene() override {}
     void InitMap(IMap*, IMap*) override {}
     void ReleaseMapRenderData() override {}
@@ -53,19 +55,15 @@ public:
 
     const std::string& GetCursorFile() const { return m_strCursor; }
 
-    static constexpr uint32_t kFramesPerSecond = 60;
+    static constexpr uint32_t kFramesPerSecond = FramePacer::kFramesPerSecond;
 
 private:
-    void WaitForPresentation();
     void CountFrame();
 
     float m_fFrameTime = 0.0f;
     bool m_bFramed = false;
     uint32_t m_uLastFrame = 0;
-    // Frames are due at the first paced tick plus whole intervals, so the
-    // rate holds although an interval is no whole number of milliseconds.
-    uint32_t m_uPacedSince = 0;
-    uint64_t m_uPacedFrames = 0;
+    FramePacer m_pacer;
     std::string m_strCursor;
     uint32_t m_uFrames = 0;
     float m_fProjectionOffsetX = 0.0f;

@@ -216,6 +216,8 @@ void UpdateFrameUnderLock(Game& game, float fSeconds)
     BAS::ScopedLock lock(&GameLock);
     if (game.m_pCameraController)
         game.m_pCameraController->Update(fSeconds);
+    if (g_pRenderEngine)
+        g_pRenderEngine->UpdateCamera(game.m_cameraState);
     if (BAS::FsChangeMonitor* pWatcher = BAS::FsChangeMonitor::Get())
         pWatcher->Poll();
     RunFrameScriptHook();

@@ -4,6 +4,7 @@
 // frame, the pending video mode, and for the scripts the last frame's
 // camera, picking under a screen position, textures' ids and the sky. The renderer implements it; until it exists,
 // and in tests and runs without a display, the headless engine does.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "BAS/Core/crPoint.h"
 #include "Platform/D3DXMath/D3DXMath.h"
+#include "TOK/App/appRenderSettings.h"
 
 namespace BAS {
 class IProgressiveLoad;
@@ -20,6 +22,7 @@ namespace TOK {
 
 class GameObject;
 class IMap;
+struct RendererSceneValues;
 
 // The world camera of the last rendered frame, in metres.
 struct FrameCamera {
@@ -55,15 +58,6 @@ public:
     virtual void OnRender(int32_t iPoint) = 0;
 };
 
-struct RenderSettings {
-    int32_t iWidth = 1024;
-    int32_t iHeight = 768;
-    bool bFullScreen = false;
-    int32_t iVertexBufferBytes = 0;
-    int32_t iIndexBufferBytes = 0;
-    std::string strCaption;
-};
-
 class IRenderEngine {
 public:
     virtual ~IRenderEngine() = default;
@@ -81,7 +75,10 @@ public:
     virtual void ApplyPendingVideoMode() = 0;
     // 0 once no change of video mode is pending.
     virtual int32_t GetVideoModeState() const = 0;
-    virtual void RequestVideoMode(int32_t iWidth, int32_t iHeight, bool bFullScreen) = 0;
+    // Carried out between two frames by ApplyPendingVideoMode; a later
+    // request before then replaces an earlier one.
+    virtual void RequestVideoMode(int32_t iWidth, int32_t iHeight, int32_t iColourBits, int32_t iRefreshRate,
+                                  int32_t iAntialiasing, bool bFullScreen) = 0;
     virtual void InitScene() = 0;
     virtual void InitMap(IMap* pMain, IMap* pSmall) = 0;
     virtual void ReleaseMapRenderData() = 0;
@@ -109,6 +106,14 @@ public:
     virtual void DrawUILine(int32_t /*iX0*/, int32_t /*iY0*/, int32_t /*iX1*/, int32_t /*iY1*/, uint32_t /*uColour*/)
     {
     }
+
+    // The game's camera (rows right, up, forward, the position in metres,
+    // the scale), taken into the engine's camera once a frame after the
+    // controller moved it.
+    virtual void UpdateCamera(const std::array<float, 13>& /*state*/) {}
+    // The scene values a new realm starts from; false without a renderer
+    // that has them.
+    virtual bool GetSceneDefaults(RendererSceneValues& /*values*/) const { return false; }
 
     // Set when the device failed to create a buffer or a render target; an
     // engine without a device never does.

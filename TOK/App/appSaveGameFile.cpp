@@ -71,7 +71,8 @@ bool SaveGameToFile()
 
 bool LoadGameFromFile(const char* szPath)
 {
-    return Guarded("Loading", szPath, [szPath] {
+    const TOK::Realm* pBefore = TOK::g_pGameSession ? TOK::g_pGameSession->GetRealm() : nullptr;
+    const bool bLoaded = Guarded("Loading", szPath, [szPath] {
         if (!TOK::g_pGameSession || !g_LuaState) return false;
         if (TOK::g_pHandleManager) {
             TOK::g_pHandleManager->LogStats();
@@ -84,6 +85,10 @@ bool LoadGameFromFile(const char* szPath)
         TOK::g_pGameSession->Persist(*pStream);
         return LoadScriptState(g_LuaState, *pStream);
     });
+    // A load that fails after its realm was read leaves none behind.
+    if (!bLoaded && TOK::g_pGameSession && TOK::g_pGameSession->GetRealm() != pBefore)
+        TOK::g_pGameSession->DiscardRealm();
+    return bLoaded;
 }
 
 bool SaveCamera(const char* szPath, const CameraFloats& camera)
@@ -106,10 +111,9 @@ bool LoadCamera(const char* szPath, CameraFloats& camera)
         BAS::RCPtr<BAS::IPersistStream> pStream = BAS::CreatePersistStream(0, ReadToMemory(szPath));
         CameraFloats read{};
         for (float& f : read) pStream->Persist(f);
-        if (BAS::IPersistent* pController = pStream->PersistObject(nullptr)) {
+        // Left to the stream, which destroys it.
+        if (pStream->PersistObject(nullptr))
             BAS_LOG_ERROR(BAS::g_catDebug, "%s: no camera controller can be taken, dropped", szPath);
-            delete pController;
-        }
         camera = read;
         return true;
     });

@@ -16,6 +16,7 @@
 #include "TOK/Script/luaEngineGlobals.h"
 #include "TOK/Script/luaExports.h"
 #include "TOK/Script/luaGameTimeLib.h"
+#include "TOK/Script/luaGridLib.h"
 #include "TOK/Script/luaNavLib.h"
 #include "TOK/Script/luaPersist.h"
 #include "TOK/Script/luaPointLib.h"
@@ -110,7 +111,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {18, "application", "library options", TOK::RegisterOptionsLib},
     {19, "script binding", "RegisterBacktraceLib", RegisterBacktraceLib},
     {20, "application", "library game: key bindings", TOK::RegisterKeybindingFunctions},
-    {21, "map", "RegisterGridLibrary", nullptr},
+    {21, "map", "RegisterGridLibrary", TOK::RegisterGridLibrary},
     {22, "scene rendering", "RegisterCameraScriptFunctions", nullptr},
     {23, "render core", "RegisterRenderScriptFunctions", nullptr},
     {24, "application", "library tips", TOK::RegisterTipsLib},

@@ -82,7 +82,7 @@ void StatsPathfinder::Persist(BAS::IPersistStream& stream)
         return;
     }
     IPathfinder* pInner = nullptr;
-    BAS::PersistObjectAs(stream, pInner);
+    BAS::PersistOwnedAs(stream, pInner);
     if (!pInner) BAS_THROW(BAS::Persist::Exception);
     delete m_pInner;
     m_pInner = pInner;

@@ -333,7 +333,11 @@ void CLuaClassInstance::Persist(BAS::IPersistStream& stream)
     }
     GameObject* pOwner = m_pOwner;
     BAS::PersistObjectAs(stream, pOwner);
-    if (pOwner) m_pOwner = pOwner;
+    if (stream.IsWriting() || !pOwner) return;
+    // A loading object sets itself as the owner first: any other is damage,
+    // and would be left pointing at what the failed read destroys.
+    if (m_pOwner && pOwner != m_pOwner) BAS_THROW(BAS::Persist::Exception);
+    m_pOwner = pOwner;
 }
 
 Entity* CLuaClassInstance::GetEntity() { return m_pStaticClassInfo ? m_pStaticClassInfo->entity : nullptr; }

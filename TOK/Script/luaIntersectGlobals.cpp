@@ -3,8 +3,8 @@
 // its second; a segment stops at the second. Every function answers the
 // single result false after a reported bad argument. A ray whose two points
 // coincide has no direction and meets nothing.
-#include <cmath>
 
+#include "Platform/D3DXMath/D3DXMath.h"
 #include "TOK/World/geRayPrimitives.h"
 #include "TOK/Script/luaEngineGlobals.h"
 #include "TOK/Script/luaPointBox.h"
@@ -34,8 +34,10 @@ struct ScriptRay {
         : origin(ScriptPointToFloat(from)), span(Sub(ScriptPointToFloat(to), origin)),
           bHasZ(from.HasZ() || to.HasZ() || bOtherZ)
     {
-        const float fLength = std::sqrt(Dot(span, span));
-        direction = {span.x / fLength, span.y / fLength, span.z / fLength};
+        const D3DXVECTOR3 in{span.x, span.y, span.z};
+        D3DXVECTOR3 unit;
+        D3DXVec3Normalize(&unit, &in);
+        direction = {unit.x, unit.y, unit.z};
     }
 
     bool HasDirection() const { return span.x != 0 || span.y != 0 || span.z != 0; }

@@ -1,6 +1,7 @@
 #include "TOK/Script/luaWorldFunctions.h"
 
 #include "BAS/Files/fsGlobal.h"
+#include "TOK/App/appGame.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appGameState.h"
 #include "TOK/App/appPendingRequests.h"
@@ -102,6 +103,12 @@ int IsChangingWorld(lua_State* L)
     return PushLuaBool(L, TOK::g_requests.bChangingWorld);
 }
 
+int InitRenderEngine(lua_State*)
+{
+    TOK::InitRenderEngineFromScript();
+    return 0;
+}
+
 int Quit(lua_State*)
 {
     g_bQuit = true;
@@ -120,6 +127,7 @@ const luaL_Reg g_LuaWorldFunctions[] = {
     {"ListRealms", ListRealms},
     {"StartRealm", StartRealm},
     {"GetRealmFilesName", GetRealmFilesName},
+    {"InitRenderEngine", InitRenderEngine},
     {"ChangeWorld", ChangeWorld},
     {"IsChangingWorld", IsChangingWorld},
     {"quit", Quit},

@@ -73,6 +73,8 @@ void CMap::Persist(BAS::IPersistStream& stream)
                 uint32_t uFlags = 0;
                 stream.Persist(uFlags);
                 GameObject* pObject = ReadObject(stream, seen);
+                // Taken as it is filed: one another map or field owns is refused.
+                stream.TakeObject(pObject);
                 slot.m_entries.push_back({uFlags, pObject});
                 pObject->m_idxMapSlot = static_cast<int16_t>(e);
                 slot.m_uUnionFlags |= uFlags;
@@ -96,6 +98,7 @@ void CMap::Persist(BAS::IPersistStream& stream)
             GameObject* pObject = ReadObject(stream, seen);
             uint32_t uFlags = 0;
             stream.Persist(uFlags);
+            stream.TakeObject(pObject);
             m_detached.emplace(KeyOf(*pObject), DetachedRecord{pObject, uFlags});
             if (FiledSlot(*pObject) != kDetachedSlot) m_misfiled[pObject] = kDetachedSlot;
         }

@@ -39,6 +39,9 @@ public:
     static GameObject* CreateBare();
     void Persist(BAS::IPersistStream& stream) override;
     uint32_t GetPersistId() override { return BAS::PersistCode("gobj"); }
+    // Out of its attach tree, so that destroying a failed read's objects
+    // deletes no child twice.
+    void ForgetReadLinks() override;
 
     // Its own extension part; out of memory throws BAS::ExCritical.
     void EnsureExtension();
@@ -175,6 +178,22 @@ public:
     static void ReportInvalidState(int32_t iState, const GameObject& object);
     // Fills the sound record; the listener plays it.
     void SetSoundState(BAS::StringKey sound, int32_t tStart);
+    // Shape-shifters take the entity of the class, keeping state, pose and
+    // children; the render object is rebuilt. False, with nothing changed,
+    // for other objects and for a class without a record or an entity.
+    bool ChangeEntity(BAS::StringKey cls);
+
+    // Animation timing in ms of the object clock: the entity's times at the
+    // state's and the object's speed; 0 without entity or record.
+    int32_t GetAnimDuration(int32_t iState) const;
+    int32_t GetActionMoment(int32_t iState) const;
+    int32_t GetCurrentAnimDuration() const { return GetAnimDuration(m_nState); }
+    int32_t GetCurrentActionMoment() const { return GetActionMoment(m_nState); }
+    // To the action moment of this loop, or of the next once it has passed.
+    int32_t TimeToActionMoment() const;
+    // 1 to the duration, never 0 unless the duration is.
+    int32_t TimeToAnimEnd() const;
+    int32_t TimeFromAnimStart() const;
     void SetScale(int32_t iPercent);
     // The scale multiplied down the attach chain by each parent's world
     // scale and attach-spot scale.
@@ -220,6 +239,22 @@ public:
     void GetBoundingSphere(BAS::Point& ptCentre, int32_t& iRadius);
     // The script member "radius", else the current state's sphere, scaled.
     int32_t GetRadius() const;
+
+    // Sizes from the entity's state record at the object's own scale; 0, or
+    // (0, 0, 0), without entity. The step is turned to the angle in degrees.
+    BAS::Point GetStepVector(int32_t iState, int32_t iDegrees) const;
+    int32_t GetStepLength(int32_t iState) const;
+    // The top of the current state's bounding sphere above the origin.
+    int32_t GetHeight() const;
+    // The render object's world sphere where it has one, else the stored
+    // position and GetRadius.
+    void GetBSphere(BAS::Point& ptCentre, int32_t& iRadius) const;
+    // World box at the drawn position, neither turned nor scaled.
+    BAS::Box GetBBox();
+    // Of the entity of the class a shape-shifter shows now; unscaled.
+    int32_t GetMaxRadius() const;
+    // The next ground-height query builds the bridge profile again.
+    void ClearBridgePoints();
 
 protected:
     // Bare, for loading: no class and no handle until the stream gives them,

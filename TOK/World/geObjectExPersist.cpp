@@ -24,7 +24,9 @@ void SerializeAttachList(BAS::IPersistStream& stream, std::vector<GameObject*>& 
     for (uint32_t i = 0; i < uCount; ++i) {
         GameObject* pChild = nullptr;
         BAS::PersistObjectAs(stream, pChild);
-        if (pChild) attaches.push_back(pChild);
+        if (!pChild) continue;
+        stream.ShareObject(pChild);
+        attaches.push_back(pChild);
     }
 }
 
@@ -58,7 +60,7 @@ void GameObjectEx::Persist(BAS::IPersistStream& stream, GameObject& owner)
         m_pSoundState->Persist(stream);
     }
     IPath* pPath = m_pPath.get();
-    BAS::PersistObjectAs(stream, pPath);
+    BAS::PersistOwnedAs(stream, pPath);
     if (!bWriting && pPath) m_pPath.reset(pPath);
     GameObject* pParent = m_pParent;
     BAS::PersistObjectAs(stream, pParent);

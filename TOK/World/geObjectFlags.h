@@ -56,5 +56,7 @@ inline constexpr uint32_t efVisible = 0x8;
 inline constexpr uint32_t efNoSurfaces = 0x10;
 inline constexpr uint32_t efVisibleOnMinimap = 0x40;
 inline constexpr uint32_t efHasBillboard = 0x10000;
+// Class templates of the editor: placed, but no part of the world.
+inline constexpr uint32_t efTemplate = 0x200000;
 
 } // namespace TOK

@@ -3,7 +3,9 @@
 // other, so a link between two objects is checked by whichever of them
 // finishes last; a link that disagrees, or a parent chain that loops, fails
 // the load, and every object whose load fails is cut out of its tree so
-// that destroying what was read walks no loop and frees nothing twice.
+// that destroying what was read walks no loop and frees nothing twice (the
+// stream cuts the others when it destroys a failed read). A parent shares
+// its children with the map that holds them.
 #include <algorithm>
 #include <vector>
 
@@ -150,6 +152,8 @@ void GameObject::Persist(BAS::IPersistStream& stream)
         throw;
     }
 }
+
+void GameObject::ForgetReadLinks() { CutFromTree(*this); }
 
 void GameObject::PersistLinks(BAS::IPersistStream& stream)
 {

@@ -23,12 +23,12 @@ namespace {
 
 constexpr uint32_t kNoSurfaceFlags = efNoSurfaces | efNoGeometricSurf;
 
-// The realm whose grids take stamps now; null when there is none or its
-// pass edits are suspended.
+// The realm whose grids take stamps now; null when there is none, it has
+// no terrain yet or its pass edits are suspended.
 Realm* StampingRealm()
 {
     Realm* pRealm = g_pGameSession ? g_pGameSession->GetRealm() : nullptr;
-    return pRealm && !pRealm->m_bPassEditsSuspended ? pRealm : nullptr;
+    return pRealm && pRealm->m_pTerrain && !pRealm->m_bPassEditsSuspended ? pRealm : nullptr;
 }
 
 bool HasInvalidPos(const GameObject& object) { return object.m_ptPos.x == -1 && object.m_ptPos.y == -1; }
@@ -77,8 +77,12 @@ SurfaceCollection& Scratch(bool bClearing)
 
 bool InBlockpassHeightBand(const StampTriangle& t, const Terrain& terrain)
 {
+    return g_varIgnoreHeightHackMax.Get() < 0 || ReachesBlockpassHeightBand(t, terrain);
+}
+
+bool ReachesBlockpassHeightBand(const StampTriangle& t, const Terrain& terrain)
+{
     const int32_t iAbove = g_varIgnoreHeightHackMax.Get();
-    if (iAbove < 0) return true;
     const BAS::Point centre(Centroid(t.p0.x, t.p1.x, t.p2.x), Centroid(t.p0.y, t.p1.y, t.p2.y));
     const int64_t h = SampleHeightGrid(centre, terrain, terrain.m_pHeight);
     const int64_t lo = std::min({t.p0.z, t.p1.z, t.p2.z});

@@ -23,6 +23,8 @@ extern LuaInt g_varIgnoreHeightHackMin;
 // ground under its centroid: its lowest corner below h + max, its highest
 // above h - min. Unset heights stand as 0x7FFFFFFF.
 bool InBlockpassHeightBand(const StampTriangle& triangle, const Terrain& terrain);
+// The band test alone, whatever the upper offset: obstacles always use it.
+bool ReachesBlockpassHeightBand(const StampTriangle& triangle, const Terrain& terrain);
 
 struct SurfaceCollection {
     // The objects' surface rectangles and every accepted triangle.

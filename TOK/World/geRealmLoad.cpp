@@ -6,6 +6,7 @@
 
 #include "BAS/Files/fs.h"
 #include "BAS/Files/fsGlobal.h"
+#include "TOK/App/appRenderEngine.h"
 #include "TOK/World/geCMap.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/Path/pfAStar.h"
@@ -72,7 +73,9 @@ void LoadRealm(const char* szFolder, Realm* pRealm)
     const BAS::Point size(realm.m_pTerrain->m_nSizeX, realm.m_pTerrain->m_nSizeY);
     realm.m_pMap.reset(CMap::Create(size, kMainMapReserve));
     realm.m_pSmallMap.reset(CMap::Create(size, kSmallMapReserve));
-    realm.m_pSceneParams = std::make_unique<SceneParams>(nullptr);
+    RendererSceneValues sceneDefaults;
+    const bool bRendererValues = g_pRenderEngine && g_pRenderEngine->GetSceneDefaults(sceneDefaults);
+    realm.m_pSceneParams = std::make_unique<SceneParams>(bRendererValues ? &sceneDefaults : nullptr);
     realm.ReadPathfindSettings();
     realm.m_pDestlockPF.reset(AStarPathfinder::Create(&realm));
     realm.m_pStraightPF.reset(StraightLinePF::Create(&realm));

@@ -17,7 +17,7 @@ template <class T>
 void PersistOwned(BAS::IPersistStream& stream, std::unique_ptr<T>& pOwned)
 {
     T* pObject = pOwned.get();
-    BAS::PersistObjectAs(stream, pObject);
+    BAS::PersistOwnedAs(stream, pObject);
     if (stream.IsWriting()) return;
     pOwned.reset(pObject);
     if (!pObject) BAS_THROW(BAS::Persist::Exception);
@@ -64,6 +64,8 @@ void Realm::PersistPathfinders(BAS::IPersistStream& stream)
     BAS::PersistObjectAs(stream, pDestlock);
     if (stream.IsWriting()) return;
     if (!pDestlock || pDestlock == pStraight || pDestlock->GetRealm() != this) BAS_THROW(BAS::Persist::Exception);
+    if (pStraight) stream.TakeObject(pStraight);
+    stream.TakeObject(pDestlock);
     m_pDestlockPF.reset(pDestlock);
     // Saves from before the straight-line finder have none.
     m_pStraightPF.reset(pStraight ? pStraight : StraightLinePF::Create(this));

@@ -20,6 +20,13 @@ public:
     virtual bool GetBoundingBox(BAS::Point& ptMin, BAS::Point& ptMax) = 0;
     virtual int32_t GetNumVertices() = 0;
     virtual int32_t GetNumTris() = 0;
+    // World bounding sphere in metres; false while it has none.
+    virtual bool GetWorldBSphere(float (&afCentre)[3], float& fRadius)
+    {
+        (void)afCentre;
+        (void)fRadius;
+        return false;
+    }
     virtual ~IRenderObj() = default;
 };
 
@@ -29,6 +36,9 @@ struct RendererHooks {
     void (*pfnKeep)(GameObject& object, bool bStopAnimation);
     // Drops every reference the renderer holds to the object.
     void (*pfnForget)(GameObject& object);
+    // Destroys the object's render object once the frame is presented, so
+    // the next one follows its entity as it is then.
+    void (*pfnQueueRenderObjDestroy)(GameObject& object);
 };
 
 // Null while there is no renderer.

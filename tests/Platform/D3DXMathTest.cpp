@@ -135,3 +135,19 @@ TEST(D3DXMath, UnprojectWithoutAnInverseLeavesItsOutput)
     EXPECT_EQ(D3DXVec3Unproject(&out, &screen, &viewport, &singular, nullptr, nullptr), nullptr);
     ExpectNear(out, {7, 8, 9});
 }
+
+// fov 90 degrees, aspect 2, near 1, far 11: x scale 1 / (tan 45 * 2), depth
+// 0 at the near plane and 1 at the far one.
+TEST(D3DXMath, ThePerspectiveIsLeftHandedFromZeroToOne)
+{
+    D3DXMATRIX m;
+    D3DXMatrixPerspectiveFovLH(&m, 1.5707964f, 2.0f, 1.0f, 11.0f);
+    const float expected[16] = {0.5f, 0, 0, 0, 0, 1.0f, 0, 0, 0, 0, 1.1f, 1, 0, 0, -1.1f, 0};
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(m.Flat()[i], expected[i], 1e-6f) << i;
+    for (float z : {1.0f, 11.0f}) {
+        const D3DXVECTOR3 p{0, 0, z};
+        D3DXVECTOR3 q;
+        D3DXVec3TransformCoord(&q, &p, &m);
+        EXPECT_NEAR(q.z, z == 1.0f ? 0.0f : 1.0f, 1e-6f);
+    }
+}

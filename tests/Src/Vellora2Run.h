@@ -100,6 +100,7 @@ protected:
         std::vector<std::string> env = {"HOME=" + m_home.string(), "XDG_CONFIG_HOME=" + (m_home / ".config").string(),
                                         "XDG_DATA_HOME=" + (m_home / ".local/share").string(),
                                         "XDG_RUNTIME_DIR=" + m_home.string()};
+        env.insert(env.end(), m_extraEnv.begin(), m_extraEnv.end());
         // The sanitizer builds' settings reach the child too.
         for (char** p = environ; *p; ++p) {
             std::string strEntry = *p;
@@ -161,6 +162,8 @@ protected:
 
     std::filesystem::path m_home;
     std::filesystem::path m_work;
+    // Further "NAME=value" entries of the child's environment.
+    std::vector<std::string> m_extraEnv;
     std::string m_strSampleAutorun;
 
 private:

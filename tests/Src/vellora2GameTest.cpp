@@ -160,7 +160,18 @@ TEST_F(Vellora2Game, ATerminationSignalIsAQuitRequest)
 // the second loads that save at once and plays ten ticks too. The
 // loaded script state is the saved one, its objects are the engine's again,
 // and the generator draws what the first run drew after the save.
-TEST_F(Vellora2Game, ASavedGameLoadsInTheNextRunAndGoesOnAsBefore)
+// The play is the same whatever renders it: on the recording device, with
+// OpenGL (offscreen here, there being no display) and drawing nothing.
+class Vellora2GameOnEachRenderer : public Vellora2Game, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override
+    {
+        Vellora2Game::SetUp();
+        m_extraEnv.push_back("VL_RENDER=" + GetParam());
+    }
+};
+
+TEST_P(Vellora2GameOnEachRenderer, ASavedGameLoadsInTheNextRunAndGoesOnAsBefore)
 {
     AddSaveGameHooks(R"(
 local at_save, saved_tick
@@ -201,6 +212,7 @@ end
     RunResult loading = Run();
     ASSERT_EQ(loading.iExitCode, 0) << loading.strStderr;
     EXPECT_EQ(Logs().find("Loading of file failed"), std::string::npos) << Logs();
+    EXPECT_EQ(Logs().find("Video hardware") != std::string::npos, GetParam() != "headless") << Logs();
     EXPECT_FALSE(LeftCrashReport());
 
     const std::string strSaved = UserFile("saved.txt");
@@ -218,6 +230,8 @@ end
     EXPECT_EQ(std::vector<std::string>(drawnAfter.begin(), drawnAfter.begin() + long(uCommon)),
               std::vector<std::string>(drawnBefore.begin(), drawnBefore.begin() + long(uCommon)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, Vellora2GameOnEachRenderer, ::testing::Values("recording", "gl", "headless"));
 
 TEST_F(Vellora2Game, TheSampleLogsItsWoodAndScoresTheTicksPlayed)
 {

@@ -59,6 +59,30 @@ TEST_F(Vellora2Run, EveryStartEndsCleanlyWithWhatItCouldDo)
     EXPECT_FALSE(InWork("from_packs"));
 }
 
+// Without a display the program draws with OpenGL offscreen; where no GL
+// context can be made at all (here: no EGL vendor library to be found) it
+// plays drawing nothing, and says so once.
+TEST_F(Vellora2Run, WithoutOpenGLTheGamePlaysDrawingNothing)
+{
+    RunResult drawn = Run();
+    EXPECT_EQ(drawn.iExitCode, 0) << drawn.strStderr;
+    EXPECT_NE(Logs().find("Video hardware"), std::string::npos) << Logs();
+    EXPECT_EQ(Logs().find("Recording device"), std::string::npos) << Logs();
+    EXPECT_EQ(Logs().find("No OpenGL context"), std::string::npos) << Logs();
+
+    ResetFolders();
+    m_extraEnv.push_back("__EGL_VENDOR_LIBRARY_FILENAMES=" + (m_root / "no-such-vendor.json").string());
+    RunResult headless = Run();
+    EXPECT_EQ(headless.iExitCode, 0) << headless.strStderr;
+    EXPECT_TRUE(InWork("autodone_ran"));
+    const std::string strLogs = Logs();
+    const std::string strLine = "[GFX] No OpenGL context (";
+    const size_t uLine = strLogs.find(strLine);
+    ASSERT_NE(uLine, std::string::npos) << strLogs;
+    EXPECT_EQ(strLogs.find(strLine, uLine + strLine.size()), std::string::npos) << strLogs;
+    EXPECT_EQ(strLogs.find("Video hardware"), std::string::npos) << strLogs;
+}
+
 // A run that cannot play ends with status 1 and says why, in the log and on
 // standard error, before the box's own text.
 TEST_F(Vellora2Run, ABrokenConfigurationEndsTheRunWithStatusOneAndSaysWhy)

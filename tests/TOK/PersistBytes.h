@@ -26,6 +26,23 @@ void LoadBytes(const std::string& strBytes, Persist persist)
     persist(*BAS::CreatePersistStream(0, pBlock));
 }
 
+// Reads one object graph and destroys it again; true when the stream refused
+// it (what it had made then went with it).
+inline bool LoadRefused(const std::string& strBytes)
+{
+    BAS::IPersistent* pRoot = nullptr;
+    try {
+        LoadBytes(strBytes, [&](BAS::IPersistStream& s) {
+            pRoot = s.PersistObject(nullptr);
+            s.TakeObject(pRoot);
+        });
+    } catch (const BAS::Persist::Exception&) {
+        return true;
+    }
+    delete pRoot;
+    return false;
+}
+
 inline std::string U32Bytes(uint32_t u)
 {
     return std::string{char(u), char(u >> 8), char(u >> 16), char(u >> 24)};

@@ -14,6 +14,7 @@
 #include "TOK/App/appGameLock.h"
 #include "TOK/App/appRenderEngine.h"
 #include "TOK/Script/luaState.h"
+#include "TOK/World/geSceneParams.h"
 #include "lua.h"
 
 // A particle loading step that notes whether the class script ran before it.
@@ -48,7 +49,7 @@ public:
     void ApplyRenderVariables() override {}
     void ApplyPendingVideoMode() override {}
     int32_t GetVideoModeState() const override { return 0; }
-    void RequestVideoMode(int32_t, int32_t, bool) override {}
+    void RequestVideoMode(int32_t, int32_t, int32_t, int32_t, int32_t, bool) override {}
     void InitScene() override {}
     void InitMap(TOK::IMap* pMain, TOK::IMap* pSmall) override { Note(pMain && pSmall ? "InitMap" : "InitMap without maps"); }
     void ReleaseMapRenderData() override {}
@@ -63,6 +64,13 @@ public:
     void RenderFrame(int32_t iGameTime) override { m_frames.push_back(iGameTime); }
     void RenderFrameWithoutRealm() override { m_frames.push_back(-1); }
     void SetCursorFile(const std::string& s) override { m_strCursor = s; }
+    void UpdateCamera(const std::array<float, 13>& state) override { m_cameraPositionsX.push_back(state[9]); }
+    bool GetSceneDefaults(TOK::RendererSceneValues& values) const override
+    {
+        if (m_sceneDefaults)
+            values = *m_sceneDefaults;
+        return m_sceneDefaults.has_value();
+    }
     std::unique_ptr<BAS::IProgressiveLoad> CreateParticleLoadStep() override
     {
         return std::make_unique<RecordingParticleLoad>(m_particleCalls);
@@ -116,6 +124,9 @@ public:
     bool m_bInitSucceeds = true;
     bool m_bPause = false;
     std::vector<int32_t> m_frames;
+    // The camera state's x position as each pass handed it over.
+    std::vector<float> m_cameraPositionsX;
+    std::optional<TOK::RendererSceneValues> m_sceneDefaults;
     std::vector<std::string> m_calls;
     std::vector<std::string> m_particleCalls;
     std::optional<TOK::FrameCamera> m_camera;

@@ -97,8 +97,8 @@ public:
             m_walkerPaths.assign(static_cast<size_t>(iCount), nullptr);
         }
         for (TOK::IPath*& pPath : m_walkerPaths)
-            BAS::PersistObjectAs(stream, pPath);
-        BAS::PersistObjectAs(stream, m_pFinder);
+            BAS::PersistOwnedAs(stream, pPath);
+        BAS::PersistOwnedAs(stream, m_pFinder);
     }
 
     TOK::Terrain m_terrain;

@@ -1,12 +1,12 @@
 // Arbitrary bytes as a saved handle table, game objects and object lists,
 // read as a load does, then saved again and destroyed. Whatever the bytes,
-// every object read (also of a load that failed) must be destroyable:
-// parents first, each child with its parent, no object twice.
+// every object read must save again; a failed load's objects go with its
+// stream, and a clean load's must be destroyable parents first, each child
+// with its parent, no object twice.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "BAS/Files/blkMemBlock.h"
@@ -26,39 +26,20 @@ using namespace TOK;
 
 namespace {
 
-std::vector<GameObject*> g_made;
-std::vector<std::unique_ptr<ObjList>> g_lists;
-
-BAS::IPersistent* CreateTracked()
-{
-    auto* p = static_cast<GameObject*>(CreateDefaultGameObject());
-    g_made.push_back(p);
-    return p;
-}
-
-// A list where an object belongs is read, then refused; it stays ours.
-BAS::IPersistent* CreateTrackedList()
-{
-    g_lists.push_back(std::make_unique<ObjList>());
-    return g_lists.back().get();
-}
-
 // Only objects and lists load here; other classes end the load.
 void RegisterCreators()
 {
     BAS::IPersistFactory* pFactory = BAS::GetPersistFactory();
-    pFactory->Register(BAS::PersistCode("gobj"), CreateTracked);
-    pFactory->Register(BAS::PersistCode("obls"), CreateTrackedList);
     for (uint32_t uCode : {CMap::kPersistId, Diplomacy::kPersistId, Realm::kPersistId, SceneParams::kPersistId,
                            AStarPathfinder::kPersistId, CPath::kPersistId})
         pFactory->Register(uCode, []() -> BAS::IPersistent* { return nullptr; });
 }
 
-void DestroyAll()
+void DestroyAll(std::vector<GameObject*>& objects)
 {
-    while (!g_made.empty()) {
-        auto it = std::find_if(g_made.begin(), g_made.end(), [](GameObject* p) { return !p->GetParent(); });
-        if (it == g_made.end()) std::abort();
+    while (!objects.empty()) {
+        auto it = std::find_if(objects.begin(), objects.end(), [](GameObject* p) { return !p->GetParent(); });
+        if (it == objects.end()) std::abort();
         std::vector<GameObject*> tree{*it};
         for (size_t i = 0; i < tree.size(); ++i)
             for (GameObject* pChild : tree[i]->GetEx().m_attaches) {
@@ -66,7 +47,7 @@ void DestroyAll()
                 tree.push_back(pChild);
             }
         delete *it;
-        std::erase_if(g_made, [&tree](GameObject* p) { return std::find(tree.begin(), tree.end(), p) != tree.end(); });
+        std::erase_if(objects, [&tree](GameObject* p) { return std::find(tree.begin(), tree.end(), p) != tree.end(); });
     }
 }
 
@@ -80,21 +61,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     BAS::RCPtr<BAS::IBlock> pBlock = BAS::CreateMemBlock(256);
     pBlock->SetSize(static_cast<uint32_t>(nSize));
     pBlock->Write(0, pData, static_cast<uint32_t>(nSize));
-    BAS::RCPtr<BAS::IPersistStream> pStream = BAS::CreatePersistStream(0, pBlock);
-    try {
-        g_pHandleManager->Persist(*pStream);
-        for (int n = 0; n < 3; ++n) {
-            GameObject* pObject = nullptr;
-            BAS::PersistObjectAs(*pStream, pObject);
+    std::vector<GameObject*> loaded;
+    {
+        BAS::RCPtr<BAS::IPersistStream> pStream = BAS::CreatePersistStream(0, pBlock);
+        bool bLoaded = true;
+        try {
+            g_pHandleManager->Persist(*pStream);
+            for (int n = 0; n < 3; ++n) {
+                GameObject* pObject = nullptr;
+                BAS::PersistObjectAs(*pStream, pObject);
+            }
+            ObjList list;
+            list.Persist(*pStream);
+        } catch (const BAS::Exception&) {
+            bLoaded = false;
         }
-        ObjList list;
-        list.Persist(*pStream);
-    } catch (const BAS::Exception&) {
+        BAS::RCPtr<BAS::IPersistStream> pOut = BAS::CreatePersistStream(1, BAS::CreateMemBlock(256));
+        for (uint32_t i = 0; BAS::IPersistent* p = pStream->GetObjectRead(i); ++i) {
+            pOut->PersistObject(p);
+            if (!bLoaded) continue;
+            pStream->TakeObject(p);
+            loaded.push_back(dynamic_cast<GameObject*>(p));
+            if (!loaded.back()) std::abort();
+        }
     }
-    BAS::RCPtr<BAS::IPersistStream> pOut = BAS::CreatePersistStream(1, BAS::CreateMemBlock(256));
-    for (GameObject* p : g_made) pOut->PersistObject(p);
-    DestroyAll();
-    g_lists.clear();
+    DestroyAll(loaded);
     HandleManager::FreeTables();
     return 0;
 }

@@ -18,11 +18,29 @@
 
 namespace {
 
+// A loaded realm, with the finder and path it took, freed path first.
+struct LoadedRealm {
+    explicit LoadedRealm(BAS::IPersistent* pRoot) : pRealm(dynamic_cast<NavSavedRealm*>(pRoot))
+    {
+        if (!pRealm) delete pRoot;
+    }
+    ~LoadedRealm()
+    {
+        if (!pRealm) return;
+        delete pRealm->m_pPath;
+        delete pRealm->m_pFinder;
+        delete pRealm;
+    }
+    LoadedRealm(const LoadedRealm&) = delete;
+    LoadedRealm& operator=(const LoadedRealm&) = delete;
+    NavSavedRealm* pRealm;
+};
+
 void FuzzSave(const uint8_t* data, size_t size)
 {
-    KeptNavObjects kept;
     try {
-        NavSavedRealm* pRoot = dynamic_cast<NavSavedRealm*>(LoadNavObject(data, size));
+        LoadedRealm loaded(LoadNavObject(data, size));
+        NavSavedRealm* pRoot = loaded.pRealm;
         if (!pRoot) return;
         TOK::ResetNavigation();
         TOK::GenerateRealmNavMeshes(*pRoot, false);
@@ -33,8 +51,8 @@ void FuzzSave(const uint8_t* data, size_t size)
                 if (pRoot->m_pPath->GetNextPoint(p, d) != TOK::pfInProgress) break;
             }
         const std::string first = SaveNavObject(pRoot);
-        KeptNavObjects::FreeAll();
-        if (SaveNavObject(LoadNavObject(first.data(), first.size())) != first) __builtin_trap();
+        LoadedRealm again(LoadNavObject(first.data(), first.size()));
+        if (SaveNavObject(again.pRealm) != first) __builtin_trap();
     } catch (const BAS::Persist::Exception&) {
     }
 }

@@ -1,7 +1,8 @@
 // The grid finder and its paths under arbitrary input. The first byte picks
 // the mode: a mutated save of a realm with walkers (a clean load or
-// Persist::Exception; what loads is stepped, saved, read back and must save
-// the same bytes), or a random grid with random requests and steps, where
+// Persist::Exception, a failed load's objects going with its stream; what
+// loads is stepped, saved, read back and must save the same bytes), or a
+// random grid with random requests and steps, where
 // every path must stay within the realm and keep its finder's list sound.
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,7 @@
 #include "TOK/Path/pfAStar.h"
 #include "TOK/Path/pfGridPath.h"
 #include "tests/fuzz/FuzzBytes.h"
-#include "tests/TOK/KeptGridObjects.h"
+#include "tests/TOK/TextRealm.h"
 
 namespace {
 
@@ -27,17 +28,23 @@ std::string Save(BAS::IPersistent* pRoot)
     return strBytes;
 }
 
-BAS::IPersistent* Load(const uint8_t* data, size_t size)
+// The root taken from its stream; a graph that leaves more to the caller is
+// refused as the game refuses it.
+std::unique_ptr<BAS::IPersistent> Load(const uint8_t* data, size_t size)
 {
     BAS::RCPtr<BAS::IBlock> pBlock = BAS::CreateMemBlock(4096);
     pBlock->SetSize(static_cast<uint32_t>(size));
     pBlock->Write(0, data, static_cast<uint32_t>(size));
-    return BAS::CreatePersistStream(0, pBlock)->PersistObject(nullptr);
+    BAS::RCPtr<BAS::IPersistStream> pStream = BAS::CreatePersistStream(0, pBlock);
+    BAS::IPersistent* pRoot = pStream->PersistObject(nullptr);
+    if (pRoot && pStream->GetOwnedCount() != 1) BAS_THROW(BAS::Persist::Exception);
+    pStream->TakeObject(pRoot);
+    return std::unique_ptr<BAS::IPersistent>(pRoot);
 }
 
-void StepAll(const std::vector<TOK::CPath*>& paths, int nSteps)
+void StepAll(const std::vector<TOK::IPath*>& paths, int nSteps)
 {
-    for (TOK::CPath* pPath : paths)
+    for (TOK::IPath* pPath : paths)
         for (int k = 0; k < nSteps; ++k) {
             BAS::Point p;
             int32_t d;
@@ -48,20 +55,19 @@ void StepAll(const std::vector<TOK::CPath*>& paths, int nSteps)
 void FuzzSave(const uint8_t* data, size_t size)
 {
     try {
-        BAS::IPersistent* pRoot = Load(data, size);
+        std::unique_ptr<BAS::IPersistent> pRoot = Load(data, size);
+        if (auto* pRealm = dynamic_cast<TextRealm*>(pRoot.get())) {
+            StepAll(pRealm->m_walkerPaths, 3);
+            if (pRealm->m_pFinder) pRealm->m_pFinder->InvalidateBox({{0, 0}, {400, 400}});
+        }
         if (pRoot) {
-            std::vector<TOK::CPath*> paths = KeptGridObjects::Paths();
-            StepAll(paths, 3);
-            for (TOK::AStarPathfinder* pFinder : KeptGridObjects::Finders())
-                pFinder->InvalidateBox({{0, 0}, {400, 400}});
-            const std::string strFirst = Save(pRoot);
-            KeptGridObjects::DestroyAll();
-            BAS::IPersistent* pAgain = Load(reinterpret_cast<const uint8_t*>(strFirst.data()), strFirst.size());
-            if (Save(pAgain) != strFirst) __builtin_trap();
+            const std::string strFirst = Save(pRoot.get());
+            pRoot.reset();
+            pRoot = Load(reinterpret_cast<const uint8_t*>(strFirst.data()), strFirst.size());
+            if (Save(pRoot.get()) != strFirst) __builtin_trap();
         }
     } catch (const BAS::Persist::Exception&) {
     }
-    KeptGridObjects::DestroyAll();
 }
 
 void FuzzGrid(FuzzBytes in)
@@ -104,9 +110,7 @@ void FuzzGrid(FuzzBytes in)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // After the library's own static creators.
-    static const bool s_bRegistered = (KeptGridObjects::RegisterKeepingCreators(), true);
-    (void)s_bRegistered;
+    static const BAS::PersistRegistration s_realm(TextRealm::kPersistId, []() -> BAS::IPersistent* { return new TextRealm; });
     if (size == 0) return 0;
     if (data[0] & 1)
         FuzzSave(data + 1, size - 1);

@@ -1,13 +1,10 @@
 // The "_map" form from any bytes, its objects of a small class that saves
 // its position: loading ends in a persist exception or in a map whose slot
 // indexes lead back to their entries and whose own save loads back to the
-// same bytes. Objects that a failed load made but never filed are freed
-// after each input. Inputs that name another persistent class are passed
-// over: the stream does not free an object of the wrong class that it made.
+// same bytes. What a failed load made goes with its stream, whatever its
+// class, so the leak checker sees every input.
 #include <cstdint>
-#include <cstring>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "BAS/Files/blkMemBlock.h"
@@ -20,15 +17,9 @@ namespace {
 
 constexpr uint32_t kObjectId = BAS::PersistCode("tobj");
 
-std::set<TOK::GameObject*> g_alive;
-
 class FuzzObject : public TOK::GameObject {
 public:
-    FuzzObject() : GameObject(new TOK::CLuaClassInstance(BAS::StringKey("FuzzObject"), -1), false)
-    {
-        g_alive.insert(this);
-    }
-    ~FuzzObject() override { g_alive.erase(this); }
+    FuzzObject() : GameObject(new TOK::CLuaClassInstance(BAS::StringKey("FuzzObject"), -1), false) {}
     void Persist(BAS::IPersistStream& stream) override
     {
         stream.Persist(m_ptPos.x);
@@ -64,22 +55,10 @@ void Check(bool b)
     if (!b) __builtin_trap();
 }
 
-bool NamesAnotherClass(const uint8_t* pData, size_t uSize)
-{
-    for (size_t i = 0; i + 4 <= uSize; ++i) {
-        uint32_t uCode;
-        std::memcpy(&uCode, pData + i, 4);
-        if (uCode == kObjectId) continue;
-        if (std::unique_ptr<BAS::IPersistent>(BAS::GetPersistFactory()->Create(uCode))) return true;
-    }
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
-    if (NamesAnotherClass(pData, uSize)) return 0;
     try {
         std::unique_ptr<TOK::CMap> pMap = Load(pData, uSize);
         for (const TOK::CMapSlot& slot : pMap->GetSlots())
@@ -92,6 +71,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         Check(Save(*pMap) == strFirst);
     } catch (const BAS::Persist::Exception&) {
     }
-    while (!g_alive.empty()) delete *g_alive.begin();
     return 0;
 }

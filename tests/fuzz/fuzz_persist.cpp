@@ -2,7 +2,8 @@
 // of plain and counted objects, values of every width, raw bytes and a random
 // generator's state. Any outcome but a clean load or Persist::Exception is a
 // fault. What loads is written, read back and written again: the two writes
-// must be equal.
+// must be equal. The stream owns the nodes it makes: a failed load's go with
+// it, a clean load's are taken into the arena.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,8 +18,7 @@ using namespace BAS;
 
 namespace {
 
-struct FuzzNode;
-std::vector<std::unique_ptr<FuzzNode>> g_arena;
+std::vector<std::unique_ptr<IPersistent>> g_arena;
 
 struct FuzzCounted : IPersistentRC, CRefCounted {
     RCPtr<FuzzCounted> pNext;
@@ -50,12 +50,23 @@ struct FuzzNode : IPersistent {
         PersistObjectAs(s, pRight);
     }
     uint32_t GetPersistId() override { return PersistCode("fznd"); }
+    // Counted links can form cycles the graph would keep alive; cut them.
+    void ForgetReadLinks() override
+    {
+        for (RCPtr<FuzzCounted> p = std::move(pShared); p;) p = std::move(p->pNext);
+    }
 };
 
-const PersistRegistration s_node(PersistCode("fznd"), []() -> IPersistent* {
-    g_arena.push_back(std::make_unique<FuzzNode>());
-    return g_arena.back().get();
-});
+const PersistRegistration s_node(PersistCode("fznd"), []() -> IPersistent* { return new FuzzNode; });
+
+// Every object of a clean load, taken from the stream into the arena.
+void TakeAll(IPersistStream& in)
+{
+    for (uint32_t i = 0; IPersistent* pObject = in.GetObjectRead(i); ++i) {
+        in.TakeObject(pObject);
+        g_arena.emplace_back(pObject);
+    }
+}
 const bool s_counted = [] {
     GetPersistFactory()->RegisterRef(PersistCode("fzrc"), [](RCPtr<IPersistentRC>& out) { out = new FuzzCounted; });
     return true;
@@ -89,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         PersistObjectAs(*in, root);
         generator.Persist(*in);
         generator.Next();
+        TakeAll(*in);
     } catch (const Persist::Exception&) {
         loaded = false;
     }
@@ -99,11 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         PersistObjectAs(*again, reread);
         RandomGenMercenneTwister regenerated;
         regenerated.Persist(*again);
+        TakeAll(*again);
         if (Write(reread, regenerated) != first) __builtin_trap();
     }
-    // Counted links can form cycles the graph would keep alive; cut them.
-    for (auto& node : g_arena)
-        for (RCPtr<FuzzCounted> p = std::move(node->pShared); p;) p = std::move(p->pNext);
+    for (auto& pObject : g_arena) pObject->ForgetReadLinks();
     g_arena.clear();
     return 0;
 }

@@ -1,9 +1,7 @@
 // Bytes as the game part of a save (the session with the resource log, the
 // realm with its objects, the script state) read into the running sample game the way a load request
 // reads it once its checks have passed. A damaged stream is refused: nothing
-// crashes, and the game ends and loads again afterwards. What a damaged
-// stream made before the damage can be left owned by nobody (the load fails
-// then, and the running game ends), so those leaks are not reported here.
+// crashes, nothing leaks, and the game ends and loads again afterwards.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,11 +30,6 @@ bool StartSampleProgram()
 }
 
 } // namespace
-
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:CStreamPSRead::PersistObject\n";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {

@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BAS/Files/blkMemBlock.h"
 #include "BAS/Files/psPersistStream.h"
+#include "tests/LeakCheck.h"
 
 using namespace BAS;
 
@@ -15,12 +17,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Plain test objects live in an arena, so objects made by a load that then
-// fails are still freed.
-struct Node;
-std::vector<std::unique_ptr<Node>>& Arena()
+// The tests' plain objects live in an arena: those a test makes, and those
+// a load made once it has succeeded (a failed load's go with its stream).
+std::vector<std::unique_ptr<IPersistent>>& Arena()
 {
-    static std::vector<std::unique_ptr<Node>> s_arena;
+    static std::vector<std::unique_ptr<IPersistent>> s_arena;
     return s_arena;
 }
 
@@ -44,9 +45,10 @@ struct Node : IPersistent {
 
 Node* NewNode(int16_t value = 0)
 {
-    Arena().push_back(std::make_unique<Node>());
-    Arena().back()->value = value;
-    return Arena().back().get();
+    auto* pNode = new Node;
+    pNode->value = value;
+    Arena().emplace_back(pNode);
+    return pNode;
 }
 
 // Every value kind once, for the exact byte layout.
@@ -89,12 +91,45 @@ struct Other : IPersistent {
     uint32_t GetPersistId() override { return PersistCode("othr"); }
 };
 
-const PersistRegistration s_nodeReg(Node::kCode, []() -> IPersistent* { return NewNode(); });
+// A link that owns one object and shares another, as a parent shares a
+// child with a map; it logs its destruction and the links it forgets.
+std::vector<std::string> s_linkLog;
+int s_iLinksAlive = 0;
+struct Link : IPersistent {
+    static constexpr uint32_t kCode = PersistCode("link");
+    int8_t id = 0;
+    Link* pOwned = nullptr;
+    Link* pShared = nullptr;
+
+    Link() { ++s_iLinksAlive; }
+    ~Link() override
+    {
+        --s_iLinksAlive;
+        s_linkLog.push_back("~" + std::to_string(id));
+        delete pOwned;
+        delete pShared;
+    }
+    void Persist(IPersistStream& s) override
+    {
+        s.Persist(id);
+        PersistOwnedAs(s, pOwned);
+        PersistObjectAs(s, pShared);
+        s.ShareObject(pShared);
+        uint8_t end = 0;
+        s.Persist(end);
+    }
+    uint32_t GetPersistId() override { return kCode; }
+    void ForgetReadLinks() override
+    {
+        s_linkLog.push_back("forget " + std::to_string(id));
+        pShared = nullptr;
+    }
+};
+
+const PersistRegistration s_nodeReg(Node::kCode, []() -> IPersistent* { return new Node; });
 const PersistRegistration s_valuesReg(PersistCode("vals"), []() -> IPersistent* { return new Values; });
-const PersistRegistration s_otherReg(PersistCode("othr"), []() -> IPersistent* {
-    static Other s_other;  // never owned by a test
-    return &s_other;
-});
+const PersistRegistration s_otherReg(PersistCode("othr"), []() -> IPersistent* { return new Other; });
+const PersistRegistration s_linkReg(Link::kCode, []() -> IPersistent* { return new Link; });
 const bool s_countedReg = [] {
     GetPersistFactory()->RegisterRef(Counted::kCode, [](RCPtr<IPersistentRC>& out) { out = new Counted; });
     return true;
@@ -122,10 +157,21 @@ Bytes SaveRoot(IPersistent* root)
     return BytesOf(block);
 }
 
+// The stream's objects, taken into the arena.
+void TakeAll(IPersistStream& in)
+{
+    for (uint32_t i = 0; IPersistent* pObject = in.GetObjectRead(i); ++i) {
+        in.TakeObject(pObject);
+        Arena().emplace_back(pObject);
+    }
+}
+
 Node* LoadNode(const Bytes& bytes)
 {
     Node* root = nullptr;
-    PersistObjectAs(*CreatePersistStream(0, BlockOf(bytes)), root);
+    RCPtr<IPersistStream> in = CreatePersistStream(0, BlockOf(bytes));
+    PersistObjectAs(*in, root);
+    TakeAll(*in);
     return root;
 }
 
@@ -162,6 +208,7 @@ TEST_F(PersistStream, ValueEncodings)
     changed[22] = 2;  // a boolean stored as 2
     RCPtr<IPersistStream> in = CreatePersistStream(0, BlockOf(changed));
     std::unique_ptr<IPersistent> back(in->PersistObject(nullptr));
+    in->TakeObject(back.get());
     const Values& w = dynamic_cast<Values&>(*back);
     EXPECT_EQ(w.f, 1.0f);
     EXPECT_EQ(w.i32, -2);
@@ -223,6 +270,7 @@ TEST_F(PersistStream, CountedObjectsNumberOnTheirOwn)
     Node* again = nullptr;
     PersistObjectAs(*in, again);
     EXPECT_EQ(again, n);
+    TakeAll(*in);
     ASSERT_TRUE(first);
     EXPECT_EQ(first, second);
     EXPECT_EQ(first->value, 9);
@@ -270,6 +318,7 @@ TEST_F(PersistStream, EveryTruncationIsRefused)
     ASSERT_NE(LoadNode(bytes), nullptr);
     for (size_t cut = 0; cut < bytes.size(); ++cut)
         EXPECT_THROW(LoadNode(Bytes(bytes.begin(), bytes.begin() + cut)), Persist::Exception) << cut;
+    EXPECT_FALSE(LeaksFound());
 }
 
 TEST_F(PersistStream, CorruptionsAreRefused)
@@ -294,6 +343,7 @@ TEST_F(PersistStream, CorruptionsAreRefused)
         {"link to another class", join({word(Node::kCode), word(PersistCode("othr")), word(Persist::kNullTag), {0, 0}})},
     };
     for (const auto& c : cases) EXPECT_THROW(LoadNode(c.bytes), Persist::Exception) << c.name;
+    EXPECT_FALSE(LeaksFound());
 
     // A back reference past the objects read so far: three read, number 3.
     const Bytes three = join({word(Node::kCode), word(Node::kCode), noLinks, word(Node::kCode), noLinks, {0, 0}});
@@ -302,6 +352,7 @@ TEST_F(PersistStream, CorruptionsAreRefused)
     Node* n = nullptr;
     PersistObjectAs(*in, n);
     EXPECT_THROW(PersistObjectAs(*in, n), Persist::Exception);
+    TakeAll(*in);
 
     RCPtr<IPersistStream> counted = CreatePersistStream(0, BlockOf(join({word(Persist::kRefBackTag), word(0)})));
     RCPtr<Counted> c;
@@ -351,10 +402,92 @@ TEST_F(PersistStream, ObjectNumbersCanBeAskedInBothDirections)
     EXPECT_EQ(in->GetObjectRead(0), nullptr);
     Node* loaded = nullptr;
     PersistObjectAs(*in, loaded);
+    TakeAll(*in);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(in->GetObjectRead(0), loaded);
     EXPECT_EQ(in->GetObjectRead(1), loaded->pFirst);
     EXPECT_EQ(in->GetObjectRead(2), nullptr);
     EXPECT_EQ(in->GetObjectRead(0xFFFFFFFFu), nullptr);
     EXPECT_FALSE(in->FindObjectIndex(loaded, uIndex));
+}
+
+namespace {
+
+Bytes Word(uint32_t v) { return Bytes{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+
+Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// A link's bytes: its code, id, owned and shared references, end byte.
+Bytes LinkBytes(int8_t id, const Bytes& owned, const Bytes& shared)
+{
+    return Join({Word(Link::kCode), {uint8_t(id)}, owned, shared, {0}});
+}
+
+const Bytes kNull = Word(Persist::kNullTag);
+Bytes Cut(const Bytes& bytes) { return Bytes(bytes.begin(), bytes.end() - 1); }
+Bytes Back(uint32_t n) { return Join({Word(Persist::kObjectBackTag), Word(n)}); }
+
+class PersistOwnership : public ::testing::Test {
+protected:
+    void SetUp() override { s_linkLog.clear(); }
+    void TearDown() override { EXPECT_EQ(s_iLinksAlive, 0); }
+
+    // Reads a root link and takes it; null when the read is refused.
+    static std::unique_ptr<Link> Load(const Bytes& bytes)
+    {
+        RCPtr<IPersistStream> in = CreatePersistStream(0, BlockOf(bytes));
+        Link* pRoot = nullptr;
+        try {
+            PersistObjectAs(*in, pRoot);
+            EXPECT_EQ(in->GetOwnedCount(), 1u) << "only the root waits for its taker";
+            in->TakeObject(pRoot);
+        } catch (const Persist::Exception&) {
+            return nullptr;
+        }
+        EXPECT_EQ(in->GetOwnedCount(), 0u);
+        return std::unique_ptr<Link>(pRoot);
+    }
+};
+
+} // namespace
+
+TEST_F(PersistOwnership, AFailedReadDestroysWhatNobodyTookLastMadeFirst)
+{
+    // 1 owns 2 and shares 3; the end byte of 1 is cut off.
+    const Bytes whole = LinkBytes(1, LinkBytes(2, kNull, kNull), LinkBytes(3, kNull, kNull));
+    std::unique_ptr<Link> pWhole = Load(whole);
+    ASSERT_NE(pWhole, nullptr);
+    EXPECT_EQ(pWhole->pOwned->id, 2);
+    EXPECT_EQ(pWhole->pShared->id, 3);
+    EXPECT_TRUE(s_linkLog.empty());
+    pWhole.reset();
+    s_linkLog.clear();
+
+    EXPECT_EQ(Load(Cut(whole)), nullptr);
+    // Every object forgets its links first; 2 goes with its owner.
+    EXPECT_EQ(s_linkLog, (std::vector<std::string>{"forget 1", "forget 2", "forget 3", "~3", "~1", "~2"}));
+}
+
+TEST_F(PersistOwnership, TwoOwnersOrAnOwnedAncestorAreRefusedAndASharedAncestorStaysTheStreams)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"owned twice", LinkBytes(1, LinkBytes(2, kNull, kNull), LinkBytes(3, Back(1), kNull))},
+        {"owned by itself", LinkBytes(1, Back(0), kNull)},
+        {"owning its parent", LinkBytes(1, LinkBytes(2, Back(0), kNull), kNull)},
+        {"a node where a link is owned", LinkBytes(1, Join({Word(Node::kCode), kNull, kNull, {0, 0}}), kNull)},
+        {"a node where a link is shared", LinkBytes(1, kNull, Join({Word(Node::kCode), kNull, kNull, {0, 0}}))},
+        {"cut after sharing its sharer", Cut(LinkBytes(1, kNull, LinkBytes(2, kNull, Back(0))))},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Load(c.bytes), nullptr) << c.name;
+        EXPECT_EQ(s_iLinksAlive, 0) << c.name;
+    }
 }

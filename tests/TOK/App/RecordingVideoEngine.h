@@ -8,11 +8,13 @@
 
 class RecordingVideoEngine : public TOK::CHeadlessRenderEngine {
 public:
-    using Request = std::tuple<int32_t, int32_t, bool>;
+    // Width, height, colour bits, refresh rate, antialiasing, full screen.
+    using Request = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, bool>;
 
-    void RequestVideoMode(int32_t iWidth, int32_t iHeight, bool bFullScreen) override
+    void RequestVideoMode(int32_t iWidth, int32_t iHeight, int32_t iBits, int32_t iRate, int32_t iAntialiasing,
+                          bool bFullScreen) override
     {
-        m_requests.emplace_back(iWidth, iHeight, bFullScreen);
+        m_requests.emplace_back(iWidth, iHeight, iBits, iRate, iAntialiasing, bFullScreen);
     }
     int32_t GetVideoModeState() const override { return m_iState; }
     bool IsDeviceFailed() const override { return m_bFailed; }

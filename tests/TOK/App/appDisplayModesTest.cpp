@@ -83,11 +83,11 @@ TEST_F(DisplayModes, ScriptListHoldsEveryEntryWithItsRates)
     EXPECT_EQ(Global("text"), "2:1280x1024x24@70 1024x768x32@60/75 ");
 }
 
-TEST_F(DisplayModes, ChangeVideoModeRequestsSizeAndWindowForm)
+TEST_F(DisplayModes, ChangeVideoModeRequestsAllSixValues)
 {
     Run("options.ChangeVideoMode(1280, 1024, 32, 60, 4, true)");
     ASSERT_EQ(m_engine.m_requests.size(), 1u);
-    EXPECT_EQ(m_engine.m_requests[0], RecordingVideoEngine::Request(1280, 1024, true));
+    EXPECT_EQ(m_engine.m_requests[0], RecordingVideoEngine::Request(1280, 1024, 32, 60, 4, true));
     TakeLines();
     for (const char* szCall :
          {"options.ChangeVideoMode(1280, 1024, 32, 60, 4, 'yes')", "options.ChangeVideoMode(1280, 1024, 32, 60, 4)",
@@ -118,9 +118,11 @@ TEST_F(DisplayModes, ModeFromConfigIsRequested)
 {
     g_Config->SetInt("Engine", "Width", 1600);
     g_Config->SetInt("Engine", "Height", 1200);
+    g_Config->SetInt("Engine", "ColorBits", 32);
+    g_Config->SetInt("Engine", "Frequency", 75);
     TOK::ApplyVideoModeFromConfig();
     ASSERT_EQ(m_engine.m_requests.size(), 1u);
-    EXPECT_EQ(m_engine.m_requests[0], RecordingVideoEngine::Request(1600, 1200, false));
+    EXPECT_EQ(m_engine.m_requests[0], RecordingVideoEngine::Request(1600, 1200, 32, 75, 0, false));
     g_Config->RemoveKey("Engine", "Height");
     TOK::ApplyVideoModeFromConfig();
     EXPECT_EQ(m_engine.m_requests.size(), 1u);

@@ -176,6 +176,24 @@ TEST_F(MainLoopTest, SwitchingTheCameraControllerKeepsItsLockAndItsState)
     m_game.m_pCameraController.reset();
 }
 
+// Moves the camera one metre along x each update.
+class MovingController : public TestController {
+public:
+    using TestController::TestController;
+    void Update(float) override { m_pState[9] = std::isnan(m_pState[9]) ? 1.0f : m_pState[9] + 1.0f; }
+};
+
+TEST_F(MainLoopTest, TheRenderEngineTakesTheCameraAfterTheControllerMovedIt)
+{
+    std::vector<std::string> calls;
+    m_game.SetCameraController(new MovingController(calls));
+    StartRunning();
+    ASSERT_TRUE(TOK::MainLoopPass(m_game));
+    ASSERT_TRUE(TOK::MainLoopPass(m_game));
+    EXPECT_EQ(m_engine.m_cameraPositionsX, (std::vector<float>{1.0f, 2.0f}));
+    m_game.m_pCameraController.reset();
+}
+
 TEST_F(MainLoopTest, ARenderEngineThatCannotStartIsFatal)
 {
     g_pRenderEngine = nullptr;

@@ -12,6 +12,7 @@
 
 #include "BAS/Files/blkMemBlock.h"
 #include "BAS/Files/psPersistStream.h"
+#include "tests/LeakCheck.h"
 #include "tests/TOK/GameDumpScript.h"
 #include "tests/TOK/PersistBytes.h"
 #include "tests/TOK/SaveFolder.h"
@@ -206,17 +207,22 @@ TEST_F(SaveGameFileTest, DamagedStateStreamsAreRefusedWithoutACrash)
     ASSERT_TRUE(Save("AppData/good.sav"));
     const std::string strState = SavedState();
     UnmountSaveGamePack();
+    // Each load after the realm has ended, as a load request does it.
     for (size_t uCut = 0; uCut < strState.size(); uCut += 7) {
         MakeFile("user/cut.rlm", strState.substr(0, uCut));
+        TOK::g_pGameSession->EndMission();
         EXPECT_FALSE(LoadGameFromFile("AppData/cut.rlm")) << uCut;
+        EXPECT_EQ(TOK::g_pGameSession->GetRealm(), nullptr) << "a failed load keeps no realm it read; " << uCut;
     }
     for (size_t i = 0; i < strState.size(); i += 11) {
         std::string strFlipped = strState;
         strFlipped[i] = static_cast<char>(strFlipped[i] ^ 0x3C);
         MakeFile("user/flip.rlm", strFlipped);
+        TOK::g_pGameSession->EndMission();
         LoadGameFromFile("AppData/flip.rlm");
     }
     EXPECT_FALSE(LoadGameFromFile("AppData/missing.rlm"));
+    EXPECT_FALSE(LeaksFound());
 }
 
 TEST_F(SaveGameFileTest, CameraStreamHoldsTheFloatsAndANullController)

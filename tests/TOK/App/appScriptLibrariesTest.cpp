@@ -37,6 +37,7 @@ TEST(ScriptLibraryRows, AreTheFortyOneStepsInOrderWithTheBuiltLibrariesInTheirPl
                            {12, "RegisterObjectScriptFunctions"},
                            {16, "library XInput"},
                            {19, "RegisterBacktraceLib"},
+                           {21, "RegisterGridLibrary"},
                            {26, "RegisterTerminalLib"},
                            {32, "library nav"},
                            {38, "library pluto"},

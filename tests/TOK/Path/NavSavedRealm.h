@@ -31,45 +31,14 @@ public:
             m_terrain.Resize(n, n);
         }
         stream.PersistBytes(m_terrain.m_pHeight.data(), uint32_t(m_terrain.m_pHeight.size() * 2));
-        BAS::PersistObjectAs(stream, m_pFinder);
-        BAS::PersistObjectAs(stream, m_pPath);
+        // Whoever reads the realm takes its finder and path from it.
+        BAS::PersistOwnedAs(stream, m_pFinder);
+        BAS::PersistOwnedAs(stream, m_pPath);
     }
 
     TOK::Terrain m_terrain;
     TOK::GeometricPathfinder* m_pFinder = nullptr;
     TOK::GeometricPath* m_pPath = nullptr;
-};
-
-// While it lives, the factory's creators of the finder, the path and the
-// realm keep what they make; it frees them all and puts the plain ones back.
-class KeptNavObjects {
-public:
-    KeptNavObjects()
-    {
-        Register(TOK::GeometricPathfinder::kPersistId, [] { return Keep(new TOK::GeometricPathfinder); });
-        Register(TOK::GeometricPath::kPersistId, [] { return Keep(new TOK::GeometricPath); });
-        Register(NavSavedRealm::kPersistId, [] { return Keep(new NavSavedRealm); });
-    }
-    ~KeptNavObjects()
-    {
-        Register(TOK::GeometricPathfinder::kPersistId, []() -> BAS::IPersistent* { return new TOK::GeometricPathfinder; });
-        Register(TOK::GeometricPath::kPersistId, []() -> BAS::IPersistent* { return new TOK::GeometricPath; });
-        Register(NavSavedRealm::kPersistId, []() -> BAS::IPersistent* { return new NavSavedRealm; });
-        FreeAll();
-    }
-    KeptNavObjects(const KeptNavObjects&) = delete;
-    KeptNavObjects& operator=(const KeptNavObjects&) = delete;
-
-    static void FreeAll() { s_kept.clear(); }
-
-private:
-    static void Register(uint32_t uId, BAS::IPersistent* (*pCreate)()) { BAS::GetPersistFactory()->Register(uId, pCreate); }
-    static BAS::IPersistent* Keep(BAS::IPersistent* pObject)
-    {
-        s_kept.emplace_back(pObject);
-        return pObject;
-    }
-    static inline std::vector<std::unique_ptr<BAS::IPersistent>> s_kept;
 };
 
 inline std::string SaveNavObject(BAS::IPersistent* pRoot)
@@ -86,5 +55,8 @@ inline BAS::IPersistent* LoadNavObject(const void* pData, size_t size)
     BAS::RCPtr<BAS::IBlock> pBlock = BAS::CreateMemBlock(4096);
     pBlock->SetSize(uint32_t(size));
     pBlock->Write(0, pData, uint32_t(size));
-    return BAS::CreatePersistStream(0, pBlock)->PersistObject(nullptr);
+    BAS::RCPtr<BAS::IPersistStream> pStream = BAS::CreatePersistStream(0, pBlock);
+    BAS::IPersistent* pRoot = pStream->PersistObject(nullptr);
+    pStream->TakeObject(pRoot);
+    return pRoot;
 }

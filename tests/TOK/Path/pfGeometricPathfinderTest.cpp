@@ -324,7 +324,6 @@ struct Forged : BAS::IPersistent {
 
 TEST_F(GeometricFinder, SavesWithoutRealmOrWithAnotherFinderAreRefused)
 {
-    KeptNavObjects kept;
     Forged noRealm(TOK::GeometricPathfinder::kPersistId, nullptr);
     EXPECT_THROW(Load(Save(&noRealm)), BAS::Persist::Exception);
     NavSavedRealm realm;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/TOK/KeptGridObjects.h"
+#include "tests/LeakCheck.h"
 #include "tests/TOK/PersistBytes.h"
 #include "tests/TOK/TextRealm.h"
 #include "TOK/Path/pfAStar.h"
@@ -35,7 +35,7 @@ std::string SaveRealm(TextRealm& realm)
 std::unique_ptr<TextRealm> LoadRealm(const std::string& strBytes)
 {
     TextRealm* pRealm = nullptr;
-    LoadBytes(strBytes, [&](BAS::IPersistStream& s) { BAS::PersistObjectAs(s, pRealm); });
+    LoadBytes(strBytes, [&](BAS::IPersistStream& s) { BAS::PersistOwnedAs(s, pRealm); });
     return std::unique_ptr<TextRealm>(pRealm);
 }
 
@@ -101,27 +101,6 @@ TEST(GridPersist, ASavedWalkerTakesTheStepsOfItsUnsavedTwin)
     EXPECT_EQ(SaveRealm(*pLoaded), SaveRealm(*pTwins));
 }
 
-// Reads damaged saves with creators that keep what they made.
-class DamagedSave : public ::testing::Test {
-protected:
-    void SetUp() override { KeptGridObjects::RegisterKeepingCreators(); }
-    void TearDown() override { KeptGridObjects::RegisterPlainCreators(); }
-
-    static bool Refused(const std::string& strBytes)
-    {
-        bool bRefused = false;
-        try {
-            BAS::IPersistent* pRoot = nullptr;
-            LoadBytes(strBytes, [&](BAS::IPersistStream& s) { pRoot = s.PersistObject(nullptr); });
-        } catch (const BAS::Persist::Exception&) {
-            bRefused = true;
-        }
-        KeptGridObjects::DestroyAll();
-        return bRefused;
-    }
-
-};
-
 const std::string kRealmHead = Code("tsrl") + I32(2) + I32(2) + std::string(8, '\x04');
 
 std::string PathBody(int32_t iClass, int32_t iPoints)
@@ -132,12 +111,12 @@ std::string PathBody(int32_t iClass, int32_t iPoints)
     return strBody + I32(0) + Pt({0, 0}) + Pt({0, 0}) + Pt({0, 0}) + Pt({0, 0}) + std::string(4, '\0');
 }
 
-TEST_F(DamagedSave, SoundSaveLoadsAndDamagedOnesThrow)
+TEST(DamagedSave, SoundSaveLoadsAndDamagedOnesThrow)
 {
     // A realm with one walker whose path is listed by the realm's finder.
     const std::string strSound = kRealmHead + I32(1) + Code("path") + Code("ptfr") + Code("esca") + I32(0) + I32(1) + Code("esca") + I32(1) + PathBody(0, 2) +
                                  Code("esca") + I32(2);
-    EXPECT_FALSE(Refused(strSound));
+    EXPECT_FALSE(LoadRefused(strSound));
     struct Case {
         const char* szWhat;
         std::string strBytes;
@@ -172,7 +151,8 @@ TEST_F(DamagedSave, SoundSaveLoadsAndDamagedOnesThrow)
              Code("esca") + I32(1) + PathBody(0, 0) + Code("esca") + I32(2)},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(Refused(c.strBytes)) << c.szWhat;
+        EXPECT_TRUE(LoadRefused(c.strBytes)) << c.szWhat;
+    EXPECT_FALSE(LeaksFound());
 }
 
 } // namespace

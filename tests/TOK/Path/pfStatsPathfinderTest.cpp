@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/TOK/KeptGridObjects.h"
 #include "tests/TOK/LogCapture.h"
 #include "tests/TOK/PersistBytes.h"
 #include "tests/TOK/TextRealm.h"
@@ -81,21 +80,7 @@ TEST_F(StatsTest, WithoutRequestsNothingIsLogged)
 std::string Code(const char (&sz)[5]) { return U32Bytes(BAS::PersistCode(sz)); }
 std::string I32(int32_t i) { return U32Bytes(static_cast<uint32_t>(i)); }
 
-// A finder of a saved realm: the realm's creator keeps what it makes.
-class StatsSaveTest : public StatsTest {
-protected:
-    void SetUp() override
-    {
-        KeptGridObjects::RegisterKeepingCreators();
-        BAS::GetPersistFactory()->Register(TOK::StraightLinePF::kPersistId,
-                                           []() -> BAS::IPersistent* { return new TOK::StraightLinePF; });
-    }
-    void TearDown() override
-    {
-        KeptGridObjects::RegisterPlainCreators();
-        KeptGridObjects::DestroyAll();
-    }
-};
+using StatsSaveTest = StatsTest;
 
 TEST_F(StatsSaveTest, CountsLoadWithTheFinderAndDamagedSavesThrow)
 {
@@ -107,8 +92,14 @@ TEST_F(StatsSaveTest, CountsLoadWithTheFinderAndDamagedSavesThrow)
     ASSERT_EQ(strBytes.substr(0, 8), Code("slpf") + Code("tsrl"));
     ASSERT_EQ(strBytes.substr(strBytes.size() - strCounts.size()), strCounts);
 
+    std::unique_ptr<BAS::IPersistent> pLoadedRealm;
     TOK::StatsPathfinder loaded;
-    LoadBytes(strBytes, [&](BAS::IPersistStream& s) { loaded.Persist(s); });
+    LoadBytes(strBytes, [&](BAS::IPersistStream& s) {
+        loaded.Persist(s);
+        BAS::IPersistent* pRealm = dynamic_cast<BAS::IPersistent*>(loaded.GetRealm());
+        s.TakeObject(pRealm);
+        pLoadedRealm.reset(pRealm);
+    });
     EXPECT_EQ(loaded.GetCounts(), stats.GetCounts());
     ASSERT_NE(loaded.GetRealm(), nullptr);
     EXPECT_NE(loaded.GetRealm(), &m_realm);

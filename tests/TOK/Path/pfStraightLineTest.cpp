@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/TOK/KeptGridObjects.h"
 #include "tests/TOK/PersistBytes.h"
 #include "tests/TOK/TextRealm.h"
 #include "TOK/Path/pfStraightLinePF.h"
@@ -204,7 +203,7 @@ TEST_F(StraightLineTest, ASavedWalkerGoesOnLikeItsTwin)
     pTwin->GetNextPoint(p, d);
     const std::string strBytes = SaveBytes([&](BAS::IPersistStream& s) { s.PersistObject(pTwin.get()); });
     TOK::StraightLinePath* pRead = nullptr;
-    LoadBytes(strBytes, [&](BAS::IPersistStream& s) { BAS::PersistObjectAs(s, pRead); });
+    LoadBytes(strBytes, [&](BAS::IPersistStream& s) { BAS::PersistOwnedAs(s, pRead); });
     std::unique_ptr<TOK::IPath> pLoaded(pRead);
     ASSERT_NE(pLoaded, nullptr);
     const std::vector<Step> expected = Walk(*pTwin), steps = Walk(*pLoaded);
@@ -221,7 +220,10 @@ TEST_F(StraightLineTest, AFinderLoadsWithItsRealmAndRefusesASaveWithoutOne)
     const std::string strBytes = SaveBytes([&](BAS::IPersistStream& s) { s.PersistObject(m_pFinder.get()); });
     ASSERT_EQ(strBytes.substr(0, 8), Code("slpf") + Code("tsrl"));
     TOK::StraightLinePF* pRead = nullptr;
-    LoadBytes(strBytes, [&](BAS::IPersistStream& s) { BAS::PersistObjectAs(s, pRead); });
+    LoadBytes(strBytes, [&](BAS::IPersistStream& s) {
+        BAS::PersistOwnedAs(s, pRead);
+        s.TakeObject(dynamic_cast<BAS::IPersistent*>(pRead->GetRealm()));
+    });
     std::unique_ptr<TOK::StraightLinePF> pLoaded(pRead);
     ASSERT_NE(pLoaded, nullptr);
     auto* pRealm = dynamic_cast<TextRealm*>(pLoaded->GetRealm());
@@ -233,12 +235,9 @@ TEST_F(StraightLineTest, AFinderLoadsWithItsRealmAndRefusesASaveWithoutOne)
     pLoaded.reset();
     delete pRealm;
 
-    // What a refused load made is kept, and destroyed afterwards.
-    KeptGridObjects::RegisterKeepingCreators();
+    // What a refused load made goes with the stream.
     EXPECT_THROW(LoadBytes(Code("slpf") + Code("inva"), [&](BAS::IPersistStream& s) { s.PersistObject(nullptr); }),
                  BAS::Persist::Exception);
-    KeptGridObjects::RegisterPlainCreators();
-    KeptGridObjects::DestroyAll();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/LeakCheck.h"
 #include "tests/TOK/MapFixture.h"
 #include "tests/TOK/PersistBytes.h"
 #include "TOK/World/geMapEnum.h"
@@ -152,12 +153,15 @@ TEST_F(MapPersistTest, DamagedFormsAreRefused)
     const std::string strNull =
         OneSlotMap(U32Bytes(1) + U32Bytes(1) + U32Bytes(1) + U32Bytes(BAS::Persist::kNullTag), U32Bytes(0));
     const std::string strTooMany = OneSlotMap(U32Bytes(1) + U32Bytes(40000), "");
+    const std::string strDetachedUnflagged = OneSlotMap(U32Bytes(0) + U32Bytes(0), U32Bytes(1) + NewSaved(-1, -1));
     std::string strOffGrid = strGood;
     strOffGrid[strOffGrid.size() - 12] = 1;
     const std::string cases[] = {strZeroWidth, strSmallCell,          OneSlotMap(U32Bytes(0) + U32Bytes(0), U32Bytes(0), 2),
                                  strTwice,     strTwiceDetached,      strNull,
-                                 strTooMany,   strOffGrid,            strGood.substr(0, strGood.size() - 2)};
+                                 strTooMany,   strOffGrid,            strGood.substr(0, strGood.size() - 2),
+                                 strDetachedUnflagged};
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_THROW(Load(cases[i]), BAS::Exception) << i;
+    EXPECT_FALSE(LeaksFound());
 }
 
 } // namespace

@@ -77,7 +77,10 @@ TEST_F(ObjListTest, ListsComeBackThroughTheFactory)
     list.Append(Handle());
     const std::string bytes = SaveBytes([&](BAS::IPersistStream& s) { s.PersistObject(&list); });
     std::unique_ptr<BAS::IPersistent> pRead;
-    LoadBytes(bytes, [&](BAS::IPersistStream& s) { pRead.reset(s.PersistObject(nullptr)); });
+    LoadBytes(bytes, [&](BAS::IPersistStream& s) {
+        pRead.reset(s.PersistObject(nullptr));
+        s.TakeObject(pRead.get());
+    });
     auto* pList = dynamic_cast<ObjList*>(pRead.get());
     ASSERT_NE(pList, nullptr);
     EXPECT_EQ(pList->Size(), 1u);

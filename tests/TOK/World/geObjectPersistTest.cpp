@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "tests/TOK/ObjectFixture.h"
+#include "tests/LeakCheck.h"
 #include "tests/TOK/PersistBytes.h"
 #include "TOK/World/geHandle.h"
+#include "TOK/Script/luaClassInstance.h"
 
 namespace {
 
@@ -66,10 +68,17 @@ protected:
     GameObject* Load(const std::string& strBytes, bool bWithTable = true)
     {
         GameObject* pLoaded = nullptr;
-        LoadBytes(strBytes, [&](BAS::IPersistStream& s) {
-            if (bWithTable) g_pHandleManager->Persist(s);
-            BAS::PersistObjectAs(s, pLoaded);
-        });
+        const size_t uMadeBefore = m_made.size();
+        try {
+            LoadBytes(strBytes, [&](BAS::IPersistStream& s) {
+                if (bWithTable) g_pHandleManager->Persist(s);
+                BAS::PersistOwnedAs(s, pLoaded);
+            });
+        } catch (...) {
+            // The stream destroyed what the failed load made.
+            m_made.resize(uMadeBefore);
+            throw;
+        }
         return pLoaded;
     }
 
@@ -223,6 +232,7 @@ TEST_F(DamagedStreamTest, EveryTruncationFails)
     const std::string bytes = SaveTree();
     for (size_t n = 0; n < bytes.size(); ++n) ExpectFails(bytes.substr(0, n));
     ASSERT_NE(Load(bytes, false), nullptr);
+    EXPECT_FALSE(LeaksFound());
 }
 
 TEST_F(DamagedStreamTest, HugeCountsMeetTheEnd)
@@ -239,6 +249,7 @@ TEST_F(DamagedStreamTest, HugeCountsMeetTheEnd)
         }
         DestroyLoaded();
     }
+    EXPECT_FALSE(LeaksFound());
 }
 
 TEST_F(DamagedStreamTest, LinksThatLoopOrDisagreeFail)
@@ -263,6 +274,16 @@ TEST_F(DamagedStreamTest, LinksThatLoopOrDisagreeFail)
     delete a;
     ExpectFails(bytes);
 
+    // A class instance naming another object as its owner.
+    GameObject* named = Make(Point(0, 0, 0));
+    GameObject* other = Make(Point(0, 0, 0));
+    named->GetClassInstance()->SetOwner(other);
+    bytes = Save(*named, false);
+    named->GetClassInstance()->SetOwner(named);
+    delete named;
+    delete other;
+    ExpectFails(bytes);
+
     // A child listed under a parent it does not name.
     GameObject* p = Make(Point(0, 0, 0));
     GameObject* c = Make(Point(0, 0, 0));
@@ -273,6 +294,7 @@ TEST_F(DamagedStreamTest, LinksThatLoopOrDisagreeFail)
     delete p;
     delete c;
     ExpectFails(bytes);
+    EXPECT_FALSE(LeaksFound());
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/TOK/KeptGridObjects.h"
+#include "tests/LeakCheck.h"
 #include "tests/TOK/PersistBytes.h"
 #include "tests/TOK/RealmFixture.h"
 #include "TOK/World/geEntitySurfaceExtent.h"
@@ -51,14 +51,13 @@ public:
             m_walkers.assign(size_t(iCount), nullptr);
         }
         for (TOK::IPath*& pPath : m_walkers)
-            BAS::PersistObjectAs(stream, pPath);
+            BAS::PersistOwnedAs(stream, pPath);
         PersistPathfinders(stream);
     }
 
     std::vector<TOK::IPath*> m_walkers;
 };
 
-std::vector<PathfindRealm*> s_keptRealms;
 
 const BAS::PersistRegistration s_registration(PathfindRealm::kPersistId,
                                               []() -> BAS::IPersistent* { return new PathfindRealm; });
@@ -77,7 +76,7 @@ std::string Save(PathfindRealm& realm)
 std::unique_ptr<PathfindRealm> Load(const std::string& strBytes)
 {
     PathfindRealm* pRealm = nullptr;
-    LoadBytes(strBytes, [&](BAS::IPersistStream& s) { BAS::PersistObjectAs(s, pRealm); });
+    LoadBytes(strBytes, [&](BAS::IPersistStream& s) { BAS::PersistOwnedAs(s, pRealm); });
     return std::unique_ptr<PathfindRealm>(pRealm);
 }
 
@@ -267,7 +266,7 @@ TEST_F(RealmPathfindTest, AWholeRealmLoadsWithAWalkerThatTakesTheStepsOfItsTwin)
     // current while a save is read.
     m_session.m_pRealm = nullptr;
     TOK::Realm* pRead = nullptr;
-    LoadBytes(strBytes, [&](BAS::IPersistStream& s) { BAS::PersistObjectAs(s, pRead); });
+    LoadBytes(strBytes, [&](BAS::IPersistStream& s) { BAS::PersistOwnedAs(s, pRead); });
     std::unique_ptr<TOK::Realm> pLoaded(pRead);
     ASSERT_NE(pLoaded, nullptr);
     m_session.m_pRealm = pLoaded.get();
@@ -294,47 +293,7 @@ TEST_F(RealmPathfindTest, AWholeRealmLoadsWithAWalkerThatTakesTheStepsOfItsTwin)
     m_session.m_pRealm = &realm;
 }
 
-// Reads damaged saves with creators that keep what they made, so that a
-// load that throws halfway leaves nothing behind.
-class DamagedRealmSave : public RealmPathfindTest {
-protected:
-    void SetUp() override
-    {
-        RealmPathfindTest::SetUp();
-        KeptGridObjects::RegisterKeepingCreators();
-        BAS::GetPersistFactory()->Register(PathfindRealm::kPersistId, []() -> BAS::IPersistent* {
-            s_keptRealms.push_back(new PathfindRealm);
-            return s_keptRealms.back();
-        });
-    }
-    void TearDown() override
-    {
-        BAS::GetPersistFactory()->Register(PathfindRealm::kPersistId,
-                                           []() -> BAS::IPersistent* { return new PathfindRealm; });
-        KeptGridObjects::RegisterPlainCreators();
-        RealmPathfindTest::TearDown();
-    }
-
-    static bool Refused(const std::string& strBytes)
-    {
-        bool bRefused = false;
-        try {
-            LoadBytes(strBytes, [&](BAS::IPersistStream& s) { s.PersistObject(nullptr); });
-        } catch (const BAS::Persist::Exception&) {
-            bRefused = true;
-        }
-        // Paths first, while their finders live; the realms give up theirs.
-        KeptGridObjects::DestroyAll();
-        for (PathfindRealm* pRealm : s_keptRealms) {
-            pRealm->m_walkers.clear();
-            (void)pRealm->m_pDestlockPF.release();
-            (void)pRealm->m_pStraightPF.release();
-            delete pRealm;
-        }
-        s_keptRealms.clear();
-        return bRefused;
-    }
-};
+using DamagedRealmSave = RealmPathfindTest;
 
 TEST_F(DamagedRealmSave, ASoundSaveLoadsAndDamagedFinderFieldsThrow)
 {
@@ -348,7 +307,7 @@ TEST_F(DamagedRealmSave, ASoundSaveLoadsAndDamagedFinderFieldsThrow)
     const std::string strHead = strSaved.substr(0, strSaved.size() - strStraight.size() - strFinder.size());
     const std::string strSound = strHead + strStraight + strFinder;
     ASSERT_EQ(strSound, strSaved);
-    EXPECT_FALSE(Refused(strSound));
+    EXPECT_FALSE(LoadRefused(strSound));
     const std::string strTextRealm = Code("tsrl") + I32(2) + I32(2) + std::string(8, '\x04') + I32(0) + Code("inva");
     struct Case {
         const char* szWhat;
@@ -366,7 +325,8 @@ TEST_F(DamagedRealmSave, ASoundSaveLoadsAndDamagedFinderFieldsThrow)
         {"a negative live count", strHead + Code("inva") + Code("ptfr") + Code("esca") + I32(0) + I32(-1)},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(Refused(c.strBytes)) << c.szWhat;
+        EXPECT_TRUE(LoadRefused(c.strBytes)) << c.szWhat;
+    EXPECT_FALSE(LeaksFound());
 }
 
 } // namespace

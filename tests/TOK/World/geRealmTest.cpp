@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/TOK/RealmFixture.h"
+#include "tests/TOK/RecordingRenderEngine.h"
 #include "TOK/World/geCMap.h"
 #include "TOK/World/geEntitySurfaceExtent.h"
 #include "TOK/World/geMapEnum.h"
@@ -51,6 +52,23 @@ TEST_F(RealmTest, AFolderLoadsWithOrWithoutItsTrailingSlash)
         EXPECT_EQ(TOK::FindRealmFilesName(realm), "north");
     }
     EXPECT_EQ(LogText(), "");
+}
+
+TEST_F(RealmTest, ANewRealmsSceneStartsFromTheRenderersValuesWhileThereIsOne)
+{
+    WriteRealm("R", "r");
+    EXPECT_EQ(TOK::TransitionValue(LoadCurrent("R").m_pSceneParams->m_fogEnd, 0), 200) << "no renderer";
+    RecordingRenderEngine engine;
+    g_pRenderEngine = &engine;
+    EXPECT_EQ(TOK::TransitionValue(LoadCurrent("R").m_pSceneParams->m_fogEnd, 0), 200) << "a renderer without values";
+    engine.m_sceneDefaults = TOK::RendererSceneValues{10, 30, 900, 40, 5, 60, 0xFF112233u, 0, 0, 0, "Sky"};
+    const TOK::SceneParams& scene = *LoadCurrent("R").m_pSceneParams;
+    g_pRenderEngine = nullptr;
+    EXPECT_EQ(TOK::TransitionValue(scene.m_fogEnd, 0), 3000);
+    EXPECT_EQ(TOK::TransitionValue(scene.m_farPlane, 0), 90000);
+    EXPECT_EQ(TOK::TransitionValue(scene.m_sunHeightAngle, 0), 60000);
+    EXPECT_EQ(TOK::TransitionValue(scene.m_fogColor.green, 0), 0x22);
+    EXPECT_EQ(scene.m_strSkybox, "Sky");
 }
 
 TEST_F(RealmTest, WithoutVisibleHeightsTheHeightsServeAndALineSaysSo)

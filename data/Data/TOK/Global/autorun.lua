@@ -30,6 +30,9 @@ TerrainTextures = {
 SetVar("const.MaxPassableTerrainSlope", 30)
 SetVar("const.MaxPassableWaterDepth", 20)
 
+-- The valley's haze, a new realm's fog colour, to which the renderer clears the screen.
+SetVar("gfx.FogColor", 0xFF8CA6BF)
+
 -- The sample's screens. There is no interface layer yet: the console prints
 -- to standard output, and the ending splash ends the program at once.
 UI = UI or {}

@@ -1,0 +1,508 @@
+#include "GFX/Render/reEngine.h"
+
+#include <algorithm>
+
+#include "BAS/Core/crException.h"
+#include "BAS/Core/crTerminal.h"
+#include "GFX/Particles/parClock.h"
+#include "GFX/Particles/parManager.h"
+#include "GFX/Particles/parProgressiveLoad.h"
+#include "GFX/Render/reDeferredWrites.h"
+#include "GFX/Render/reEngineVars.h"
+#include "GFX/Render/reLogCategories.h"
+#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Render/reRenderVars.h"
+#include "GFX/Render/reSceneParameters.h"
+#include "GFX/Render/reSimpleBufferLists.h"
+#include "Platform/Clock/TickCount.h"
+#include "TOK/App/appGameSession.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/App/appOptions.h"
+#include "TOK/World/geGameObject.h"
+#include "TOK/World/geRealm.h"
+#include "TOK/World/geRenderObj.h"
+
+namespace GFX {
+
+Engine* g_pEngine = nullptr;
+
+namespace {
+
+constexpr const char* kNoAccelerator =
+    "[[TOK_1651][You need a supported 3D hardware accelerator with a recent driver to play this game.\n"
+    "See README.TXT file for list of supported chipsets.][]]";
+constexpr uint32_t kVideoMemoryTargetEdge = 512;
+
+// Render objects kept at their last place belong to the game render
+// objects, which are not built: nothing is kept.
+void KeepRenderObj(TOK::GameObject&, bool) {}
+
+void ForgetGameObject(TOK::GameObject& object)
+{
+    if (g_pEngine)
+        g_pEngine->CancelEntityChange(object);
+}
+
+void QueueRenderObjDestroy(TOK::GameObject& object)
+{
+    if (g_pEngine)
+        g_pEngine->QueueEntityChange(object);
+}
+
+constexpr TOK::RendererHooks kRendererHooks = {KeepRenderObj, ForgetGameObject, QueueRenderObjDestroy};
+
+} // namespace
+
+Engine::Engine() : m_pStatsSender(std::make_unique<StatsSender>())
+{
+    m_clock.uStartTick = Platform::GetTickCount();
+    g_pEngine = this;
+    TOK::g_pRendererHooks = &kRendererHooks;
+    TOK::SetDisplayAdapter(&m_adapter);
+}
+
+Engine::~Engine()
+{
+    Done();
+    TOK::SetDisplayAdapter(nullptr);
+    if (TOK::g_pRendererHooks == &kRendererHooks)
+        TOK::g_pRendererHooks = nullptr;
+    if (g_pEngine == this)
+        g_pEngine = nullptr;
+}
+
+void Engine::ReadSettings(EngineSettings& settings, BAS::IIni& ini, const char* szSection)
+{
+    TOK::ReadRenderSettings(settings, ini, szSection);
+}
+
+void Engine::RunSteps(const Step* pSteps, size_t uCount)
+{
+    for (size_t i = 0; i < uCount; ++i) {
+        if (pSteps[i].pfnRun)
+            (this->*pSteps[i].pfnRun)();
+        else
+            NoteStepNotBuilt(pSteps[i].szName);
+    }
+}
+
+bool Engine::Init(const EngineSettings& settings)
+{
+    static constexpr Step kSteps[] = {
+        {"the automatic render configuration", &Engine::ApplyRenderConfigStep},
+        {"the main window", &Engine::CreateWindowStep},
+        {"the render device", &Engine::CreateDeviceStep},
+        {"the window's mode", &Engine::RecordModeStep},
+        {"the immediate-mode renderer", nullptr},
+        {"the texture manager", nullptr},
+        {"the render context", &Engine::CreateRenderContextStep},
+        {"the shader cache", nullptr},
+        {"the standard textures", nullptr},
+        {"the material cache", nullptr},
+        {"the video-memory limit", &Engine::LimitVideoMemoryStep},
+        {"the engine-wide buffer lists", &Engine::CreateBufferListsStep},
+        {"the mesh modules", nullptr},
+        {"the UI layer", nullptr},
+        {"the render context's start values", &Engine::SetContextStartValuesStep},
+        {"the shadow map", nullptr},
+        {"the shadow-bias table", nullptr},
+        {"the point lights", nullptr},
+    };
+    m_settings = settings;
+    m_bDone = false;
+    // A step that throws leaves what the earlier ones made to Done.
+    m_bInitialised = true;
+    RunSteps(kSteps, std::size(kSteps));
+    return true;
+}
+
+bool Engine::InitGame()
+{
+    static constexpr Step kSteps[] = {
+        {"the particle renderer", nullptr},
+        {"the debug text drawer", nullptr},
+        {"the world-space debug labels", nullptr},
+        {"the code renderables", nullptr},
+        {"the sky shader", nullptr},
+        {"the minimap", nullptr},
+        {"the render views", nullptr},
+        {"the deferred-deletion collector", nullptr},
+        {"the sky cylinder", nullptr},
+        {"the sampler states", &Engine::SetSamplerStatesStep},
+        {"the shadow-bias values", nullptr},
+        {"the engine clock", &Engine::RestartClockStep},
+    };
+    RunSteps(kSteps, std::size(kSteps));
+    m_pCamera = &m_camera;
+    return true;
+}
+
+bool Engine::Done()
+{
+    static constexpr Step kSteps[] = {
+        {"the deferred deletions", nullptr},
+        {"the map render data", nullptr},
+        {"the particle renderer", nullptr},
+        {"the particle manager", &Engine::ReleaseParticlesStep},
+        {"the render views", nullptr},
+        {"the shadow map", nullptr},
+        {"the UI layer", nullptr},
+        {"the sky", nullptr},
+        {"the trails", nullptr},
+        {"the post-processing", nullptr},
+        {"the entity render data", nullptr},
+        {"the mesh modules", nullptr},
+        {"the engine-wide buffer lists", &Engine::DestroyBufferListsStep},
+        {"the material cache", nullptr},
+        {"the shader cache", nullptr},
+        {"the render context", &Engine::ReleaseRenderContextStep},
+        {"the texture manager", nullptr},
+        {"the render device", &Engine::DestroyDeviceStep},
+    };
+    if (!m_bInitialised || m_bDone)
+        return true;
+    m_bDone = true;
+    RunSteps(kSteps, std::size(kSteps));
+    return true;
+}
+
+void Engine::ApplyRenderConfigStep()
+{
+    TOK::ApplyRenderConfig();
+}
+
+void Engine::CreateWindowStep()
+{
+    if (BAS::Terminal::HasWindow())
+        return;
+    if (!BAS::RenderWindow::Init(m_settings.strCaption.c_str(), m_settings.iWindowIcon, m_settings.iWidth,
+                                 m_settings.iHeight, m_settings.uWindowFlags))
+        BAS_THROW(BAS::ExCritical, "RenderWindow::Init failed");
+}
+
+void Engine::CreateDeviceStep()
+{
+    m_pDevice = std::make_unique<RenderDevice>();
+    if (!m_pDevice->Init(m_settings.iWidth, m_settings.iHeight, m_settings.uDeviceFlags, m_settings.iRefreshRate))
+        BAS_THROW(BAS::ExCritical, kNoAccelerator);
+}
+
+void Engine::RecordModeStep()
+{
+    BAS::Terminal::SetMode(m_settings.iWidth, m_settings.iHeight,
+                           (m_settings.uWindowFlags & TOK::kWindowFullScreen) != 0);
+}
+
+void Engine::CreateRenderContextStep()
+{
+    SetCurrentRenderContext(&m_context);
+}
+
+// A developer's stand-in for a smaller adapter: render targets of 1 MB are
+// made until the adapter is full, then as many as the limit allows are
+// given back and the rest kept for the life of the process.
+void Engine::LimitVideoMemoryStep()
+{
+    if (!g_bDeveloper || m_settings.iMaxVideoMemoryMb == 0)
+        return;
+    RenderTargetDesc desc;
+    desc.uColourWidth = desc.uColourHeight = kVideoMemoryTargetEdge;
+    desc.uColourKind = 0;
+    desc.uDepthKind = 0;
+    desc.colourFormat = D3DFMT_A8R8G8B8;
+    desc.strName = "artifical RT";
+    while (m_videoMemoryTargets.size() < kMaxVideoMemoryTargets) {
+        const int32_t iTarget = m_pDevice->CreateRenderTarget(desc);
+        if (iTarget < 0)
+            break;
+        m_videoMemoryTargets.push_back(iTarget);
+    }
+    if (m_videoMemoryTargets.size() == kMaxVideoMemoryTargets) {
+        BAS::Log(g_catRender, "** Setup of maximal VRAM failed: system can allocate more than 4Gb of VRAM?!\n");
+        for (int32_t iTarget : m_videoMemoryTargets)
+            m_pDevice->ReleaseRenderTarget(iTarget);
+        m_videoMemoryTargets.clear();
+    } else {
+        const size_t uFreed =
+            std::min(m_videoMemoryTargets.size(), static_cast<size_t>(std::max(m_settings.iMaxVideoMemoryMb, 0)));
+        for (size_t i = 0; i < uFreed; ++i) {
+            m_pDevice->ReleaseRenderTarget(m_videoMemoryTargets.back());
+            m_videoMemoryTargets.pop_back();
+        }
+        BAS::Log(g_catRender, "** Maximal VRAM succeded: %d RT-s allocated, %d RT-s freed (1 RT - 1mb)\n",
+                 static_cast<int>(m_videoMemoryTargets.size()), static_cast<int>(uFreed));
+    }
+    m_pDevice->ClearDeviceFailed();
+}
+
+void Engine::CreateBufferListsStep()
+{
+    m_pVertexBuffers = std::make_unique<SimpleVertexBufferList>();
+    m_pIndexBuffers = std::make_unique<SimpleIndexBufferList>();
+}
+
+void Engine::SetContextStartValuesStep()
+{
+    m_context.SetVector(kVecSunDirWorld, {0.0f, 0.0f, -1.0f, 1.0f});
+    m_context.SetScalar(kScFogStart, 10.0f);
+    m_context.SetScalar(kScFogEnd, 430.0f);
+    m_context.SetScalar(kScHeightFogStart, 1.0f);
+    m_context.SetScalar(kScHeightFogEnd, 0.0f);
+    m_context.SetScalar(kScHeightFogDensity, 0.0f);
+    m_context.SetScalar(kScShadowmapRange, 120.0f);
+}
+
+void Engine::SetSamplerStatesStep()
+{
+    m_pDevice->SetAnisotropy(g_varAnisotropy.Get());
+    m_iReservedTargets[0] = m_iReservedTargets[1] = -1;
+}
+
+void Engine::RestartClockStep()
+{
+    RestartClock();
+    StepClock();
+}
+
+void Engine::ReleaseParticlesStep()
+{
+    Particles::DestroyParticleManager();
+}
+
+void Engine::DestroyBufferListsStep()
+{
+    m_pIndexBuffers.reset();
+    m_pVertexBuffers.reset();
+}
+
+void Engine::ReleaseRenderContextStep()
+{
+    if (GetCurrentRenderContext() == &m_context)
+        SetCurrentRenderContext(nullptr);
+}
+
+void Engine::DestroyDeviceStep()
+{
+    for (int32_t& iTarget : m_iReservedTargets) {
+        if (iTarget > 0 && m_pDevice)
+            m_pDevice->ReleaseRenderTarget(iTarget);
+        iTarget = -1;
+    }
+    for (int32_t iTarget : m_videoMemoryTargets)
+        if (m_pDevice)
+            m_pDevice->ReleaseRenderTarget(iTarget);
+    m_videoMemoryTargets.clear();
+    m_pDevice.reset();
+    BAS::Terminal::Done();
+    m_pCamera = nullptr;
+}
+
+bool Engine::TestDevice()
+{
+    return m_pDevice && m_pDevice->TestDevice();
+}
+
+bool Engine::IsDeviceFailed() const
+{
+    return m_pDevice && m_pDevice->IsDeviceFailed();
+}
+
+void Engine::ClearDeviceFailed()
+{
+    if (m_pDevice)
+        m_pDevice->ClearDeviceFailed();
+}
+
+void Engine::ApplyRenderVariables()
+{
+    ApplyRenderSettingChanges(m_pDevice.get());
+}
+
+void Engine::RequestVideoMode(int32_t iWidth, int32_t iHeight, int32_t iColourBits, int32_t iRefreshRate,
+                              int32_t iAntialiasing, bool bFullScreen)
+{
+    BAS::ScopedLock lock(&m_videoMode.lock);
+    m_videoMode.iWidth = iWidth;
+    m_videoMode.iHeight = iHeight;
+    m_videoMode.iColourBits = iColourBits;
+    m_videoMode.iRefreshRate = iRefreshRate;
+    m_videoMode.iAntialiasing = iAntialiasing;
+    m_videoMode.bFullScreen = bFullScreen;
+    m_videoMode.iState = kVideoModePending;
+}
+
+void Engine::ChangeVideoMode()
+{
+    if (m_videoMode.iState != kVideoModePending || !m_pDevice)
+        return;
+    BAS::ScopedLock lock(&m_videoMode.lock);
+    if (m_videoMode.iState != kVideoModePending)
+        return;
+    const VideoModeRequest& r = m_videoMode;
+    BAS::Log(g_catRender, "ChangeVideoMode begin: %d x %d (%s)\n", r.iWidth, r.iHeight,
+             r.bFullScreen ? "fullscreen" : "windowed");
+    m_pDevice->SetModeChangeAllowed(true);
+    const bool bChanged =
+        m_pDevice->ChangeMode(r.bFullScreen, r.iAntialiasing, r.iWidth, r.iHeight, r.iColourBits, r.iRefreshRate);
+    m_pDevice->SetModeChangeAllowed(false);
+    if (bChanged) {
+        m_videoMode.iState = kVideoModeDone;
+        m_pDevice->ClearDeviceFailed();
+    } else {
+        m_videoMode.iState = kVideoModeFailed;
+    }
+    BAS::Terminal::SetMode(r.iWidth, r.iHeight, r.bFullScreen);
+    BAS::Log(g_catRender, "ChangeVideoMode end.\n");
+}
+
+void Engine::InitMap(TOK::IMap*, TOK::IMap*)
+{
+    NoteStepNotBuilt("the map render data");
+}
+
+void Engine::ReleaseMapRenderData()
+{
+    NoteStepNotBuilt("the map render data");
+}
+
+void Engine::RestartClock()
+{
+    m_clock.Restart(Platform::GetTickCount());
+}
+
+void Engine::StepClock()
+{
+    m_clock.Step(Platform::GetTickCount());
+}
+
+void Engine::ApplySceneParameters()
+{
+    TOK::Realm* pRealm = TOK::g_pGameSession ? TOK::g_pGameSession->GetRealm() : nullptr;
+    if (!pRealm || !pRealm->m_pSceneParams)
+        return;
+    SceneFrameTargets targets{m_context};
+    targets.pDevice = m_pDevice.get();
+    targets.pCamera = m_pCamera;
+    targets.iWidth = BAS::Terminal::GetWidth();
+    targets.iHeight = BAS::Terminal::GetHeight();
+    targets.iAnimTime = TOK::g_pGameSession->GetAnimTime();
+    m_bHeightFogChanged = GFX::ApplySceneParameters(*pRealm->m_pSceneParams, m_iSceneTime, targets);
+}
+
+void Engine::RenderFrame(int32_t iGameTime)
+{
+    m_bPauseRequested = g_varPauseRQ.Get() != 0;
+    if (!m_pDevice || m_pDevice->IsDeviceFailed())
+        return;
+    m_iSceneTime = iGameTime;
+    StepClock();
+    ApplySceneParameters();
+    FlushDeferredWork();
+    m_pDevice->BeginScene();
+    m_pDevice->Clear(1 | 2);
+    CallHooks(TOK::kRenderPointFrameStart);
+    CallHooks(TOK::kRenderPointMainPass);
+    m_pDevice->EndScene();
+    FlushEntityChanges();
+    m_pDevice->Present();
+    NoteFramePresented(true);
+    m_pacer.WaitForPresentation();
+}
+
+void Engine::RenderFrameWithoutRealm()
+{
+    if (!m_pDevice || m_pDevice->IsDeviceFailed())
+        return;
+    StepClock();
+    m_pDevice->BeginScene();
+    m_pDevice->Clear(1 | 2);
+    m_pDevice->EndScene();
+    m_pDevice->Present();
+    NoteFramePresented(false);
+    m_pacer.WaitForPresentation();
+}
+
+void Engine::NoteFramePresented(bool bWithCamera)
+{
+    ++m_uFrames;
+    if (!bWithCamera || !m_pCamera)
+        return;
+    std::lock_guard lock(m_lastFrameLock);
+    m_lastFrameCamera = TOK::FrameCamera{m_pCamera->view, m_pCamera->projection, m_pCamera->fNear, m_pCamera->fFar,
+                                         m_pCamera->transform.P};
+}
+
+bool Engine::GetLastFrameCamera(TOK::FrameCamera& camera) const
+{
+    std::lock_guard lock(m_lastFrameLock);
+    if (!m_lastFrameCamera)
+        return false;
+    camera = *m_lastFrameCamera;
+    return true;
+}
+
+void Engine::SetCameraProjectionOffset(float fX, float fY)
+{
+    m_camera.fJitterX = fX;
+    m_camera.fJitterY = fY;
+}
+
+void Engine::UpdateCamera(const std::array<float, 13>& state)
+{
+    Transform& t = m_camera.transform;
+    t.R0 = {state[0], state[1], state[2]};
+    t.R1 = {state[3], state[4], state[5]};
+    t.R2 = {state[6], state[7], state[8]};
+    t.P = {state[9], state[10], state[11]};
+    t.S = state[12];
+    if (!m_pCamera)
+        return;
+    m_pCamera->UpdateMatrices();
+    m_context.SetCamera(*m_pCamera);
+    Particles::SetParticleCameraView(m_pCamera->view);
+}
+
+bool Engine::GetSceneDefaults(TOK::RendererSceneValues& values) const
+{
+    values = SceneDefaultsFromVariables();
+    return true;
+}
+
+std::unique_ptr<BAS::IProgressiveLoad> Engine::CreateParticleLoadStep()
+{
+    return std::make_unique<Particles::ParticleProgressiveLoad>();
+}
+
+void Engine::UpdateParticles()
+{
+    Particles::ParticlesUpdate();
+}
+
+void Engine::DeleteLiveParticles()
+{
+    Particles::DeleteAllParticleSystems();
+}
+
+void Engine::QueueEntityChange(TOK::GameObject& object)
+{
+    BAS::ScopedLock lock(&m_renderObjectLock);
+    m_changedObjects.push_back(&object);
+}
+
+void Engine::CancelEntityChange(TOK::GameObject& object)
+{
+    BAS::ScopedLock lock(&m_renderObjectLock);
+    std::replace(m_changedObjects.begin(), m_changedObjects.end(), &object, static_cast<TOK::GameObject*>(nullptr));
+}
+
+void Engine::FlushEntityChanges()
+{
+    BAS::ScopedLock lock(&m_renderObjectLock);
+    for (TOK::GameObject* pObject : m_changedObjects) {
+        if (pObject)
+            pObject->SetRenderObj(nullptr);
+    }
+    m_changedObjects.clear();
+}
+
+} // namespace GFX

@@ -1,0 +1,23 @@
+#pragma once
+// The renderer's own clock: real time less every gap of more than two
+// seconds, so that a stall, a load or a stop in a debugger does not make
+// animations jump. It reads a wrapping millisecond tick.
+#include <cstdint>
+
+namespace GFX {
+
+struct EngineClock {
+    uint32_t uStartTick = 0;
+    float fTime = 0.0f;
+    float fTimeStep = 0.0f;
+    float fElapsed = 0.0f;
+    float fElapsedStep = 0.0f;
+    float fLastReading = 0.0f;
+    float fSpeed = 1.0f;
+    float fOffset = 0.0f;
+
+    void Restart(uint32_t uTick);
+    void Step(uint32_t uTick);
+};
+
+} // namespace GFX

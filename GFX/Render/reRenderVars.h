@@ -1,0 +1,74 @@
+#pragma once
+// The render core's engine variables beyond the device's (reEngineVars.h),
+// the frame pipeline's that the core reads, and the routine that applies
+// changed render settings once a main-loop pass.
+#include <cstdint>
+
+#include "TOK/Script/luaVar.h"
+
+namespace GFX {
+
+extern TOK::LuaInt g_varResumeFailedRender;
+extern TOK::LuaInt g_varEnableShadowTweak;
+extern TOK::LuaInt g_varDisableSunColor;
+extern TOK::LuaInt g_varDisableBackColor;
+extern TOK::LuaInt g_varDisableSkyColor;
+extern TOK::LuaInt g_varDisableSkySprites;
+extern TOK::LuaStr g_varTextureSet;
+extern TOK::LuaStr g_varPostprocess;
+extern TOK::LuaInt g_varMipmapLodBias;
+extern TOK::LuaInt g_varPostprocessBeforeTransparents;
+extern TOK::LuaInt g_varPrintRT;
+extern TOK::LuaInt g_varSaveShaderState;
+extern TOK::LuaInt g_varMaxTimers;
+extern TOK::LuaInt g_varDetailReport;
+extern TOK::LuaInt g_varRenderMT;
+extern TOK::LuaInt g_varPauseRQ;
+
+// The frame pipeline's, read by the scene parameters and the settings routine.
+extern TOK::LuaFloat g_varNearZ;
+extern TOK::LuaInt g_varFarZ;
+extern TOK::LuaFloat g_varFovAngle;
+extern TOK::LuaInt g_varFogStart;
+extern TOK::LuaInt g_varFogEnd;
+extern TOK::LuaInt g_varFogColor;
+extern TOK::LuaInt g_varSunColor;
+extern TOK::LuaInt g_varSunBackColor;
+extern TOK::LuaInt g_varSkyColor;
+extern TOK::LuaInt g_varSunHeightAngle;
+extern TOK::LuaInt g_varSunWidthAngle;
+extern TOK::LuaInt g_varShadowDarkness;
+extern TOK::LuaStr g_varSkybox;
+extern TOK::LuaFloat g_varDistanceModifier;
+extern TOK::LuaInt g_varShadowmap;
+extern TOK::LuaInt g_varWaterReflection;
+extern TOK::LuaInt g_varWaterRefraction;
+extern TOK::LuaInt g_varWireframe;
+// The terrain renderer's, whose changes the settings routine passes on.
+extern TOK::LuaInt g_varUseBakedTerrain;
+extern TOK::LuaInt g_varUseTerrainLOD;
+extern TOK::LuaInt g_varSinglePassGrass;
+extern TOK::LuaInt g_varGrassDensity;
+
+// The switches of the frame, taken from their variables each pass.
+struct FrameSwitches {
+    bool bWaterReflection = false;
+    bool bWaterRefraction = false;
+    bool bShadowmap = false;
+};
+
+class RenderDevice;
+
+struct RenderSettingsState {
+    FrameSwitches switches;
+    uint32_t uRenderPathGeneration = 0;
+    bool bFullReload = false;
+};
+
+RenderSettingsState& GetRenderSettingsState();
+
+// Once a pass, before the frame: reads and clears the touched marks. The
+// device, when given, takes the fill mode.
+void ApplyRenderSettingChanges(RenderDevice* pDevice);
+
+} // namespace GFX

@@ -1,0 +1,218 @@
+#include "TOK/World/geObjectRay.h"
+
+#include "BAS/Core/crIntWrap.h"
+#include "Platform/D3DXMath/D3DXMath.h"
+#include "TOK/World/geEntity.h"
+#include "TOK/World/geGameObject.h"
+#include "TOK/World/geRenderObj.h"
+#include "TOK/World/geSurfaceKind.h"
+
+namespace TOK {
+
+namespace {
+
+constexpr float kFarAway = 999999995904.0f; // 1e12 in single precision
+constexpr double kRadiansPerDegree = 0.017453292519943278;
+
+D3DXVECTOR3 ToD3DX(const BAS::Vector3f& v) { return {v.x, v.y, v.z}; }
+BAS::Vector3f FromD3DX(const D3DXVECTOR3& v) { return {v.x, v.y, v.z}; }
+BAS::Vector3f ToFloat(const BAS::Point& p) { return {float(p.x), float(p.y), float(p.z)}; }
+float LengthSq(const BAS::Vector3f& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+
+BAS::Vector3f TransformPoint(const BAS::Vector3f& p, const D3DXMATRIX& m)
+{
+    const D3DXVECTOR3 in = ToD3DX(p);
+    D3DXVECTOR3 out;
+    return FromD3DX(*D3DXVec3TransformCoord(&out, &in, &m));
+}
+
+BAS::Vector3f TransformVector(const BAS::Vector3f& v, const D3DXMATRIX& m)
+{
+    const D3DXVECTOR3 in = ToD3DX(v);
+    D3DXVECTOR3 out;
+    return FromD3DX(*D3DXVec3TransformNormal(&out, &in, &m));
+}
+
+// Keeps the hit nearest to the origin of the search.
+struct NearestHit {
+    BAS::Vector3f origin;
+    float fBest = kFarAway;
+    bool bFound = false;
+
+    void Offer(const BAS::Vector3f& hit, BAS::Vector3f& out)
+    {
+        const float d = LengthSq({hit.x - origin.x, hit.y - origin.y, hit.z - origin.z});
+        if (d >= fBest) return;
+        fBest = d;
+        out = hit;
+        bFound = true;
+    }
+};
+
+// The rotation follows the stored orientation in whole degrees, the
+// translation the drawn position.
+D3DXMATRIX ObjectTransform(GameObject& object)
+{
+    const D3DXVECTOR3 axis{float(object.m_Orientation.m_axisX), float(object.m_Orientation.m_axisY),
+                           float(object.m_Orientation.m_axisZ)};
+    const int32_t iDegrees = object.m_Orientation.m_angle / 60;
+    D3DXMATRIX m;
+    D3DXMatrixRotationAxis(&m, &axis, float(iDegrees * kRadiansPerDegree));
+    const float fScale = float(object.m_nScale) * 0.01f;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) m.m[r][c] *= fScale;
+    const BAS::Point pos = object.GetVisualPos(object.GetTime());
+    m.m[3][0] = float(pos.x);
+    m.m[3][1] = float(pos.y);
+    m.m[3][2] = float(pos.z);
+    return m;
+}
+
+// The render object's box when it answers one, else the state's logical
+// box joined with its surfaces box. Surfaces that follow the ground have no
+// heights: the logical box then gives them.
+bool LocalBox(GameObject& object, FloatBox& box, bool& bBoxOnly)
+{
+    BAS::Point lo, hi;
+    bBoxOnly = object.GetRenderObj() && object.GetRenderObj()->GetBoundingBox(lo, hi);
+    if (bBoxOnly) {
+        box = {ToFloat(lo), ToFloat(hi)};
+        return true;
+    }
+    const Entity* pEntity = object.GetEntity();
+    if (!pEntity) return false;
+    pEntity->GetBoundingBox(object.m_nState, lo, hi);
+    BAS::Box joined(lo, hi), surfaces;
+    pEntity->GetStateSurfaceBox(object.m_nState, surfaces);
+    joined.AddBox(surfaces);
+    box = {ToFloat(joined.min), ToFloat(joined.max)};
+    if (!joined.min.HasZ() || !joined.max.HasZ()) {
+        box.min.z = float(lo.z);
+        box.max.z = float(hi.z);
+    }
+    return true;
+}
+
+bool HasCollisionShapes(const Entity& entity, int32_t iState)
+{
+    const EntityState* pState = entity.GetState(iState, true);
+    return (pState && (!pState->m_collisionSpheres.empty() || !pState->m_collisionBoxes.empty())) ||
+           entity.GetSurfaceCount(iState, skCollision) > 0 || entity.GetSurfaceCount(iState, skBlockPass) > 0;
+}
+
+// Shape hits are ranked by their distance from the object's local origin.
+void OfferFromOrigin(const BAS::Vector3f& hit, float& fBest, BAS::Vector3f& candidate)
+{
+    const float d = LengthSq(hit);
+    if (d >= fBest) return;
+    fBest = d;
+    candidate = hit;
+}
+
+} // namespace
+
+bool IntersectRayCollisionSpheres(const Entity& entity, int32_t iState, const BAS::Vector3f& origin,
+                                  const BAS::Vector3f& direction, BAS::Vector3f& hit)
+{
+    const EntityState* pState = entity.GetState(iState, true);
+    if (!pState) return false;
+    NearestHit nearest{origin};
+    for (const EntityCollisionSphere& s : pState->m_collisionSpheres) {
+        BAS::Vector3f h;
+        if (IntersectRaySphere({ToFloat(s.m_ptCentre), float(s.m_nRadius)}, origin, direction, h) != -1)
+            nearest.Offer(h, hit);
+    }
+    return nearest.bFound;
+}
+
+bool IntersectRayCollisionBoxes(const Entity& entity, int32_t iState, const BAS::Vector3f& origin,
+                                const BAS::Vector3f& direction, BAS::Vector3f& hit)
+{
+    const EntityState* pState = entity.GetState(iState, true);
+    if (!pState) return false;
+    static constexpr FloatBox kUnitCube{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+    NearestHit nearest{origin};
+    for (const EntityCollisionBox& b : pState->m_collisionBoxes) {
+        // Rows X, Y, Z, then the translation T.
+        D3DXMATRIX m;
+        for (int r = 0; r < 4; ++r) {
+            const BAS::Point& p = b.m_points[(r + 1) % 4];
+            m.m[r][0] = float(p.x);
+            m.m[r][1] = float(p.y);
+            m.m[r][2] = float(p.z);
+        }
+        m.m[3][3] = 1;
+        D3DXMATRIX inverse;
+        if (!D3DXMatrixInverse(&inverse, nullptr, &m)) continue;
+        BAS::Vector3f h;
+        if (IntersectRayAABB(kUnitCube, TransformPoint(origin, inverse), TransformVector(direction, inverse), h) == 0)
+            nearest.Offer(TransformPoint(h, m), hit);
+    }
+    return nearest.bFound;
+}
+
+bool IntersectRaySurfaceTriangles(const Entity& entity, int32_t iState, const BAS::Vector3f& origin,
+                                  const BAS::Vector3f& direction, BAS::Vector3f& hit, int32_t iKind)
+{
+    if (iKind == skCollision && entity.GetSurfaceCount(iState, skCollision) == 0) iKind = skBlockPass;
+    const int32_t n = entity.GetSurfaceCount(iState, iKind);
+    const D3DXVECTOR3 o = ToD3DX(origin), d = ToD3DX(direction);
+    NearestHit nearest{origin};
+    for (int32_t i = 0; i < n; ++i) {
+        SurfaceTriangle t;
+        entity.GetSurface(iState, iKind, i, t);
+        const D3DXVECTOR3 a = ToD3DX(ToFloat(t.m_corners[0])), b = ToD3DX(ToFloat(t.m_corners[1])),
+                          c = ToD3DX(ToFloat(t.m_corners[2]));
+        D3DXVECTOR3 h;
+        if (RayTriangleIntersect(a, b, c, o, d, &h)) nearest.Offer(FromD3DX(h), hit);
+    }
+    return nearest.bFound;
+}
+
+bool IntersectRayWithObject(GameObject& object, const BAS::Point& start, const BAS::Point& direction,
+                            BAS::Point& hit, bool bPrecise)
+{
+    FloatBox box;
+    bool bBoxOnly = false;
+    if (!LocalBox(object, box, bBoxOnly)) return false;
+    const D3DXMATRIX m = ObjectTransform(object);
+    D3DXMATRIX inverse;
+    if (!D3DXMatrixInverse(&inverse, nullptr, &m)) return false; // scale 0 flattens the object away
+    const BAS::Vector3f origin = TransformPoint(ToFloat(start), inverse);
+    const BAS::Vector3f localDirection = TransformVector(ToFloat(direction), inverse);
+    BAS::Vector3f candidate;
+    if (IntersectRayAABB(box, origin, localDirection, candidate) != 0) return false;
+
+    bool bAnswer = true;
+    if (!bBoxOnly) {
+        const Entity& entity = *object.GetEntity();
+        const int32_t iState = object.m_nState;
+        BAS::Vector3f h;
+        if (bPrecise) {
+            bAnswer = entity.GetSurfaceCount(iState, skWalk) > 0 &&
+                      IntersectRaySurfaceTriangles(entity, iState, origin, localDirection, h, skWalk);
+            if (bAnswer && LengthSq(h) < kFarAway) candidate = h;
+        } else if (HasCollisionShapes(entity, iState)) {
+            float fBest = kFarAway;
+            bAnswer = false;
+            if (IntersectRayCollisionSpheres(entity, iState, origin, localDirection, h)) {
+                candidate = h;
+                fBest = LengthSq(h);
+                bAnswer = true;
+            }
+            if (IntersectRayCollisionBoxes(entity, iState, origin, localDirection, h)) {
+                OfferFromOrigin(h, fBest, candidate);
+                bAnswer = true;
+            }
+            if (IntersectRaySurfaceTriangles(entity, iState, origin, localDirection, h, skCollision)) {
+                OfferFromOrigin(h, fBest, candidate);
+                bAnswer = true;
+            }
+        }
+    }
+    const BAS::Vector3f world = TransformPoint(candidate, m);
+    hit = BAS::Point(BAS::TruncToInt32(world.x), BAS::TruncToInt32(world.y), BAS::TruncToInt32(world.z));
+    return bAnswer;
+}
+
+} // namespace TOK

@@ -1,0 +1,350 @@
+// The render engine on the recording device, and its clear on both back
+// ends: set-up and shutdown in their orders, the video-memory limit, mode
+// changes, the end-of-frame release of render objects, the renderer hooks
+// while an engine lives, the camera it takes from the game.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "BAS/Core/crException.h"
+#include "BAS/Core/crTerminal.h"
+#include "GFX/Particles/parManager.h"
+#include "GFX/Render/reEngine.h"
+#include "GFX/Render/reLogCategories.h"
+#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Render/reSceneParameters.h"
+#include "Platform/D3D9/D3D9Device.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/World/geRenderObj.h"
+#include "tests/BAS/FakeWindowSystem.h"
+#include "tests/Platform/D3D9/DeviceFixture.h"
+#include "tests/TOK/LogCapture.h"
+#include "tests/TOK/ObjectFixture.h"
+
+using namespace GFX;
+
+namespace {
+
+TOK::RenderSettings SmallWindow()
+{
+    TOK::RenderSettings settings;
+    settings.iWidth = 64;
+    settings.iHeight = 32;
+    settings.uDeviceFlags = TOK::kDeviceFlagDepth24;
+    settings.strCaption = "engine test";
+    return settings;
+}
+
+// The engine over an adapter the test sets up first.
+class EngineTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        m_pEngine.reset();
+        Platform::D3D9::SetDirect3DCreator({});
+        if (m_pD3D) m_pD3D->Release();
+        g_bDeveloper = false;
+    }
+
+    void UseRecordingAdapter()
+    {
+        m_pD3D = Platform::D3D9::CreateRecordingDirect3D(m_config);
+        Platform::D3D9::SetDirect3DCreator([this] {
+            m_pD3D->AddRef();
+            return m_pD3D;
+        });
+    }
+
+    Engine& Start(const TOK::RenderSettings& settings = SmallWindow())
+    {
+        UseRecordingAdapter();
+        m_pEngine = std::make_unique<Engine>();
+        m_pEngine->Init(settings);
+        return *m_pEngine;
+    }
+
+    Platform::D3D9::CDevice9& Device() { return *static_cast<Platform::D3D9::CDevice9*>(g_pD3DDevice); }
+
+    Platform::D3D9::AdapterConfig m_config = Platform::D3D9::DefaultAdapterConfig();
+    Platform::D3D9::CDirect3D9* m_pD3D = nullptr;
+    std::unique_ptr<Engine> m_pEngine;
+    LogCapture m_log;
+};
+
+TEST_F(EngineTest, SetUpGameAndShutdownInTheirOrders)
+{
+    EXPECT_EQ(TOK::g_pRendererHooks, nullptr);
+    Engine& engine = Start();
+    EXPECT_EQ(g_pEngine, &engine);
+    EXPECT_NE(TOK::g_pRendererHooks, nullptr);
+    EXPECT_TRUE(BAS::Terminal::HasWindow());
+    ASSERT_NE(engine.GetDevice(), nullptr);
+    EXPECT_EQ(g_d3dpp.BackBufferWidth, 64u);
+    EXPECT_EQ(GetCurrentRenderContext(), &engine.GetRenderContext());
+    EXPECT_FLOAT_EQ(engine.GetRenderContext().GetScalar(kScFogEnd), 430.0f);
+    EXPECT_FLOAT_EQ(engine.GetRenderContext().GetScalar(kScShadowmapRange), 120.0f);
+    EXPECT_FLOAT_EQ(engine.GetRenderContext().GetVector(kVecSunDirWorld).z, -1.0f);
+    EXPECT_FLOAT_EQ(engine.GetRenderContext().GetVector(kVecFogCoef).x, -1.0f / 420.0f);
+    EXPECT_EQ(engine.GetCamera(), nullptr);
+
+    engine.InitScene();
+    ASSERT_NE(engine.GetCamera(), nullptr);
+    EXPECT_EQ(engine.GetClock().fElapsed, 0.0f);
+    EXPECT_EQ(engine.GetClock().fSpeed, 1.0f);
+    // The particle manager the loading step makes goes with the engine.
+    std::unique_ptr<BAS::IProgressiveLoad> pLoad = engine.CreateParticleLoadStep();
+    ASSERT_NE(pLoad, nullptr);
+    pLoad->Begin();
+    EXPECT_NE(Particles::g_pParticleManager, nullptr);
+
+    EXPECT_TRUE(engine.Done());
+    EXPECT_EQ(Particles::g_pParticleManager, nullptr);
+    EXPECT_EQ(engine.GetDevice(), nullptr);
+    EXPECT_EQ(g_pD3DDevice, nullptr);
+    EXPECT_TRUE(m_pD3D->Leaks().empty());
+    EXPECT_FALSE(BAS::Terminal::HasWindow());
+    EXPECT_EQ(GetCurrentRenderContext(), nullptr);
+    EXPECT_EQ(engine.GetCamera(), nullptr);
+    EXPECT_TRUE(engine.Done()) << "a second shutdown finds nothing left";
+    m_pEngine.reset();
+    EXPECT_EQ(g_pEngine, nullptr);
+    EXPECT_EQ(TOK::g_pRendererHooks, nullptr);
+}
+
+TEST_F(EngineTest, ADeviceThatCannotBeMadeEndsStartUp)
+{
+    m_config.uFailCreationAt = 1;
+    UseRecordingAdapter();
+    m_pEngine = std::make_unique<Engine>();
+    EXPECT_THROW(m_pEngine->Init(SmallWindow()), BAS::ExCritical);
+    m_pEngine.reset();
+    EXPECT_FALSE(BAS::Terminal::HasWindow()) << "the window made before goes too";
+}
+
+TEST_F(EngineTest, AWindowThatCannotBeMadeEndsStartUp)
+{
+    FakeWindowSystem windows;
+    windows.m_bFailCreate = true;
+    UseRecordingAdapter();
+    m_pEngine = std::make_unique<Engine>();
+    BAS::g_catDebug.m_bEnabled = false;
+    try {
+        m_pEngine->Init(SmallWindow());
+        ADD_FAILURE() << "no critical error";
+    } catch (const BAS::ExCritical& error) {
+        EXPECT_EQ(error.GetMessage(), "RenderWindow::Init failed");
+    }
+    BAS::g_catDebug.m_bEnabled = true;
+    EXPECT_EQ(m_pEngine->GetDevice(), nullptr);
+    m_pEngine.reset();
+}
+
+TEST_F(EngineTest, NotBuiltStepsAreSaidOnceEach)
+{
+    NoteStepNotBuilt("a step of this test");
+    NoteStepNotBuilt("a step of this test");
+    EXPECT_EQ(m_log.Take("not built yet, skipped: a step of this test").size(), 1u);
+}
+
+// Render targets of 1 MB until the adapter is full, then as many as the
+// limit given back; only for developers.
+TEST_F(EngineTest, TheVideoMemoryLimitKeepsWhatExceedsIt)
+{
+    struct Case {
+        bool bDeveloper;
+        int32_t iBudgetMb;
+        int32_t iLimitMb;
+        size_t uKept;
+        const char* szLine;
+    };
+    const Case cases[] = {
+        {true, 80, 64, 16, "** Maximal VRAM succeded: 16 RT-s allocated, 64 RT-s freed (1 RT - 1mb)"},
+        {true, 40, 64, 0, "** Maximal VRAM succeded: 0 RT-s allocated, 40 RT-s freed (1 RT - 1mb)"},
+        {false, 40, 16, 0, nullptr},
+        {true, 40, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        m_config = Platform::D3D9::DefaultAdapterConfig();
+        // Room for the back buffer and its depth besides the targets.
+        m_config.uDefaultPoolBudget = (uint64_t(c.iBudgetMb) << 20) + (64u << 10);
+        g_bDeveloper = c.bDeveloper;
+        TOK::RenderSettings settings = SmallWindow();
+        settings.iMaxVideoMemoryMb = c.iLimitMb;
+        Engine& engine = Start(settings);
+        EXPECT_EQ(engine.GetVideoMemoryTargetsKept(), c.uKept) << c.iBudgetMb << " " << c.iLimitMb;
+        EXPECT_FALSE(engine.IsDeviceFailed());
+        const std::vector<std::string> lines = m_log.Take("Maximal VRAM");
+        if (c.szLine) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(c.szLine), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+        m_pEngine.reset();
+        m_pD3D->Release();
+        m_pD3D = nullptr;
+    }
+}
+
+TEST_F(EngineTest, AVideoModeRequestIsCarriedOutBetweenFramesTheLaterOneWins)
+{
+    Engine& engine = Start();
+    engine.ApplyPendingVideoMode();
+    EXPECT_EQ(engine.GetVideoModeState(), kVideoModeDone);
+    engine.RequestVideoMode(320, 200, 32, 60, 0, false);
+    engine.RequestVideoMode(160, 120, 32, 75, 0, false);
+    EXPECT_EQ(engine.GetVideoModeState(), kVideoModePending);
+    EXPECT_EQ(g_d3dpp.BackBufferWidth, 64u);
+    engine.ApplyPendingVideoMode();
+    EXPECT_EQ(engine.GetVideoModeState(), kVideoModeDone);
+    EXPECT_EQ(g_d3dpp.BackBufferWidth, 160u);
+    EXPECT_EQ(g_d3dpp.BackBufferHeight, 120u);
+    EXPECT_EQ(m_log.Take("ChangeVideoMode begin: 160 x 120 (windowed)").size(), 1u);
+
+    // A reset the adapter refuses leaves the request failed.
+    m_pD3D->Config().resetScript = {D3DERR_DEVICELOST, D3DERR_DEVICELOST};
+    engine.RequestVideoMode(200, 100, 32, 60, 0, false);
+    engine.ApplyPendingVideoMode();
+    EXPECT_EQ(engine.GetVideoModeState(), kVideoModeFailed);
+}
+
+TEST_F(EngineTest, TheCameraTakesTheGamesStateEachPass)
+{
+    Engine& engine = Start();
+    const std::array<float, 13> state = {1, 0, 0, 0, 0, 1, 0, 1, 0, 10, 20, 30, 1};
+    engine.UpdateCamera(state);
+    EXPECT_EQ(engine.GetCamera(), nullptr) << "before the game there is no current camera";
+    engine.InitScene();
+    engine.UpdateCamera(state);
+    const CameraParams& camera = *engine.GetCamera();
+    EXPECT_EQ(camera.transform.P.y, 20.0f);
+    const D3DXMATRIX expected = TransformToViewMatrix(camera.transform, false);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(camera.view.Flat()[i], expected.Flat()[i]) << i;
+    EXPECT_EQ(engine.GetRenderContext().GetVector(kVecEyePosWorld).z, 30.0f);
+    EXPECT_EQ(engine.GetRenderContext().GetMatrix(kMatView).m[3][1], expected.m[3][1]);
+    TOK::RendererSceneValues values;
+    EXPECT_TRUE(engine.GetSceneDefaults(values));
+    EXPECT_EQ(values.iFarZ, 1000);
+}
+
+TEST_F(EngineTest, ScriptsSeeTheLastFramesCameraAndMoveItsProjection)
+{
+    Engine& engine = Start();
+    engine.InitScene();
+    TOK::FrameCamera seen;
+    EXPECT_FALSE(engine.GetLastFrameCamera(seen)) << "no frame drawn yet";
+    engine.SetCameraProjectionOffset(0.5f, -0.25f);
+    engine.UpdateCamera({1, 0, 0, 0, 0, 1, 0, 1, 0, 10, 20, 30, 1});
+    engine.RenderFrameWithoutRealm();
+    EXPECT_FALSE(engine.GetLastFrameCamera(seen)) << "a frame without a realm has no world camera";
+    engine.RenderFrame(0);
+    EXPECT_EQ(engine.GetFrameNumber(), 2u);
+    ASSERT_TRUE(engine.GetLastFrameCamera(seen));
+    const CameraParams& camera = *engine.GetCamera();
+    EXPECT_EQ(seen.vEye.y, 20.0f);
+    EXPECT_EQ(seen.fFar, camera.fFar);
+    CameraParams unjittered = camera;
+    unjittered.fJitterX = unjittered.fJitterY = 0;
+    unjittered.UpdateMatrices();
+    D3DXMATRIX shift;
+    D3DXMatrixTranslation(&shift, 0.5f, -0.25f, 0);
+    D3DXMATRIX expected;
+    D3DXMatrixMultiply(&expected, &unjittered.projection, &shift);
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(seen.mProjection.Flat()[i], expected.Flat()[i]) << i;
+}
+
+TEST_F(EngineTest, AFrameSkipsOnAFailedDeviceAndStepsTheClock)
+{
+    Engine& engine = Start();
+    engine.InitScene();
+    Device().ClearCallLog();
+    engine.GetDevice()->SetDeviceFailed();
+    engine.RenderFrame(0);
+    EXPECT_EQ(engine.GetDevice()->GetFramesPresented(), 0u);
+    engine.ClearDeviceFailed();
+    engine.RenderFrame(100);
+    EXPECT_EQ(engine.GetDevice()->GetFramesPresented(), 1u);
+    EXPECT_EQ(engine.GetSceneTime(), 100);
+    EXPECT_EQ(engine.GetFrameTime(), engine.GetClock().fTimeStep);
+}
+
+// The renderer hooks' forget entry takes a destroyed object off the list
+// of entity changes, which the end of the frame then never touches.
+class EngineObjects : public ObjectFixture {};
+
+class CountedRenderObj : public TOK::IRenderObj {
+public:
+    explicit CountedRenderObj(int& iDeleted) : m_iDeleted(iDeleted) {}
+    ~CountedRenderObj() override { ++m_iDeleted; }
+    int32_t GetCurrentLOD() override { return 0; }
+    void GetSpotPos(int32_t, BAS::Point&, int32_t) override {}
+    bool GetBoundingBox(BAS::Point&, BAS::Point&) override { return false; }
+    int32_t GetNumVertices() override { return 0; }
+    int32_t GetNumTris() override { return 0; }
+
+private:
+    int& m_iDeleted;
+};
+
+TEST_F(EngineObjects, AnObjectDestroyedWhileListedIsNeverTouched)
+{
+    Engine engine;
+    int iDeleted = 0;
+    std::unique_ptr<TOK::GameObject> pKept(TOK::CreateGameObject("CObject"));
+    std::unique_ptr<TOK::GameObject> pGone(TOK::CreateGameObject("CObject"));
+    pKept->SetRenderObj(new CountedRenderObj(iDeleted));
+    pGone->SetRenderObj(new CountedRenderObj(iDeleted));
+    engine.QueueEntityChange(*pGone);
+    // Objects reach the list through the renderer hooks.
+    TOK::g_pRendererHooks->pfnQueueRenderObjDestroy(*pKept);
+    engine.QueueEntityChange(*pGone);
+    pGone.reset();
+    EXPECT_EQ(iDeleted, 1);
+    engine.FlushEntityChanges();
+    EXPECT_EQ(iDeleted, 2);
+    EXPECT_EQ(pKept->GetRenderObj(), nullptr);
+    engine.FlushEntityChanges();
+    EXPECT_EQ(iDeleted, 2);
+}
+
+// The fog colour reaches the clear, read back from the back buffer.
+class EngineClear : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EngineClear, TheFogColourIsTheClearColour)
+{
+    std::string strWhy;
+    Platform::D3D9::CDirect3D9* pD3D = DeviceTest::MakeAdapter(GetParam(), strWhy);
+    DEVICE_TEST_REQUIRE(pD3D, strWhy);
+    Platform::D3D9::SetDirect3DCreator([pD3D] {
+        pD3D->AddRef();
+        return pD3D;
+    });
+    {
+        Engine engine;
+        engine.Init(SmallWindow());
+        engine.InitScene();
+        TOK::SceneParams scene;
+        scene.m_fogColor = TOK::ColourTransition::At(0xFF336699u);
+        SceneFrameTargets targets{engine.GetRenderContext()};
+        targets.pDevice = engine.GetDevice();
+        ApplySceneParameters(scene, 0, targets);
+        engine.RenderFrameWithoutRealm();
+        auto& device = *static_cast<Platform::D3D9::CDevice9*>(g_pD3DDevice);
+        IDirect3DSurface9* pBack = nullptr;
+        ASSERT_EQ(device.GetBackBuffer(0, 0, 0, &pBack), D3D_OK);
+        const std::vector<uint8_t>& bytes = device.ReadSurface(pBack);
+        pBack->Release();
+        ASSERT_GE(bytes.size(), 64u * 32u * 4u);
+        for (size_t uTexel : {size_t(0), size_t(64 * 32 - 1)}) {
+            uint32_t u;
+            std::memcpy(&u, bytes.data() + uTexel * 4, 4);
+            EXPECT_EQ(u & 0x00FFFFFFu, 0x336699u) << GetParam() << " texel " << uTexel;
+        }
+    }
+    Platform::D3D9::SetDirect3DCreator({});
+    pD3D->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBackEnds, EngineClear, ::testing::Values("recording", "gl"));
+
+} // namespace

@@ -1,0 +1,143 @@
+// Rays against game objects: the box alone, the walk surfaces of the precise
+// test, the collision shapes in their order, and the object's pose (turned,
+// scaled, flattened to nothing).
+#include <gtest/gtest.h>
+
+#include "tests/TOK/World/SurfaceFixture.h"
+#include "TOK/World/geObjectRay.h"
+#include "tests/TOK/World/BoxRenderObj.h"
+
+namespace {
+
+using namespace TOK;
+using BAS::Point;
+
+class ObjectRayTest : public SurfaceFixture {
+protected:
+    // A logical box of (-50, -50, 0) to (50, 50, 100) around the surfaces.
+    EntityState& MakeBoxEntity(const char* szName, std::initializer_list<LocalSurface> surfaces = {})
+    {
+        EntityState& state = *MakeEntity(szName, surfaces).m_pDefaultState;
+        state.m_ptBoxMin = Point(-50, -50, 0);
+        state.m_ptBoxMax = Point(50, 50, 100);
+        return state;
+    }
+
+    GameObject& Place(const char* szEntity)
+    {
+        GameObject& o = PlaceNew(szEntity, Point(1000, 1000, 500));
+        m_pos = o.GetVisualPosNow();
+        return o;
+    }
+
+    // Straight down onto the object at (dx, dy) from its position.
+    bool DownAt(GameObject& o, int32_t dx, int32_t dy, Point& hit, bool bPrecise = false)
+    {
+        return IntersectRayWithObject(o, Point(m_pos.x + dx, m_pos.y + dy, m_pos.z + 1000), Point(0, 0, -100), hit,
+                                      bPrecise);
+    }
+
+    Point Above(int32_t dz) const { return Point(m_pos.x, m_pos.y, m_pos.z + dz); }
+
+    Point m_pos;
+};
+
+const LocalSurface kWalkAt40{skWalk, 0, {-50, -50, 40}, {50, -50, 40}, {0, 50, 40}};
+
+TEST_F(ObjectRayTest, BoxAndPreciseModes)
+{
+    MakeBoxEntity("Plain");
+    MakeBoxEntity("Walk", {kWalkAt40});
+    GameObject& plain = Place("Plain");
+    GameObject& walk = Place("Walk");
+    const Point untouched(1, 2, 3);
+    Point hit = untouched;
+    EXPECT_FALSE(DownAt(plain, 60, 0, hit)) << "beside the box";
+    EXPECT_EQ(hit, untouched);
+    EXPECT_TRUE(DownAt(plain, 0, 0, hit));
+    EXPECT_EQ(hit, Above(100)) << "no shapes: the box's top";
+    hit = untouched;
+    EXPECT_FALSE(DownAt(plain, 0, 0, hit, true)) << "precise without walk surfaces";
+    EXPECT_EQ(hit, Above(100)) << "the box hit is written all the same";
+    EXPECT_TRUE(DownAt(walk, 0, 0, hit, true));
+    EXPECT_NEAR(hit.z, m_pos.z + 40, 1) << "the triangle's hit, truncated";
+    EXPECT_FALSE(DownAt(walk, 40, 40, hit, true)) << "inside the box, beside the triangle";
+    EXPECT_EQ(hit, Point(m_pos.x + 40, m_pos.y + 40, m_pos.z + 100));
+}
+
+TEST_F(ObjectRayTest, RenderBoxReplacesEverySearch)
+{
+    MakeBoxEntity("Walk", {kWalkAt40}).m_collisionSpheres.push_back({Point(0, 0, 50), 20});
+    GameObject& o = Place("Walk");
+    o.SetRenderObj(new BoxRenderObj(Point(-10, -10, 0), Point(10, 10, 20)));
+    for (bool bPrecise : {false, true}) {
+        Point hit;
+        EXPECT_TRUE(DownAt(o, 0, 0, hit, bPrecise));
+        EXPECT_EQ(hit, Above(20));
+        EXPECT_FALSE(DownAt(o, 30, 0, hit, bPrecise)) << "outside the render box, inside the entity's";
+    }
+}
+
+// Spheres, then boxes, then collision surfaces (or blockpass ones in their
+// place); the nearest to the object's own origin wins, not to the ray start.
+TEST_F(ObjectRayTest, CollisionShapesInTheirOrder)
+{
+    const EntityCollisionSphere sphere{Point(0, 0, 50), 20};                                          // top at 70
+    const EntityCollisionBox box{{Point(0, 0, 20), Point(20, 0, 0), Point(0, 20, 0), Point(0, 0, 20)}}; // top at 30
+    MakeBoxEntity("Sphere").m_collisionSpheres.push_back(sphere);
+    EntityState& both = MakeBoxEntity("Both");
+    both.m_collisionSpheres.push_back(sphere);
+    both.m_collisionBoxes.push_back(box);
+    MakeBoxEntity("Blockpass", {{skBlockPass, 1, {-50, -50, 60}, {50, -50, 60}, {0, 50, 60}}});
+    MakeBoxEntity("Collision", {{skBlockPass, 1, {-50, -50, 60}, {50, -50, 60}, {0, 50, 60}},
+                                {skCollision, 0, {-50, -50, 80}, {50, -50, 80}, {0, 50, 80}}});
+    struct Case {
+        const char* szEntity;
+        int32_t dx;
+        bool bHit;
+        int32_t iHitZ;
+    } cases[] = {
+        {"Sphere", 0, true, 70},     {"Sphere", 30, false, 100}, // in the box, beside the sphere
+        {"Both", 0, true, 30},       {"Both", 15, true, 63},     // beside the small box
+        {"Blockpass", 0, true, 60},  {"Collision", 0, true, 80}, // collision surfaces hide blockpass ones
+    };
+    for (const Case& c : cases) {
+        GameObject& o = Place(c.szEntity);
+        Point hit;
+        EXPECT_EQ(DownAt(o, c.dx, 0, hit), c.bHit) << c.szEntity << " " << c.dx;
+        EXPECT_EQ(hit.z, m_pos.z + c.iHitZ) << c.szEntity << " " << c.dx;
+    }
+}
+
+TEST_F(ObjectRayTest, TurnedScaledAndFlattened)
+{
+    EntityState& state = MakeBoxEntity("Beam");
+    state.m_ptBoxMin = Point(0, -10, 0);
+    state.m_ptBoxMax = Point(100, 10, 50);
+    GameObject& o = Place("Beam");
+    Point hit;
+    EXPECT_TRUE(DownAt(o, 50, 0, hit));
+    EXPECT_FALSE(DownAt(o, 0, 50, hit));
+    o.SetAngle(90 * 60 + 59, 0, 0); // whole degrees only
+    EXPECT_FALSE(DownAt(o, 50, 0, hit));
+    ASSERT_TRUE(DownAt(o, 0, 50, hit)) << "a quarter turn takes x to y";
+    EXPECT_NEAR(hit.z, m_pos.z + 50, 1);
+    o.SetAngle(0, 0, 0);
+    o.SetScale(200);
+    ASSERT_TRUE(DownAt(o, 150, 0, hit));
+    EXPECT_EQ(hit, Point(m_pos.x + 150, m_pos.y, m_pos.z + 100));
+    o.SetScale(0);
+    hit = Point(1, 2, 3);
+    EXPECT_FALSE(DownAt(o, 0, 0, hit)) << "no inverse";
+    EXPECT_EQ(hit, Point(1, 2, 3));
+}
+
+TEST_F(ObjectRayTest, NoEntityNoHit)
+{
+    m_objects.emplace_back(CreateGameObject("CObject"));
+    Point hit(1, 2, 3);
+    EXPECT_FALSE(IntersectRayWithObject(*m_objects.back(), Point(0, 0, 1000), Point(0, 0, -1), hit, false));
+    EXPECT_EQ(hit, Point(1, 2, 3));
+}
+
+} // namespace
