@@ -62,13 +62,12 @@ PathState SteppedPath::PrepareStep()
     return pfInProgress;
 }
 
-SteppedPath::Step SteppedPath::MeasureStep(const BAS::Point& from, const BAS::Point& to)
+PathStep MeasurePathStep(const BAS::Point& from, const BAS::Point& to, int32_t iStepLength)
 {
-    Step step{to - from, 0, false};
+    PathStep step{to - from, 0, false};
     const int64_t iLength = static_cast<int64_t>(BAS::ISqrt64(static_cast<uint64_t>(step.delta.Len2D2())));
-    const int64_t a = m_iStepLength;
+    const int64_t a = iStepLength;
     if (iLength <= a + a / 2) {
-        m_iStepDuration = m_iStepTime;
         step.iMoved = iLength;
         step.bArrives = true;
         return step;
@@ -77,6 +76,13 @@ SteppedPath::Step SteppedPath::MeasureStep(const BAS::Point& from, const BAS::Po
     BAS::Point& d = step.delta;
     d = {scale(d.x), scale(d.y), d.HasZ() ? scale(d.z) : BAS::Point::kNoZ};
     step.iMoved = static_cast<int64_t>(BAS::ISqrt64(static_cast<uint64_t>(d.Len2D2())));
+    return step;
+}
+
+SteppedPath::Step SteppedPath::MeasureStep(const BAS::Point& from, const BAS::Point& to)
+{
+    const Step step = MeasurePathStep(from, to, m_iStepLength);
+    if (step.bArrives) m_iStepDuration = m_iStepTime;
     return step;
 }
 

@@ -12,6 +12,16 @@
 
 namespace TOK {
 
+// One step from 'from' toward 'to' of the given step length (above 0).
+struct PathStep {
+    BAS::Point delta;
+    // The length covered in the plane.
+    int64_t iMoved;
+    // Within one and a half steps: the walker arrives.
+    bool bArrives;
+};
+PathStep MeasurePathStep(const BAS::Point& from, const BAS::Point& to, int32_t iStepLength);
+
 class SteppedPath : public IPath {
 public:
     BAS::Point GetDestination() override { return m_ptTarget; }
@@ -41,13 +51,7 @@ protected:
     // the next target. pfInProgress when the walker moves on; otherwise the
     // state to answer.
     PathState PrepareStep();
-    struct Step {
-        BAS::Point delta;
-        // The length covered in the plane.
-        int64_t iMoved;
-        // Within one and a half steps: the walker arrives.
-        bool bArrives;
-    };
+    using Step = PathStep;
     // The step from 'from' toward 'to'; the step's duration restarts on arrival.
     Step MeasureStep(const BAS::Point& from, const BAS::Point& to);
     int32_t DurationOf(const Step& step) const;

@@ -10,6 +10,7 @@
 #include "TOK/World/geCMap.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/Path/pfAStar.h"
+#include "TOK/Path/pfStraightLinePF.h"
 
 namespace TOK {
 
@@ -77,6 +78,7 @@ void LoadRealm(const char* szFolder, Realm* pRealm)
     realm.m_pSceneParams = std::make_unique<SceneParams>(bRendererValues ? &sceneDefaults : nullptr);
     realm.ReadPathfindSettings();
     realm.m_pDestlockPF.reset(AStarPathfinder::Create(&realm));
+    realm.m_pStraightPF.reset(StraightLinePF::Create(&realm));
 }
 
 void Realm::ReadPathfindSettings()

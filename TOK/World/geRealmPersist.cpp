@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "BAS/Core/crException.h"
+#include "TOK/Path/pfStraightLinePF.h"
 #include "TOK/World/geCMap.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/World/geSerializeString.h"
@@ -56,14 +57,18 @@ void Realm::PersistPathfinders(BAS::IPersistStream& stream)
 {
     IPathfinder* pStraight = m_pStraightPF.get();
     BAS::PersistObjectAs(stream, pStraight);
-    // Nothing fills this slot, so a finder named here is damage.
-    if (!stream.IsWriting() && pStraight) BAS_THROW(BAS::Persist::Exception);
+    // Refused before it is owned: a finder named here may belong elsewhere.
+    if (!stream.IsWriting() && pStraight && (!dynamic_cast<StraightLinePF*>(pStraight) || pStraight->GetRealm() != this))
+        BAS_THROW(BAS::Persist::Exception);
     IPathfinder* pDestlock = m_pDestlockPF.get();
     BAS::PersistObjectAs(stream, pDestlock);
     if (stream.IsWriting()) return;
-    if (!pDestlock || pDestlock->GetRealm() != this) BAS_THROW(BAS::Persist::Exception);
+    if (!pDestlock || pDestlock == pStraight || pDestlock->GetRealm() != this) BAS_THROW(BAS::Persist::Exception);
+    if (pStraight) stream.TakeObject(pStraight);
     stream.TakeObject(pDestlock);
     m_pDestlockPF.reset(pDestlock);
+    // Saves from before the straight-line finder have none.
+    m_pStraightPF.reset(pStraight ? pStraight : StraightLinePF::Create(this));
 }
 
 void Realm::Persist(BAS::IPersistStream& stream)

@@ -17,6 +17,7 @@
 #include "TOK/World/geMapEnum.h"
 #include "TOK/Path/pfAStar.h"
 #include "TOK/Path/pfGridPath.h"
+#include "TOK/Path/pfStraightLinePF.h"
 
 using BAS::Box;
 using BAS::Point;
@@ -132,7 +133,8 @@ TEST_F(RealmPathfindTest, LoadingReadsTheSettingsAndBuildsTheFinderOnTheTerrain)
         EXPECT_EQ(realm.m_pPFSettings->m_iHor, c.iHor);
         EXPECT_EQ(realm.m_pPFSettings->m_aClasses[1].m_iDepth, c.iDepth1);
         EXPECT_EQ(realm.m_pPFSettings->m_aClasses[1].m_uBlockMask, c.uMask1);
-        EXPECT_EQ(realm.m_pStraightPF, nullptr);
+        ASSERT_NE(dynamic_cast<TOK::StraightLinePF*>(realm.m_pStraightPF.get()), nullptr);
+        EXPECT_EQ(realm.m_pStraightPF->GetRealm(), &realm);
         TOK::AStarPathfinder& finder = Finder(realm);
         EXPECT_EQ(finder.GetRealm(), &realm);
         EXPECT_EQ(realm.GetTerrain(), realm.m_pTerrain.get());
@@ -189,12 +191,27 @@ TEST_F(RealmPathfindTest, TheFinderSlotNamesTheFinderItsWalkersNamed)
     realm.m_walkers.push_back(Finder(realm).FindPath({25, 75}, {775, 75}, 50, 1000, 10, 0));
     const std::string strBytes = Save(realm);
     // The walker's path (object 1) wrote its finder (object 2) first; then
-    // the empty straight-line slot and the finder by reference.
+    // the straight-line finder of the realm and the A* finder by reference.
     const std::string strPath = I32(1) + Code("path") + Code("ptfr") + Code("esca") + I32(0) + I32(1) + Code("esca") + I32(1);
-    const std::string strTail = Code("inva") + Code("esca") + I32(2);
+    const std::string strTail = Code("slpf") + Code("esca") + I32(0) + Code("esca") + I32(2);
     EXPECT_NE(strBytes.find(strPath), std::string::npos);
     ASSERT_GT(strBytes.size(), strTail.size());
     EXPECT_EQ(strBytes.substr(strBytes.size() - strTail.size()), strTail);
+}
+
+TEST_F(RealmPathfindTest, ASaveWithoutAStraightLineFinderLoadsWithANewOne)
+{
+    TempFolder::MakeFile("data/pathfind.ini", kPathfindIni);
+    const std::string strSaved = Save(LoadPathfindRealm());
+    const std::string strStraight = Code("slpf") + Code("esca") + I32(0);
+    const std::string strFinder = Code("ptfr") + Code("esca") + I32(0) + I32(0);
+    const size_t uHead = strSaved.size() - strStraight.size() - strFinder.size();
+    ASSERT_EQ(strSaved.substr(uHead), strStraight + strFinder);
+    std::unique_ptr<PathfindRealm> pLoaded = Load(strSaved.substr(0, uHead) + Code("inva") + strFinder);
+    ASSERT_NE(pLoaded, nullptr);
+    ASSERT_NE(dynamic_cast<TOK::StraightLinePF*>(pLoaded->m_pStraightPF.get()), nullptr);
+    EXPECT_EQ(pLoaded->m_pStraightPF->GetRealm(), pLoaded.get());
+    EXPECT_EQ(Save(*pLoaded), strSaved);
 }
 
 TEST_F(RealmPathfindTest, ASavedWalkerTakesTheStepsOfItsUnsavedTwin)
@@ -282,11 +299,13 @@ TEST_F(DamagedRealmSave, ASoundSaveLoadsAndDamagedFinderFieldsThrow)
 {
     TempFolder::MakeFile("data/pathfind.ini", kPathfindIni);
     const std::string strSaved = Save(LoadPathfindRealm());
-    // The realm up to its pathfinder fields, with no walker; then the empty
-    // straight-line slot and the finder of the realm (object 0) with no path.
+    // The realm up to its pathfinder fields, with no walker; then the
+    // straight-line finder and the A* finder of the realm (object 0) with
+    // no path.
+    const std::string strStraight = Code("slpf") + Code("esca") + I32(0);
     const std::string strFinder = Code("ptfr") + Code("esca") + I32(0) + I32(0);
-    const std::string strHead = strSaved.substr(0, strSaved.size() - 4 - strFinder.size());
-    const std::string strSound = strHead + Code("inva") + strFinder;
+    const std::string strHead = strSaved.substr(0, strSaved.size() - strStraight.size() - strFinder.size());
+    const std::string strSound = strHead + strStraight + strFinder;
     ASSERT_EQ(strSound, strSaved);
     EXPECT_FALSE(LoadRefused(strSound));
     const std::string strTextRealm = Code("tsrl") + I32(2) + I32(2) + std::string(8, '\x04') + I32(0) + Code("inva");
@@ -295,8 +314,11 @@ TEST_F(DamagedRealmSave, ASoundSaveLoadsAndDamagedFinderFieldsThrow)
         std::string strBytes;
     } cases[] = {
         {"truncated", strSound.substr(0, strSound.size() - 2)},
-        {"a straight-line finder", strHead + strFinder + strFinder},
-        {"no destination-lock finder", strHead + Code("inva") + Code("inva")},
+        {"an A* finder in the straight-line slot", strHead + strFinder + strFinder},
+        {"a straight-line finder without a realm", strHead + Code("slpf") + Code("inva") + strFinder},
+        {"a straight-line finder of another realm", strHead + Code("slpf") + strTextRealm + strFinder},
+        {"one finder in both slots", strHead + strStraight + Code("esca") + I32(1)},
+        {"no destination-lock finder", strHead + strStraight + Code("inva")},
         {"the realm in the finder's slot", strHead + Code("inva") + Code("esca") + I32(0)},
         {"a finder of another realm", strHead + Code("inva") + Code("ptfr") + strTextRealm + I32(0)},
         {"a finder without a realm", strHead + Code("inva") + Code("ptfr") + Code("inva")},
