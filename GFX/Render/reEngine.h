@@ -84,15 +84,6 @@ public:
     void InitScene() override { InitGame(); }
     void InitMap(TOK::IMap* pMain, TOK::IMap* pSmall) override;
     void ReleaseMapRenderData() override;
-    // No map render data yet: nothing to flag, request, load or save.
-    void MarkTerrainTypesChanged() override {}
-    void RequestBakedTextureSave(const std::string&) override {}
-    void LoadTerrainVertexCaches(const std::string&) override {}
-    void SaveTerrainVertexCaches(const std::string&) override {}
-    void LoadSplatTextures(const std::string&) override {}
-    void SaveSplatTextures(const std::string&) override {}
-    void LoadBakedTerrainTexture(const std::string&) override {}
-    void SaveBakedTerrainToFile(const std::string&) override {}
     void RenderFrame(int32_t iGameTime) override;
     void RenderFrameWithoutRealm() override;
     void SetCursorFile(const std::string& strFile) override { m_strCursor = strFile; }

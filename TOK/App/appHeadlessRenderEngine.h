@@ -25,15 +25,6 @@ public:
     void InitScene() override {}
     void InitMap(IMap*, IMap*) override {}
     void ReleaseMapRenderData() override {}
-    // No map render data: nothing to flag, request, load or save.
-    void MarkTerrainTypesChanged() override {}
-    void RequestBakedTextureSave(const std::string&) override {}
-    void LoadTerrainVertexCaches(const std::string&) override {}
-    void SaveTerrainVertexCaches(const std::string&) override {}
-    void LoadSplatTextures(const std::string&) override {}
-    void SaveSplatTextures(const std::string&) override {}
-    void LoadBakedTerrainTexture(const std::string&) override {}
-    void SaveBakedTerrainToFile(const std::string&) override {}
     void RenderFrame(int32_t iGameTime) override;
     void RenderFrameWithoutRealm() override { CountFrame(); }
     void SetCursorFile(const std::string& strFile) override { m_strCursor = strFile; }

@@ -82,21 +82,22 @@ public:
     virtual void InitScene() = 0;
     virtual void InitMap(IMap* pMain, IMap* pSmall) = 0;
     virtual void ReleaseMapRenderData() = 0;
-    // The terrain's files of the map render data. Without map render data
-    // there is no flag and no request; the file calls take a realm folder
-    // ending in a separator, whose "terrain.qpk" holds the files.
+    // The terrain's files of the map render data. Each body is the answer of
+    // an engine without map render data: no flag, no request, no file. The
+    // file calls take a realm folder ending in a separator, whose
+    // "terrain.qpk" holds the files.
     // The display remap of terrain types changed: refresh their materials.
-    virtual void MarkTerrainTypesChanged() = 0;
+    virtual void MarkTerrainTypesChanged() {}
     // Save the baked texture into the folder at the next bake.
-    virtual void RequestBakedTextureSave(const std::string& strFolder) = 0;
-    virtual void LoadTerrainVertexCaches(const std::string& strFolder) = 0;
-    virtual void SaveTerrainVertexCaches(const std::string& strFolder) = 0;
-    virtual void LoadSplatTextures(const std::string& strFolder) = 0;
-    virtual void SaveSplatTextures(const std::string& strFolder) = 0;
-    virtual void LoadBakedTerrainTexture(const std::string& strFolder) = 0;
+    virtual void RequestBakedTextureSave(const std::string& /*strFolder*/) {}
+    virtual void LoadTerrainVertexCaches(const std::string& /*strFolder*/) {}
+    virtual void SaveTerrainVertexCaches(const std::string& /*strFolder*/) {}
+    virtual void LoadSplatTextures(const std::string& /*strFolder*/) {}
+    virtual void SaveSplatTextures(const std::string& /*strFolder*/) {}
+    virtual void LoadBakedTerrainTexture(const std::string& /*strFolder*/) {}
     // The baked terrain render target as an image; the extension (".jpg",
     // ".tga", ".png", ".bmp") picks the format, any other writes nothing.
-    virtual void SaveBakedTerrainToFile(const std::string& strFile) = 0;
+    virtual void SaveBakedTerrainToFile(const std::string& /*strFile*/) {}
     virtual void RenderFrame(int32_t iGameTime) = 0;
     virtual void RenderFrameWithoutRealm() = 0;
     virtual void SetCursorFile(const std::string& strFile) = 0;
