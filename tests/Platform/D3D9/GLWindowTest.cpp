@@ -1,5 +1,8 @@
-// The GL back end in the main window's context, on SDL's offscreen driver.
+// The GL back end beside the main window: in the window's context where the
+// window has GL, else in its own offscreen context (SDL's offscreen driver).
 #include <SDL2/SDL.h>
+
+#include <cstring>
 
 #include "Platform/SDL/SdlWindowSystem.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
@@ -8,7 +11,7 @@ using namespace DeviceTest;
 
 namespace {
 
-TEST(GLWindow, TheDeviceDrawsInTheWindowsContext)
+TEST(GLWindow, TheDeviceDrawsInTheWindowsContextOrItsOwn)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Platform::SdlWindowSystem windows;
@@ -20,12 +23,9 @@ TEST(GLWindow, TheDeviceDrawsInTheWindowsContext)
     D3DPRESENT_PARAMETERS params = WindowedParams(64, 64);
     IDirect3DDevice9* pDevice = nullptr;
     ASSERT_EQ(pD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &params, &pDevice), D3D_OK);
-    if (!SDL_GL_GetCurrentContext()) {
-        if (std::getenv("CI")) ADD_FAILURE() << "SDL's offscreen window has no GL context under CI";
-        pDevice->Release();
-        pD3D->Release();
-        GTEST_SKIP() << "SDL's offscreen window has no GL context: " << SDL_GetError();
-    }
+    // A window on no display asks for no GL, so the device keeps its own context.
+    const bool bWindowHasGL = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0;
+    EXPECT_EQ(SDL_GL_GetCurrentContext() != nullptr, bWindowHasGL);
     CDevice9& device = *static_cast<CDevice9*>(pDevice);
     for (D3DCOLOR colour : {0xFF204060u, 0xFF6080A0u}) {
         ASSERT_EQ(device.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, colour, 1.0f, 0), D3D_OK);
