@@ -2,8 +2,8 @@
 // facts, with the tick and the network probe replaced.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "BAS/Core/crHash.h"
@@ -99,8 +99,10 @@ TEST_F(LuaProcessGlobalsTest, UpdateStringIsTheOptionsThenTheExecutablesHash)
     EXPECT_EQ(Eval("GetUserUpdateString()"), "000000ff00000000");
     {
         TempFolderFS folder;
-        std::ifstream file(Platform::Shell::GetExecutablePath(), std::ios::binary);
-        const std::string strBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // Read in one call: the test binary is hundreds of megabytes under the sanitizer.
+        const std::string strPath = Platform::Shell::GetExecutablePath();
+        std::string strBytes(std::filesystem::file_size(strPath), '\0');
+        std::ifstream(strPath, std::ios::binary).read(strBytes.data(), std::streamsize(strBytes.size()));
         char szHash[12];
         std::snprintf(szHash, sizeof szHash, "%08x", BAS::HashBytes(strBytes.data(), strBytes.size()));
         VideoModeExOptions().Set(-1);
