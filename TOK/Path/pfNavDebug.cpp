@@ -15,8 +15,9 @@ constexpr std::array<std::string_view, size_t(NavDebugMode::Count)> kModeKeys = 
 
 NavDebugState& NavDebug()
 {
-    static NavDebugState s_state;
-    return s_state;
+    // Never destroyed: its sender must not outlive the sender list at exit.
+    static NavDebugState* s_pState = new NavDebugState;
+    return *s_pState;
 }
 
 void ResetNavDebug() { NavDebug() = NavDebugState{}; }

@@ -1,12 +1,15 @@
 #pragma once
 // The process-wide state of the navigation debug view: thirteen named mode
-// flags, the debug vertex list and the path query parameters. Never saved;
-// the chosen mesh lives with the navigation globals.
+// flags, the debug vertex list, the path query parameters and the
+// statistics sender the view keeps while it is enabled. Never saved; the
+// chosen mesh lives with the navigation globals.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "TOK/Path/pfGeometricStats.h"
 #include "TOK/Path/pfNavPoint.h"
 
 namespace TOK {
@@ -45,6 +48,7 @@ struct NavDebugState {
     std::array<bool, size_t(NavDebugMode::Count)> modes{};
     std::vector<NavPoint> verts;
     NavDebugParams params;
+    std::unique_ptr<GeometricPFStatsSender> pSender;
 
     bool IsOn(NavDebugMode mode) const { return modes[size_t(mode)]; }
 };
