@@ -40,17 +40,25 @@ void Segment(IRenderEngine& engine, const NavPoint& p, const NavPoint& q)
     Vertex(engine, q);
 }
 
-// Ground polygons take the surface height (ground or water, the higher)
-// under the shifted point; without a realm that is 0.
-NavPoint Placed(const NavPolygon& polygon, uint32_t i, const NavPoint& offset)
+const Terrain* RealmTerrain() { return g_pGameSession ? g_pGameSession->GetRealmTerrain() : nullptr; }
+
+// The drawn corners of a polygon, in world units. Ground polygons take the
+// surface height (ground or water, the higher) under the shifted point, 0
+// without a realm. Placed once a polygon: every corner is drawn several times.
+const std::vector<NavPoint>& Placed(const NavPolygon& polygon, const NavPoint& offset, const Terrain* pTerrain)
 {
-    const NavPoint& p = polygon.Point(i);
-    NavPoint placed{p.x + offset.x, p.y + offset.y, p.z + offset.z};
-    if (polygon.m_iKind < 0) return placed;
-    const Terrain* pTerrain = g_pGameSession ? g_pGameSession->GetRealmTerrain() : nullptr;
-    const BAS::Point at(BAS::TruncToInt32(placed.x), BAS::TruncToInt32(placed.y));
-    placed.z = float(pTerrain ? GetSurfaceHeightAt(*pTerrain, at) : 0) + offset.z;
-    return placed;
+    static std::vector<NavPoint> s_corners;  // the drawing runs under the game lock only
+    s_corners.clear();
+    for (uint32_t i = 0, n = polygon.Size(); i < n; ++i) {
+        const NavPoint& p = polygon.Point(i);
+        NavPoint placed{p.x + offset.x, p.y + offset.y, p.z + offset.z};
+        if (polygon.m_iKind >= 0) {
+            const BAS::Point at(BAS::TruncToInt32(placed.x), BAS::TruncToInt32(placed.y));
+            placed.z = float(pTerrain ? GetSurfaceHeightAt(*pTerrain, at) : 0) + offset.z;
+        }
+        s_corners.push_back(placed);
+    }
+    return s_corners;
 }
 
 uint32_t Scaled(uint32_t uByte, float k) { return uint32_t(BAS::TruncToInt32(float(uByte) * k)) & 0xFF; }
@@ -153,13 +161,16 @@ void DrawPolygonList(NavPolygonList& list, uint32_t r, uint32_t g, uint32_t b, u
                      const NavPoint& offset)
 {
     IRenderEngine& engine = *g_pRenderEngine;
+    const Terrain* pTerrain = RealmTerrain();
     for (NavPolygon& polygon : list) {
         if (uShading & (kShadeSliverness | kShadeNormal))
             engine.SetDebugColour(ShadedColour(polygon, r, g, b, a, uShading));
-        for (uint32_t i = 2; i < polygon.Size(); ++i) {
-            Vertex(engine, Placed(polygon, 0, offset));
-            Vertex(engine, Placed(polygon, i - 1, offset));
-            Vertex(engine, Placed(polygon, i, offset));
+        if (polygon.Size() < 3) continue;
+        const std::vector<NavPoint>& corners = Placed(polygon, offset, pTerrain);
+        for (size_t i = 2; i < corners.size(); ++i) {
+            Vertex(engine, corners[0]);
+            Vertex(engine, corners[i - 1]);
+            Vertex(engine, corners[i]);
         }
     }
 }
@@ -167,15 +178,18 @@ void DrawPolygonList(NavPolygonList& list, uint32_t r, uint32_t g, uint32_t b, u
 void DrawPolygonOutlines(const NavPolygonList& list, const NavPoint& offset, bool bMarkVertices)
 {
     IRenderEngine& engine = *g_pRenderEngine;
-    for (const NavPolygon& polygon : list)
-        for (uint32_t i = 0, n = polygon.Size(); i < n; ++i) {
-            const uint32_t j = (i + 1) % n;
-            const NavPoint p = Placed(polygon, i, offset), q = Placed(polygon, j, offset);
+    const Terrain* pTerrain = RealmTerrain();
+    for (const NavPolygon& polygon : list) {
+        const std::vector<NavPoint>& corners = Placed(polygon, offset, pTerrain);
+        for (size_t i = 0, n = corners.size(); i < n; ++i) {
+            const size_t j = (i + 1) % n;
+            const NavPoint &p = corners[i], &q = corners[j];
             if (bMarkVertices) Marker(engine, p);
             Segment(engine, p, q);
             if (bMarkVertices)
                 engine.AddDebugLabel(Metres({q.x, q.y, q.z + kLabelLift}), std::to_string(polygon.m_vertices[j]));
         }
+    }
 }
 
 void DrawSegmentPairs(const std::vector<NavPoint>& points, uint32_t r, uint32_t b, uint32_t a)
