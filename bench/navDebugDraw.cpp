@@ -3,61 +3,18 @@
 // counts what it is given, against a walk over the same polygons and pool
 // vertices emitting the same outline and fan vertices in metres (at most 2
 // times). The draw also looks up the surface height under every ground
-// vertex. Run from the top of the source tree.
+// vertex and the polygon under the cursor. Run from the top of the source
+// tree.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "BAS/Core/crProgressiveLoad.h"
-#include "BAS/Files/fsDispatch.h"
-#include "BAS/Files/fsGlobal.h"
-#include "BAS/Files/fsWin.h"
-#include "TOK/App/appRenderEngine.h"
 #include "TOK/Path/pfNavDebug.h"
 #include "TOK/Path/pfNavDebugDraw.h"
-#include "TOK/Path/pfNavGenerate.h"
 #include "TOK/Path/pfNavMesh.h"
-#include "TOK/Path/pfNavWings.h"
-#include "TOK/Path/pfRealm.h"
-#include "TOK/Path/pfSettings.h"
-#include "TOK/World/geTerrain.h"
-#include "TOK/World/geTerrainPassLimits.h"
 #include "bench/BenchSession.h"
+#include "bench/SampleValley.h"
+#include "tests/TOK/RecordingRenderEngine.h"
 
 namespace {
-
-void WalkableLimits(int32_t& iSlope, int32_t& iDepth)
-{
-    iSlope = 30;
-    iDepth = 20;
-}
-
-class Valley : public TOK::IPathfindRealm {
-public:
-    Valley()
-    {
-        const char* szData = std::getenv("VL_TEST_DATA");
-        std::filesystem::current_path(szData ? std::filesystem::path(szData) / ".." / ".." / "data" : "data");
-        BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
-        pTable->Mount(BAS::CreateWinFS(), "");
-        BAS::SetGlobalFS(pTable);
-        TOK::SetPassabilityVariablesReader(WalkableLimits);
-        TOK::ResetPassabilityLimits();
-        const std::string base = "Missions/Demo/Valley/Valley";
-        m_terrain.Load(base + ".terrain", base + ".visible.terrain", base + ".water", base + ".type", base + ".road");
-        TOK::ReadPathfindIni(m_settings);
-        m_settings.m_pTerrain = &m_terrain;
-        TOK::GenerateRealmNavMeshes(*this, m_settings.m_bSubtractTerrainSlope);
-        TOK::BuildWingsForAllBuckets(TOK::GetNavMesh(0));
-    }
-
-    TOK::Terrain* GetTerrain() override { return &m_terrain; }
-    TOK::PathfindSettings* GetPathfindSettings() override { return &m_settings; }
-
-    TOK::Terrain m_terrain;
-    TOK::PathfindSettings m_settings{};
-};
 
 class TerrainSession : public BenchSession {
 public:
@@ -65,26 +22,8 @@ public:
     TOK::Terrain* m_pTerrain = nullptr;
 };
 
-class CountingEngine : public TOK::IRenderEngine {
+class CountingEngine : public RecordingRenderEngine {
 public:
-    bool Init(const TOK::RenderSettings&) override { return true; }
-    bool TestDevice() override { return true; }
-    float GetFrameTime() const override { return 0; }
-    bool IsPauseRequested() const override { return false; }
-    bool IsFrameWaitingForRenderThread() const override { return false; }
-    void ApplyRenderVariables() override {}
-    void ApplyPendingVideoMode() override {}
-    int32_t GetVideoModeState() const override { return 0; }
-    void RequestVideoMode(int32_t, int32_t, int32_t, int32_t, int32_t, bool) override {}
-    void InitScene() override {}
-    void InitMap(TOK::IMap*, TOK::IMap*) override {}
-    void ReleaseMapRenderData() override {}
-    void RenderFrame(int32_t) override {}
-    void RenderFrameWithoutRealm() override {}
-    void SetCursorFile(const std::string&) override {}
-    std::unique_ptr<BAS::IProgressiveLoad> CreateParticleLoadStep() override { return nullptr; }
-    void UpdateParticles() override {}
-    void DeleteLiveParticles() override {}
     void SetDebugColour(uint32_t uColour) override { m_uColour ^= uColour; }
     void AddDebugVertex(const D3DXVECTOR3& v) override { m_fSum += v.x + v.y + v.z; }
 
@@ -99,7 +38,7 @@ struct Setup {
         TOK::g_pGameSession = &session;
         g_pRenderEngine = &engine;
     }
-    Valley valley;
+    SampleValley valley;
     TerrainSession session;
     CountingEngine engine;
 };
