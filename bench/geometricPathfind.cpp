@@ -4,52 +4,23 @@
 // before the timing. Run from the top of the source tree.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "BAS/Core/crRandom.h"
-#include "BAS/Files/fsDispatch.h"
-#include "BAS/Files/fsGlobal.h"
-#include "BAS/Files/fsWin.h"
 #include "TOK/Path/pfAStar.h"
 #include "TOK/Path/pfGeometricPathfinder.h"
-#include "TOK/Path/pfNavGenerate.h"
-#include "TOK/Path/pfNavWings.h"
 #include "TOK/Path/pfPath.h"
-#include "TOK/Path/pfRealm.h"
-#include "TOK/Path/pfSettings.h"
-#include "TOK/World/geTerrain.h"
-#include "TOK/World/geTerrainPassLimits.h"
+#include "bench/SampleValley.h"
 
 namespace {
 
-void WalkableLimits(int32_t& iSlope, int32_t& iDepth)
-{
-    iSlope = 30;
-    iDepth = 20;
-}
-
-class Valley : public TOK::IPathfindRealm {
+class Valley : public SampleValley {
 public:
     Valley()
     {
-        const char* szData = std::getenv("VL_TEST_DATA");
-        std::filesystem::current_path(szData ? std::filesystem::path(szData) / ".." / ".." / "data" : "data");
-        BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
-        pTable->Mount(BAS::CreateWinFS(), "");
-        BAS::SetGlobalFS(pTable);
-        TOK::SetPassabilityVariablesReader(WalkableLimits);
-        TOK::ResetPassabilityLimits();
-        const std::string base = "Missions/Demo/Valley/Valley";
-        m_terrain.Load(base + ".terrain", base + ".visible.terrain", base + ".water", base + ".type", base + ".road");
-        TOK::ReadPathfindIni(m_settings);
-        m_settings.m_pTerrain = &m_terrain;
         m_pGrid.reset(TOK::AStarPathfinder::Create(this));
         m_pGeometric.reset(TOK::GeometricPathfinder::Create(this));
-        TOK::GenerateRealmNavMeshes(*this, m_settings.m_bSubtractTerrainSlope);
-        TOK::BuildWingsForAllBuckets(TOK::GetNavMesh(0));
         BAS::RandomGenMercenneTwister random;
         random.Seed(45);
         const int32_t size = m_terrain.m_nSizeX;
@@ -62,11 +33,6 @@ public:
         }
     }
 
-    TOK::Terrain* GetTerrain() override { return &m_terrain; }
-    TOK::PathfindSettings* GetPathfindSettings() override { return &m_settings; }
-
-    TOK::Terrain m_terrain;
-    TOK::PathfindSettings m_settings{};
     std::unique_ptr<TOK::AStarPathfinder> m_pGrid;
     std::unique_ptr<TOK::GeometricPathfinder> m_pGeometric;
     std::vector<std::pair<BAS::Point, BAS::Point>> m_pairs;

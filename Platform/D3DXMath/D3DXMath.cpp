@@ -12,6 +12,17 @@ D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* pOut)
     return pOut;
 }
 
+D3DXVECTOR2* D3DXVec2Normalize(D3DXVECTOR2* pOut, const D3DXVECTOR2* pV)
+{
+    const float len = std::sqrt(pV->x * pV->x + pV->y * pV->y);
+    if (len == 0.0f) {
+        *pOut = D3DXVECTOR2{};
+        return pOut;
+    }
+    *pOut = {pV->x / len, pV->y / len};
+    return pOut;
+}
+
 D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV)
 {
     const float len = std::sqrt(pV->x * pV->x + pV->y * pV->y + pV->z * pV->z);

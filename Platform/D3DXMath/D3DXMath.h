@@ -7,6 +7,10 @@
 
 struct D3DVIEWPORT9;
 
+struct D3DXVECTOR2 {
+    float x = 0, y = 0;
+};
+
 struct D3DXVECTOR3 {
     float x = 0, y = 0, z = 0;
 };
@@ -24,6 +28,8 @@ struct D3DXMATRIX {
 };
 
 D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* pOut);
+// A zero vector stays zero.
+D3DXVECTOR2* D3DXVec2Normalize(D3DXVECTOR2* pOut, const D3DXVECTOR2* pV);
 // A zero vector stays zero.
 D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV);
 // The turn by fAngle radians about the axis, which is normalised first;

@@ -160,6 +160,21 @@ public:
     // scene parameters.
     virtual std::string GetSkyName() const { return std::string(); }
 
+    // Immediate debug drawing into the scene, vertices in metres. A fill
+    // batch takes triangles and blends them (source alpha over inverse source
+    // alpha) with a depth bias of 0.00001; a line batch takes vertex pairs and
+    // tests depth less-or-equal. Each starts from the identity world transform
+    // and default vertex attributes, draws at its end and restores the states
+    // it changed. Without a renderer nothing is drawn.
+    enum class DebugBatch { eFill, eLines };
+    virtual void BeginDebugBatch(DebugBatch /*kind*/, uint32_t /*uColour*/) {}
+    // The colour of the batch's following vertices, 0xAARRGGBB.
+    virtual void SetDebugColour(uint32_t /*uColour*/) {}
+    virtual void AddDebugVertex(const D3DXVECTOR3& /*metres*/) {}
+    virtual void EndDebugBatch() {}
+    // A text label standing at the point in the world, in metres.
+    virtual void AddDebugLabel(const D3DXVECTOR3& /*metres*/, const std::string& /*strText*/) {}
+
     void AddHook(IRenderHook* pHook) { m_hooks.push_back(pHook); }
     void RemoveHook(IRenderHook* pHook) { std::erase(m_hooks, pHook); }
 

@@ -13,11 +13,13 @@
 #include "TOK/Script/luaBacktrace.h"
 #include "TOK/Script/luaBoxLib.h"
 #include "TOK/Script/luaClassLib.h"
+#include "TOK/Script/luaCollisionLib.h"
 #include "TOK/Script/luaEngineGlobals.h"
 #include "TOK/Script/luaExports.h"
 #include "TOK/Script/luaGameTimeLib.h"
 #include "TOK/Script/luaGridLib.h"
 #include "TOK/Script/luaNavLib.h"
+#include "TOK/Script/luaPathDebugLib.h"
 #include "TOK/Script/luaPersist.h"
 #include "TOK/Script/luaPointLib.h"
 #include "TOK/Script/luaRunScript.h"
@@ -121,13 +123,13 @@ constexpr ScriptLibraryRow kRows[] = {
     {28, "game objects", "RegisterBounceControllerClass", nullptr},
     {29, "script binding", "SetLuaConst TOK_EDITOR", SetEditorConst},
     {30, "pathfinding", "RegisterPathScriptFunctions", nullptr},
-    {31, "pathfinding", "RegisterCollisionScriptFunctions", nullptr},
+    {31, "pathfinding", "RegisterCollisionScriptFunctions", TOK::RegisterCollisionScriptFunctions},
     {32, "pathfinding", "library nav", TOK::RegisterNavLib},
     {33, "application", "library Network", OpenNetworkLib},
     {34, "render core", "library gfx", nullptr},
     {35, "editor", "library editor", nullptr},
     {36, "editor", "RegisterEditorTables", nullptr},
-    {37, "pathfinding", "RegisterPathDebugScriptFunctions", nullptr},
+    {37, "pathfinding", "RegisterPathDebugScriptFunctions", TOK::OpenPathfindDebugLib},
     {38, "application", "library pluto", OpenPlutoLib},
     {39, "application", "RegisterPersistenceTables", RegisterPersistenceTables},
     {40, "script core", "restore the stack top", RestoreStackTop},

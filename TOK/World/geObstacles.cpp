@@ -154,7 +154,8 @@ int EnumCollectObstacles::OnObject(GameObject& object)
     if (m_unitClass.IsEmpty() || !IsKindOf(object.GetClass(), m_unitClass)) return 1;
     if (!GivesCircle(object)) return 1;
     const BAS::Point pos = object.GetVisualPos(object.GetTime());
-    if (pos == m_exclude) return 1;
+    // Heights take no part: a mover's position may come without one.
+    if (pos.EqualXY(m_exclude)) return 1;
     const int32_t r = object.GetRadius();
     const BAS::Box around(BAS::Point(BAS::Sub32(pos.x, r), BAS::Sub32(pos.y, r)),
                           BAS::Point(BAS::Add32(pos.x, r), BAS::Add32(pos.y, r)));

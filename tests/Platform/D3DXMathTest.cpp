@@ -151,3 +151,15 @@ TEST(D3DXMath, ThePerspectiveIsLeftHandedFromZeroToOne)
         EXPECT_NEAR(q.z, z == 1.0f ? 0.0f : 1.0f, 1e-6f);
     }
 }
+
+TEST(D3DXMath, NormalisingKeepsTheDirectionAndZeroStaysZero)
+{
+    D3DXVECTOR2 out{7, 7};
+    const D3DXVECTOR2 v{3, -4}, zero{};
+    D3DXVec2Normalize(&out, &v);
+    EXPECT_FLOAT_EQ(out.x, 0.6f);
+    EXPECT_FLOAT_EQ(out.y, -0.8f);
+    EXPECT_EQ(D3DXVec2Normalize(&out, &zero), &out);
+    EXPECT_EQ(out.x, 0.0f);
+    EXPECT_EQ(out.y, 0.0f);
+}

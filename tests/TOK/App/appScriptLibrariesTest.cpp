@@ -39,7 +39,9 @@ TEST(ScriptLibraryRows, AreTheFortyOneStepsInOrderWithTheBuiltLibrariesInTheirPl
                            {19, "RegisterBacktraceLib"},
                            {21, "RegisterGridLibrary"},
                            {26, "RegisterTerminalLib"},
+                           {31, "RegisterCollisionScriptFunctions"},
                            {32, "library nav"},
+                           {37, "RegisterPathDebugScriptFunctions"},
                            {38, "library pluto"},
                            {39, "RegisterPersistenceTables"},
                            {41, "Data/TOK/Global/autorun.lua"}};
@@ -82,7 +84,7 @@ TEST_F(ScriptRegistration, AutorunSeesEveryRegisteredTableAndTheStackIsAsBefore)
              "local names = {}\n"
              "for _, name in ipairs({'point', 'box', 'SetVar', 'GetVar', 'EnumVars', 'XInput', 'LuaBacktrace',\n"
              "                       'LuaLineDebugHook', 'lfs', 'Utf8', 'IsFolderSynched', 'pluto',\n"
-             "                       'ConsolePrint', 'g_CObjectFuncs'}) do\n"
+             "                       'ConsolePrint', 'g_CObjectFuncs', 'Collide', 'GetTeleportPoint'}) do\n"
              "  if _G[name] ~= nil then names[#names + 1] = name end\n"
              "end\n"
              "names[#names + 1] = tostring(const.TOK_EDITOR)\n"
@@ -96,7 +98,7 @@ TEST_F(ScriptRegistration, AutorunSeesEveryRegisteredTableAndTheStackIsAsBefore)
     EXPECT_EQ(lua_tointeger(L, -1), 7);
     EXPECT_EQ(Global("seen"),
               "point box SetVar GetVar EnumVars XInput LuaBacktrace LuaLineDebugHook lfs Utf8 IsFolderSynched pluto "
-              "ConsolePrint g_CObjectFuncs 1 true game.ReloadStaticClasses");
+              "ConsolePrint g_CObjectFuncs Collide GetTeleportPoint 1 true game.ReloadStaticClasses");
     std::string strLog = LogText();
     EXPECT_NE(strLog.find("Script registration 7 skipped, not built yet: luaopen_UIL"), std::string::npos);
     EXPECT_EQ(strLog.find("Script registration 4 skipped"), std::string::npos);

@@ -1,0 +1,233 @@
+#include "TOK/Path/pfNavDebugDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "BAS/Core/crIntWrap.h"
+#include "BAS/Core/crTerminal.h"
+#include "TOK/App/appGameLock.h"
+#include "TOK/App/appGameSession.h"
+#include "TOK/App/appRenderEngine.h"
+#include "TOK/Path/pfGeometricStats.h"
+#include "TOK/Path/pfNavDebug.h"
+#include "TOK/Path/pfNavMesh.h"
+#include "TOK/Path/pfNavPolygonGeometry.h"
+#include "TOK/World/geTerrain.h"
+
+namespace TOK {
+
+namespace {
+
+using Batch = IRenderEngine::DebugBatch;
+
+constexpr float kMetres = 0.01f;
+constexpr float kPairLift = 100;
+constexpr float kNormalLength = 1000;
+constexpr float kMarkerHalf = 50;
+constexpr float kLabelLift = 20;
+// Maps the sliverness onto the alpha above 96: a sliverness of 50 is opaque.
+constexpr float kSlivernessScale = 50;
+constexpr uint32_t kMinSliverAlpha = 96;
+
+D3DXVECTOR3 Metres(const NavPoint& p) { return {p.x * kMetres, p.y * kMetres, p.z * kMetres}; }
+
+void Vertex(IRenderEngine& engine, const NavPoint& p) { engine.AddDebugVertex(Metres(p)); }
+
+void Segment(IRenderEngine& engine, const NavPoint& p, const NavPoint& q)
+{
+    Vertex(engine, p);
+    Vertex(engine, q);
+}
+
+const Terrain* RealmTerrain() { return g_pGameSession ? g_pGameSession->GetRealmTerrain() : nullptr; }
+
+// The drawn corners of a polygon, in world units. Ground polygons take the
+// surface height (ground or water, the higher) under the shifted point, 0
+// without a realm. Placed once a polygon: every corner is drawn several times.
+const std::vector<NavPoint>& Placed(const NavPolygon& polygon, const NavPoint& offset, const Terrain* pTerrain)
+{
+    static std::vector<NavPoint> s_corners;  // the drawing runs under the game lock only
+    s_corners.clear();
+    for (uint32_t i = 0, n = polygon.Size(); i < n; ++i) {
+        const NavPoint& p = polygon.Point(i);
+        NavPoint placed{p.x + offset.x, p.y + offset.y, p.z + offset.z};
+        if (polygon.m_iKind >= 0) {
+            const BAS::Point at(BAS::TruncToInt32(placed.x), BAS::TruncToInt32(placed.y));
+            placed.z = float(pTerrain ? GetSurfaceHeightAt(*pTerrain, at) : 0) + offset.z;
+        }
+        s_corners.push_back(placed);
+    }
+    return s_corners;
+}
+
+uint32_t Scaled(uint32_t uByte, float k) { return uint32_t(BAS::TruncToInt32(float(uByte) * k)) & 0xFF; }
+
+uint32_t ShadedColour(NavPolygon& polygon, uint32_t r, uint32_t g, uint32_t b, uint32_t a, uint32_t uShading)
+{
+    if (uShading & kShadeSliverness) {
+        const float fRange = float(a > kMinSliverAlpha ? a - kMinSliverAlpha : 0);
+        const int64_t iAlpha =
+            int64_t(kMinSliverAlpha) + BAS::TruncToInt32(fRange * PolygonSliverness(polygon) / kSlivernessScale);
+        return DebugColour(r, g, b, uint32_t(std::clamp<int64_t>(iAlpha, 0, 255)));
+    }
+    const NavPlane& plane = PolygonPlane(polygon);
+    const float k = 1.0f - 0.5f * std::max(0.0f, plane.nx - plane.nz);
+    return DebugColour(Scaled(r, k), Scaled(g, k), Scaled(b, k), a);
+}
+
+void Marker(IRenderEngine& engine, const NavPoint& p)
+{
+    const float x0 = p.x - kMarkerHalf, x1 = p.x + kMarkerHalf, y0 = p.y - kMarkerHalf, y1 = p.y + kMarkerHalf;
+    Segment(engine, {x1, y1, p.z}, {x0, y1, p.z});
+    Segment(engine, {x0, y1, p.z}, {x0, y0, p.z});
+    Segment(engine, {x0, y0, p.z}, {x1, y0, p.z});
+    Segment(engine, {x1, y0, p.z}, {x1, y1, p.z});
+}
+
+void FillColoured(IRenderEngine& engine, NavPolygonList& list, uint32_t uColour, uint32_t uShading)
+{
+    engine.BeginDebugBatch(Batch::eFill, uColour);
+    DrawPolygonList(list, (uColour >> 16) & 0xFF, (uColour >> 8) & 0xFF, uColour & 0xFF, uColour >> 24, uShading, {});
+    engine.EndDebugBatch();
+}
+
+void OutlineColoured(IRenderEngine& engine, const NavPolygonList& list, uint32_t uColour, bool bMarkVertices)
+{
+    engine.BeginDebugBatch(Batch::eLines, uColour);
+    DrawPolygonOutlines(list, {}, bMarkVertices);
+    engine.EndDebugBatch();
+}
+
+// The polygon under the point in the first bucket that has one, and copies
+// of its neighbours in ascending id; ids gone stale give none.
+void FindNeighbourhood(NavMesh& mesh, const NavPoint& query, NavPolygonList& found, NavPolygonList& neighbours)
+{
+    for (NavPolygonList& bucket : mesh.m_current) {
+        const NavPolygon* pPolygon = FindPolygonInBucket(bucket, query);
+        if (!pPolygon) continue;
+        found.push_back(*pPolygon);
+        for (const auto& [iId, iEdge] : pPolygon->m_neighbours)
+            if (const NavPolygon* pNeighbour = GetNavPolygonById(mesh, iId)) neighbours.push_back(*pNeighbour);
+        return;
+    }
+}
+
+void DrawModes(IRenderEngine& engine, NavDebugState& debug, NavMesh& mesh)
+{
+    if (debug.IsOn(NavDebugMode::ImpassableVolumes)) {
+        engine.BeginDebugBatch(Batch::eFill, DebugColour(255, 128, 128, 255));
+        for (NavObstacle& record : mesh.m_obstacles) DrawPolygonList(record.m_polygons, 255, 128, 128, 255, kShadeNormal, {});
+        engine.EndDebugBatch();
+        engine.BeginDebugBatch(Batch::eLines, 0xFFFF0000);
+        for (const NavObstacle& record : mesh.m_obstacles) DrawPolygonOutlines(record.m_polygons, {}, false);
+        engine.EndDebugBatch();
+    }
+    // The cursor's terrain point; unset, as without a renderer, it finds nothing.
+    const BAS::Point mouse = BAS::Terminal::GetMousePos();
+    const BAS::Point cursor = engine.PickTerrainPoint(mouse.x, mouse.y);
+    NavPolygonList found, neighbours;
+    if (cursor.HasZ()) FindNeighbourhood(mesh, {float(cursor.x), float(cursor.y), float(cursor.z)}, found, neighbours);
+
+    if (debug.IsOn(NavDebugMode::Impassable)) {
+        FillColoured(engine, mesh.m_impassable, DebugColour(0, 255, 255, 255), 0);
+        OutlineColoured(engine, mesh.m_impassable, 0xFF0080FF, false);
+    }
+    if (debug.IsOn(NavDebugMode::Walkable))
+        for (NavObstacle& record : Nav().m_obstacles) {
+            FillColoured(engine, record.m_polygons, 0x40FFFF00, 0);
+            OutlineColoured(engine, record.m_polygons, 0x40804020, false);
+        }
+    if (debug.IsOn(NavDebugMode::Neighbours)) {
+        FillColoured(engine, found, 0x8000FF00, 0);
+        FillColoured(engine, neighbours, 0x8000FFFF, 0);
+        OutlineColoured(engine, found, 0xFF008000, true);
+    }
+    if (debug.IsOn(NavDebugMode::Normals))
+        for (NavPolygonList& bucket : mesh.m_current) DrawPolygonNormals(bucket);
+    if (debug.IsOn(NavDebugMode::Passable)) {
+        engine.BeginDebugBatch(Batch::eLines, 0xFF80FF80);
+        for (const NavPolygonList& bucket : mesh.m_current) DrawPolygonOutlines(bucket, {}, false);
+        engine.EndDebugBatch();
+        engine.BeginDebugBatch(Batch::eFill, DebugColour(100, 200, 100, 255));
+        for (NavPolygonList& bucket : mesh.m_current) DrawPolygonList(bucket, 100, 200, 100, 255, kShadeSliverness, {});
+        engine.EndDebugBatch();
+    }
+}
+
+} // namespace
+
+void DrawPolygonList(NavPolygonList& list, uint32_t r, uint32_t g, uint32_t b, uint32_t a, uint32_t uShading,
+                     const NavPoint& offset)
+{
+    IRenderEngine& engine = *g_pRenderEngine;
+    const Terrain* pTerrain = RealmTerrain();
+    for (NavPolygon& polygon : list) {
+        if (uShading & (kShadeSliverness | kShadeNormal))
+            engine.SetDebugColour(ShadedColour(polygon, r, g, b, a, uShading));
+        if (polygon.Size() < 3) continue;
+        const std::vector<NavPoint>& corners = Placed(polygon, offset, pTerrain);
+        for (size_t i = 2; i < corners.size(); ++i) {
+            Vertex(engine, corners[0]);
+            Vertex(engine, corners[i - 1]);
+            Vertex(engine, corners[i]);
+        }
+    }
+}
+
+void DrawPolygonOutlines(const NavPolygonList& list, const NavPoint& offset, bool bMarkVertices)
+{
+    IRenderEngine& engine = *g_pRenderEngine;
+    const Terrain* pTerrain = RealmTerrain();
+    for (const NavPolygon& polygon : list) {
+        const std::vector<NavPoint>& corners = Placed(polygon, offset, pTerrain);
+        for (size_t i = 0, n = corners.size(); i < n; ++i) {
+            const size_t j = (i + 1) % n;
+            const NavPoint &p = corners[i], &q = corners[j];
+            if (bMarkVertices) Marker(engine, p);
+            Segment(engine, p, q);
+            if (bMarkVertices)
+                engine.AddDebugLabel(Metres({q.x, q.y, q.z + kLabelLift}), std::to_string(polygon.m_vertices[j]));
+        }
+    }
+}
+
+void DrawSegmentPairs(const std::vector<NavPoint>& points, uint32_t r, uint32_t b, uint32_t a)
+{
+    if (points.size() < 2) return;
+    IRenderEngine& engine = *g_pRenderEngine;
+    engine.BeginDebugBatch(Batch::eLines, DebugColour(r, 0, b, a));
+    for (size_t i = 0; i + 1 < points.size(); i += 2) {
+        const NavPoint &p = points[i], &q = points[i + 1];
+        Segment(engine, {p.x, p.y, p.z + kPairLift}, {q.x, q.y, q.z + kPairLift});
+    }
+    engine.EndDebugBatch();
+}
+
+void DrawPolygonNormals(NavPolygonList& list)
+{
+    std::vector<NavPoint> points;
+    points.reserve(list.size() * 2);
+    for (NavPolygon& polygon : list) {
+        const NavPlane& plane = PolygonPlane(polygon);
+        points.push_back(plane.Point());
+        points.push_back(plane.Point() + plane.Normal() * kNormalLength);
+    }
+    DrawSegmentPairs(points, 200, 200, 255);
+}
+
+void DrawNavigationDebug()
+{
+    BAS::ScopedLock lock(&GameLock);
+    NavDebugState& debug = NavDebug();
+    if (!debug.IsOn(NavDebugMode::Enabled) || !g_pRenderEngine) {
+        debug.pSender.reset();
+        return;
+    }
+    if (!debug.pSender) debug.pSender = std::make_unique<GeometricPFStatsSender>();
+    NavGlobals& nav = Nav();
+    if (nav.m_iDebugMesh < 0) nav.m_iDebugMesh = 0;
+    DrawModes(*g_pRenderEngine, debug, nav.m_meshes[size_t(nav.m_iDebugMesh)]);
+}
+
+} // namespace TOK

@@ -1,0 +1,185 @@
+// The navigation debug view drawn on a recording engine: the master switch
+// and the sender's lifetime, each mode's batches with their colours and
+// vertex counts, heights of ground and surface polygons, the neighbours
+// under the cursor with markers and labels, and the normals.
+#include <gtest/gtest.h>
+
+#include "BAS/Core/crString.h"
+#include "tests/TOK/RecordingRenderEngine.h"
+#include "TOK/Path/pfNavDebug.h"
+#include "TOK/Path/pfNavDebugDraw.h"
+#include "TOK/Path/pfNavMesh.h"
+
+namespace {
+
+using namespace TOK;
+
+class DebugRecorder : public RecordingRenderEngine {
+public:
+    void BeginDebugBatch(DebugBatch kind, uint32_t uColour) override
+    {
+        Note(BAS::FormatString("%s %08X", kind == DebugBatch::eFill ? "fill" : "lines", uColour));
+    }
+    void SetDebugColour(uint32_t uColour) override { Note(BAS::FormatString("colour %08X", uColour)); }
+    void AddDebugVertex(const D3DXVECTOR3& v) override
+    {
+        m_vertices.push_back(v);
+        ++m_nInBatch;
+    }
+    void EndDebugBatch() override
+    {
+        Note(BAS::FormatString("end %d", m_nInBatch));
+        m_nInBatch = 0;
+    }
+    void AddDebugLabel(const D3DXVECTOR3& v, const std::string& strText) override
+    {
+        Note(BAS::FormatString("label %s at %.2f", strText.c_str(), double(v.z)));
+    }
+
+    // The middle of the first square.
+    BAS::Point PickTerrainPoint(int32_t, int32_t) const override { return m_cursor; }
+
+    std::vector<D3DXVECTOR3> m_vertices;
+    int m_nInBatch = 0;
+    BAS::Point m_cursor{50, 50, 5};
+};
+
+class NavDebugDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetNavigation();
+        ResetNavDebug();
+        m_pSaved = g_pRenderEngine;
+        g_pRenderEngine = &m_engine;
+    }
+
+    void TearDown() override
+    {
+        g_pRenderEngine = m_pSaved;
+        ResetNavDebug();
+        ResetNavigation();
+    }
+
+    // The square of side 100 from (x, 0) at height 50.
+    static NavPolygon Square(float x, int32_t iKind, int32_t iId)
+    {
+        NavPolygon polygon(iKind);
+        polygon.m_iId = iId;
+        for (const NavPoint& p : {NavPoint{x, 0, 50}, NavPoint{x + 100, 0, 50}, NavPoint{x + 100, 100, 50},
+                                  NavPoint{x, 100, 50}})
+            polygon.m_vertices.push_back(FindOrAddNavVertex(p));
+        return polygon;
+    }
+
+    static void On(NavDebugMode mode) { NavDebug().modes[size_t(mode)] = true; }
+
+    std::vector<std::string> Drawn()
+    {
+        m_engine.m_calls.clear();
+        m_engine.m_vertices.clear();
+        DrawNavigationDebug();
+        return m_engine.m_calls;
+    }
+
+    DebugRecorder m_engine;
+    IRenderEngine* m_pSaved = nullptr;
+};
+
+TEST_F(NavDebugDrawTest, NothingWithoutTheMasterSwitchAndTheSenderFollowsIt)
+{
+    GetNavMesh(0).m_current[0].push_back(Square(0, 0, 0));
+    for (size_t i = 1; i < NavDebug().modes.size(); ++i) NavDebug().modes[i] = true;
+    EXPECT_TRUE(Drawn().empty());
+    EXPECT_EQ(NavDebug().pSender, nullptr);
+    EXPECT_EQ(Nav().m_iDebugMesh, -1);
+
+    On(NavDebugMode::Enabled);
+    EXPECT_FALSE(Drawn().empty());
+    EXPECT_NE(NavDebug().pSender, nullptr);
+    EXPECT_EQ(Nav().m_iDebugMesh, 0) << "the first draw chooses mesh 0";
+
+    NavDebug().modes[size_t(NavDebugMode::Enabled)] = false;
+    EXPECT_TRUE(Drawn().empty());
+    EXPECT_EQ(NavDebug().pSender, nullptr);
+}
+
+TEST_F(NavDebugDrawTest, PassableOutlinesThenSliverShadedFills)
+{
+    GetNavMesh(0).m_current[0].push_back(Square(0, 0, 0));
+    GetNavMesh(0).m_current[17].push_back(Square(500, 0, 1));
+    On(NavDebugMode::Enabled);
+    On(NavDebugMode::Passable);
+    const uint32_t uAlpha = 96 + uint32_t(159 * PolygonSliverness(GetNavMesh(0).m_current[0][0]) / 50);
+    const std::string strColour = BAS::FormatString("colour %02X64C864", uAlpha);
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"lines FF80FF80", "end 16", "fill FF64C864", strColour, strColour,
+                                                 "end 12"}));
+    EXPECT_EQ(uAlpha, 97u) << "a square is hardly a sliver";
+    // Ground polygons lie on the surface, 0 without a realm; metres.
+    EXPECT_FLOAT_EQ(m_engine.m_vertices[1].x, 1.0f);
+    EXPECT_FLOAT_EQ(m_engine.m_vertices[1].z, 0.0f);
+
+    NavDebug().modes[size_t(NavDebugMode::Passable)] = false;
+    On(NavDebugMode::CameraRay);
+    On(NavDebugMode::Collide3DVis);
+    EXPECT_TRUE(Drawn().empty()) << "two modes that draw nothing";
+}
+
+TEST_F(NavDebugDrawTest, GroundFollowsTheSurfaceAndSurfacesTheirOwnHeights)
+{
+    NavPolygonList list{Square(0, 0, 0), Square(0, kKindSteepTriangle, 1)};
+    DrawPolygonList(list, 1, 2, 3, 4, 0, {10, 0, 4000});
+    ASSERT_EQ(m_engine.m_vertices.size(), 12u);
+    EXPECT_TRUE(m_engine.m_calls.empty()) << "no shading: the batch colour stays";
+    EXPECT_FLOAT_EQ(m_engine.m_vertices[1].x, 1.1f);
+    EXPECT_FLOAT_EQ(m_engine.m_vertices[1].z, 40.0f);
+    EXPECT_FLOAT_EQ(m_engine.m_vertices[7].z, 40.5f);
+
+    NavPolygonList degenerate{NavPolygon(0)};
+    degenerate[0].m_vertices = {0, 1};
+    DrawPolygonList(degenerate, 1, 2, 3, 4, kShadeSliverness, {});
+    DrawPolygonOutlines(NavPolygonList{NavPolygon(0)}, {}, true);
+    EXPECT_EQ(m_engine.m_vertices.size(), 12u) << "no triangle of two corners, no edge of none";
+}
+
+TEST_F(NavDebugDrawTest, NeighboursUnderTheCursorWithMarkersAndLabels)
+{
+    NavMesh& mesh = GetNavMesh(0);
+    mesh.m_current[0] = {Square(0, 0, 0), Square(100, 0, 1)};
+    mesh.m_current[0][0].m_neighbours = {{1, 1}, {7, 2}};  // 7 gone stale since the rebuild
+    mesh.m_locators = {{0, 0, 0}, {1, 0, 0}};
+    On(NavDebugMode::Enabled);
+    On(NavDebugMode::Neighbours);
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"fill 8000FF00", "end 6", "fill 8000FFFF", "end 6", "lines FF008000",
+                                                 "label 1 at 0.20", "label 2 at 0.20", "label 3 at 0.20",
+                                                 "label 0 at 0.20", "end 40"}));
+    // The first marker goes round (0, 0) 50 units out.
+    EXPECT_FLOAT_EQ(m_engine.m_vertices[12].x, 0.5f);
+    EXPECT_FLOAT_EQ(m_engine.m_vertices[12].y, 0.5f);
+    EXPECT_FLOAT_EQ(m_engine.m_vertices[13].x, -0.5f);
+
+    m_engine.m_cursor = BAS::Point(50, 50, BAS::Point::kNoZ);
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"fill 8000FF00", "end 0", "fill 8000FFFF", "end 0", "lines FF008000",
+                                                 "end 0"}))
+        << "no terrain under the cursor";
+    m_engine.m_cursor = BAS::Point(50, 500, 5);
+    EXPECT_EQ(Drawn()[1], "end 0") << "no polygon under the cursor";
+}
+
+TEST_F(NavDebugDrawTest, NormalsAndSegmentPairsStand100UnitsUp)
+{
+    GetNavMesh(0).m_current[3].push_back(Square(0, 0, 0));
+    On(NavDebugMode::Enabled);
+    On(NavDebugMode::Normals);
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"lines FFC800C8", "end 2"}));
+    EXPECT_FLOAT_EQ(m_engine.m_vertices[0].x, 0.5f);
+    EXPECT_FLOAT_EQ(m_engine.m_vertices[0].z, 1.5f);
+    EXPECT_FLOAT_EQ(m_engine.m_vertices[1].z, 11.5f);
+
+    m_engine.m_calls.clear();
+    DrawSegmentPairs({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 1, 2, 3);
+    DrawSegmentPairs({{0, 0, 0}}, 1, 2, 3);
+    EXPECT_EQ(m_engine.m_calls, (std::vector<std::string>{"lines 03010002", "end 2"}));
+}
+
+} // namespace
