@@ -255,12 +255,15 @@ function game.ThrowSampleStone(x, y, z, velocity)
 	game.SampleState.stone = noted
 	game.CreateGameTimeThread(function()
 		while not noted.at_rest do
-			local controller = game.UnpersistBounceController(stone, blob)
-			local rest, pos, used = controller:Simulate()
-			o.SetPos(stone, pos, bounce_step)
-			if used < bounce_step then noted.hits[#noted.hits + 1] = pos:x() end
-			noted.at_rest = rest
-			_, blob = controller:GetPersistInfo()
+			-- The controller itself is no plain data: it is gone before the sleep.
+			do
+				local controller = game.UnpersistBounceController(stone, blob)
+				local rest, pos, used = controller:Simulate()
+				g_CObjectFuncs.SetPos(stone, pos, bounce_step)
+				if used < bounce_step then noted.hits[#noted.hits + 1] = pos:x() end
+				noted.at_rest = rest
+				_, blob = controller:GetPersistInfo()
+			end
 			game.Sleep(bounce_step)
 		end
 	end)
