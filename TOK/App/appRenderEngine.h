@@ -20,6 +20,7 @@ class IProgressiveLoad;
 
 namespace TOK {
 
+class Entity;
 class GameObject;
 class IMap;
 struct RendererSceneValues;
@@ -174,6 +175,28 @@ public:
     virtual void EndDebugBatch() {}
     // A text label standing at the point in the world, in metres.
     virtual void AddDebugLabel(const D3DXVECTOR3& /*metres*/, const std::string& /*strText*/) {}
+
+    // What the developer reload asks of the renderer. Each body is the
+    // answer of an engine that holds no render data, textures or UI images.
+    //
+    // Drops the render data of the entity's state, and with it the state's
+    // meshes (and their animations) from their caches and the meshes'
+    // materials, so the state is built again when next drawn; nothing
+    // without render data.
+    virtual void ReloadEntityRenderData(Entity& /*entity*/, int32_t /*iState*/, bool /*bMeshes*/,
+                                        bool /*bMaterials*/)
+    {
+    }
+    // Destroys at once every render object queued for deletion after the frame.
+    virtual void CollectAll() {}
+    // Whether the UI layer holds an image of the path, looked up in lower case.
+    virtual bool IsImageLoaded(const std::string& /*strPath*/) const { return false; }
+    // Every UI image is read again and the atlas rebuilt at the next UI update.
+    virtual void InvalidateImages() {}
+    // The texture registry's id of the name, -1 when none; registers nothing.
+    virtual int32_t FindTextureId(const std::string& /*strName*/) const { return -1; }
+    // Releases the texture so that its next use loads it again; -1 is ignored.
+    virtual void UnloadTexture(int32_t /*iTexture*/) {}
 
     void AddHook(IRenderHook* pHook) { m_hooks.push_back(pHook); }
     void RemoveHook(IRenderHook* pHook) { std::erase(m_hooks, pHook); }

@@ -9,6 +9,9 @@
 #include "TOK/App/appScriptState.h"
 #include "TOK/App/appTips.h"
 #include "TOK/App/appUserPaths.h"
+#include "TOK/World/geBounceControllerLib.h"
+#include "TOK/World/geEntityReload.h"
+#include "TOK/World/geObjectQueryLib.h"
 #include "TOK/World/geObjectScript.h"
 #include "TOK/Script/luaBacktrace.h"
 #include "TOK/Script/luaBoxLib.h"
@@ -107,7 +110,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {12, "game objects", "RegisterObjectScriptFunctions", TOK::RegisterObjectScriptFunctions},
     {13, "map", "library terrain", TOK::RegisterTerrainLib},
     {14, "map", "library game: realm functions", nullptr},
-    {15, "game objects", "library game: object queries", nullptr},
+    {15, "game objects", "library game: object queries", TOK::RegisterObjectQueryFunctions},
     {16, "script binding", "library XInput", RegisterXInputLib},
     {17, "application", "library MultiUser", OpenMultiUserLib},
     {18, "application", "library options", TOK::RegisterOptionsLib},
@@ -119,8 +122,8 @@ constexpr ScriptLibraryRow kRows[] = {
     {24, "application", "library tips", TOK::RegisterTipsLib},
     {25, "render core", "library DTM", nullptr},
     {26, "script binding", "RegisterTerminalLib", RegisterTerminalLib},
-    {27, "game objects", "RegisterReloadScriptFunctions", nullptr},
-    {28, "game objects", "RegisterBounceControllerClass", nullptr},
+    {27, "game objects", "RegisterReloadScriptFunctions", TOK::RegisterReloadScriptFunctions},
+    {28, "game objects", "RegisterBounceControllerClass", TOK::RegisterBounceControllerClass},
     {29, "script binding", "SetLuaConst TOK_EDITOR", SetEditorConst},
     {30, "pathfinding", "RegisterPathScriptFunctions", nullptr},
     {31, "pathfinding", "RegisterCollisionScriptFunctions", TOK::RegisterCollisionScriptFunctions},

@@ -2,6 +2,7 @@
 // sample's, chosen with "-world", quits after a number of frames; the run
 // goes through loading, the game and the ending splash and ends cleanly. A
 // game saved by one run is loaded by the next and goes on as it would have.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -261,6 +262,39 @@ end
     // The mission's end registered the ticks played for map 1.
     EXPECT_TRUE(std::filesystem::exists(UserFolder() / "Users/highscore1.dat")) << Logs();
     EXPECT_TRUE(std::filesystem::exists(UserFolder() / "Users/1/user.ini"));
+}
+
+// The sample's stone bounces off the ground before the first house (its
+// blockpass roof spans x 2720 to 3280), then off the house, and comes to
+// rest; the walker's first goal is the tree nearest to him.
+TEST_F(Vellora2Game, TheSampleStoneSettlesAndTheWalkerHeadsForTheNearestTree)
+{
+    AddSaveGameHooks(R"(
+function terminal.OnRender()
+  local state = game.SampleState
+  if state and state.stone and (state.stone.at_rest or state.tick >= 200) and not written then
+    written = true
+    local goal = state.walker and state.walker.first_goal
+    write('stone.txt', tostring(state.stone.at_rest) .. ' ' .. tostring(goal and goal.class) .. ' ' ..
+      table.concat(state.stone.hits, ' '))
+    quit()
+  end
+end
+)");
+    RunResult run = Run();
+    ASSERT_EQ(run.iExitCode, 0) << run.strStderr;
+    const std::vector<std::string> lines = Lines(UserFile("stone.txt"));
+    ASSERT_EQ(lines.size(), 1u) << Logs();
+    std::istringstream words(lines[0]);
+    std::string strRest, strGoal;
+    words >> strRest >> strGoal;
+    EXPECT_EQ(strRest, "true") << lines[0];
+    EXPECT_EQ(strGoal, "Oak") << lines[0];
+    std::vector<int> hits;
+    for (int x = 0; words >> x;) hits.push_back(x);
+    ASSERT_GE(hits.size(), 2u) << lines[0];
+    EXPECT_LT(hits[0], 2720) << "the ground first: " << lines[0];
+    EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [](int x) { return x >= 2720 && x <= 3280; })) << lines[0];
 }
 
 // Files written into the user folder by someone else while the game runs:

@@ -3,17 +3,22 @@
 // frames by their game time (-1 without a realm), every map and terrain
 // file call as a line, and the particle calls with whether the clock ran
 // outside GameLock; for the view, the picks, textures and projection
-// offsets asked for, answered from a camera and picks the test sets.
+// offsets asked for, answered from a camera and picks the test sets; the
+// developer reload's releases as lines.
+#include <map>
 #include <memory>
+#include <set>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BAS/Core/crProgressiveLoad.h"
+#include "BAS/Core/crString.h"
 #include "TOK/App/appGameLock.h"
 #include "TOK/App/appRenderEngine.h"
 #include "TOK/Script/luaState.h"
+#include "TOK/World/geEntity.h"
 #include "TOK/World/geSceneParams.h"
 #include "lua.h"
 
@@ -105,6 +110,23 @@ public:
         return strName.empty() ? -1 : static_cast<int32_t>(m_textures.size()) + 99;
     }
     std::string GetSkyName() const override { return m_strSky; }
+    // The developer reload: each call a line, the textures and UI images the
+    // test names answered from its sets.
+    // "Reload NAME STATE meshes materials", the flags only where set.
+    void ReloadEntityRenderData(TOK::Entity& entity, int32_t iState, bool bMeshes, bool bMaterials) override
+    {
+        Note(std::string("Reload ") + entity.m_name.c_str() + " " + std::to_string(iState) +
+             (bMeshes ? " meshes" : "") + (bMaterials ? " materials" : ""));
+    }
+    void CollectAll() override { Note("CollectAll"); }
+    bool IsImageLoaded(const std::string& s) const override { return m_images.count(BAS::ToLower(s)) != 0; }
+    void InvalidateImages() override { Note("InvalidateImages"); }
+    int32_t FindTextureId(const std::string& s) const override
+    {
+        const auto it = m_textureIds.find(s);
+        return it == m_textureIds.end() ? -1 : it->second;
+    }
+    void UnloadTexture(int32_t iTexture) override { Note("UnloadTexture " + std::to_string(iTexture)); }
 
     // GameLock is re-entrant, so only another thread can tell whether it is held.
     static bool IsGameLockFree()
@@ -135,5 +157,7 @@ public:
     TOK::PickResult m_pick;
     std::vector<std::string> m_textures;
     std::string m_strSky;
+    std::set<std::string> m_images;
+    std::map<std::string, int32_t> m_textureIds;
     std::string m_strCursor;
 };

@@ -14,10 +14,8 @@
 
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crSystem.h"
-#include "BAS/Files/blkMemBlock.h"
-#include "BAS/Files/fsDispatch.h"
 #include "BAS/Files/fsGlobal.h"
-#include "BAS/Files/fsPack.h"
+#include "tests/fuzz/FuzzEntityFile.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/World/geCMap.h"
 #include "TOK/World/geEntity.h"
@@ -35,31 +33,6 @@ namespace {
 constexpr int32_t kVerts = 9;
 constexpr int32_t kSize = (kVerts - 1) * kTileSize;
 constexpr size_t kMaxObjects = 8;
-
-void Write(const RCPtr<IFileSystem>& pFS, const std::string& strPath, const void* pData, size_t nSize)
-{
-    pFS->CreateDir(strPath.substr(0, strPath.rfind('/')).c_str());
-    RCPtr<IBlock> p = pFS->Open(strPath.c_str(), 0x0E);
-    p->SetSize(static_cast<uint32_t>(nSize));
-    p->Write(0, pData, static_cast<uint32_t>(nSize));
-}
-
-void LoadEntities(const uint8_t* pFile, size_t nSize)
-{
-    RCPtr<IFileSystem> pPack = CreatePackFS(CreateBlockPool(CreateMemBlock(4096), 8));
-    RCPtr<IDispatchFS> pTable = CreateDispatchFS();
-    pTable->Mount(pPack, "");
-    SetGlobalFS(pTable);
-    Write(pPack, "Test/Fuzz.ent.xml", pFile, nSize);
-    const std::string strError = "<entity><state id='idle'/></entity>";
-    Write(pPack, kErrorEntityPath, strError.data(), strError.size());
-    EntityFileTable files;
-    ScanEntityFolders(files);
-    IProgressiveLoad* pLoad = InitEntityManager(std::move(files));
-    pLoad->Begin();
-    while (!pLoad->IsDone()) pLoad->Step();
-    pLoad->End();
-}
 
 Realm* MakeRealm()
 {
@@ -144,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)s_bReady;
     const size_t nOps = std::min<size_t>(size_t(data[0]) * 4, size - 1);
-    LoadEntities(data + 1 + nOps, size - 1 - nOps);
+    LoadFuzzEntityFile(data + 1 + nOps, size - 1 - nOps);
 
     GameSession session;
     g_pGameSession = &session;

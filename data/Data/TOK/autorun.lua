@@ -167,6 +167,7 @@ DefineClass("Worker", { "Unit" }, { entity = "Worker" })
 DefineClass("Walker", { "Unit" }, { entity = "Worker", radius = 30 })
 DefineClass("Flag", { "CObject" }, { __enumflags = 0x8, entity = "Flag" })
 DefineClass("Sack", { "CObject" }, { __enumflags = 0x8, entity = "Sack" })
+DefineClass("Stone", { "CObject" }, { __enumflags = 0x8, entity = "Stone" })
 DefineClass("Oak", { "Tree" }, { entity = "Oak", scale_dev = 10 })
 DefineClass("GrassTuft", { "CObject" }, { __enumflags = 0x8, is_bakegrass = true, entity = "GrassTuft" })
 

@@ -35,10 +35,13 @@ TEST(ScriptLibraryRows, AreTheFortyOneStepsInOrderWithTheBuiltLibrariesInTheirPl
                            {10, "RegisterGameTimeLib"},
                            {11, "library game"},
                            {12, "RegisterObjectScriptFunctions"},
+                           {15, "library game: object queries"},
                            {16, "library XInput"},
                            {19, "RegisterBacktraceLib"},
                            {21, "RegisterGridLibrary"},
                            {26, "RegisterTerminalLib"},
+                           {27, "RegisterReloadScriptFunctions"},
+                           {28, "RegisterBounceControllerClass"},
                            {31, "RegisterCollisionScriptFunctions"},
                            {32, "library nav"},
                            {37, "RegisterPathDebugScriptFunctions"},
@@ -84,12 +87,15 @@ TEST_F(ScriptRegistration, AutorunSeesEveryRegisteredTableAndTheStackIsAsBefore)
              "local names = {}\n"
              "for _, name in ipairs({'point', 'box', 'SetVar', 'GetVar', 'EnumVars', 'XInput', 'LuaBacktrace',\n"
              "                       'LuaLineDebugHook', 'lfs', 'Utf8', 'IsFolderSynched', 'pluto',\n"
-             "                       'ConsolePrint', 'g_CObjectFuncs', 'Collide', 'GetTeleportPoint'}) do\n"
+             "                       'ConsolePrint', 'g_CObjectFuncs', 'Collide', 'GetTeleportPoint', 'ReloadEntity',\n"
+             "                       'ReloadTexture', 'ReloadEntityComponent'}) do\n"
              "  if _G[name] ~= nil then names[#names + 1] = name end\n"
              "end\n"
              "names[#names + 1] = tostring(const.TOK_EDITOR)\n"
              "names[#names + 1] = tostring(const.InvalidZ ~= nil)\n"
              "if game and game.ReloadStaticClasses then names[#names + 1] = 'game.ReloadStaticClasses' end\n"
+             "if game and game.FindNearest then names[#names + 1] = 'game.FindNearest' end\n"
+             "if game and game.CreateBounceController then names[#names + 1] = 'game.CreateBounceController' end\n"
              "seen = table.concat(names, ' ')\n");
     lua_pushinteger(L, 7);
     int iTop = lua_gettop(L);
@@ -98,7 +104,8 @@ TEST_F(ScriptRegistration, AutorunSeesEveryRegisteredTableAndTheStackIsAsBefore)
     EXPECT_EQ(lua_tointeger(L, -1), 7);
     EXPECT_EQ(Global("seen"),
               "point box SetVar GetVar EnumVars XInput LuaBacktrace LuaLineDebugHook lfs Utf8 IsFolderSynched pluto "
-              "ConsolePrint g_CObjectFuncs Collide GetTeleportPoint 1 true game.ReloadStaticClasses");
+              "ConsolePrint g_CObjectFuncs Collide GetTeleportPoint ReloadEntity ReloadTexture ReloadEntityComponent 1 true "
+              "game.ReloadStaticClasses game.FindNearest game.CreateBounceController");
     std::string strLog = LogText();
     EXPECT_NE(strLog.find("Script registration 7 skipped, not built yet: luaopen_UIL"), std::string::npos);
     EXPECT_EQ(strLog.find("Script registration 4 skipped"), std::string::npos);

@@ -207,10 +207,10 @@ local o = g_CObjectFuncs
 
 -- A walker with a sack on his back crosses the realm: each game tick he
 -- faces his goal and walks on for the tick's time along a fresh path round
--- the houses; a goal he reaches, or cannot, makes way for a new one drawn
--- from the synchronised generator. While the thread sleeps it holds only
--- plain data (the goal as numbers, the walker's script object), so a save
--- carries it.
+-- the houses. His first goal is the tree nearest to him; a goal he reaches,
+-- or cannot, makes way for a new one drawn from the synchronised generator.
+-- While the thread sleeps it holds only plain data (the goal as numbers,
+-- the walker's script object), so a save carries it.
 local tick = 100
 
 function game.StartSampleWalker(x, y)
@@ -220,6 +220,12 @@ function game.StartSampleWalker(x, y)
 	game.PlaceAndInit2("Sack", x, y)
 	o.Attach(walker, last_placed(), o.GetSpotBeginIndex(walker, const.spCarry))
 	local goal_x, goal_y
+	local tree = game.FindNearest and game.FindNearest({ classes = "Tree" }, o.GetPos(walker))
+	if tree then
+		local at = o.GetPos(tree)
+		goal_x, goal_y = at:x(), at:y()
+		walker.first_goal = tree
+	end
 	game.CreateGameTimeThread(function()
 		while true do
 			if not goal_x then
@@ -233,12 +239,43 @@ function game.StartSampleWalker(x, y)
 	return walker
 end
 
+-- A stone thrown at the first house: every 50 ms of game time a bounce
+-- controller moves it on, off the ground and the house, and the stone is
+-- placed where it went, until it lies still. The thread keeps the
+-- controller in its saved form, so a save carries the throw; the hits are
+-- noted in game.SampleState.stone.
+local bounce_step = 50
+
+function game.ThrowSampleStone(x, y, z, velocity)
+	game.PlaceAndInit2("Stone", x, y)
+	local stone = last_placed()
+	o.SetPos(stone, point(x, y, z), 0)
+	local _, blob = game.CreateBounceController(stone, velocity, 980, 100, 400, bounce_step):GetPersistInfo()
+	local noted = { hits = {}, at_rest = false }
+	game.SampleState.stone = noted
+	game.CreateGameTimeThread(function()
+		while not noted.at_rest do
+			-- The controller itself is no plain data: it is gone before the sleep.
+			do
+				local controller = game.UnpersistBounceController(stone, blob)
+				local rest, pos, used = controller:Simulate()
+				g_CObjectFuncs.SetPos(stone, pos, bounce_step)
+				if used < bounce_step then noted.hits[#noted.hits + 1] = pos:x() end
+				noted.at_rest = rest
+				_, blob = controller:GetPersistInfo()
+			end
+			game.Sleep(bounce_step)
+		end
+	end)
+	return stone
+end
+
 -- The sample's rules, started by the mission script: every 100 ms of game
 -- time one draw from the synchronised generator only, so a game replays
 -- alike from the same state and inputs; a few objects, a flag on the first
--- house and the walker, and a second house built by the construction rule
--- where the game's construction functions are there; and the wood the
--- first house makes and the worker uses.
+-- house, the walker, a stone thrown at the house, and a second house built
+-- by the construction rule where the game's construction functions are
+-- there; and the wood the first house makes and the worker uses.
 function game.StartSampleRules()
 	local state = { tick = 0, draws = 0, sum = 0, wood = 0 }
 	game.SampleState = state
@@ -263,7 +300,11 @@ function game.StartSampleRules()
 			game.PlaceAndInit2("Flag", 3000, 3000)
 			o.Attach(first, last_placed(), o.GetSpotBeginIndex(first, const.spFlag))
 		end
-		if SyncRand and o and o.GotoFastForward then game.StartSampleWalker(2600, 2600) end
+		if SyncRand and o and o.GotoFastForward then state.walker = game.StartSampleWalker(2600, 2600) end
+		if game.CreateBounceController and o.SetPos then
+			local ground = o.GetVisualPos(first):z()
+			game.ThrowSampleStone(2000, 3000, ground + 100, point(600, 0, 400))
+		end
 		if game.GetSnapPositions then game.BuildHouseNear(game.objlist:new{ first }, 4000, 3100) end
 	end
 end
