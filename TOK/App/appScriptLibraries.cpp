@@ -18,8 +18,10 @@
 #include "TOK/Script/luaGameTimeLib.h"
 #include "TOK/Script/luaGridLib.h"
 #include "TOK/Script/luaNavLib.h"
+#include "TOK/Script/luaPathLib.h"
 #include "TOK/Script/luaPersist.h"
 #include "TOK/Script/luaPointLib.h"
+#include "TOK/Script/luaRealmFuncs.h"
 #include "TOK/Script/luaRunScript.h"
 #include "TOK/Script/luaState.h"
 #include "TOK/Script/luaTerminalTarget.h"
@@ -104,7 +106,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {11, "script binding", "library game", RegisterGameLib},
     {12, "game objects", "RegisterObjectScriptFunctions", TOK::RegisterObjectScriptFunctions},
     {13, "map", "library terrain", TOK::RegisterTerrainLib},
-    {14, "map", "library game: realm functions", nullptr},
+    {14, "map", "library game: realm functions", TOK::RegisterRealmFunctions},
     {15, "game objects", "library game: object queries", nullptr},
     {16, "script binding", "library XInput", RegisterXInputLib},
     {17, "application", "library MultiUser", OpenMultiUserLib},
@@ -120,7 +122,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {27, "game objects", "RegisterReloadScriptFunctions", nullptr},
     {28, "game objects", "RegisterBounceControllerClass", nullptr},
     {29, "script binding", "SetLuaConst TOK_EDITOR", SetEditorConst},
-    {30, "pathfinding", "RegisterPathScriptFunctions", nullptr},
+    {30, "pathfinding", "RegisterPathScriptFunctions", TOK::RegisterPathScriptFunctions},
     {31, "pathfinding", "RegisterCollisionScriptFunctions", nullptr},
     {32, "pathfinding", "library nav", TOK::RegisterNavLib},
     {33, "application", "library Network", OpenNetworkLib},
