@@ -31,6 +31,12 @@ public:
 
     void Persist(BAS::IPersistStream& stream) override;
     uint32_t GetPersistId() override { return kPersistId; }
+    // A failed read destroys its finder and its lock itself.
+    void ForgetReadLinks() override
+    {
+        m_pFinder = nullptr;
+        m_lock = Handle();
+    }
     PathState GetNextPoint(BAS::Point& ptPos, int32_t& iDuration) override;
     BAS::Point GetStart() override;
     BAS::Point GetDestination() override;

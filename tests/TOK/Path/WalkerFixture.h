@@ -14,6 +14,7 @@
 #include "TOK/Path/pfDestlockPF.h"
 #include "TOK/Path/pfDestlockPath.h"
 #include "TOK/Path/pfStraightLinePF.h"
+#include "TOK/Script/luaClassInstance.h"
 #include "TOK/World/geCMap.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geMapEnum.h"
@@ -22,6 +23,8 @@
 inline TOK::Realm* NewTextRealm(const std::vector<std::string>& rows)
 {
     auto* pRealm = new TOK::Realm;
+    pRealm->m_pClassInstance = new TOK::CLuaClassInstance(BAS::StringKey("Realm"), -1);
+    pRealm->m_pClassInstance->SetOwner(pRealm);
     pRealm->m_pTerrain = std::make_unique<TOK::Terrain>();
     DrawPassability(*pRealm->m_pTerrain, rows);
     const BAS::Point size(pRealm->m_pTerrain->m_nSizeX, pRealm->m_pTerrain->m_nSizeY);
