@@ -12,13 +12,8 @@ BAS::PersistRegistration s_registration(DestlockPF::kPersistId, []() -> BAS::IPe
 
 DestlockPF* DestlockPF::Create(IPathfinder* pInner)
 {
-    if (!pInner) return nullptr;
-    auto* pFinder = new DestlockPF;
-    pFinder->m_pInner = pInner;
-    return pFinder;
+    return pInner ? new DestlockPF(pInner) : nullptr;
 }
-
-DestlockPF::~DestlockPF() { delete m_pInner; }
 
 IPath* DestlockPF::FindPath(const BAS::Point& ptStart, const BAS::Point* pBegin, const BAS::Point* pEnd,
                             int32_t iStepLength, int32_t iStepTime, int32_t iRadius, int32_t iClass)
@@ -34,25 +29,10 @@ IPath* DestlockPF::FindPath(const BAS::Point& ptStart, const BAS::Point& ptDest,
     return FindPath(ptStart, &ptDest, &ptDest + 1, iStepLength, iStepTime, iRadius, iClass);
 }
 
-void DestlockPF::InvalidateBox(const BAS::Box& box)
-{
-    if (m_pInner) m_pInner->InvalidateBox(box);
-}
-
-IPathfindRealm* DestlockPF::GetRealm() { return m_pInner ? m_pInner->GetRealm() : nullptr; }
-
 void DestlockPF::Persist(BAS::IPersistStream& stream)
 {
-    if (stream.IsWriting()) {
-        stream.PersistObject(m_pInner);
-        return;
-    }
-    IPathfinder* pInner = nullptr;
-    BAS::PersistOwnedAs(stream, pInner);
-    if (!pInner) BAS_THROW(BAS::Persist::Exception);
-    delete m_pInner;
-    m_pInner = pInner;
-    if (!m_pInner->GetRealm()) BAS_THROW(BAS::Persist::Exception);
+    PersistInner(stream);
+    if (!stream.IsWriting() && !m_pInner->GetRealm()) BAS_THROW(BAS::Persist::Exception);
 }
 
 } // namespace TOK

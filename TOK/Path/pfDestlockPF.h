@@ -4,11 +4,11 @@
 // the lock, so that walkers sent to one place do not stand on one another.
 #include <cstdint>
 
-#include "TOK/Path/pfPathfinder.h"
+#include "TOK/Path/pfDecorator.h"
 
 namespace TOK {
 
-class DestlockPF : public IPathfinder {
+class DestlockPF : public PathfinderDecorator {
 public:
     static constexpr uint32_t kPersistId = BAS::PersistCode("dlpf");
 
@@ -16,7 +16,6 @@ public:
     DestlockPF() = default;
     // Owns the finder it wraps; null for none.
     static DestlockPF* Create(IPathfinder* pInner);
-    ~DestlockPF() override;
 
     void Persist(BAS::IPersistStream& stream) override;
     uint32_t GetPersistId() override { return kPersistId; }
@@ -24,16 +23,9 @@ public:
                     int32_t iStepTime, int32_t iRadius, int32_t iClass) override;
     IPath* FindPath(const BAS::Point& ptStart, const BAS::Point& ptDest, int32_t iStepLength, int32_t iStepTime,
                     int32_t iRadius, int32_t iClass) override;
-    void InvalidateBox(const BAS::Box& box) override;
-    IPathfindRealm* GetRealm() override;
-
-    IPathfinder* GetInner() const { return m_pInner; }
 
 private:
-    DestlockPF(const DestlockPF&) = delete;
-    DestlockPF& operator=(const DestlockPF&) = delete;
-
-    IPathfinder* m_pInner = nullptr;
+    explicit DestlockPF(IPathfinder* pInner) : PathfinderDecorator(pInner) {}
 };
 
 } // namespace TOK

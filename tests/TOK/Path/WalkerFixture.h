@@ -2,6 +2,7 @@
 // classes with their "Destlock".
 #pragma once
 
+#include "tests/TOK/WithoutScripts.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,15 +46,6 @@ protected:
         return *pRealm;
     }
     void EndRealm() { m_session.DiscardRealm(); }
-
-    template <class F>
-    static void WithoutScripts(F f)
-    {
-        lua_State* pSaved = g_LuaState;
-        g_LuaState = nullptr;
-        f();
-        g_LuaState = pSaved;
-    }
 
     TOK::Realm& Realm() { return *m_session.GetRealm(); }
     TOK::IMap& MainMap() { return *Realm().m_pMap; }
