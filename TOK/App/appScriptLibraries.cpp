@@ -23,8 +23,10 @@
 #include "TOK/Script/luaGridLib.h"
 #include "TOK/Script/luaNavLib.h"
 #include "TOK/Script/luaPathDebugLib.h"
+#include "TOK/Script/luaPathLib.h"
 #include "TOK/Script/luaPersist.h"
 #include "TOK/Script/luaPointLib.h"
+#include "TOK/Script/luaRealmFuncs.h"
 #include "TOK/Script/luaRunScript.h"
 #include "TOK/Script/luaState.h"
 #include "TOK/Script/luaTerminalTarget.h"
@@ -109,7 +111,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {11, "script binding", "library game", RegisterGameLib},
     {12, "game objects", "RegisterObjectScriptFunctions", TOK::RegisterObjectScriptFunctions},
     {13, "map", "library terrain", TOK::RegisterTerrainLib},
-    {14, "map", "library game: realm functions", nullptr},
+    {14, "map", "library game: realm functions", TOK::RegisterRealmFunctions},
     {15, "game objects", "library game: object queries", TOK::RegisterObjectQueryFunctions},
     {16, "script binding", "library XInput", RegisterXInputLib},
     {17, "application", "library MultiUser", OpenMultiUserLib},
@@ -125,7 +127,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {27, "game objects", "RegisterReloadScriptFunctions", TOK::RegisterReloadScriptFunctions},
     {28, "game objects", "RegisterBounceControllerClass", TOK::RegisterBounceControllerClass},
     {29, "script binding", "SetLuaConst TOK_EDITOR", SetEditorConst},
-    {30, "pathfinding", "RegisterPathScriptFunctions", nullptr},
+    {30, "pathfinding", "RegisterPathScriptFunctions", TOK::RegisterPathScriptFunctions},
     {31, "pathfinding", "RegisterCollisionScriptFunctions", TOK::RegisterCollisionScriptFunctions},
     {32, "pathfinding", "library nav", TOK::RegisterNavLib},
     {33, "application", "library Network", OpenNetworkLib},

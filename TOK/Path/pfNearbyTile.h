@@ -38,4 +38,16 @@ Tile FindTileNearby(const Tile& tile, const Terrain& terrain, Test&& passes)
 Tile FindPassableTileNearby(const Tile& tile, const Terrain& terrain, const PathfindSettings& settings,
                             int32_t iClass);
 
+class GameObject;
+class IPathfindRealm;
+
+// The nearest tile whose centre is free of locks for the radius, on the
+// realm's main map, and when asked not blocked for the class. A class out of
+// range finds no tile.
+Tile FindDestlockableTileNearby(const Tile& tile, IPathfindRealm& realm, int32_t iRadius, bool bCheckPassability,
+                                int32_t iClass);
+// The same where the object may lock (CanObjectDestlockAt), on the session's
+// current realm; the invalid tile without one.
+Tile FindObjectDestlockableTileNearby(const Tile& tile, GameObject* pObject, bool bCheckPassability, int32_t iClass);
+
 } // namespace TOK

@@ -30,7 +30,9 @@ uint32_t PathDistanceClass(const BAS::Point& ptStart, const BAS::Point& ptDest)
 
 StatsPathfinder::~StatsPathfinder()
 {
+    // The wrapped finder goes before the counts are written.
     delete m_pInner;
+    m_pInner = nullptr;
     if (m_counts.empty()) return;
     uint64_t uTotal = 0;
     for (uint32_t k = 0; k < m_counts.size(); ++k) {
@@ -64,28 +66,16 @@ IPath* StatsPathfinder::FindPath(const BAS::Point& ptStart, const BAS::Point& pt
     return m_pInner ? m_pInner->FindPath(ptStart, ptDest, iStepLength, iStepTime, iRadius, iClass) : nullptr;
 }
 
-void StatsPathfinder::InvalidateBox(const BAS::Box& box)
-{
-    if (m_pInner) m_pInner->InvalidateBox(box);
-}
-
-IPathfindRealm* StatsPathfinder::GetRealm() { return m_pInner ? m_pInner->GetRealm() : nullptr; }
-
 void StatsPathfinder::Persist(BAS::IPersistStream& stream)
 {
+    PersistInner(stream);
     if (stream.IsWriting()) {
-        stream.PersistObject(m_pInner);
         int32_t iCount = static_cast<int32_t>(m_counts.size());
         stream.Persist(iCount);
         for (uint32_t& uRequests : m_counts)
             stream.Persist(uRequests);
         return;
     }
-    IPathfinder* pInner = nullptr;
-    BAS::PersistOwnedAs(stream, pInner);
-    if (!pInner) BAS_THROW(BAS::Persist::Exception);
-    delete m_pInner;
-    m_pInner = pInner;
     int32_t iCount = 0;
     stream.Persist(iCount);
     if (iCount < 0 || static_cast<uint32_t>(iCount) > kMaxClasses) BAS_THROW(BAS::Persist::Exception);

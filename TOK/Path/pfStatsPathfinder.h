@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BAS/Core/crDebug.h"
-#include "TOK/Path/pfPathfinder.h"
+#include "TOK/Path/pfDecorator.h"
 
 namespace TOK {
 
@@ -15,14 +15,14 @@ extern BAS::DebugCategory g_catPFStats;
 // 0 below 10 units, k for 10 * 2^(k-1) up to 10 * 2^k.
 uint32_t PathDistanceClass(const BAS::Point& ptStart, const BAS::Point& ptDest);
 
-class StatsPathfinder : public IPathfinder {
+class StatsPathfinder : public PathfinderDecorator {
 public:
     static constexpr uint32_t kPersistId = BAS::PersistCode("pfst");
 
     // The empty finder a save is read into.
     StatsPathfinder() = default;
     // Owns the finder it wraps.
-    explicit StatsPathfinder(IPathfinder* pInner) : m_pInner(pInner) {}
+    explicit StatsPathfinder(IPathfinder* pInner) : PathfinderDecorator(pInner) {}
     ~StatsPathfinder() override;
 
     void Persist(BAS::IPersistStream& stream) override;
@@ -31,18 +31,12 @@ public:
                     int32_t iStepTime, int32_t iRadius, int32_t iClass) override;
     IPath* FindPath(const BAS::Point& ptStart, const BAS::Point& ptDest, int32_t iStepLength, int32_t iStepTime,
                     int32_t iRadius, int32_t iClass) override;
-    void InvalidateBox(const BAS::Box& box) override;
-    IPathfindRealm* GetRealm() override;
 
     const std::vector<uint32_t>& GetCounts() const { return m_counts; }
 
 private:
-    StatsPathfinder(const StatsPathfinder&) = delete;
-    StatsPathfinder& operator=(const StatsPathfinder&) = delete;
-
     void Count(const BAS::Point& ptStart, const BAS::Point& ptDest);
 
-    IPathfinder* m_pInner = nullptr;
     std::vector<uint32_t> m_counts;
 };
 

@@ -55,6 +55,10 @@ inline constexpr uint32_t efNoGeometricSurf = 0x4;
 inline constexpr uint32_t efVisible = 0x8;
 inline constexpr uint32_t efNoSurfaces = 0x10;
 inline constexpr uint32_t efVisibleOnMinimap = 0x40;
+inline constexpr uint32_t efResting = 0x80;
+inline constexpr uint32_t efUnit = 0x200;
+// A walker's destination lock.
+inline constexpr uint32_t efDestlock = 0x800;
 inline constexpr uint32_t efHasBillboard = 0x10000;
 // Class templates of the editor: placed, but no part of the world.
 inline constexpr uint32_t efTemplate = 0x200000;

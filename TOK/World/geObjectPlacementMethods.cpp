@@ -14,6 +14,7 @@
 #include "TOK/World/geAngles.h"
 #include "TOK/World/geEntity.h"
 #include "TOK/World/geGameObject.h"
+#include "TOK/World/geObjectWalk.h"
 #include "TOK/World/geOrientation.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/World/geTerrain.h"
@@ -324,16 +325,9 @@ int GotoFastForward(lua_State* L)
     BAS::Point* pDest = nullptr;
     int iTime = 0;
     if (!ReadLuaArgumentsOrReport(L, pObject, pDest, iTime)) return PushLuaInt(L, pfFailed);
-    static const BAS::StringKey s_walkState("walk_state");
-    IClassInstance* pInstance = pObject->GetClassInstance();
-    const int32_t iWalk = pInstance ? pInstance->GetIntMember(s_walkState) : kMissingIntMember;
-    const Entity* pEntity = pObject->GetEntity();
-    const EntityState* pWalk = pEntity ? pEntity->GetState(iWalk, false) : nullptr;
+    const EntityState* pWalk = GetWalkState(*pObject);
     const int32_t iStepLength = pWalk ? pWalk->m_nStepLength : -1;
-    // A state speed of 0 gives steps that take no time.
-    const int32_t iStepTime = pWalk && pWalk->m_nAnimSpeedModifier != 0
-                                  ? static_cast<int32_t>(int64_t{pWalk->m_tAnimDuration} * 100 / pWalk->m_nAnimSpeedModifier)
-                                  : 0;
+    const int32_t iStepTime = pWalk ? GetStepTime(*pWalk) : 0;
     const StaticClassInfo* pInfo = pObject->GetStaticClassInfo();
     IPathfinder* pFinder = MainPathfinder();
     const BAS::Point start = pObject->m_ptPos;

@@ -45,6 +45,8 @@ public:
 
     Terrain* GetTerrain() override { return m_pTerrain.get(); }
     PathfindSettings* GetPathfindSettings() override { return m_pPFSettings.get(); }
+    IMap* GetMainMap() override { return m_pMap.get(); }
+    bool IsShuttingDown() override { return m_bShuttingDown; }
     // New settings from "data/pathfind.ini", bound to the current terrain.
     void ReadPathfindSettings();
 
@@ -54,7 +56,7 @@ public:
     std::unique_ptr<IMap> m_pSmallMap;
     std::unique_ptr<SceneParams> m_pSceneParams;
     std::unique_ptr<IPathfinder> m_pStraightPF;
-    // The grid A* finder itself until destination locking wraps it.
+    // Destination locking around the grid A* finder.
     std::unique_ptr<IPathfinder> m_pDestlockPF;
     std::unique_ptr<PathfindSettings> m_pPFSettings;
     bool m_bPassEditsSuspended = false;
@@ -65,8 +67,9 @@ protected:
     // Pieces of Persist. Reading the terrain replaces it and the settings
     // bound to it, so that finders read later find both.
     void PersistTerrain(BAS::IPersistStream& stream);
-    // A loaded destination-lock finder must serve this realm; nothing fills
-    // the straight-line slot yet.
+    // The straight-line slot takes a straight-line finder or none, the other
+    // any finder serving this realm; a bare grid finder of an older save is
+    // wrapped in destination locking, and a missing straight-line one made.
     void PersistPathfinders(BAS::IPersistStream& stream);
 };
 

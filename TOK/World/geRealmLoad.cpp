@@ -10,6 +10,7 @@
 #include "TOK/World/geCMap.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/Path/pfAStar.h"
+#include "TOK/Path/pfDestlockPF.h"
 #include "TOK/Path/pfStraightLinePF.h"
 
 namespace TOK {
@@ -77,8 +78,8 @@ void LoadRealm(const char* szFolder, Realm* pRealm)
     const bool bRendererValues = g_pRenderEngine && g_pRenderEngine->GetSceneDefaults(sceneDefaults);
     realm.m_pSceneParams = std::make_unique<SceneParams>(bRendererValues ? &sceneDefaults : nullptr);
     realm.ReadPathfindSettings();
-    realm.m_pDestlockPF.reset(AStarPathfinder::Create(&realm));
     realm.m_pStraightPF.reset(StraightLinePF::Create(&realm));
+    realm.m_pDestlockPF.reset(DestlockPF::Create(AStarPathfinder::Create(&realm)));
 }
 
 void Realm::ReadPathfindSettings()

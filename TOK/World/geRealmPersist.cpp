@@ -1,9 +1,12 @@
 // The 'city' form. A loaded realm must be whole: both maps sized to its
 // terrain, no object in both, a finder serving it, a scene and a diplomacy
-// table; anything else is a damaged save and refused.
+// table; anything else is a damaged save and refused. Older saves lack the
+// straight-line finder and hold the grid finder bare.
 #include <unordered_set>
 
 #include "BAS/Core/crException.h"
+#include "TOK/Path/pfAStar.h"
+#include "TOK/Path/pfDestlockPF.h"
 #include "TOK/Path/pfStraightLinePF.h"
 #include "TOK/World/geCMap.h"
 #include "TOK/World/geRealm.h"
@@ -66,6 +69,8 @@ void Realm::PersistPathfinders(BAS::IPersistStream& stream)
     if (!pDestlock || pDestlock == pStraight || pDestlock->GetRealm() != this) BAS_THROW(BAS::Persist::Exception);
     if (pStraight) stream.TakeObject(pStraight);
     stream.TakeObject(pDestlock);
+    // Saves from before destination locking hold the grid finder bare.
+    if (dynamic_cast<AStarPathfinder*>(pDestlock)) pDestlock = DestlockPF::Create(pDestlock);
     m_pDestlockPF.reset(pDestlock);
     // Saves from before the straight-line finder have none.
     m_pStraightPF.reset(pStraight ? pStraight : StraightLinePF::Create(this));

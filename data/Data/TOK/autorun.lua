@@ -155,7 +155,7 @@ function game.OnSave() SavedGameEvents[#SavedGameEvents + 1] = "OnSave" end
 function GlobalOnLoad() SavedGameEvents[#SavedGameEvents + 1] = "GlobalOnLoad" end
 function game.OnLoad() SavedGameEvents[#SavedGameEvents + 1] = "OnLoad" end
 
--- Enum flags: efVisible 0x8, efBuilding 0x100, efUnit 0x200.
+-- Enum flags: efVisible 0x8, efBuilding 0x100, efUnit 0x200, efDestlock 0x800.
 DefineClass("CObject", {}, {})
 DefineClass("Realm", { "CObject" }, {})
 DefineClass("Building", { "CObject" }, { __enumflags = 0x108, minimap_size = 2, pfclass = 0 })
@@ -170,5 +170,9 @@ DefineClass("Sack", { "CObject" }, { __enumflags = 0x8, entity = "Sack" })
 DefineClass("Stone", { "CObject" }, { __enumflags = 0x8, entity = "Stone" })
 DefineClass("Oak", { "Tree" }, { entity = "Oak", scale_dev = 10 })
 DefineClass("GrassTuft", { "CObject" }, { __enumflags = 0x8, is_bakegrass = true, entity = "GrassTuft" })
+-- Where a walker will stop, so that the next one stops elsewhere; never drawn.
+DefineClass("Destlock", { "CObject" }, { __enumflags = 0x800 })
+-- The markers game.AddPathTrace drops along a path.
+DefineClass("PathNode", { "CObject" }, { __enumflags = 0x8 })
 
 game.ReloadStaticClasses()

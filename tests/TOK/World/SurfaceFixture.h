@@ -3,6 +3,7 @@
 // are kept, so a test can tell what the objects left behind.
 #pragma once
 
+#include "tests/TOK/WithoutScripts.h"
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -63,15 +64,6 @@ protected:
     }
 
     TOK::Terrain& Terrain() { return *m_pRealm->m_pTerrain; }
-
-    template <class F>
-    static void WithoutScripts(F f)
-    {
-        lua_State* pSaved = g_LuaState;
-        g_LuaState = nullptr;
-        f();
-        g_LuaState = pSaved;
-    }
 
     // The visible heights and passability as the ground gives them, kept as
     // the grids' untouched state.

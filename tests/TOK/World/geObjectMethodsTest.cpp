@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/TOK/WithoutScripts.h"
 #include "BAS/Core/crRandom.h"
 #include "tests/TOK/World/ObjectScriptFixture.h"
 #include "tests/TOK/World/SpotEntity.h"
@@ -418,15 +419,6 @@ protected:
     {
         WithoutScripts([&] { m_session.EndMission(); });
         ObjectMethodsTest::TearDown();
-    }
-
-    template <class Fn>
-    static void WithoutScripts(Fn fn)
-    {
-        lua_State* pState = g_LuaState;
-        g_LuaState = nullptr;
-        fn();
-        g_LuaState = pState;
     }
 
     // A realm whose main finder hands out scripted paths.

@@ -16,6 +16,7 @@
 #include "TOK/World/geEntitySurfaceExtent.h"
 #include "TOK/World/geMapEnum.h"
 #include "TOK/Path/pfAStar.h"
+#include "TOK/Path/pfDestlockPF.h"
 #include "TOK/Path/pfGridPath.h"
 #include "TOK/Path/pfStraightLinePF.h"
 
@@ -100,7 +101,7 @@ protected:
 
     static TOK::AStarPathfinder& Finder(TOK::Realm& realm)
     {
-        return dynamic_cast<TOK::AStarPathfinder&>(*realm.m_pDestlockPF);
+        return dynamic_cast<TOK::AStarPathfinder&>(*dynamic_cast<TOK::DestlockPF&>(*realm.m_pDestlockPF).GetInner());
     }
 
     // A walker one step along the top row: a path yet to start has no
@@ -191,26 +192,29 @@ TEST_F(RealmPathfindTest, TheFinderSlotNamesTheFinderItsWalkersNamed)
     realm.m_walkers.push_back(Finder(realm).FindPath({25, 75}, {775, 75}, 50, 1000, 10, 0));
     const std::string strBytes = Save(realm);
     // The walker's path (object 1) wrote its finder (object 2) first; then
-    // the straight-line finder of the realm and the A* finder by reference.
+    // the straight-line finder of the realm and destination locking around
+    // the A* finder, by reference.
     const std::string strPath = I32(1) + Code("path") + Code("ptfr") + Code("esca") + I32(0) + I32(1) + Code("esca") + I32(1);
-    const std::string strTail = Code("slpf") + Code("esca") + I32(0) + Code("esca") + I32(2);
+    const std::string strTail = Code("slpf") + Code("esca") + I32(0) + Code("dlpf") + Code("esca") + I32(2);
     EXPECT_NE(strBytes.find(strPath), std::string::npos);
     ASSERT_GT(strBytes.size(), strTail.size());
     EXPECT_EQ(strBytes.substr(strBytes.size() - strTail.size()), strTail);
 }
 
-TEST_F(RealmPathfindTest, ASaveWithoutAStraightLineFinderLoadsWithANewOne)
+TEST_F(RealmPathfindTest, ASaveOfTheEarlierFormLoadsWithTheFindersLoadingBuilds)
 {
     TempFolder::MakeFile("data/pathfind.ini", kPathfindIni);
     const std::string strSaved = Save(LoadPathfindRealm());
     const std::string strStraight = Code("slpf") + Code("esca") + I32(0);
-    const std::string strFinder = Code("ptfr") + Code("esca") + I32(0) + I32(0);
-    const size_t uHead = strSaved.size() - strStraight.size() - strFinder.size();
-    ASSERT_EQ(strSaved.substr(uHead), strStraight + strFinder);
-    std::unique_ptr<PathfindRealm> pLoaded = Load(strSaved.substr(0, uHead) + Code("inva") + strFinder);
+    const std::string strBare = Code("ptfr") + Code("esca") + I32(0) + I32(0);
+    const size_t uHead = strSaved.size() - strStraight.size() - 4 - strBare.size();
+    ASSERT_EQ(strSaved.substr(uHead), strStraight + Code("dlpf") + strBare);
+    // No straight-line finder and the grid finder bare.
+    std::unique_ptr<PathfindRealm> pLoaded = Load(strSaved.substr(0, uHead) + Code("inva") + strBare);
     ASSERT_NE(pLoaded, nullptr);
     ASSERT_NE(dynamic_cast<TOK::StraightLinePF*>(pLoaded->m_pStraightPF.get()), nullptr);
     EXPECT_EQ(pLoaded->m_pStraightPF->GetRealm(), pLoaded.get());
+    EXPECT_EQ(Finder(*pLoaded).GetRealm(), pLoaded.get());
     EXPECT_EQ(Save(*pLoaded), strSaved);
 }
 
@@ -303,7 +307,7 @@ TEST_F(DamagedRealmSave, ASoundSaveLoadsAndDamagedFinderFieldsThrow)
     // straight-line finder and the A* finder of the realm (object 0) with
     // no path.
     const std::string strStraight = Code("slpf") + Code("esca") + I32(0);
-    const std::string strFinder = Code("ptfr") + Code("esca") + I32(0) + I32(0);
+    const std::string strFinder = Code("dlpf") + Code("ptfr") + Code("esca") + I32(0) + I32(0);
     const std::string strHead = strSaved.substr(0, strSaved.size() - strStraight.size() - strFinder.size());
     const std::string strSound = strHead + strStraight + strFinder;
     ASSERT_EQ(strSound, strSaved);
@@ -323,6 +327,10 @@ TEST_F(DamagedRealmSave, ASoundSaveLoadsAndDamagedFinderFieldsThrow)
         {"a finder of another realm", strHead + Code("inva") + Code("ptfr") + strTextRealm + I32(0)},
         {"a finder without a realm", strHead + Code("inva") + Code("ptfr") + Code("inva")},
         {"a negative live count", strHead + Code("inva") + Code("ptfr") + Code("esca") + I32(0) + I32(-1)},
+        {"destination locking around nothing", strHead + strStraight + Code("dlpf") + Code("inva")},
+        {"destination locking around a finder of another realm",
+         strHead + strStraight + Code("dlpf") + Code("ptfr") + strTextRealm + I32(0)},
+        {"destination locking around itself", strHead + strStraight + Code("dlpf") + Code("esca") + I32(2)},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(LoadRefused(c.strBytes)) << c.szWhat;

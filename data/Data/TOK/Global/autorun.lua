@@ -270,6 +270,35 @@ function game.ThrowSampleStone(x, y, z, velocity)
 	return stone
 end
 
+-- A second walker goes by the library "pf": given a path to a goal, whose
+-- end his lock keeps free of other walkers, he takes one step after another,
+-- each over the time it takes. At the goal, or where it is taken or out of
+-- reach, he draws the next. He sleeps at least a tick a step, and holds no
+-- point while he sleeps.
+function game.StartSamplePathWalker(x, y)
+	game.PlaceAndInit2("Walker", x, y)
+	local walker = last_placed()
+	walker.walk_state = const.esWalk
+	game.CreateGameTimeThread(function()
+		while true do
+			if pf.FindPath(walker, point(600 + SyncRand(11000), 600 + SyncRand(11000))) then
+				local state, pos, duration
+				repeat
+					state, pos, duration = pf.GetNextPoint(walker)
+					if state == const.pfInProgress then
+						o.Face(walker, pos, duration)
+						o.SetPos(walker, pos, duration)
+					end
+					pos = nil
+					game.Sleep(state == const.pfInProgress and duration > tick and duration or tick)
+				until state ~= const.pfInProgress
+			end
+			game.Sleep(tick)
+		end
+	end)
+	return walker
+end
+
 -- The sample's rules, started by the mission script: every 100 ms of game
 -- time one draw from the synchronised generator only, so a game replays
 -- alike from the same state and inputs; a few objects, a flag on the first
@@ -301,6 +330,7 @@ function game.StartSampleRules()
 			o.Attach(first, last_placed(), o.GetSpotBeginIndex(first, const.spFlag))
 		end
 		if SyncRand and o and o.GotoFastForward then state.walker = game.StartSampleWalker(2600, 2600) end
+		if SyncRand and pf and o and o.SetPos then game.StartSamplePathWalker(9000, 9000) end
 		if game.CreateBounceController and o.SetPos then
 			local ground = o.GetVisualPos(first):z()
 			game.ThrowSampleStone(2000, 3000, ground + 100, point(600, 0, 400))
