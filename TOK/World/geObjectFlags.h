@@ -55,6 +55,8 @@ inline constexpr uint32_t efNoGeometricSurf = 0x4;
 inline constexpr uint32_t efVisible = 0x8;
 inline constexpr uint32_t efNoSurfaces = 0x10;
 inline constexpr uint32_t efVisibleOnMinimap = 0x40;
+// An environment sound object: heard whenever near, its sound restarted.
+inline constexpr uint32_t efESO = 0x400;
 inline constexpr uint32_t efHasBillboard = 0x10000;
 // Class templates of the editor: placed, but no part of the world.
 inline constexpr uint32_t efTemplate = 0x200000;

@@ -155,7 +155,7 @@ function game.OnSave() SavedGameEvents[#SavedGameEvents + 1] = "OnSave" end
 function GlobalOnLoad() SavedGameEvents[#SavedGameEvents + 1] = "GlobalOnLoad" end
 function game.OnLoad() SavedGameEvents[#SavedGameEvents + 1] = "OnLoad" end
 
--- Enum flags: efVisible 0x8, efBuilding 0x100, efUnit 0x200.
+-- Enum flags: efVisible 0x8, efBuilding 0x100, efUnit 0x200, efESO 0x400.
 DefineClass("CObject", {}, {})
 DefineClass("Realm", { "CObject" }, {})
 DefineClass("Building", { "CObject" }, { __enumflags = 0x108, minimap_size = 2, pfclass = 0 })
@@ -169,5 +169,9 @@ DefineClass("Flag", { "CObject" }, { __enumflags = 0x8, entity = "Flag" })
 DefineClass("Sack", { "CObject" }, { __enumflags = 0x8, entity = "Sack" })
 DefineClass("Oak", { "Tree" }, { entity = "Oak", scale_dev = 10 })
 DefineClass("GrassTuft", { "CObject" }, { __enumflags = 0x8, is_bakegrass = true, entity = "GrassTuft" })
+-- Particle effects placed as objects; their sound comes from the file's name.
+DefineClass("ParSystem", { "CObject" }, { __enumflags = 0x8 })
+-- efVisible and efESO: heard whenever near, its sound named by idSound.
+DefineClass("Fountain", { "CObject" }, { __enumflags = 0x408, entity = "Fountain", idSound = "fountain" })
 
 game.ReloadStaticClasses()
