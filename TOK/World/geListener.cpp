@@ -23,6 +23,8 @@ namespace {
 constexpr int32_t kMinUpdateMs = 40;
 constexpr int32_t kFadeMs = 5000;
 constexpr float kDefaultRadius = 50;
+// Compared for every object heard; the key itself never changes.
+const BAS::StringKey& kSilence = BAS::SoundKeySilence();
 
 Listener* s_pListener = nullptr;
 
@@ -79,24 +81,58 @@ void Listener::SoundStats::SetTypes(const std::string& strList)
 
 void Listener::NearMap::Clear()
 {
-    m_elapsed.clear();
-    m_order.clear();
+    m_entries.clear();
+    m_erased.clear();
+    std::fill(m_slots.begin(), m_slots.end(), -1);
+}
+
+size_t Listener::NearMap::SlotOf(GameObject* pObject) const
+{
+    const size_t uMask = m_slots.size() - 1;
+    size_t i = (reinterpret_cast<uintptr_t>(pObject) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & uMask;
+    while (m_slots[i] != -1 && m_entries[static_cast<size_t>(m_slots[i])].pObject != pObject) i = (i + 1) & uMask;
+    return i;
+}
+
+void Listener::NearMap::Grow()
+{
+    m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), -1);
+    for (size_t k = 0; k < m_entries.size(); ++k) m_slots[SlotOf(m_entries[k].pObject)] = static_cast<int32_t>(k);
 }
 
 void Listener::NearMap::Add(GameObject* pObject, int32_t iElapsed)
 {
-    if (m_elapsed.emplace(pObject, iElapsed).second) m_order.push_back(pObject);
+    if ((m_entries.size() + 1) * 2 > m_slots.size()) Grow();
+    const size_t i = SlotOf(pObject);
+    if (m_slots[i] != -1) return;
+    m_slots[i] = static_cast<int32_t>(m_entries.size());
+    m_entries.push_back({pObject, iElapsed, static_cast<uint32_t>(m_entries.size())});
+    m_erased.push_back(false);
 }
 
-std::vector<std::pair<GameObject*, int32_t>> Listener::NearMap::SortedByElapsed() const
+bool Listener::NearMap::Contains(GameObject* pObject) const
 {
-    std::vector<std::pair<GameObject*, int32_t>> pairs;
-    for (GameObject* pObject : m_order) {
-        const auto it = m_elapsed.find(pObject);
-        if (it != m_elapsed.end()) pairs.emplace_back(*it);
-    }
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    return pairs;
+    if (m_slots.empty()) return false;
+    const int32_t k = m_slots[SlotOf(pObject)];
+    return k != -1 && !m_erased[static_cast<size_t>(k)];
+}
+
+void Listener::NearMap::Erase(GameObject* pObject)
+{
+    if (m_slots.empty()) return;
+    const int32_t k = m_slots[SlotOf(pObject)];
+    if (k != -1) m_erased[static_cast<size_t>(k)] = true;
+}
+
+const std::vector<Listener::NearMap::Near>& Listener::NearMap::SortedByElapsed()
+{
+    m_sorted.clear();
+    for (size_t k = 0; k < m_entries.size(); ++k)
+        if (!m_erased[k]) m_sorted.push_back(m_entries[k]);
+    std::sort(m_sorted.begin(), m_sorted.end(), [](const Near& a, const Near& b) {
+        return a.iElapsed != b.iElapsed ? a.iElapsed < b.iElapsed : a.uOrder < b.uOrder;
+    });
+    return m_sorted;
 }
 
 Listener::Listener(const ListenerCamera& camera) : m_camera(camera)
@@ -332,12 +368,13 @@ void Listener::ForgetObject(GameObject& object)
 void Listener::CollectSoundObject(GameObject* pObject, NearMap& near)
 {
     if (!pObject || (pObject->m_gofFlags & gofSoundless)) return;
-    BAS::StringKey key;
+    BAS::StringKey key = kSilence;
     int32_t tStart = 0;
-    pObject->GetSoundPlayback(key, tStart);
+    // Most objects carry no sound: no need to work out its playback.
+    if (pObject->GetEx().m_pSoundState) pObject->GetSoundPlayback(key, tStart);
     BAS::CSoundSystem* pSystem = BAS::GetSoundSystem();
-    const int32_t tNow = pObject->GetTime();
-    if (key != BAS::SoundKeySilence()) {
+    if (key != kSilence) {
+        const int32_t tNow = pObject->GetTime();
         if (pObject->IsESO()) {
             near.Add(pObject, 0);
         } else {
@@ -348,6 +385,7 @@ void Listener::CollectSoundObject(GameObject* pObject, NearMap& near)
             if (iElapsed >= 0) near.Add(pObject, static_cast<int32_t>(std::min<int64_t>(iElapsed, INT32_MAX)));
         }
     } else if (Entity* pEntity = pObject->GetEntity()) {
+        const int32_t tNow = pObject->GetTime();
         const BAS::StringKey name = pEntity->GetSoundName();
         if (!name.IsEmpty()) {
             const int32_t iDelay = pSystem ? pSystem->GetSoundDelay(name) : 0;
@@ -407,7 +445,7 @@ void Listener::UpdateChannels()
         }
         ++m_stats.m_playing[PlayTypeOf(key)];
         if (!bChanged) m_near.Erase(&object);
-        if (!m_near.Contains(&object) && key != BAS::SoundKeySilence() && pSystem->IsSoundLooping(key))
+        if (!m_near.Contains(&object) && key != kSilence && pSystem->IsSoundLooping(key))
             m_loopingChannels.push_back(iChannel);
     }
 }
@@ -416,18 +454,25 @@ void Listener::StartNearSounds()
 {
     BAS::CSoundSystem* pSystem = BAS::GetSoundSystem();
     std::set<BAS::StringKey> failedTypes;
-    for (const auto& [pObject, iElapsed] : m_near.SortedByElapsed()) {
+    // Neighbours mostly share their sounds: the last key's type is kept.
+    BAS::StringKey lastKey = kSilence, type;
+    for (const NearMap::Near& near : m_near.SortedByElapsed()) {
+        GameObject* pObject = near.pObject;
+        const int32_t iElapsed = near.iElapsed;
         BAS::StringKey key;
         int32_t tStart = 0;
         pObject->GetSoundPlayback(key, tStart);
-        int32_t lo = -1, hi = -1;
-        pObject->GetSoundLoopPoints(lo, hi);
-        if (key == BAS::SoundKeySilence()) continue;
-        const BAS::StringKey type = PlayTypeOf(key);
+        if (key == kSilence) continue;
+        if (key != lastKey) {
+            type = PlayTypeOf(key);
+            lastKey = key;
+        }
         if (failedTypes.contains(type)) {
             ++m_stats.m_failed[type];
             continue;
         }
+        int32_t lo = -1, hi = -1;
+        pObject->GetSoundLoopPoints(lo, hi);
         int32_t iChannel = -1;
         int32_t iResult = BAS::sprOffsetPastEnd;
         if (pSystem && type == BAS::SoundKeyRawSounds())

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "BAS/Core/crMath.h"
@@ -65,20 +64,32 @@ public:
         std::map<BAS::StringKey, int32_t> m_failed;
     };
 
-    // Object to elapsed ms, in the order collected.
+    // Object to elapsed ms, in the order collected; an object added again
+    // keeps its first entry. An open-addressing table reused between
+    // updates, so a steady world allocates nothing.
     class NearMap {
     public:
+        struct Near {
+            GameObject* pObject;
+            int32_t iElapsed;
+            uint32_t uOrder;
+        };
         void Clear();
         void Add(GameObject* pObject, int32_t iElapsed);
-        void Erase(GameObject* pObject) { m_elapsed.erase(pObject); }
-        bool Contains(GameObject* pObject) const { return m_elapsed.contains(pObject); }
-        int32_t ElapsedOf(GameObject* pObject) const { return m_elapsed.at(pObject); }
+        void Erase(GameObject* pObject);
+        bool Contains(GameObject* pObject) const;
         // Ascending elapsed, ties in the order collected.
-        std::vector<std::pair<GameObject*, int32_t>> SortedByElapsed() const;
+        const std::vector<Near>& SortedByElapsed();
 
     private:
-        std::unordered_map<GameObject*, int32_t> m_elapsed;
-        std::vector<GameObject*> m_order;
+        // The slot holding the object, or the empty one where it would go.
+        size_t SlotOf(GameObject* pObject) const;
+        void Grow();
+
+        std::vector<Near> m_entries;
+        std::vector<bool> m_erased;
+        std::vector<int32_t> m_slots;  // entry index, -1 empty
+        std::vector<Near> m_sorted;
     };
 
     // Reads the camera at every update. Takes the channel count of the

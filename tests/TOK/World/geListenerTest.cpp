@@ -299,6 +299,23 @@ TEST_F(ListenerObjects, TheLatestStartWinsTheLastChannelAndItsTypeIsNotTriedAgai
     EXPECT_EQ(m_pListener->GetStats().m_failed[BAS::SoundKeyRawSounds()], 2);
 }
 
+TEST_F(ListenerObjects, ACrowdTakesTheTypesChannelsLatestFirstAndCountsTheRestOnce)
+{
+    std::vector<GameObject*> crowd;
+    for (int32_t i = 0; i < 100; ++i) {
+        crowd.push_back(&Put({1400 + i * 4, 1600}));
+        Sound(*crowd.back(), "hum", 5 * i);  // the last placed started last
+    }
+    Attach(*crowd[0], *crowd[99]);  // heard twice, started once
+    UpdateAt(2000);
+    ASSERT_EQ(m_rec.plays.size(), 2u);
+    EXPECT_EQ(Slot(m_rec.plays[0].iChannel).object, crowd[99]);
+    EXPECT_EQ(Slot(m_rec.plays[1].iChannel).object, crowd[98]);
+    EXPECT_EQ(m_pListener->GetStats().m_failed[BAS::StringKey("Objects")], 98);
+    crowd[0]->m_pEx->m_attaches.clear();
+    crowd[99]->m_pEx->m_pParent = nullptr;
+}
+
 TEST_F(ListenerObjects, ALoopStopsWhenItsObjectLeavesAndAOneShotPlaysOn)
 {
     Sound(Put({1600, 1600}), "hum");
