@@ -88,6 +88,7 @@ void MakeSoundFolder()
     std::string strFolder = (std::filesystem::temp_directory_path() / "vl_fuzz_listener_XXXXXX").string();
     Check(::mkdtemp(strFolder.data()) && ::chdir(strFolder.c_str()) == 0);
     std::filesystem::create_directories("Sounds");
+    std::filesystem::create_directories("Data");
     std::ofstream("Data/sound.xml") << R"(<sound><sound-conf max_channels="6" enable="1" rolloff_factor="1"/>
         <type id="Music" channels="2" volume="80" enable="1"/><type id="Objects" channels="3" volume="50" enable="1"/>
         <type id="RawSounds" channels="1" volume="40" enable="1"/><sounds path="Sounds"/></sound>)";
