@@ -394,6 +394,23 @@ TEST_F(ListenerObjects, LoopPointsGoWithTheStartAndFollowTheObject)
     EXPECT_EQ(Slot(2).loopStart, 200);
 }
 
+TEST_F(ListenerObjects, AnObjectAtTheInvalidPointKeepsItsChannelUnmoved)
+{
+    // A one-shot: a loop would stop once its object is no longer collected.
+    GameObject& o = Put({1600, 1600});
+    Sound(o, "click");
+    UpdateAt(2000);
+    UpdateAt(2100);
+    const size_t nPositions = m_rec.positions.size();
+    o.DetachFromMap();
+    o.SetSoundLoopPoints(10, 20);
+    UpdateAt(2200);
+    EXPECT_EQ(m_rec.positions.size(), nPositions);
+    EXPECT_TRUE(m_rec.loops.empty());
+    EXPECT_TRUE(Slot(2).active);
+    EXPECT_TRUE(m_rec.stops.empty());
+}
+
 TEST_F(ListenerObjects, ADestroyedObjectsLoopPlaysOnUntilTheNextUpdateStopsIt)
 {
     Sound(Put({1600, 1600}), "hum");

@@ -22,6 +22,7 @@ protected:
         g_entityTables.m_stateNames = {"idle"};
         g_entityTables.m_nStates = 1;
         Entity& mill = AddEntity("Mill", false);
+        m_pMill = &mill;
         mill.m_nStates = 1;
         mill.m_pStates = std::make_unique<EntityState[]>(1);
         mill.m_pStates[0].m_tAnimDuration = 1000;
@@ -63,6 +64,7 @@ protected:
     }
 
     std::unique_ptr<GameObject> m_pObject;
+    Entity* m_pMill = nullptr;
 };
 
 TEST_F(ObjectSoundTest, WithoutARecordTheObjectIsSilentNow)
@@ -110,6 +112,39 @@ TEST_F(ObjectSoundTest, AnEnvironmentSoundObjectIsOneByItsMapsFlags)
     m_session.m_bRealm = false;
     EXPECT_FALSE(m_pObject->IsESO());
     m_session.m_bRealm = true;
+}
+
+// Collected without a sound, an object takes its entity's own sound, and an
+// environment object then the sound its class names; it is heard from the
+// next update on.
+TEST_F(ObjectSoundTest, ASilentObjectTakesItsEntitySoundAndAnEnvironmentObjectItsClasssSound)
+{
+    ListenerCamera camera{};
+    Listener listener(camera);
+    Run("game.g_Classes.CObject.idSound = 'splash'");
+    m_pMill->m_soundName = BAS::StringKey("Mill");
+    m_session.m_tGame = 400;
+    struct Case {
+        uint32_t uEnum;
+        const char* szSound;
+    };
+    for (const Case& c : {Case{0, "Mill"}, Case{efESO, "splash"}}) {
+        m_pObject->ClearSoundState();
+        m_pObject->m_gofFlags = 0;
+        m_pObject->ClearEnumFlags(efESO);
+        m_pObject->SetEnumFlags(c.uEnum);
+        Listener::NearMap near;
+        listener.CollectSoundObject(m_pObject.get(), near);
+        EXPECT_FALSE(near.Contains(m_pObject.get()));
+        BAS::StringKey key;
+        int32_t tStart = 0;
+        m_pObject->GetSound(key, tStart);
+        EXPECT_STREQ(key.c_str(), c.szSound);
+        EXPECT_EQ(tStart, 400);
+        EXPECT_NE(m_pObject->m_gofFlags & gofExplicitSound, 0u);
+        listener.CollectSoundObject(m_pObject.get(), near);
+        EXPECT_TRUE(near.Contains(m_pObject.get())) << c.szSound;
+    }
 }
 
 TEST_F(ObjectSoundTest, PlaySoundFormsAndStopSoundKeepingTheFlag)
