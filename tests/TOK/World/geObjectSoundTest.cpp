@@ -8,6 +8,7 @@
 #include "tests/TOK/World/ObjectScriptFixture.h"
 #include "TOK/Script/luaObjectPushers.h"
 #include "TOK/World/geListener.h"
+#include "TOK/World/geMapEnum.h"
 
 namespace {
 
@@ -145,6 +146,17 @@ TEST_F(ObjectSoundTest, ASilentObjectTakesItsEntitySoundAndAnEnvironmentObjectIt
         listener.CollectSoundObject(m_pObject.get(), near);
         EXPECT_TRUE(near.Contains(m_pObject.get())) << c.szSound;
     }
+}
+
+TEST_F(ObjectSoundTest, TheListenersMarkerLeavesNothingBehind)
+{
+    ListenerCamera camera{1, 0, 0, 0, 1, 0, 0, 0, 1, 4, 4, 0, 1};
+    Listener listener(camera);
+    MapObjectList before, after;
+    m_pMain->CollectAll(before, 0, kAnyEnumFlags);
+    listener.ShowMarker();
+    m_pMain->CollectAll(after, 0, kAnyEnumFlags);
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(ObjectSoundTest, PlaySoundFormsAndStopSoundKeepingTheFlag)
