@@ -261,6 +261,19 @@ void CSoundSystem::Update(uint32_t /*uTimeMs*/)
     m_pLib->Update();
 }
 
+float CSoundSystem::GetRolloff()
+{
+    std::lock_guard lock(m_mutex);
+    return m_fRolloffFactor;
+}
+
+void CSoundSystem::SetRolloff(float fFactor)
+{
+    std::lock_guard lock(m_mutex);
+    m_fRolloffFactor = fFactor;
+    m_pLib->SetRolloffFactor(fFactor);
+}
+
 bool CSoundSystem::GetTypeRecord(StringKey type, SoundType& record)
 {
     std::lock_guard lock(m_mutex);

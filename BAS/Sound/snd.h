@@ -89,6 +89,9 @@ public:
     void SeedSampleChoice(uint32_t uSeed);
 
     int32_t GetChannelCount();
+    // The stored 3-D rolloff factor; setting it passes it to the back-end.
+    float GetRolloff();
+    void SetRolloff(float fFactor);
 
     void OnElementBegin(IXmlElement* pElement) override;
     void OnElementEnd(IXmlElement*) override {}

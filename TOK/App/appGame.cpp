@@ -17,6 +17,7 @@
 #include "TOK/App/appGameApp.h"
 #include "TOK/App/appGameKeyboard.h"
 #include "TOK/App/appGameSession.h"
+#include "TOK/App/appGameSound.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appKeybindings.h"
 #include "TOK/App/appVolumes.h"
@@ -195,6 +196,10 @@ void InitGameServices()
     if (BAS::FsChangeMonitor* pWatcher = BAS::FsChangeMonitor::Get())
         pWatcher->AddMonitor(game.m_pChangeMonitor.get());
     CreateKeybindings();
+    if (g_Config) {
+        StartGameSound(*g_Config);
+        game.m_pListener = CreateGameListener(*g_Config, game.m_cameraState);
+    }
     if (BAS::GetSoundSystem() && g_Config)
         ApplyListenerVolumes(*g_Config);
 }
@@ -215,6 +220,8 @@ void ShutdownGameObject()
         game.m_pChangeMonitor.reset();
     BAS::DestroyAsyncRandomGenerator();
     DestroyKeybindings();
+    game.m_pListener.reset();
+    BAS::DestroySoundSystem();
     ShutdownEntityManager();
     game.m_pEntityLoadStep = nullptr;
     ClearStaticClassTable();

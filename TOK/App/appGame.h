@@ -22,6 +22,7 @@ class CLuaChangeNotificationsMonitor;
 class GameKeyboard;
 class IMap;
 class Realm;
+class Listener;
 
 struct CursorRecord {
     Realm* pRealm = nullptr;
@@ -64,6 +65,8 @@ public:
     std::atomic<uint32_t> m_uLastFrameTick{0};
     std::unique_ptr<GameRenderHook> m_pRenderHook;
     BAS::IProgressiveLoad* m_pEntityLoadStep = nullptr;
+    // From the game's set-up on; null before it (script runners, tests).
+    std::unique_ptr<Listener> m_pListener;
 };
 
 // Reads "-world" and "-test" from the command line into the game object.

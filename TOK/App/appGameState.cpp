@@ -14,6 +14,7 @@
 #include "TOK/App/appSaveGameInfo.h"
 #include "TOK/App/appSaveGamePack.h"
 #include "TOK/World/geSaveGameVersion.h"
+#include "TOK/World/geListener.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/World/geRealmsBrowser.h"
 
@@ -164,6 +165,8 @@ void GameState::LoadRealmFromSave(const std::string& strPath)
 void GameState::StopRealm()
 {
     Require(eRealmLoaded);
+    if (g_pGame && g_pGame->m_pListener)
+        g_pGame->m_pListener->StopAllObjectSounds();
     if (g_pGameSession && !g_pGameSession->EndMission())
         BAS_THROW(DoneException);
     m_pBlock->pRealm = nullptr;

@@ -8,6 +8,7 @@
 #include "BAS/Core/crTerminal.h"
 #include "BAS/Files/fsChangeMonitor.h"
 #include "BAS/Files/fsGlobal.h"
+#include "BAS/Sound/snd.h"
 #include "Platform/Clock/Sleep.h"
 #include "Platform/Clock/TickCount.h"
 #include "Platform/Process/Debugger.h"
@@ -24,6 +25,7 @@
 #include "TOK/App/appPendingRequests.h"
 #include "TOK/App/appRenderEngine.h"
 #include "TOK/App/appSaveGameCheck.h"
+#include "TOK/World/geListener.h"
 #include "TOK/World/geMap.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/Script/luaStackRestore.h"
@@ -430,9 +432,13 @@ void SimulationPass(Game& game)
         BAS::ScopedLock lock(&GameLock);
         if (uNow > g_pGameSession->GetRealTime())
             g_pGameSession->Advance(uNow);
+        if (game.m_pListener)
+            game.m_pListener->Update();
     }
     if (g_pRenderEngine)
         g_pRenderEngine->UpdateParticles();
+    if (BAS::CSoundSystem* pSound = BAS::GetSoundSystem())
+        pSound->Update(g_pGameSession ? g_pGameSession->GetRealTime() : 0);
     Platform::Sleep(1);
 }
 

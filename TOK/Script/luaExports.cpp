@@ -1,5 +1,6 @@
 #include "TOK/Script/luaExports.h"
 
+#include "TOK/Script/luaAttachedSounds.h"
 #include "TOK/Script/luaFolderState.h"
 #include "TOK/Script/luaSaveGameFunctions.h"
 #include "TOK/Script/luaUtf8.h"
@@ -16,6 +17,7 @@ void RegisterLuaExports(lua_State* L)
     luaI_openlib(L, nullptr, kLuaFolderStateFunctions, 0);
     luaI_openlib(L, nullptr, g_LuaWorldFunctions, 0);
     luaI_openlib(L, nullptr, g_LuaSaveGameFunctions, 0);
+    luaI_openlib(L, nullptr, g_LuaAttachedSoundFunctions, 0);
     // The view and the desktop.
     for (const luaL_Reg* pList : {g_LuaCameraGlobals, g_LuaDebugGlobals, g_LuaDesktopGlobals, g_LuaSkySpriteGlobals})
         luaI_openlib(L, nullptr, pList, 0);

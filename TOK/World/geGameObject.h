@@ -176,8 +176,20 @@ public:
     // spots of the new state and the state's sound.
     void SetState(int32_t iState);
     static void ReportInvalidState(int32_t iState, const GameObject& object);
-    // Fills the sound record; the listener plays it.
+    // Fills the sound record; the listener plays it. The loop points reset.
     void SetSoundState(BAS::StringKey sound, int32_t tStart);
+    // An explicit sound survives a state without sound and is dropped once
+    // played out.
+    void SetSoundStateAt(BAS::StringKey sound, int32_t tStart, bool bExplicit);
+    void SetSoundStateNow(BAS::StringKey sound, bool bExplicit);
+    // "silence" and the current time without a record.
+    void GetSound(BAS::StringKey& sound, int32_t& tStart) const;
+    // A looping state sound starts again with every loop of the animation.
+    void GetSoundPlayback(BAS::StringKey& sound, int32_t& tStart) const;
+    // Frees the record of explicit and non-looping-animation sounds.
+    void ClearExplicitSound();
+    // An environment sound object of its map; none without a map.
+    bool IsESO() const;
     // Shape-shifters take the entity of the class, keeping state, pose and
     // children; the render object is rebuilt. False, with nothing changed,
     // for other objects and for a class without a record or an entity.

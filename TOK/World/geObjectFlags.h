@@ -57,6 +57,8 @@ inline constexpr uint32_t efNoSurfaces = 0x10;
 inline constexpr uint32_t efVisibleOnMinimap = 0x40;
 inline constexpr uint32_t efResting = 0x80;
 inline constexpr uint32_t efUnit = 0x200;
+// An environment sound object: heard whenever near, its sound restarted.
+inline constexpr uint32_t efESO = 0x400;
 // A walker's destination lock.
 inline constexpr uint32_t efDestlock = 0x800;
 inline constexpr uint32_t efHasBillboard = 0x10000;

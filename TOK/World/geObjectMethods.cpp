@@ -5,6 +5,7 @@
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geMap.h"
 #include "TOK/World/geObjectPlacementMethods.h"
+#include "TOK/World/geObjectSoundMethods.h"
 #include "TOK/World/geObjectSpotMethods.h"
 #include "TOK/World/geObjectScript.h"
 #include "TOK/Script/luaObjectPushers.h"
@@ -162,6 +163,11 @@ const luaL_Reg g_objectMethods[] = {
     {"Face", PlacementMethods::Face},
     {"Rotate", PlacementMethods::Rotate},
     {"GetFaceDir", PlacementMethods::GetFaceDir},
+    {"PlaySound", SoundMethods::PlaySound},
+    {"StopSound", SoundMethods::StopSound},
+    {"PlayingSound", SoundMethods::PlayingSound},
+    {"SetSoundLoopPoints", SoundMethods::SetSoundLoopPoints},
+    {"GetSoundLoopPoints", SoundMethods::GetSoundLoopPoints},
     {"TimeToPosInterpolationEnd", PlacementMethods::TimeToPosInterpolationEnd},
     {"TimeToAngleInterpolationEnd", PlacementMethods::TimeToAngleInterpolationEnd},
     {"TimeToAxisInterpolationEnd", PlacementMethods::TimeToAxisInterpolationEnd},

@@ -155,7 +155,7 @@ function game.OnSave() SavedGameEvents[#SavedGameEvents + 1] = "OnSave" end
 function GlobalOnLoad() SavedGameEvents[#SavedGameEvents + 1] = "GlobalOnLoad" end
 function game.OnLoad() SavedGameEvents[#SavedGameEvents + 1] = "OnLoad" end
 
--- Enum flags: efVisible 0x8, efBuilding 0x100, efUnit 0x200, efDestlock 0x800.
+-- Enum flags: efVisible 0x8, efBuilding 0x100, efUnit 0x200, efESO 0x400, efDestlock 0x800.
 DefineClass("CObject", {}, {})
 DefineClass("Realm", { "CObject" }, {})
 DefineClass("Building", { "CObject" }, { __enumflags = 0x108, minimap_size = 2, pfclass = 0 })
@@ -174,5 +174,9 @@ DefineClass("GrassTuft", { "CObject" }, { __enumflags = 0x8, is_bakegrass = true
 DefineClass("Destlock", { "CObject" }, { __enumflags = 0x800 })
 -- The markers game.AddPathTrace drops along a path.
 DefineClass("PathNode", { "CObject" }, { __enumflags = 0x8 })
+-- Particle effects placed as objects; their sound comes from the file's name.
+DefineClass("ParSystem", { "CObject" }, { __enumflags = 0x8 })
+-- efVisible and efESO: heard whenever near, its sound named by idSound.
+DefineClass("Fountain", { "CObject" }, { __enumflags = 0x408, entity = "Fountain", idSound = "fountain" })
 
 game.ReloadStaticClasses()

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct Recording {
     std::set<int32_t> busy;
     std::map<std::string, int32_t> results;  // Play's answer per file, 0 when absent
     int iUpdates = 0;
+    std::map<int32_t, int32_t> channelVolume;  // the last volume set per channel
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> loops;
+    std::vector<std::pair<int32_t, BAS::Vector3f>> positions;
+    std::vector<std::pair<BAS::Vector3f, BAS::Vector3f>> listeners;
 };
 
 class RecordingSoundLib : public BAS::ISoundLib {
@@ -52,12 +57,25 @@ public:
     }
     void SetPaused(int32_t, bool) override {}
     int32_t GetMaxChannels() override { return 0; }
-    int32_t GetVolume(int32_t) override { return 0; }
-    void SetVolume(int32_t iChannel, int32_t iPercent) override { m_rec.volumes.emplace_back(iChannel, iPercent); }
-    void SetLoop(int32_t, int32_t, int32_t) override {}
+    int32_t GetVolume(int32_t iChannel) override
+    {
+        return m_rec.channelVolume.contains(iChannel) ? m_rec.channelVolume[iChannel] : 0;
+    }
+    void SetVolume(int32_t iChannel, int32_t iPercent) override
+    {
+        m_rec.volumes.emplace_back(iChannel, iPercent);
+        m_rec.channelVolume[iChannel] = iPercent;
+    }
+    void SetLoop(int32_t iChannel, int32_t iStart, int32_t iEnd) override { m_rec.loops.emplace_back(iChannel, iStart, iEnd); }
     int32_t GetLengthMs(const char*) override { return 0; }
-    void SetPosition(int32_t, const BAS::Vector3f&) override {}
-    void SetListener(const BAS::Vector3f&, const BAS::Vector3f&) override {}
+    void SetPosition(int32_t iChannel, const BAS::Vector3f& position) override
+    {
+        m_rec.positions.emplace_back(iChannel, position);
+    }
+    void SetListener(const BAS::Vector3f& position, const BAS::Vector3f& target) override
+    {
+        m_rec.listeners.emplace_back(position, target);
+    }
     void Init(int32_t iChannels, void* const*) override { m_rec.inits.push_back(iChannels); }
     void Update() override { ++m_rec.iUpdates; }
     void SetMasterVolume(int32_t) override {}

@@ -1,6 +1,6 @@
 // The main loop and the simulation thread, one pass at a time over a fake
 // tick: the frame hook, quitting, the requests and their precedence, the
-// simulation's idling and re-basing, the camera switch and a render engine
+// simulation's idling and re-basing, the world sound update, the camera switch and a render engine
 // that cannot start.
 #include <gtest/gtest.h>
 
@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BAS/Sound/snd.h"
+#include "tests/BAS/Sound/RecordingSoundLib.h"
 #include "tests/TOK/App/GameLoopFixture.h"
 #include "TOK/App/appCameraController.h"
 #include "TOK/App/appMainLoop.h"
 #include "TOK/World/geEntityManager.h"
+#include "TOK/World/geListener.h"
 
 namespace {
 
@@ -117,6 +120,36 @@ TEST_F(MainLoopTest, TheSimulationIdlesAndReBasesInsteadOfCatchingUp)
         EXPECT_EQ(session.GetGameTime() - iBefore, c.iGameStep);
         EXPECT_EQ(s_uTick - session.GetRealTime(), c.uRealAfter);
     }
+}
+
+TEST_F(MainLoopTest, WorkingPassesUpdateTheWorldSoundsAndARealmStopSilencesThem)
+{
+    MakeFile("Data/sound.xml", R"(<sound><sound-conf max_channels="2" enable="1"/></sound>)");
+    Recording rec;
+    BAS::CreateSoundSystem(std::make_unique<RecordingSoundLib>(rec), nullptr);
+    m_game.m_pListener = std::make_unique<TOK::Listener>(m_game.m_cameraState);
+    StartRunning();
+    Run("game.Advance = function(t, set) set(t) end");
+    BAS::Terminal::SetActive(true);
+    s_uTick += 1000;
+    m_game.m_uLastFrameTick = s_uTick.load();
+    TOK::SimulationPass(m_game);
+    EXPECT_EQ(m_game.m_pListener->GetLastUpdate(), TOK::g_pGameSession->GetRealTime());
+    EXPECT_EQ(rec.iUpdates, 1);
+
+    const uint32_t uLast = m_game.m_pListener->GetLastUpdate();
+    s_uTick += 100;
+    BAS::Terminal::SetActive(false);
+    m_game.m_bRunUnfocused = false;
+    TOK::SimulationPass(m_game);
+    EXPECT_EQ(m_game.m_pListener->GetLastUpdate(), uLast);
+    EXPECT_EQ(rec.iUpdates, 1);
+
+    m_state.End();
+    m_state.StopRealm();
+    EXPECT_EQ(rec.stops, (std::vector<int32_t>{0, 1}));
+    m_game.m_pListener.reset();
+    BAS::DestroySoundSystem();
 }
 
 TEST_F(MainLoopTest, ParticlesLoadAfterTheClassScriptTickOutsideGameLockAndGoWithTheGame)

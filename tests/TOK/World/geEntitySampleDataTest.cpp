@@ -27,8 +27,8 @@ TEST_F(EntitySampleDataTest, LoadsCleanly)
 
     std::vector<std::string> names;
     for (int32_t i = 0; !GetEntityNameByIndex(i).IsEmpty(); ++i) names.push_back(GetEntityNameByIndex(i).c_str());
-    EXPECT_EQ(names, (std::vector<std::string>{"Flag", "GrassTuft", "House", "Jetty", "Oak", "Sack", "Stone", "Worker",
-                                               "error"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Flag", "Fountain", "GrassTuft", "House", "Jetty", "Oak", "Sack", "Stone",
+                                               "Worker", "error"}));
     const Entity& house = *FindEntityByKey(BAS::StringKey("House"));
     const int32_t idle = GetIdleStateIndex();
     EXPECT_EQ(house.GetSurfaceCount(idle, skTerrain), 2);
@@ -38,6 +38,8 @@ TEST_F(EntitySampleDataTest, LoadsCleanly)
     EXPECT_EQ(house.GetSpotRange(idle, GetSpotTypeByName(BAS::StringKey("Door"))).m_nEnd -
                   house.GetSpotRange(idle, GetSpotTypeByName(BAS::StringKey("Door"))).m_nBegin,
               1);
+    EXPECT_EQ(house.GetStateSoundKey(GetStateIndexByName("working")), BAS::StringKey("House_working"));
+    EXPECT_TRUE(house.GetStateSoundKey(idle).IsEmpty());
     EXPECT_EQ(FindEntityByKey(BAS::StringKey("Oak"))->m_pStateMap, nullptr);
     EXPECT_NE(GetWalkStateIndex(), -1);
     EXPECT_EQ(FindEntityByKey(BAS::StringKey("Worker"))->GetStepVector(GetWalkStateIndex()), BAS::Point(0, 120, 0));
