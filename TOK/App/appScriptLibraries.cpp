@@ -28,7 +28,10 @@
 #include "TOK/Script/luaVarLib.h"
 #include "TOK/Script/luaViewLib.h"
 #include "TOK/Script/luaXInputLib.h"
+#include "lauxlib.h"
 #include "lua.h"
+
+#include <map>
 
 namespace {
 
@@ -90,6 +93,31 @@ void RunAutorun(lua_State* L)
     LuaDoFile(L, kAutorun, nullptr, true);
 }
 
+void LogRowSkipped(const ScriptLibraryRow& row)
+{
+    BAS_LOG(BAS::g_catDebug, "Script registration %d skipped, not built yet: %s (%s)", row.iStep, row.szWhat,
+            row.szOwner);
+}
+
+struct HandedInTable {
+    const char* szTable;
+    const luaL_Reg* pFunctions;
+};
+
+std::map<int, HandedInTable>& HandedInTables()
+{
+    static std::map<int, HandedInTable> s_tables;
+    return s_tables;
+}
+
+void RegisterHandedInTable(lua_State* L, int iStep);
+
+template <int iStep>
+void RegisterHandedIn(lua_State* L)
+{
+    RegisterHandedInTable(L, iStep);
+}
+
 constexpr ScriptLibraryRow kRows[] = {
     {1, "application", "MountEngineScripts", MountScripts},
     {2, "script core", "lua_checkstack and the stack top", RememberStackTop},
@@ -115,7 +143,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {22, "scene rendering", "RegisterCameraScriptFunctions", nullptr},
     {23, "render core", "RegisterRenderScriptFunctions", nullptr},
     {24, "application", "library tips", TOK::RegisterTipsLib},
-    {25, "render core", "library DTM", nullptr},
+    {25, "render core", "library DTM", RegisterHandedIn<25>},
     {26, "script binding", "RegisterTerminalLib", RegisterTerminalLib},
     {27, "game objects", "RegisterReloadScriptFunctions", nullptr},
     {28, "game objects", "RegisterBounceControllerClass", nullptr},
@@ -124,7 +152,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {31, "pathfinding", "RegisterCollisionScriptFunctions", nullptr},
     {32, "pathfinding", "library nav", TOK::RegisterNavLib},
     {33, "application", "library Network", OpenNetworkLib},
-    {34, "render core", "library gfx", nullptr},
+    {34, "render core", "library gfx", RegisterHandedIn<34>},
     {35, "editor", "library editor", nullptr},
     {36, "editor", "RegisterEditorTables", nullptr},
     {37, "pathfinding", "RegisterPathDebugScriptFunctions", nullptr},
@@ -134,7 +162,26 @@ constexpr ScriptLibraryRow kRows[] = {
     {41, "application", kAutorun, RunAutorun},
 };
 
+void RegisterHandedInTable(lua_State* L, int iStep)
+{
+    const auto it = HandedInTables().find(iStep);
+    if (it == HandedInTables().end()) {
+        LogRowSkipped(kRows[iStep - 1]);
+        return;
+    }
+    luaL_register(L, it->second.szTable, it->second.pFunctions);
+    lua_pop(L, 1);
+}
+
 } // namespace
+
+void SetHandedInScriptTable(int iStep, const char* szTable, const luaL_Reg* pFunctions)
+{
+    if (pFunctions)
+        HandedInTables()[iStep] = {szTable, pFunctions};
+    else
+        HandedInTables().erase(iStep);
+}
 
 std::span<const ScriptLibraryRow> GetScriptLibraryRows()
 {
@@ -147,8 +194,7 @@ void RunScriptLibraryRows(lua_State* L, std::span<const ScriptLibraryRow> rows)
         if (row.pfnRegister)
             row.pfnRegister(L);
         else
-            BAS_LOG(BAS::g_catDebug, "Script registration %d skipped, not built yet: %s (%s)", row.iStep, row.szWhat,
-                    row.szOwner);
+            LogRowSkipped(row);
     }
 }
 
