@@ -5,9 +5,27 @@
 #include <cstdint>
 #include <vector>
 
+#include "Platform/D3D9/D3D9Device.h"
 #include "Platform/D3DX/D3DXEffect.h"
 #include "Platform/D3DX/EffectCompiled.h"
-#include "tests/fuzz/FuzzDevice.h"
+
+namespace {
+
+IDirect3DDevice9* Device()
+{
+    static IDirect3DDevice9* s_pDevice = [] {
+        IDirect3DDevice9* pDevice = nullptr;
+        D3DPRESENT_PARAMETERS params;
+        params.BackBufferWidth = params.BackBufferHeight = 16;
+        params.BackBufferFormat = D3DFMT_A8R8G8B8;
+        params.Windowed = 1;
+        Platform::D3D9::CreateRecordingDirect3D()->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &params, &pDevice);
+        return pDevice;
+    }();
+    return s_pDevice;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
@@ -19,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         bytes = Platform::D3DX::WriteCompiledEffect(std::string_view(reinterpret_cast<const char*>(pData + 1), uSize - 1));
     ID3DXEffect* pEffect = nullptr;
     ID3DXBuffer* pErrors = nullptr;
-    const HRESULT hr = D3DXCreateEffect(FuzzDevice(), bytes.data(), uint32_t(bytes.size()), "fuzz.fx", nullptr, nullptr,
+    const HRESULT hr = D3DXCreateEffect(Device(), bytes.data(), uint32_t(bytes.size()), "fuzz.fx", nullptr, nullptr,
                                         D3DXFX_NOT_CLONEABLE, nullptr, &pEffect, &pErrors);
     if (pErrors)
         pErrors->Release();

@@ -217,7 +217,10 @@ protected:
         m_pReader.reset();
         for (IDirect3DTexture9* pTexture : m_targets) pTexture->Release();
         g_varDtmUseManagedPool.Set(0);
-        if (m_pDevice) m_pDevice->Release();
+        if (m_pDevice) {
+            for (const std::string& strMessage : m_pDevice->Messages()) ADD_FAILURE() << "device: " << strMessage;
+            m_pDevice->Release();
+        }
         EXPECT_TRUE(m_pD3D->Leaks().empty());
         m_pD3D->Release();
     }
