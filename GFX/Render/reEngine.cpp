@@ -13,6 +13,8 @@
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Render/reSceneParameters.h"
+#include "GFX/Render/reShaderCache.h"
+#include "GFX/Render/reShaderSystem.h"
 #include "GFX/Render/reSimpleBufferLists.h"
 #include "Platform/Clock/TickCount.h"
 #include "TOK/App/appGameSession.h"
@@ -96,7 +98,7 @@ bool Engine::Init(const EngineSettings& settings)
         {"the immediate-mode renderer", nullptr},
         {"the texture manager", nullptr},
         {"the render context", &Engine::CreateRenderContextStep},
-        {"the shader cache", nullptr},
+        {"the shader cache", &Engine::CreateShaderCacheStep},
         {"the standard textures", nullptr},
         {"the material cache", nullptr},
         {"the video-memory limit", &Engine::LimitVideoMemoryStep},
@@ -154,7 +156,7 @@ bool Engine::Done()
         {"the mesh modules", nullptr},
         {"the engine-wide buffer lists", &Engine::DestroyBufferListsStep},
         {"the material cache", nullptr},
-        {"the shader cache", nullptr},
+        {"the shader cache", &Engine::DestroyShaderCacheStep},
         {"the render context", &Engine::ReleaseRenderContextStep},
         {"the texture manager", nullptr},
         {"the render device", &Engine::DestroyDeviceStep},
@@ -196,6 +198,19 @@ void Engine::RecordModeStep()
 void Engine::CreateRenderContextStep()
 {
     SetCurrentRenderContext(&m_context);
+}
+
+void Engine::CreateShaderCacheStep()
+{
+    g_pShaderCache = new ShaderCache(GetHardwareSignature());
+    g_pShaderCache->SetNamePrefix("shaders/");
+    const uint32_t uPixelShader = GetPixelShaderVersion();
+    ShaderSystem& system = GetShaderSystem();
+    system.pDevice = g_pD3DDevice;
+    system.strGpuClass = GetCurrentGpuClass().c_str();
+    system.iPixelShaderVersion = static_cast<int32_t>((uPixelShader >> 8) * 10 + (uPixelShader & 0xFF));
+    system.iShadowTechnique = -1;
+    system.pSaveShaderState = &g_varSaveShaderState;
 }
 
 // A developer's stand-in for a smaller adapter: render targets of 1 MB are
@@ -273,6 +288,14 @@ void Engine::DestroyBufferListsStep()
 {
     m_pIndexBuffers.reset();
     m_pVertexBuffers.reset();
+}
+
+// The pack is written as the cache goes; no effect is made after it.
+void Engine::DestroyShaderCacheStep()
+{
+    delete g_pShaderCache;
+    g_pShaderCache = nullptr;
+    GetShaderSystem() = {};
 }
 
 void Engine::ReleaseRenderContextStep()

@@ -140,6 +140,7 @@ private:
     void CreateDeviceStep();
     void RecordModeStep();
     void CreateRenderContextStep();
+    void CreateShaderCacheStep();
     void LimitVideoMemoryStep();
     void CreateBufferListsStep();
     void SetContextStartValuesStep();
@@ -149,6 +150,7 @@ private:
     // After Present: the frame count and the camera the frame was drawn with.
     void NoteFramePresented(bool bWithCamera);
     void DestroyBufferListsStep();
+    void DestroyShaderCacheStep();
     void ReleaseRenderContextStep();
     void DestroyDeviceStep();
 

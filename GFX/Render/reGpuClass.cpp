@@ -5,6 +5,8 @@
 
 #include "BAS/Data/dtIni.h"
 #include "BAS/Data/dtRegex.h"
+#include "GFX/Render/reHardwareSignature.h"
+#include "GFX/Render/reShaderSystem.h"
 #include "Platform/D3D9/D3D9.h"
 #include "TOK/App/appGlobals.h"
 
@@ -35,6 +37,7 @@ void OnRenderPathChanged(TOK::LuaVar& var)
 {
     s_currentClass = GetGpuClass(static_cast<TOK::LuaStr&>(var).Get());
     s_bClassChosen = true;
+    GetShaderSystem().strGpuClass = s_currentClass.c_str();
 }
 
 void OnMaxInstanceCapChanged(TOK::LuaVar& var)
@@ -94,6 +97,14 @@ void ResetAdapterProbe()
 {
     s_probe = {};
     s_bClassChosen = false;
+}
+
+uint32_t GetHardwareSignature()
+{
+    if (!ProbeAdapter())
+        return TOK::kNoAdapterSignature;
+    const BAS::RCPtr<BAS::IVersion> pVersion = g_pVersion ? g_pVersion : BAS::Version::Load();
+    return MakeHardwareSignature(s_probe.identifier, *pVersion);
 }
 
 int32_t ParseDisplayMemoryText(const char* szText)

@@ -25,6 +25,10 @@ uint32_t GetPixelShaderVersion();
 // The probe and the pixel-shader version are forgotten, for tests that
 // change the adapter.
 void ResetAdapterProbe();
+// The compiled-shader cache's key: adapter 0's identity and the build's
+// version (the game's, else the one Version.txt gives); kNoAdapterSignature
+// without a probe.
+uint32_t GetHardwareSignature();
 
 // The first number of a text such as "128.0 MB"; 0 without that pattern.
 int32_t ParseDisplayMemoryText(const char* szText);
@@ -48,8 +52,7 @@ void LimitInstancesForGpuClass();
 class DisplayAdapter final : public TOK::IDisplayAdapter {
 public:
     bool Probe(TOK::AdapterFacts& facts) override;
-    // The compiled-shader cache's key is its own; until it exists, none.
-    uint32_t GetHardwareSignature() override { return TOK::kNoAdapterSignature; }
+    uint32_t GetHardwareSignature() override { return GFX::GetHardwareSignature(); }
     int32_t QueryDisplayMemory() override { return QueryDisplayMemoryFromDxDiag(); }
 };
 

@@ -101,6 +101,8 @@ struct AdapterConfig {
     std::vector<HRESULT> resetScript;
     // Call-log lines for the calls the filter passes (by call name); no filter logs none.
     std::function<bool(const std::string& strCall)> logFilter;
+    // The GL back end decodes DXT itself at upload, as it does where the driver has no S3TC.
+    bool bDecodeDXT = false;
 };
 
 AdapterConfig DefaultAdapterConfig();

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "Platform/D3D9/D3D9Device.h"
+#include "Platform/D3D9/DXTDecode.h"
 #include "Platform/D3D9/GLContext.h"
 
 namespace Platform::D3D9 {
@@ -26,6 +27,8 @@ struct GLFormat {
     GLenum internal = 0, format = 0, type = 0;
     GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
     bool bCompressed = false;
+    // DXT kept as RGBA8, decoded at upload, where the driver takes no S3TC.
+    bool bDecoded = false;
 };
 
 GLFormat FormatOf(D3DFORMAT format)
@@ -48,6 +51,30 @@ GLFormat FormatOf(D3DFORMAT format)
     case D3DFMT_DXT5: return {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, true};
     default: return {};
     }
+}
+
+GLFormat FormatOf(D3DFORMAT format, bool bDecodeDXT)
+{
+    GLFormat gl = FormatOf(format);
+    if (gl.bCompressed && bDecodeDXT) {
+        gl.internal = GL_RGBA8;
+        gl.format = GL_RGBA;
+        gl.type = GL_UNSIGNED_BYTE;
+        gl.bCompressed = false;
+        gl.bDecoded = true;
+    }
+    return gl;
+}
+
+bool HasS3TC()
+{
+    GLint iCount = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &iCount);
+    for (GLint i = 0; i < iCount; ++i)
+        if (std::strcmp(reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i))),
+                        "GL_EXT_texture_compression_s3tc") == 0)
+            return true;
+    return false;
 }
 
 GLenum CompareOf(uint32_t func) { return GL_NEVER + std::clamp<uint32_t>(func, 1, 8) - 1; }
@@ -184,8 +211,9 @@ float DepthUnits(const CSurface* pDepth)
 class CGLBackend final : public IBackend {
 public:
     // bWindow: the context draws into a window, which Present shows the back buffer in.
-    CGLBackend(std::unique_ptr<IGLWindowContext> context, bool bWindow)
-        : m_context(std::move(context)), m_bWindow(bWindow)
+    // bDecodeDXT: DXT is decoded here even where the driver has S3TC.
+    CGLBackend(std::unique_ptr<IGLWindowContext> context, bool bWindow, bool bDecodeDXT)
+        : m_context(std::move(context)), m_bWindow(bWindow), m_bDecodeDXT(bDecodeDXT || !HasS3TC())
     {
         glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
         glCreateFramebuffers(1, &m_drawFbo);
@@ -277,8 +305,8 @@ public:
     {
         m_context->MakeCurrent();
         const D3DSURFACE_DESC& desc = surface.Desc();
-        const GLFormat format = FormatOf(desc.Format);
-        if (format.bCompressed) return;
+        const GLFormat format = FormatOf(desc.Format, m_bDecodeDXT);
+        if (format.bCompressed || format.bDecoded) return;
         GLuint resolved = 0;
         if (desc.MultiSampleType != D3DMULTISAMPLE_NONE) {
             // A multisampled surface is read through a resolve into a plain texture.
@@ -409,7 +437,7 @@ private:
     bool CreateTexture(CBaseTexture& texture)
     {
         const D3DSURFACE_DESC& top = texture.TopDesc();
-        const GLFormat format = FormatOf(top.Format);
+        const GLFormat format = FormatOf(top.Format, m_bDecodeDXT);
         if (!format.internal) return false;
         const GLenum target = texture.Kind() == ResourceKind::CubeTexture ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
         glCreateTextures(target, 1, &texture.m_uHandle);
@@ -425,8 +453,8 @@ private:
     bool CreateSurface(CSurface& surface)
     {
         const D3DSURFACE_DESC& desc = surface.Desc();
-        const GLFormat format = FormatOf(desc.Format);
-        if (!format.internal || format.bCompressed) return desc.Pool == D3DPOOL_SYSTEMMEM;
+        const GLFormat format = FormatOf(desc.Format, m_bDecodeDXT);
+        if (!format.internal || format.bCompressed || format.bDecoded) return desc.Pool == D3DPOOL_SYSTEMMEM;
         if (desc.Pool == D3DPOOL_SYSTEMMEM) return true;
         if (desc.MultiSampleType != D3DMULTISAMPLE_NONE) {
             glCreateRenderbuffers(1, &surface.m_uHandle);
@@ -445,13 +473,21 @@ private:
     void Upload(CSurface& surface, GLuint texture = 0)
     {
         const D3DSURFACE_DESC& desc = surface.Desc();
-        const GLFormat format = FormatOf(desc.Format);
+        const GLFormat format = FormatOf(desc.Format, m_bDecodeDXT);
         if (!texture) texture = surface.Container() ? surface.Container()->m_uHandle : surface.m_uHandle;
         if (!texture || surface.m_uHandle2 || (desc.Pool == D3DPOOL_SYSTEMMEM && !surface.Container())) return;
         const bool bCube = surface.Container() && surface.Container()->Kind() == ResourceKind::CubeTexture;
         const GLint level = GLint(surface.Level());
         const GLsizei w = GLsizei(desc.Width), h = GLsizei(desc.Height);
-        if (format.bCompressed) {
+        if (format.bDecoded) {
+            std::vector<uint8_t> texels(size_t(desc.Width) * desc.Height * 4);
+            DecodeDXT(desc.Format, surface.m_bytes.data(), desc.Width, desc.Height, texels.data());
+            if (bCube)
+                glTextureSubImage3D(texture, level, 0, 0, GLint(surface.Face()), w, h, 1, format.format, format.type,
+                                    texels.data());
+            else
+                glTextureSubImage2D(texture, level, 0, 0, w, h, format.format, format.type, texels.data());
+        } else if (format.bCompressed) {
             if (bCube)
                 glCompressedTextureSubImage3D(texture, level, 0, 0, GLint(surface.Face()), w, h, 1, format.internal,
                                               GLsizei(surface.m_bytes.size()), surface.m_bytes.data());
@@ -757,6 +793,7 @@ private:
 
     std::unique_ptr<IGLWindowContext> m_context;
     bool m_bWindow;
+    bool m_bDecodeDXT;
     GLuint m_drawFbo = 0, m_readFbo = 0, m_vao = 0, m_userBuffer = 0;
     GLuint m_samplers[kSamplerCount] = {};
     GLuint m_boundTextures[kSamplerCount] = {};
@@ -815,17 +852,17 @@ CDirect3D9* CreateGLDirect3D(std::string& strWhy, IWindowSystem* pWindowSystem, 
         config.displayMode = {uint32_t(mode.m_iWidth), uint32_t(mode.m_iHeight), uint32_t(mode.m_iRefreshRate),
                               D3DFMT_X8R8G8B8};
     }
-    return new CDirect3D9(std::move(config), [pWindowSystem](AdapterConfig&) -> std::unique_ptr<IBackend> {
+    return new CDirect3D9(std::move(config), [pWindowSystem](AdapterConfig& config) -> std::unique_ptr<IBackend> {
         if (pWindowSystem) {
             if (std::unique_ptr<IGLWindowContext> window = pWindowSystem->CreateGLContext()) {
                 window->MakeCurrent();
-                return std::make_unique<CGLBackend>(std::move(window), true);
+                return std::make_unique<CGLBackend>(std::move(window), true, config.bDecodeDXT);
             }
         }
         auto context = std::make_unique<CGLContext>();
         std::string strWhy;
         if (!context->Create(strWhy)) return nullptr;
-        return std::make_unique<CGLBackend>(std::move(context), false);
+        return std::make_unique<CGLBackend>(std::move(context), false, config.bDecodeDXT);
     });
 }
 

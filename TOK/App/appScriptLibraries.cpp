@@ -35,7 +35,10 @@
 #include "TOK/Script/luaVarLib.h"
 #include "TOK/Script/luaViewLib.h"
 #include "TOK/Script/luaXInputLib.h"
+#include "lauxlib.h"
 #include "lua.h"
+
+#include <map>
 
 namespace {
 
@@ -97,6 +100,31 @@ void RunAutorun(lua_State* L)
     LuaDoFile(L, kAutorun, nullptr, true);
 }
 
+void LogRowSkipped(const ScriptLibraryRow& row)
+{
+    BAS_LOG(BAS::g_catDebug, "Script registration %d skipped, not built yet: %s (%s)", row.iStep, row.szWhat,
+            row.szOwner);
+}
+
+struct HandedInTable {
+    const char* szTable;
+    const luaL_Reg* pFunctions;
+};
+
+std::map<int, HandedInTable>& HandedInTables()
+{
+    static std::map<int, HandedInTable> s_tables;
+    return s_tables;
+}
+
+void RegisterHandedInTable(lua_State* L, int iStep);
+
+template <int iStep>
+void RegisterHandedIn(lua_State* L)
+{
+    RegisterHandedInTable(L, iStep);
+}
+
 constexpr ScriptLibraryRow kRows[] = {
     {1, "application", "MountEngineScripts", MountScripts},
     {2, "script core", "lua_checkstack and the stack top", RememberStackTop},
@@ -122,7 +150,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {22, "scene rendering", "RegisterCameraScriptFunctions", nullptr},
     {23, "render core", "RegisterRenderScriptFunctions", nullptr},
     {24, "application", "library tips", TOK::RegisterTipsLib},
-    {25, "render core", "library DTM", nullptr},
+    {25, "render core", "library DTM", RegisterHandedIn<25>},
     {26, "script binding", "RegisterTerminalLib", RegisterTerminalLib},
     {27, "game objects", "RegisterReloadScriptFunctions", TOK::RegisterReloadScriptFunctions},
     {28, "game objects", "RegisterBounceControllerClass", TOK::RegisterBounceControllerClass},
@@ -131,7 +159,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {31, "pathfinding", "RegisterCollisionScriptFunctions", TOK::RegisterCollisionScriptFunctions},
     {32, "pathfinding", "library nav", TOK::RegisterNavLib},
     {33, "application", "library Network", OpenNetworkLib},
-    {34, "render core", "library gfx", nullptr},
+    {34, "render core", "library gfx", RegisterHandedIn<34>},
     {35, "editor", "library editor", nullptr},
     {36, "editor", "RegisterEditorTables", nullptr},
     {37, "pathfinding", "RegisterPathDebugScriptFunctions", TOK::OpenPathfindDebugLib},
@@ -141,7 +169,26 @@ constexpr ScriptLibraryRow kRows[] = {
     {41, "application", kAutorun, RunAutorun},
 };
 
+void RegisterHandedInTable(lua_State* L, int iStep)
+{
+    const auto it = HandedInTables().find(iStep);
+    if (it == HandedInTables().end()) {
+        LogRowSkipped(kRows[iStep - 1]);
+        return;
+    }
+    luaL_register(L, it->second.szTable, it->second.pFunctions);
+    lua_pop(L, 1);
+}
+
 } // namespace
+
+void SetHandedInScriptTable(int iStep, const char* szTable, const luaL_Reg* pFunctions)
+{
+    if (pFunctions)
+        HandedInTables()[iStep] = {szTable, pFunctions};
+    else
+        HandedInTables().erase(iStep);
+}
 
 std::span<const ScriptLibraryRow> GetScriptLibraryRows()
 {
@@ -154,8 +201,7 @@ void RunScriptLibraryRows(lua_State* L, std::span<const ScriptLibraryRow> rows)
         if (row.pfnRegister)
             row.pfnRegister(L);
         else
-            BAS_LOG(BAS::g_catDebug, "Script registration %d skipped, not built yet: %s (%s)", row.iStep, row.szWhat,
-                    row.szOwner);
+            LogRowSkipped(row);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 
 struct lua_State;
+struct luaL_Reg;
 
 struct ScriptLibraryRow {
     int iStep;
@@ -20,5 +21,9 @@ struct ScriptLibraryRow {
 std::span<const ScriptLibraryRow> GetScriptLibraryRows();
 // Runs the rows in order on the state.
 void RunScriptLibraryRows(lua_State* L, std::span<const ScriptLibraryRow> rows);
+// A script table whose functions live above TOK ("DTM", "gfx"), handed in
+// before start-up registers; its row registers it, and without it the row
+// is skipped. Null functions take it back.
+void SetHandedInScriptTable(int iStep, const char* szTable, const luaL_Reg* pFunctions);
 // The engine's rows on g_LuaState.
 void RegisterScriptLibraries();

@@ -1,7 +1,8 @@
 // Bytes as the [Engine] section of the configuration, read by the render
 // engine's settings reader and started on the recording device in a fake
 // window: the engine starts or refuses with a critical error, and either
-// way shuts down leaving no device, no window and no resource behind.
+// way shuts down leaving no device, no window and no resource behind. The
+// file system is a pack in memory, where the shader cache keeps its own.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,10 @@
 #include "BAS/Core/crException.h"
 #include "BAS/Core/crTerminal.h"
 #include "BAS/Data/dtIni.h"
+#include "BAS/Files/blkMemBlock.h"
+#include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/fsPack.h"
+#include "BAS/Files/fsPool.h"
 #include "GFX/Render/reEngine.h"
 #include "GFX/Render/reRenderDevice.h"
 #include "Platform/D3D9/D3D9Device.h"
@@ -30,6 +35,7 @@ Platform::D3D9::CDirect3D9* Adapter()
     static Platform::D3D9::CDirect3D9* s_pD3D = [] {
         BAS::SetDebuggerOutput(false);
         BAS::g_catDebug.m_bEnabled = false;
+        BAS::SetGlobalFS(BAS::CreatePackFS(BAS::CreateBlockPool(BAS::CreateMemBlock(0x10000), 8)));
         Platform::D3D9::AdapterConfig config = Platform::D3D9::DefaultAdapterConfig();
         config.uDefaultPoolBudget = 64ull << 20;
         Platform::D3D9::CDirect3D9* pD3D = Platform::D3D9::CreateRecordingDirect3D(config);

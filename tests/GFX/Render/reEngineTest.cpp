@@ -1,22 +1,31 @@
 // The render engine on the recording device, and its clear on both back
 // ends: set-up and shutdown in their orders, the video-memory limit, mode
 // changes, the end-of-frame release of render objects, the renderer hooks
-// while an engine lives, the camera it takes from the game.
+// while an engine lives, the camera it takes from the game, the shader
+// cache it makes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "BAS/Core/crException.h"
 #include "BAS/Core/crTerminal.h"
+#include "BAS/Core/crVersion.h"
 #include "GFX/Particles/parManager.h"
 #include "GFX/Render/reEngine.h"
+#include "GFX/Render/reGpuClass.h"
+#include "GFX/Render/reHardwareSignature.h"
 #include "GFX/Render/reLogCategories.h"
 #include "GFX/Render/reRenderDevice.h"
+#include "GFX/Render/reRenderVars.h"
 #include "GFX/Render/reSceneParameters.h"
+#include "GFX/Render/reShaderCache.h"
+#include "GFX/Render/reShaderSystem.h"
 #include "Platform/D3D9/D3D9Device.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/World/geRenderObj.h"
 #include "tests/BAS/FakeWindowSystem.h"
+#include "tests/BAS/DiskFolderFS.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
 #include "tests/TOK/LogCapture.h"
 #include "tests/TOK/ObjectFixture.h"
@@ -35,8 +44,19 @@ TOK::RenderSettings SmallWindow()
     return settings;
 }
 
+// A temporary working folder as the global file system: the shader cache
+// keeps its pack there.
+class EngineFolder : public DiskFolderFS {
+protected:
+    void TearDown() override
+    {
+        ResetAdapterProbe();
+        DiskFolderFS::TearDown();
+    }
+};
+
 // The engine over an adapter the test sets up first.
-class EngineTest : public ::testing::Test {
+class EngineTest : public EngineFolder {
 protected:
     void TearDown() override
     {
@@ -44,6 +64,7 @@ protected:
         Platform::D3D9::SetDirect3DCreator({});
         if (m_pD3D) m_pD3D->Release();
         g_bDeveloper = false;
+        EngineFolder::TearDown();
     }
 
     void UseRecordingAdapter()
@@ -137,6 +158,51 @@ TEST_F(EngineTest, AWindowThatCannotBeMadeEndsStartUp)
     BAS::g_catDebug.m_bEnabled = true;
     EXPECT_EQ(m_pEngine->GetDevice(), nullptr);
     m_pEngine.reset();
+}
+
+// The cache is keyed by adapter 0 and the build; the shader system follows
+// the GPU class; the pack is written as the engine goes.
+TEST_F(EngineTest, TheShaderCacheLivesFromSetUpToShutdown)
+{
+    const char* szTestData = std::getenv("VL_TEST_DATA");
+    ASSERT_NE(szTestData, nullptr);
+    std::filesystem::copy(std::filesystem::path(szTestData) / ".." / ".." / "data" / "shaders", m_root / "shaders",
+                          std::filesystem::copy_options::recursive);
+    m_config.identifier.VendorId = 0x10DE;
+    m_config.identifier.DeviceId = 0x0421;
+    m_config.identifier.DeviceIdentifier.Data1 = 0xA5A5A5A5u;
+    m_config.caps.PixelShaderVersion = 0xFFFF0300u;
+    BAS::RCPtr<BAS::Version> pVersion = new BAS::Version;
+    pVersion->Parse("2.05.17.9");
+    g_pVersion = pVersion;
+    ResetAdapterProbe();
+    Engine& engine = Start();
+
+    ASSERT_NE(g_pShaderCache, nullptr);
+    const uint32_t uSignature = MakeHardwareSignature(m_config.identifier, *pVersion);
+    EXPECT_NE(uSignature, TOK::kNoAdapterSignature);
+    EXPECT_EQ(g_pShaderCache->GetHardwareSignature(), uSignature);
+    EXPECT_EQ(TOK::GetHardwareSignature(), uSignature) << "the options see the cache's key";
+    const ShaderSystem& system = GetShaderSystem();
+    EXPECT_EQ(system.pDevice, g_pD3DDevice);
+    EXPECT_EQ(system.strGpuClass, "GPU_DX9");
+    EXPECT_EQ(system.iPixelShaderVersion, 30);
+    EXPECT_EQ(system.iShadowTechnique, -1);
+    EXPECT_EQ(system.pSaveShaderState, &g_varSaveShaderState);
+    g_varRenderPath.Set("GPU_DX81");
+    EXPECT_EQ(system.strGpuClass, "GPU_DX81");
+    g_varRenderPath.Set("");
+    EXPECT_EQ(system.strGpuClass, "GPU_DX9");
+
+    // Names are below "shaders/".
+    EXPECT_NE(g_pShaderCache->GetShader("GFX/ErrorShader.fx"), nullptr);
+    const std::string strPack = g_pShaderCache->GetPackPath();
+    engine.Done();
+    g_pVersion = nullptr;
+    EXPECT_EQ(g_pShaderCache, nullptr);
+    EXPECT_EQ(GetShaderSystem().pDevice, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(m_root / strPack)) << strPack;
+    EXPECT_TRUE(m_pD3D->Leaks().empty());
 }
 
 TEST_F(EngineTest, NotBuiltStepsAreSaidOnceEach)
@@ -308,7 +374,7 @@ TEST_F(EngineObjects, AnObjectDestroyedWhileListedIsNeverTouched)
 }
 
 // The fog colour reaches the clear, read back from the back buffer.
-class EngineClear : public ::testing::TestWithParam<std::string> {};
+class EngineClear : public EngineFolder, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(EngineClear, TheFogColourIsTheClearColour)
 {

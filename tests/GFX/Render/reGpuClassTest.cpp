@@ -65,6 +65,7 @@ TEST_F(GpuClass, WithoutDirect3DEveryQueryAnswersItsNeutralValue)
     EXPECT_STREQ(GetGpuClass("GPU_DX9").c_str(), "GPU_DX7");
     TOK::AdapterFacts facts;
     EXPECT_FALSE(DisplayAdapter().Probe(facts));
+    EXPECT_EQ(DisplayAdapter().GetHardwareSignature(), TOK::kNoAdapterSignature);
 }
 
 TEST_F(GpuClass, TheInstanceCapStaysInRangeAndOffOldRadeons)

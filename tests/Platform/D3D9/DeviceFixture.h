@@ -27,12 +27,14 @@ inline D3DPRESENT_PARAMETERS WindowedParams(uint32_t uWidth, uint32_t uHeight)
     return params;
 }
 
-// The adapter of the named back end ("recording" or "gl"), or null with the
-// reason none can be made.
+// The adapter of the named back end ("recording", "gl", or "glCpuDxt": GL
+// decoding DXT itself), or null with the reason none can be made.
 inline CDirect3D9* MakeAdapter(const std::string& strBackend, std::string& strWhy)
 {
     if (strBackend == "recording") return CreateRecordingDirect3D();
-    return CreateGLDirect3D(strWhy);
+    CDirect3D9* pD3D = CreateGLDirect3D(strWhy);
+    if (pD3D && strBackend == "glCpuDxt") pD3D->Config().bDecodeDXT = true;
+    return pD3D;
 }
 
 // Skips a test that has no GL context, or fails it under CI, where one must exist.

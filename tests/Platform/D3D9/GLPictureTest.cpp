@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "Platform/D3D9/DXTDecode.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
 
 using namespace DeviceTest;
@@ -293,6 +294,38 @@ TEST_P(GLPicture, CompressedAndFloatTexturesReadAsDirect3D9ReadsThem)
     pFloat->Release();
 }
 
+// Blocks of every colour and alpha form, drawn point-sampled: what the
+// driver's S3TC (or our decoder, on the other road) shows is what the CPU
+// decoder makes, within the rounding of the interpolated entries.
+TEST_P(GLPicture, DxtTexturesDrawAsTheCpuDecoderDecodesThem)
+{
+    for (D3DFORMAT format : {D3DFMT_DXT1, D3DFMT_DXT3, D3DFMT_DXT5}) {
+        std::vector<uint8_t> blocks(size_t(16) * BytesPerBlock(format));
+        uint32_t uSeed = 12345;
+        for (uint8_t& b : blocks) b = uint8_t((uSeed = uSeed * 1103515245u + 12345u) >> 16);
+        // Both colour forms of DXT1 and both alpha forms of DXT5.
+        blocks[0] = 0x00, blocks[1] = 0xF8;
+        blocks[8] = 0x1F, blocks[9] = 0x00;
+        std::vector<uint8_t> rgba(16 * 16 * 4);
+        ASSERT_TRUE(DecodeDXT(format, blocks.data(), 16, 16, rgba.data()));
+        IDirect3DTexture9* pTexture = MakeTexture(format, 16, 16, blocks.data(), blocks.size());
+        Use(m_pTextured);
+        m_pDevice->SetTexture(0, pTexture);
+        Quad(-0.5f, -0.5f, 15.5f, 15.5f, 0.5f, 0xFFFFFFFF);
+        for (uint32_t y = 0; y < 16; ++y) {
+            for (uint32_t x = 0; x < 16; ++x) {
+                const uint8_t* p = &rgba[(y * 16 + x) * 4];
+                const uint32_t uExpected = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+                SCOPED_TRACE(testing::Message() << "format " << std::hex << format << std::dec << " texel " << x
+                                                << ", " << y);
+                ExpectNear(BackBufferTexel(x, y), uExpected, 2);
+            }
+        }
+        m_pDevice->SetTexture(0, nullptr);
+        pTexture->Release();
+    }
+}
+
 TEST_P(GLPicture, RenderToTexture_StretchRect_AndTheResolve)
 {
     IDirect3DTexture9* pTarget = nullptr;
@@ -414,6 +447,6 @@ TEST_P(GLPicture, ASceneMatchesItsGoldenPicture)
     EXPECT_LE(iWorst, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, GLPicture, ::testing::Values("gl"), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backend, GLPicture, ::testing::Values("gl", "glCpuDxt"), BackendName);
 
 } // namespace

@@ -111,6 +111,21 @@ TEST_F(ScriptRegistration, AutorunSeesEveryRegisteredTableAndTheStackIsAsBefore)
     EXPECT_EQ(strLog.find("Script registration 4 skipped"), std::string::npos);
 }
 
+TEST_F(ScriptRegistration, AHandedInTableIsRegisteredInItsRowAndSkippedWithout)
+{
+    static const luaL_Reg kFunctions[] = {{"Answer", [](lua_State* L) { lua_pushinteger(L, 42); return 1; }},
+                                          {nullptr, nullptr}};
+    MakeFile("Data/TOK/Global/autorun.lua", "answer = gfx and gfx.Answer() or 'none'\n");
+    RegisterScriptLibraries();
+    EXPECT_EQ(Global("answer"), "none");
+    EXPECT_NE(LogText().find("Script registration 34 skipped, not built yet: library gfx"), std::string::npos);
+
+    SetHandedInScriptTable(34, "gfx", kFunctions);
+    RegisterScriptLibraries();
+    SetHandedInScriptTable(34, "gfx", nullptr);
+    EXPECT_EQ(Global("answer"), "42");
+}
+
 TEST_F(ScriptRegistration, AnAutorunErrorGoesToTheConsoleAndRegistrationEnds)
 {
     MakeFile("Data/TOK/Global/autorun.lua", "before = 1\nerror('autorun failed')\n");

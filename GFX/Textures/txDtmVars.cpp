@@ -1,0 +1,7 @@
+#include "GFX/Textures/txDtmVars.h"
+
+namespace GFX {
+
+TOK::LuaInt g_varDtmUseManagedPool("DTM.UseManagedPool", nullptr, 0);
+
+} // namespace GFX

@@ -1,0 +1,12 @@
+#pragma once
+// The dynamic texture manager's engine variables that the texture readers
+// and loaders read.
+#include "TOK/Script/luaVar.h"
+
+namespace GFX {
+
+// Non-zero: slot textures live in the managed pool and levels are copied
+// by locking; zero: dynamic textures in the default pool, copied by the device.
+extern TOK::LuaInt g_varDtmUseManagedPool;
+
+} // namespace GFX
