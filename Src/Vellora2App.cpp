@@ -4,6 +4,7 @@
 
 #include "BAS/Core/crSystem.h"
 #include "GFX/Particles/parScriptFunctions.h"
+#include "GFX/Scene/gfxCameraScriptFunctions.h"
 #include "Src/appBoids.h"
 #include "Src/appRenderEngineFactory.h"
 #include "Src/appConstructionLib.h"
@@ -59,6 +60,7 @@ void CVellora2App::Persist(BAS::IPersistStream& stream)
 void CVellora2App::RegisterLua()
 {
     SetGameParticleFunctions(GFX::Particles::GetParticleScriptFunctions());
+    SetCameraScriptFunctions(GFX::RegisterCameraScriptFunctions);
     RunScriptLibraryRows(g_LuaState, kGameRows);
     CGameApp::RegisterLua();
 }

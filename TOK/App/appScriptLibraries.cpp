@@ -49,6 +49,17 @@ void RegisterGlobals(lua_State*)
     RegisterEngineGlobals();
 }
 
+// The cameras live in the renderer, which hands their registration in.
+void (*s_pfnCameraScriptFunctions)(lua_State*) = nullptr;
+
+void RegisterCameraRow(lua_State* L)
+{
+    if (s_pfnCameraScriptFunctions)
+        s_pfnCameraScriptFunctions(L);
+    else
+        BAS_LOG(BAS::g_catDebug, "Script registration 22 skipped, not built yet: RegisterCameraScriptFunctions (scene rendering)");
+}
+
 void RegisterAppEnumFlags(lua_State* L)
 {
     if (g_pApp) g_pApp->RegisterGameEnumFlags(L);
@@ -112,7 +123,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {19, "script binding", "RegisterBacktraceLib", RegisterBacktraceLib},
     {20, "application", "library game: key bindings", TOK::RegisterKeybindingFunctions},
     {21, "map", "RegisterGridLibrary", TOK::RegisterGridLibrary},
-    {22, "scene rendering", "RegisterCameraScriptFunctions", nullptr},
+    {22, "scene rendering", "RegisterCameraScriptFunctions", RegisterCameraRow},
     {23, "render core", "RegisterRenderScriptFunctions", nullptr},
     {24, "application", "library tips", TOK::RegisterTipsLib},
     {25, "render core", "library DTM", nullptr},
@@ -135,6 +146,11 @@ constexpr ScriptLibraryRow kRows[] = {
 };
 
 } // namespace
+
+void SetCameraScriptFunctions(void (*pfnRegister)(lua_State* L))
+{
+    s_pfnCameraScriptFunctions = pfnRegister;
+}
 
 std::span<const ScriptLibraryRow> GetScriptLibraryRows()
 {

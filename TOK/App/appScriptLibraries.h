@@ -18,6 +18,9 @@ struct ScriptLibraryRow {
 };
 
 std::span<const ScriptLibraryRow> GetScriptLibraryRows();
+// Row 22's registration, handed in from the renderer; without it the row is
+// logged and skipped.
+void SetCameraScriptFunctions(void (*pfnRegister)(lua_State* L));
 // Runs the rows in order on the state.
 void RunScriptLibraryRows(lua_State* L, std::span<const ScriptLibraryRow> rows);
 // The engine's rows on g_LuaState.
