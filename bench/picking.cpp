@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "GFX/Scene/gfxFrameController.h"
 #include "GFX/Scene/gfxPicking.h"
 #include "bench/BenchSession.h"
 #include "TOK/Script/luaClassInstance.h"

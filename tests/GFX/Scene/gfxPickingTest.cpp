@@ -5,7 +5,10 @@
 #include <cmath>
 
 #include "BAS/Core/crTerminal.h"
+#include "GFX/Scene/gfxCursorPick.h"
+#include "GFX/Scene/gfxFlyingCam.h"
 #include "GFX/Scene/gfxRtsCam.h"
+#include "TOK/App/appGlobals.h"
 #include "tests/BAS/FakeWindowSystem.h"
 #include "tests/TOK/World/SurfaceFixture.h"
 
@@ -157,6 +160,37 @@ TEST_F(Picking, TheCursorPickIsUnsetWhileTheWindowIsInactive)
     BAS::Terminal::SetActive(false);
     GFX::UpdateCursorPick(m_record, m_camera.transform, m_camera);
     EXPECT_EQ(m_record.points[0], Point(BAS::Point::kNoZ, BAS::Point::kNoZ, BAS::Point::kNoZ));
+}
+
+TEST_F(Picking, TheFrameStartHookPicksOnlyUnderCamerasThatTrackTheCursor)
+{
+    TOK::Game game;
+    game.m_pCursorRecord = std::make_unique<TOK::CursorRecord>();
+    game.m_pCursorRecord->pRealm = m_pRealm;
+    game.m_pCursorRecord->ResetPoints();
+    g_pGame = &game;
+    GFX::TransformLookAt(*reinterpret_cast<GFX::Transform*>(game.m_cameraState.data()), {32, 12, 23}, {32, 32, 3},
+                         D3DXVECTOR3{0, 0, 1});
+    m_system.m_iCursorX = 400 + BAS::Terminal::GetClientOriginX();
+    m_system.m_iCursorY = 300 + BAS::Terminal::GetClientOriginY();
+    GFX::CursorPickHook hook(m_camera);
+    const Point& cursor = game.m_pCursorRecord->points[0];
+    const struct {
+        TOK::ICameraController* pCamera;
+        int32_t iPoint;
+        bool bPicked;
+    } cases[] = {{new GFX::FlyingCam, TOK::kRenderPointFrameStart, false},
+                 {new GFX::RtsCam, TOK::kRenderPointMainPass, false},
+                 {new GFX::RtsCam, TOK::kRenderPointFrameStart, true}};
+    for (const auto& c : cases) {
+        game.m_pCursorRecord->ResetPoints();
+        game.SetCameraController(c.pCamera);
+        hook.OnRender(c.iPoint);
+        EXPECT_EQ(cursor.HasZ(), c.bPicked);
+    }
+    EXPECT_NEAR(cursor.y, 3200, 20);
+    game.m_pCameraController.reset();
+    g_pGame = nullptr;
 }
 
 TEST_F(Picking, AProjectedPointLandsOnItsPixelInFrontOfTheCamera)

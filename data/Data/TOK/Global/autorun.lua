@@ -42,8 +42,10 @@ gfx.RTSCamera = {
 	MinZoom = 700, MaxZoom = 1500,
 }
 
--- The player looks down on the middle of the realm through the strategy camera.
-function StartSampleCamera()
+-- The player looks down on the middle of the realm through the strategy
+-- camera, where the renderer has registered the cameras.
+function game.StartSampleCamera()
+	if not cameraRTS then return end
 	cameraRTS.Activate()
 	local x, y = terrain.GetMapWidth() / 2, terrain.GetMapHeight() / 2
 	local ground = terrain.GetSurfaceHeight(point(x, y))
