@@ -12,6 +12,7 @@
 #include "bench/BenchSession.h"
 #include "TOK/Script/luaClassInstance.h"
 #include "TOK/World/geCMap.h"
+#include "TOK/World/geEntityManager.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geHandle.h"
 #include "TOK/World/geObjectRay.h"
@@ -27,6 +28,9 @@ struct World {
     World()
     {
         TOK::HandleManager::Create(65536, 512);
+        // The objects' boxes reach 130 units from their positions, as an
+        // entity of that size would say.
+        TOK::g_entityTables.m_nMaxEntityRadius = 130;
         TOK::g_pGameSession = &session;
         realm.m_pTerrain = std::make_unique<TOK::Terrain>();
         realm.m_pTerrain->Resize(513, 513);
@@ -34,10 +38,12 @@ struct World {
         session.m_pMap = realm.m_pMap.get();
         std::mt19937 rng(12345);
         std::uniform_int_distribution<int32_t> coord(0, kSize - 1);
+        // The first stands under the screen centre.
         for (int i = 0; i < kObjects; ++i) {
             auto* p = new TOK::GameObject(new TOK::CLuaClassInstance(BAS::StringKey("BenchObject"), -1), false);
             p->SetRenderObj(new BoxRenderObj(BAS::Point(-40, -40, 0), BAS::Point(40, 40, 120)));
-            p->PlaceAt(BAS::Point(coord(rng), coord(rng)));
+            p->SetEnumFlags(TOK::efVisible);
+            p->PlaceAt(i == 0 ? BAS::Point(kSize / 2, kSize / 2, 0) : BAS::Point(coord(rng), coord(rng), 0));
             objects.push_back(p);
         }
         record.pRealm = &realm;
@@ -55,18 +61,23 @@ struct World {
     GFX::CameraParams camera;
 };
 
+// Never torn down: the realm would destroy its objects after the session went.
 World& TheWorld()
 {
-    static World world;
-    return world;
+    static World* s_pWorld = new World;
+    return *s_pWorld;
 }
 
 void PickWithTheMap(benchmark::State& state)
 {
     World& world = TheWorld();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            GFX::PickAtScreenPos(world.record, 0, 0, world.camera.transform, world.camera, TOK::PickFilter::eNone));
+    std::vector<TOK::GameObject*> hits;
+    for (auto _ : state) {
+        hits.clear();
+        benchmark::DoNotOptimize(GFX::PickAtScreenPos(world.record, 0, 0, world.camera.transform, world.camera,
+                                                      TOK::PickFilter::eNone, &hits));
+    }
+    state.counters["hits"] = double(hits.size());
 }
 
 void PickByTestingEveryObject(benchmark::State& state)
@@ -80,7 +91,7 @@ void PickByTestingEveryObject(benchmark::State& state)
             nHits += TOK::IntersectRayWithObject(*p, world.record.points[1], world.record.points[2], hit, false);
         }
         benchmark::DoNotOptimize(ground);
-        benchmark::DoNotOptimize(nHits);
+        state.counters["hits"] = nHits;
     }
 }
 
