@@ -3,6 +3,7 @@
 
 #include "GFX/Scene/gfxFlyingCam.h"
 #include "GFX/Scene/gfxThirdPersonCam.h"
+#include "TOK/App/appGameSession.h"
 #include "tests/GFX/Scene/CameraFixture.h"
 
 namespace {
@@ -314,6 +315,37 @@ TEST_F(CameraControllers, TheThirdPersonRollTiltsTheUpAxis)
         EXPECT_NEAR(State().P.x, 0.0f, 1e-6f);
         m_game.UnlockCamera();
     }
+}
+
+// A session whose two clocks the test sets.
+class ClockSession : public TOK::GameSession {
+public:
+    int32_t GetGameTime() const override { return m_iGame; }
+    uint32_t GetRealTime() const override { return m_uReal; }
+    int32_t m_iGame = 0;
+    uint32_t m_uReal = 0;
+};
+
+TEST_F(CameraControllers, AThirdPersonGlideStopsWithTheGameClockWhileItsOffsetGoesOn)
+{
+    ClockSession session;
+    TOK::g_pGameSession = &session;
+    ThirdPersonCam& cam = Activate(new ThirdPersonCam);
+    cam.m_lookAt.Set(BAS::Point(0, 10000, 0), 0, 0);
+    cam.m_eye.Set(BAS::Point(1000, 0, 0), 1000, 0);
+    cam.m_eyeOffset.Set(BAS::Point(1000, 0, 0), 1000, 0);
+    const struct {
+        int32_t iGame;
+        uint32_t uReal;
+        float fX;
+    } steps[] = {{500, 500, 10.0f}, {500, 800, 13.0f}, {700, 900, 16.0f}, {2000, 2000, 20.0f}};
+    for (const auto& step : steps) {
+        session.m_iGame = step.iGame;
+        session.m_uReal = step.uReal;
+        cam.Update(0.016f);
+        EXPECT_NEAR(State().P.x, step.fX, 1e-4f) << step.iGame << " " << step.uReal;
+    }
+    TOK::g_pGameSession = nullptr;
 }
 
 TEST_F(CameraControllers, AThirdPersonEyeOnItsLookAtKeepsTheTransform)

@@ -88,6 +88,23 @@ TEST_F(CameraScripts, WithoutACameraTheNeutralAnswersComeBack)
     EXPECT_EQ(Global("roll"), "0");
 }
 
+TEST_F(CameraScripts, AFunctionOfAnotherKindIsSilent)
+{
+    EXPECT_EQ(Errors("cameraFly.Activate() cameraRTS.SetCamera(point(1, 2, 3), point(4, 5, 6)) "
+                     "cameraRTS.SetProperties({MinHeight = 1, MaxHeight = 2}) camera3p.SetEye(point(1, 2, 3), 0) "
+                     "cameraMax.SetCamera(point(1, 2, 3), point(4, 5, 6)) "
+                     "limits = table.concat({cameraRTS.GetZoomLimits()}, ' ') yaw = cameraRTS.GetYaw() "
+                     "radius = select('#', cameraRTS.GetRotationRadius()) eye = select('#', camera3p.GetEye()) "
+                     "moving = tostring(cameraRTS.IsMoving())"),
+              "");
+    EXPECT_EQ(Global("limits"), "1000 1000");
+    EXPECT_EQ(Global("yaw"), "0");
+    EXPECT_EQ(Global("radius"), "0");
+    EXPECT_EQ(Global("eye"), "0");
+    EXPECT_EQ(Global("moving"), "false");
+    EXPECT_NE(dynamic_cast<GFX::FlyingCam*>(m_game.m_pCameraController.get()), nullptr);
+}
+
 TEST_F(CameraScripts, AStrategyCameraTakesItsPropertiesAndReports)
 {
     GFX::TransformLookAt(State(), {10, 20, 50}, {10, 60, 20}, {0, 0, 1});
