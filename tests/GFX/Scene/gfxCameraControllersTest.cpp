@@ -1,5 +1,6 @@
 // The controllers' switching, defaults, input and updates on a scripted window.
 #include <cmath>
+#include <memory>
 
 #include "GFX/Scene/gfxFlyingCam.h"
 #include "GFX/Scene/gfxThirdPersonCam.h"
@@ -356,7 +357,7 @@ TEST_F(CameraControllers, AThirdPersonEyeOnItsLookAtKeepsTheTransform)
     cam.Update(0.1f);
     EXPECT_EQ(State().R0.x, before.R0.x);
     EXPECT_EQ(State().P.y, before.P.y);
-    EXPECT_EQ(ThirdPersonCam::CreateForRead()->m_eye.from.z, BAS::Point::kNoZ);
+    EXPECT_EQ(std::unique_ptr<ThirdPersonCam>(ThirdPersonCam::CreateForRead())->m_eye.from.z, BAS::Point::kNoZ);
 }
 
 } // namespace

@@ -33,25 +33,6 @@ SetVar("const.MaxPassableWaterDepth", 20)
 -- The valley's haze, a new realm's fog colour, to which the renderer clears the screen.
 SetVar("gfx.FogColor", 0xFF8CA6BF)
 
--- The strategy camera's tuning; cameraRTS.Activate applies it.
-gfx = gfx or {}
-gfx.RTSCamera = {
-	MinHeight = 20, MaxHeight = 75,
-	MoveSpeedNormal = 40, MoveSpeedFast = 160,
-	LookatDist = 40,
-	MinZoom = 700, MaxZoom = 1500,
-}
-
--- The player looks down on the middle of the realm through the strategy
--- camera, where the renderer has registered the cameras.
-function game.StartSampleCamera()
-	if not cameraRTS then return end
-	cameraRTS.Activate()
-	local x, y = terrain.GetMapWidth() / 2, terrain.GetMapHeight() / 2
-	local ground = terrain.GetSurfaceHeight(point(x, y))
-	cameraRTS.SetCamera(point(x, y - 4000, ground + 5000), point(x, y, ground))
-end
-
 -- The sample's screens. There is no interface layer yet: the console prints
 -- to standard output, and the ending splash ends the program at once.
 UI = UI or {}
@@ -201,6 +182,25 @@ local function log_resources(state)
 		game.__ResourceLogAddGlobal(now, wood, state.wood)
 		game.__ResourceLogTrim(now - history)
 	end
+end
+
+-- The strategy camera's tuning; cameraRTS.Activate applies it.
+gfx = gfx or {}
+gfx.RTSCamera = {
+	MinHeight = 20, MaxHeight = 75,
+	MoveSpeedNormal = 40, MoveSpeedFast = 160,
+	LookatDist = 40,
+	MinZoom = 700, MaxZoom = 1500,
+}
+
+-- The player looks down on the middle of the realm through the strategy
+-- camera, where the renderer has registered the cameras.
+function game.StartSampleCamera()
+	if not cameraRTS then return end
+	cameraRTS.Activate()
+	local x, y = terrain.GetMapWidth() / 2, terrain.GetMapHeight() / 2
+	local ground = terrain.GetSurfaceHeight(point(x, y))
+	cameraRTS.SetCamera(point(x, y - 4000, ground + 5000), point(x, y, ground))
 end
 
 -- Grass tufts in every grass cell from fixed packed values: sixteen plants
