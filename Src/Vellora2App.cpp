@@ -5,6 +5,7 @@
 #include "BAS/Core/crSystem.h"
 #include "GFX/Particles/parScriptFunctions.h"
 #include "GFX/Render/reGfxLib.h"
+#include "GFX/Scene/gfxCameraScriptFunctions.h"
 #include "Src/appBoids.h"
 #include "Src/appRenderEngineFactory.h"
 #include "Src/appConstructionLib.h"
@@ -61,6 +62,7 @@ void CVellora2App::RegisterLua()
 {
     SetGameParticleFunctions(GFX::Particles::GetParticleScriptFunctions());
     SetHandedInScriptTable(34, "gfx", GFX::GetGfxLibFunctions());
+    SetHandedInRegistration(22, GFX::RegisterCameraScriptFunctions);
     RunScriptLibraryRows(g_LuaState, kGameRows);
     CGameApp::RegisterLua();
 }

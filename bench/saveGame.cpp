@@ -65,7 +65,7 @@ bool SaveWholeGame()
     info.game = BAS::StringKey("Vellora2");
     info.realm = BAS::StringKey("Valley");
     info.world = "missions/Demo/";
-    if (!SaveGameToFile() || !SaveCamera(kSaveCameraPath, s_camera) || !WriteSaveGameIni(info)) {
+    if (!SaveGameToFile() || !SaveCamera(kSaveCameraPath, s_camera, nullptr) || !WriteSaveGameIni(info)) {
         DiscardSaveGamePack();
         return false;
     }
@@ -102,7 +102,7 @@ bool LoadWholeGame()
 {
     SaveGameInfo info;
     return OpenSaveGamePack("AppData/bench.sav", false) && ReadSaveGameIni(info) &&
-           LoadGameFromFile(kSaveStatePath) && LoadCamera(kSaveCameraPath, s_camera);
+           LoadGameFromFile(kSaveStatePath) && LoadCamera(kSaveCameraPath, s_camera, nullptr);
 }
 
 // The parts of a load: the compressed script state back to bytes, and those

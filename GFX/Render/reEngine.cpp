@@ -16,6 +16,7 @@
 #include "GFX/Render/reShaderCache.h"
 #include "GFX/Render/reShaderSystem.h"
 #include "GFX/Render/reSimpleBufferLists.h"
+#include "GFX/Scene/gfxCursorPick.h"
 #include "Platform/Clock/TickCount.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appGlobals.h"
@@ -61,11 +62,14 @@ Engine::Engine() : m_pStatsSender(std::make_unique<StatsSender>())
     g_pEngine = this;
     TOK::g_pRendererHooks = &kRendererHooks;
     TOK::SetDisplayAdapter(&m_adapter);
+    m_pCursorPickHook = std::make_unique<CursorPickHook>(m_camera);
+    AddHook(m_pCursorPickHook.get());
 }
 
 Engine::~Engine()
 {
     Done();
+    RemoveHook(m_pCursorPickHook.get());
     TOK::SetDisplayAdapter(nullptr);
     if (TOK::g_pRendererHooks == &kRendererHooks)
         TOK::g_pRendererHooks = nullptr;
@@ -468,6 +472,16 @@ void Engine::SetCameraProjectionOffset(float fX, float fY)
 {
     m_camera.fJitterX = fX;
     m_camera.fJitterY = fY;
+}
+
+BAS::Point Engine::PickTerrainPoint(int32_t iX, int32_t iY) const
+{
+    return PickTerrainPointForGame(iX, iY, m_camera);
+}
+
+TOK::PickResult Engine::PickAtScreenPos(int32_t iX, int32_t iY, TOK::PickFilter filter)
+{
+    return PickAtScreenPosForGame(iX, iY, filter, m_camera);
 }
 
 void Engine::UpdateCamera(const std::array<float, 13>& state)

@@ -34,6 +34,7 @@ class SceneParams;
 
 namespace GFX {
 
+class CursorPickHook;
 class RenderDevice;
 class SimpleVertexBufferList;
 class SimpleIndexBufferList;
@@ -100,6 +101,8 @@ public:
     bool GetLastFrameCamera(TOK::FrameCamera& camera) const override;
     // The offset is the camera's sub-pixel jitter, in the projection from the next frame.
     void SetCameraProjectionOffset(float fX, float fY) override;
+    BAS::Point PickTerrainPoint(int32_t iX, int32_t iY) const override;
+    TOK::PickResult PickAtScreenPos(int32_t iX, int32_t iY, TOK::PickFilter filter) override;
 
     void RestartClock();
     void StepClock();
@@ -162,6 +165,7 @@ private:
     std::unique_ptr<SimpleIndexBufferList> m_pIndexBuffers;
     CameraParams m_camera;
     CameraParams* m_pCamera = nullptr;
+    std::unique_ptr<CursorPickHook> m_pCursorPickHook;
     int32_t m_iReservedTargets[2] = {-1, -1};
     BAS::CriticalSection m_renderObjectLock;
     std::unique_ptr<StatsSender> m_pStatsSender;

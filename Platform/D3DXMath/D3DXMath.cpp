@@ -175,6 +175,17 @@ D3DXVECTOR3* D3DXVec3Cross(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV1, const D3DX
     return pOut;
 }
 
+D3DXMATRIX* D3DXMatrixRotationX(D3DXMATRIX* pOut, float fAngle)
+{
+    const float s = std::sin(fAngle), c = std::cos(fAngle);
+    D3DXMatrixIdentity(pOut);
+    pOut->m[1][1] = c;
+    pOut->m[1][2] = s;
+    pOut->m[2][1] = -s;
+    pOut->m[2][2] = c;
+    return pOut;
+}
+
 D3DXMATRIX* D3DXMatrixRotationY(D3DXMATRIX* pOut, float fAngle)
 {
     const float s = std::sin(fAngle), c = std::cos(fAngle);
@@ -194,6 +205,25 @@ D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* pOut, float fAngle)
     pOut->m[0][1] = s;
     pOut->m[1][0] = -s;
     pOut->m[1][1] = c;
+    return pOut;
+}
+
+D3DXPLANE* D3DXPlaneFromPointNormal(D3DXPLANE* pOut, const D3DXVECTOR3* pPoint, const D3DXVECTOR3* pNormal)
+{
+    *pOut = {pNormal->x, pNormal->y, pNormal->z, -D3DXVec3Dot(pPoint, pNormal)};
+    return pOut;
+}
+
+D3DXVECTOR3* D3DXPlaneIntersectLine(D3DXVECTOR3* pOut, const D3DXPLANE* pPlane, const D3DXVECTOR3* pV1,
+                                    const D3DXVECTOR3* pV2)
+{
+    const D3DXVECTOR3 normal{pPlane->a, pPlane->b, pPlane->c};
+    const D3DXVECTOR3 direction{pV2->x - pV1->x, pV2->y - pV1->y, pV2->z - pV1->z};
+    const float fDot = D3DXVec3Dot(&normal, &direction);
+    if (fDot == 0.0f)
+        return nullptr;
+    const float t = -(D3DXVec3Dot(&normal, pV1) + pPlane->d) / fDot;
+    *pOut = {pV1->x + t * direction.x, pV1->y + t * direction.y, pV1->z + t * direction.z};
     return pOut;
 }
 

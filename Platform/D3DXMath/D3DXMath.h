@@ -19,6 +19,11 @@ struct D3DXVECTOR4 {
     float x = 0, y = 0, z = 0, w = 0;
 };
 
+// a x + b y + c z + d = 0.
+struct D3DXPLANE {
+    float a = 0, b = 0, c = 0, d = 0;
+};
+
 struct D3DXMATRIX {
     // m[row][column]; element i of the flat view is m[i / 4][i % 4].
     float m[4][4] = {};
@@ -52,7 +57,9 @@ D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV, c
 // Products and turns the render core's transforms are built from.
 float D3DXVec3Dot(const D3DXVECTOR3* pV1, const D3DXVECTOR3* pV2);
 D3DXVECTOR3* D3DXVec3Cross(D3DXVECTOR3* pOut, const D3DXVECTOR3* pV1, const D3DXVECTOR3* pV2);
-// The turn by fAngle radians about y (z towards x) and about z (x towards y).
+// The turn by fAngle radians about x (y towards z), about y (z towards x)
+// and about z (x towards y).
+D3DXMATRIX* D3DXMatrixRotationX(D3DXMATRIX* pOut, float fAngle);
 D3DXMATRIX* D3DXMatrixRotationY(D3DXMATRIX* pOut, float fAngle);
 D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* pOut, float fAngle);
 // Left-handed perspective: depth 0 at zn, 1 at zf; fFovY is the vertical field
@@ -66,6 +73,13 @@ D3DXVECTOR4* D3DXVec4Transform(D3DXVECTOR4* pOut, const D3DXVECTOR4* pV, const D
 // point, when asked for, is O + t D.
 bool RayTriangleIntersect(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c, const D3DXVECTOR3& origin,
                           const D3DXVECTOR3& direction, D3DXVECTOR3* pHit);
+
+// The plane through the point with the (unnormalised) normal.
+D3DXPLANE* D3DXPlaneFromPointNormal(D3DXPLANE* pOut, const D3DXVECTOR3* pPoint, const D3DXVECTOR3* pNormal);
+// Where the line through the two points crosses the plane, anywhere along
+// the line; null, with pOut left as it was, when the line runs parallel.
+D3DXVECTOR3* D3DXPlaneIntersectLine(D3DXVECTOR3* pOut, const D3DXPLANE* pPlane, const D3DXVECTOR3* pV1,
+                                    const D3DXVECTOR3* pV2);
 
 // Between a point and the viewport's pixels and depth range, through
 // world * view * projection; a null matrix counts as the identity. Project

@@ -49,6 +49,11 @@ CameraFloats& CameraState()
     return g_pGame ? g_pGame->m_cameraState : s_camera;
 }
 
+TOK::ICameraController* ActiveCameraController()
+{
+    return g_pGame ? g_pGame->m_pCameraController.get() : nullptr;
+}
+
 template <class Exception>
 void Need(bool bDone)
 {
@@ -213,7 +218,7 @@ void GameState::Load(const std::string& strPath)
     Need<UnexpectedException>(GetState() == eWorldSet);
     LoadRealmFromSave(kSaveStatePath);
     Need<UnexpectedException>(GetState() == eRealmLoaded);
-    Need<LoadException>(LoadCamera(kSaveCameraPath, CameraState()));
+    Need<LoadException>(LoadCamera(kSaveCameraPath, CameraState(), g_pGame));
     Begin();
     if (g_pGameSession) g_pGameSession->SetPaused(false);
     Need<UnexpectedException>(GetState() == eRunning);
@@ -225,7 +230,7 @@ void GameState::Save(const std::string& strPath)
     SaveGameInfo info;
     FillSaveInfo(info);
     Need<SaveException>(OpenSaveGamePack(strPath.c_str(), true));
-    if (!SaveGameToFile() || !SaveCamera(kSaveCameraPath, CameraState()) || !WriteSaveGameIni(info)) {
+    if (!SaveGameToFile() || !SaveCamera(kSaveCameraPath, CameraState(), ActiveCameraController()) || !WriteSaveGameIni(info)) {
         DiscardSaveGamePack();
         BAS_THROW(SaveException);
     }

@@ -1,11 +1,14 @@
 #include "TOK/App/appSaveGameFile.h"
 
+#include <memory>
 #include <new>
 
 #include "BAS/Files/blkMemBlock.h"
 #include "BAS/Core/crDebug.h"
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/psPersistStream.h"
+#include "TOK/App/appCameraController.h"
+#include "TOK/App/appGame.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appScriptState.h"
 #include "TOK/World/geHandle.h"
@@ -91,30 +94,45 @@ bool LoadGameFromFile(const char* szPath)
     return bLoaded;
 }
 
-bool SaveCamera(const char* szPath, const CameraFloats& camera)
+bool SaveCamera(const char* szPath, const CameraFloats& camera, TOK::ICameraController* pController)
 {
     return Guarded("Saving", szPath, [&] {
         BAS::RCPtr<BAS::CMemBlock> pMemory(new BAS::CMemBlock(256));
         {
             BAS::RCPtr<BAS::IPersistStream> pStream = BAS::CreatePersistStream(1, pMemory);
             for (float f : camera) pStream->Persist(f);
-            pStream->PersistObject(nullptr);
+            pStream->PersistObject(dynamic_cast<BAS::IPersistent*>(pController));
         }
         CopyToFile(pMemory, szPath);
         return true;
     });
 }
 
-bool LoadCamera(const char* szPath, CameraFloats& camera)
+bool LoadCamera(const char* szPath, CameraFloats& camera, TOK::Game* pGame)
 {
-    return Guarded("Loading", szPath, [&] {
+    std::unique_ptr<TOK::ICameraController> pRead;
+    const bool bRead = Guarded("Loading", szPath, [&] {
         BAS::RCPtr<BAS::IPersistStream> pStream = BAS::CreatePersistStream(0, ReadToMemory(szPath));
         CameraFloats read{};
         for (float& f : read) pStream->Persist(f);
-        // Left to the stream, which destroys it.
-        if (pStream->PersistObject(nullptr))
-            BAS_LOG_ERROR(BAS::g_catDebug, "%s: no camera controller can be taken, dropped", szPath);
+        BAS::IPersistent* pObject = pStream->PersistObject(nullptr);
+        // Anything but a controller is damage; the stream destroys it.
+        auto* pController = dynamic_cast<TOK::ICameraController*>(pObject);
+        if (pObject && !pController) BAS_THROW(BAS::Persist::Exception);
+        if (pController) {
+            pStream->TakeObject(pObject);
+            pRead.reset(pController);
+        }
         camera = read;
         return true;
     });
+    if (!bRead || !pGame)
+        return bRead;
+    // Without a saved controller the active one takes up the restored state.
+    if (pRead)
+        pGame->SetCameraController(pRead.release());
+    else if (pGame->m_pCameraController)
+        pGame->SetCameraController(pGame->m_pCameraController.get());
+    return true;
 }
+

@@ -38,6 +38,7 @@
 #include "lauxlib.h"
 #include "lua.h"
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -106,23 +107,19 @@ void LogRowSkipped(const ScriptLibraryRow& row)
             row.szOwner);
 }
 
-struct HandedInTable {
-    const char* szTable;
-    const luaL_Reg* pFunctions;
-};
-
-std::map<int, HandedInTable>& HandedInTables()
+// Registrations whose code lives above TOK, by row.
+std::map<int, std::function<void(lua_State*)>>& HandedIn()
 {
-    static std::map<int, HandedInTable> s_tables;
-    return s_tables;
+    static std::map<int, std::function<void(lua_State*)>> s_registrations;
+    return s_registrations;
 }
 
-void RegisterHandedInTable(lua_State* L, int iStep);
+void RunHandedIn(lua_State* L, int iStep);
 
 template <int iStep>
 void RegisterHandedIn(lua_State* L)
 {
-    RegisterHandedInTable(L, iStep);
+    RunHandedIn(L, iStep);
 }
 
 constexpr ScriptLibraryRow kRows[] = {
@@ -147,7 +144,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {19, "script binding", "RegisterBacktraceLib", RegisterBacktraceLib},
     {20, "application", "library game: key bindings", TOK::RegisterKeybindingFunctions},
     {21, "map", "RegisterGridLibrary", TOK::RegisterGridLibrary},
-    {22, "scene rendering", "RegisterCameraScriptFunctions", nullptr},
+    {22, "scene rendering", "RegisterCameraScriptFunctions", RegisterHandedIn<22>},
     {23, "render core", "RegisterRenderScriptFunctions", nullptr},
     {24, "application", "library tips", TOK::RegisterTipsLib},
     {25, "render core", "library DTM", RegisterHandedIn<25>},
@@ -169,25 +166,35 @@ constexpr ScriptLibraryRow kRows[] = {
     {41, "application", kAutorun, RunAutorun},
 };
 
-void RegisterHandedInTable(lua_State* L, int iStep)
+void RunHandedIn(lua_State* L, int iStep)
 {
-    const auto it = HandedInTables().find(iStep);
-    if (it == HandedInTables().end()) {
+    const auto it = HandedIn().find(iStep);
+    if (it == HandedIn().end())
         LogRowSkipped(kRows[iStep - 1]);
-        return;
-    }
-    luaL_register(L, it->second.szTable, it->second.pFunctions);
-    lua_pop(L, 1);
+    else
+        it->second(L);
 }
 
 } // namespace
 
+void SetHandedInRegistration(int iStep, void (*pfnRegister)(lua_State* L))
+{
+    if (pfnRegister)
+        HandedIn()[iStep] = pfnRegister;
+    else
+        HandedIn().erase(iStep);
+}
+
 void SetHandedInScriptTable(int iStep, const char* szTable, const luaL_Reg* pFunctions)
 {
-    if (pFunctions)
-        HandedInTables()[iStep] = {szTable, pFunctions};
-    else
-        HandedInTables().erase(iStep);
+    if (!pFunctions) {
+        HandedIn().erase(iStep);
+        return;
+    }
+    HandedIn()[iStep] = [szTable, pFunctions](lua_State* L) {
+        luaL_register(L, szTable, pFunctions);
+        lua_pop(L, 1);
+    };
 }
 
 std::span<const ScriptLibraryRow> GetScriptLibraryRows()

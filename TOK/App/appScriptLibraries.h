@@ -21,9 +21,11 @@ struct ScriptLibraryRow {
 std::span<const ScriptLibraryRow> GetScriptLibraryRows();
 // Runs the rows in order on the state.
 void RunScriptLibraryRows(lua_State* L, std::span<const ScriptLibraryRow> rows);
-// A script table whose functions live above TOK ("DTM", "gfx"), handed in
-// before start-up registers; its row registers it, and without it the row
-// is skipped. Null functions take it back.
+// A row whose registration lives above TOK (the cameras, "DTM", "gfx"),
+// handed in before start-up registers; without it the row is logged and
+// skipped. Null takes it back.
+void SetHandedInRegistration(int iStep, void (*pfnRegister)(lua_State* L));
+// The same for a row that is one script table of functions.
 void SetHandedInScriptTable(int iStep, const char* szTable, const luaL_Reg* pFunctions);
 // The engine's rows on g_LuaState.
 void RegisterScriptLibraries();

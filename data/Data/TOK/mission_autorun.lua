@@ -2,3 +2,4 @@
 StartSampleRules()
 StartSampleWeather()
 PlantSampleGrass()
+StartSampleCamera()

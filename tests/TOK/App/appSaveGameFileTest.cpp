@@ -114,7 +114,7 @@ protected:
         info.sg_version = 4;
         info.realm = BAS::StringKey("Valley");
         info.world = "missions/Demo/";
-        if (!SaveGameToFile() || !SaveCamera(kSaveCameraPath, m_camera) || !WriteSaveGameIni(info)) {
+        if (!SaveGameToFile() || !SaveCamera(kSaveCameraPath, m_camera, nullptr) || !WriteSaveGameIni(info)) {
             DiscardSaveGamePack();
             return false;
         }
@@ -125,7 +125,7 @@ protected:
     {
         SaveGameInfo info;
         return OpenSaveGamePack(szPath, false) && ReadSaveGameIni(info) && LoadGameFromFile(kSaveStatePath) &&
-               LoadCamera(kSaveCameraPath, m_camera);
+               LoadCamera(kSaveCameraPath, m_camera, nullptr);
     }
 
     std::string SavedState()
@@ -228,14 +228,14 @@ TEST_F(SaveGameFileTest, DamagedStateStreamsAreRefusedWithoutACrash)
 TEST_F(SaveGameFileTest, CameraStreamHoldsTheFloatsAndANullController)
 {
     ASSERT_TRUE(OpenSaveGamePack("AppData/cam.sav", true));
-    ASSERT_TRUE(SaveCamera(kSaveCameraPath, m_camera));
+    ASSERT_TRUE(SaveCamera(kSaveCameraPath, m_camera, nullptr));
     EXPECT_EQ(Read(kSaveCameraPath).size(), 13u * 4 + 4);
     EXPECT_EQ(Read(kSaveCameraPath).substr(52), "avni");
     CameraFloats read{};
-    ASSERT_TRUE(LoadCamera(kSaveCameraPath, read));
+    ASSERT_TRUE(LoadCamera(kSaveCameraPath, read, nullptr));
     EXPECT_EQ(read, m_camera);
     BAS::WriteStringToFile(kSaveCameraPath, Read(kSaveCameraPath).substr(0, 20));
-    EXPECT_FALSE(LoadCamera(kSaveCameraPath, read));
+    EXPECT_FALSE(LoadCamera(kSaveCameraPath, read, nullptr));
     EXPECT_EQ(read, m_camera);
 }
 

@@ -184,6 +184,25 @@ local function log_resources(state)
 	end
 end
 
+-- The strategy camera's tuning; cameraRTS.Activate applies it.
+gfx = gfx or {}
+gfx.RTSCamera = {
+	MinHeight = 20, MaxHeight = 75,
+	MoveSpeedNormal = 40, MoveSpeedFast = 160,
+	LookatDist = 40,
+	MinZoom = 700, MaxZoom = 1500,
+}
+
+-- The player looks down on the middle of the realm through the strategy
+-- camera, where the renderer has registered the cameras.
+function game.StartSampleCamera()
+	if not cameraRTS then return end
+	cameraRTS.Activate()
+	local x, y = terrain.GetMapWidth() / 2, terrain.GetMapHeight() / 2
+	local ground = terrain.GetSurfaceHeight(point(x, y))
+	cameraRTS.SetCamera(point(x, y - 4000, ground + 5000), point(x, y, ground))
+end
+
 -- Grass tufts in every grass cell from fixed packed values: sixteen plants
 -- along a diagonal of the cell, upright, at full size (15), each turned one
 -- heading step further. A value holds x and y in 1/256 of the cell, then
