@@ -12,6 +12,7 @@
 #include "BAS/Sound/snd.h"
 #include "Platform/Clock/TickCount.h"
 #include "TOK/App/appCameraController.h"
+#include "TOK/App/edEditor.h"
 #include "TOK/App/appConsoleQueue.h"
 #include "TOK/App/appConsoleScript.h"
 #include "TOK/App/appGameApp.h"
@@ -187,6 +188,9 @@ void InitGameServices()
 {
     Game& game = *g_pGame;
     g_pRenderEngine->InitScene();
+    // The editor's group tables, until the editor object holds them.
+    game.m_pGroupTables = std::make_unique<EDIT::GroupTables>();
+    g_pGroupTables = game.m_pGroupTables.get();
     DestroyConsole();
     ShowConsoleLog();
     game.m_pCursorRecord = std::make_unique<CursorRecord>();
@@ -215,6 +219,8 @@ void ShutdownGameObject()
         game.m_pChangeMonitor.reset();
     BAS::DestroyAsyncRandomGenerator();
     DestroyKeybindings();
+    g_pGroupTables = nullptr;
+    game.m_pGroupTables.reset();
     ShutdownEntityManager();
     game.m_pEntityLoadStep = nullptr;
     ClearStaticClassTable();
