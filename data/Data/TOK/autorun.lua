@@ -169,5 +169,11 @@ DefineClass("Flag", { "CObject" }, { __enumflags = 0x8, entity = "Flag" })
 DefineClass("Sack", { "CObject" }, { __enumflags = 0x8, entity = "Sack" })
 DefineClass("Oak", { "Tree" }, { entity = "Oak", scale_dev = 10 })
 DefineClass("GrassTuft", { "CObject" }, { __enumflags = 0x8, is_bakegrass = true, entity = "GrassTuft" })
+-- What is left of a house: it fades away and goes.
+DefineClass("Ruin", { "Building" }, { entity = "House" })
+DefineClass("Hound", { "Unit" }, { entity = "Hound" })
+-- A unit that shows the entity of another class at times (ChangeEntity).
+DefineClass("Shapeshifter", { "Unit" }, {})
+DefineClass("Werewolf", { "Shapeshifter" }, { entity = "Worker" })
 
 game.ReloadStaticClasses()
