@@ -6,6 +6,7 @@
 // reads the same list with ReadLuaObjList: at most 1.3 times.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geHandle.h"
 #include "TOK/World/geObjectScript.h"
-#include "TOK/Script/luaClassInstance.h"
+#include "TOK/Script/luaClassLib.h"
+#include "TOK/Script/luaObjectPushers.h"
+#include "TOK/Script/luaStaticClassInfo.h"
 #include "TOK/Script/luaPointLib.h"
 #include "TOK/Script/luaState.h"
 #include "TOK/Script/luaValueReaders.h"
@@ -46,17 +49,6 @@ int ReadListOnly(lua_State* L)
     return 1;
 }
 
-// Its script table, as the methods read self: "__cobject" holds the object.
-void PushScriptTable(lua_State* L, GameObject* pObject)
-{
-    lua_createtable(L, 0, 1);
-    auto** pp = static_cast<GameObject**>(lua_newuserdata(L, sizeof(GameObject*)));
-    *pp = pObject;
-    luaL_getmetatable(L, kLuaGameObjectMetatable);
-    lua_setmetatable(L, -2);
-    lua_setfield(L, -2, "__cobject");
-}
-
 struct World {
     World() : pMap(CMap::Create(Point(64000, 64000), 4))
     {
@@ -64,6 +56,8 @@ struct World {
         g_Config->SetInt("Engine", "LuaMemory", 32);
         L = g_LuaState = OpenLua();
         OpenPointLib(L);
+        RegisterClassLib(L);
+        if (luaL_dofile(L, VL_SAMPLE_DATA "/Data/TOK/autorun.lua") != 0) std::abort();
         RegisterObjectScriptFunctions(L);
         lua_register(L, "AnswerOne", AnswerOne);
         lua_register(L, "ReadListOnly", ReadListOnly);
@@ -81,22 +75,23 @@ struct World {
         pEntity->m_pStates[0].m_nBSphereRadius = 80;
         pEntity->m_pStates[0].m_ptStepVector = Point(0, 120, 0);
         g_entityTables.m_entities[pEntity->m_name] = std::move(pEntity);
+        if (luaL_dostring(L, "DefineClass('BenchMan', {'CObject'}, {entity = 'BenchMan'}) game.ReloadStaticClasses()") != 0)
+            std::abort();
 
         lua_createtable(L, kListObjects, 1);
         lua_pushliteral(L, "objlist");
         lua_setfield(L, -2, "userdatatype__");
         for (int i = 0; i < kListObjects; ++i) {
-            GameObject* p = New();
+            GameObject* p = CreateGameObject(BAS::StringKey("BenchMan"));
+            p->m_nState = 0;
             p->PlaceAt(Point(100 + i % 100 * 600, 100 + i / 100 * 600, 0));
             objects.push_back(p);
-            PushScriptTable(L, p);
+            PushLuaGameObject(L, p);
             lua_rawseti(L, -2, i + 1);
         }
         lua_setglobal(L, "list");
-        objects[0]->BindEntity(BAS::StringKey("BenchMan"), false);
-        objects[0]->m_nState = 0;
         objects[0]->SetAngle(30 * 60, 0, 0);
-        PushScriptTable(L, objects[0]);
+        PushLuaGameObject(L, objects[0]);
         lua_setglobal(L, "obj");
     }
     ~World()
@@ -104,13 +99,12 @@ struct World {
         for (GameObject* p : objects) delete p;
         pMap.reset();
         g_pGameSession = nullptr;
+        ClearStaticClassTable();
         ShutdownEntityManager();
         HandleManager::FreeTables();
         DoneLua();
         g_Config = nullptr;
     }
-    static GameObject* New() { return new GameObject(NewLuaClassInstance(BAS::StringKey("BenchMan"), -1), false); }
-
     BenchSession session;
     std::unique_ptr<CMap> pMap;
     lua_State* L = nullptr;
