@@ -133,37 +133,18 @@ void RunChunk(benchmark::State& state, const char* szChunk, int iItems)
     state.SetItemsProcessed(int64_t(state.iterations()) * iItems);
 }
 
-void CallMethod(benchmark::State& state, const char* szChunk) { RunChunk(state, szChunk, kCallsPerRun); }
-
-void BM_AnswerOne(benchmark::State& state)
-{
-    CallMethod(state, "local f, o = AnswerOne, obj for i = 1, 1000000 do f(o) end");
-}
-BENCHMARK(BM_AnswerOne)->Unit(benchmark::kMillisecond);
-
-void BM_AnimDuration(benchmark::State& state)
-{
-    CallMethod(state, "local f, o = g_CObjectFuncs.AnimDuration, obj for i = 1, 1000000 do f(o) end");
-}
-BENCHMARK(BM_AnimDuration)->Unit(benchmark::kMillisecond);
-
-void BM_GetRadius(benchmark::State& state)
-{
-    CallMethod(state, "local f, o = g_CObjectFuncs.GetRadius, obj for i = 1, 1000000 do f(o) end");
-}
-BENCHMARK(BM_GetRadius)->Unit(benchmark::kMillisecond);
-
-void BM_GetStepVector(benchmark::State& state)
-{
-    CallMethod(state, "local f, o = g_CObjectFuncs.GetStepVector, obj for i = 1, 1000000 do f(o) end");
-}
-BENCHMARK(BM_GetStepVector)->Unit(benchmark::kMillisecond);
-
-void BM_GetColor(benchmark::State& state)
-{
-    CallMethod(state, "local f, o = g_CObjectFuncs.GetColor, obj for i = 1, 1000000 do f(o) end");
-}
-BENCHMARK(BM_GetColor)->Unit(benchmark::kMillisecond);
+// A million calls of the function named, with obj as its only argument.
+void BM_Call(benchmark::State& state, const char* szChunk) { RunChunk(state, szChunk, kCallsPerRun); }
+BENCHMARK_CAPTURE(BM_Call, AnswerOne, "local f, o = AnswerOne, obj for i = 1, 1000000 do f(o) end")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Call, AnimDuration, "local f, o = g_CObjectFuncs.AnimDuration, obj for i = 1, 1000000 do f(o) end")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Call, GetRadius, "local f, o = g_CObjectFuncs.GetRadius, obj for i = 1, 1000000 do f(o) end")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Call, GetStepVector, "local f, o = g_CObjectFuncs.GetStepVector, obj for i = 1, 1000000 do f(o) end")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Call, GetColor, "local f, o = g_CObjectFuncs.GetColor, obj for i = 1, 1000000 do f(o) end")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadObjListOnly(benchmark::State& state)
 {
