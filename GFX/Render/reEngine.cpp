@@ -52,7 +52,8 @@ void QueueRenderObjDestroy(TOK::GameObject& object)
         g_pEngine->QueueEntityChange(object);
 }
 
-constexpr TOK::RendererHooks kRendererHooks = {KeepRenderObj, ForgetGameObject, QueueRenderObjDestroy};
+// The mesh counts wait for the game render objects.
+constexpr TOK::RendererHooks kRendererHooks = {KeepRenderObj, ForgetGameObject, QueueRenderObjDestroy, nullptr, nullptr};
 
 } // namespace
 

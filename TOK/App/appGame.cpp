@@ -12,6 +12,7 @@
 #include "BAS/Sound/snd.h"
 #include "Platform/Clock/TickCount.h"
 #include "TOK/App/appCameraController.h"
+#include "TOK/App/edEditor.h"
 #include "TOK/App/appConsoleQueue.h"
 #include "TOK/App/appConsoleScript.h"
 #include "TOK/App/appGameApp.h"
@@ -188,6 +189,9 @@ void InitGameServices()
 {
     Game& game = *g_pGame;
     g_pRenderEngine->InitScene();
+    // The editor's group tables, until the editor object holds them.
+    game.m_pGroupTables = std::make_unique<EDIT::GroupTables>();
+    g_pGroupTables = game.m_pGroupTables.get();
     DestroyConsole();
     ShowConsoleLog();
     game.m_pCursorRecord = std::make_unique<CursorRecord>();
@@ -222,6 +226,8 @@ void ShutdownGameObject()
     DestroyKeybindings();
     game.m_pListener.reset();
     BAS::DestroySoundSystem();
+    g_pGroupTables = nullptr;
+    game.m_pGroupTables.reset();
     ShutdownEntityManager();
     game.m_pEntityLoadStep = nullptr;
     ClearStaticClassTable();

@@ -13,6 +13,7 @@
 #include "BAS/Core/crProgressiveLoad.h"
 #include "Platform/Threads/Thread.h"
 #include "TOK/App/appRenderEngine.h"
+#include "TOK/App/edGroupTables.h"
 
 namespace TOK {
 
@@ -64,6 +65,7 @@ public:
     Platform::Thread m_simulationThread;
     std::atomic<uint32_t> m_uLastFrameTick{0};
     std::unique_ptr<GameRenderHook> m_pRenderHook;
+    std::unique_ptr<EDIT::GroupTables> m_pGroupTables;
     BAS::IProgressiveLoad* m_pEntityLoadStep = nullptr;
     // From the game's set-up on; null before it (script runners, tests).
     std::unique_ptr<Listener> m_pListener;

@@ -3,9 +3,13 @@
 // pointer itself; while it is null there is no editor.
 namespace EDIT {
 class Editor;
+class GroupTables;
 }
 
 extern EDIT::Editor* g_pEditor;
+// The object-group tables, apart from the editor so that groups work while
+// it is not active; null while there are none, and groups are inert.
+extern EDIT::GroupTables* g_pGroupTables;
 
 inline bool IsEditorActive() { return g_pEditor != nullptr; }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BAS/Core/crPoint.h"
+#include "BAS/Core/crRefCount.h"
 #include "BAS/Core/crStringKey.h"
 #include "BAS/Files/psPersistStream.h"
 #include "TOK/World/geGameObjectEx.h"
@@ -74,6 +75,31 @@ public:
     void ClearSoundState();
 
     int32_t GetCurrentLOD() const;
+    // The members of the object's group ring, the object first; nothing for
+    // an object that is not grouped (see geObjectGroups.cpp).
+    class IGroupEnum : public virtual BAS::IRefCounted {
+    public:
+        virtual bool Next() = 0;
+        virtual GameObject* Current() = 0;
+        virtual void Reset() = 0;
+    };
+    bool IsGrouped() const;
+    BAS::RCPtr<IGroupEnum> EnumGroup() const;
+
+    // Visual settings (see geObjectVisual.cpp).
+    BAS::StringKey GetMaterialId() const { return m_pEx->m_idMaterial; }
+    BAS::StringKey GetParticlesId() const { return m_pEx->m_idParFile; }
+    // The opacity times each parent's, percent.
+    int32_t GetWorldOpacity() const;
+    // Moves the player flag in the map along; without a map only the number.
+    void SetPlayer(int8_t iPlayer);
+    // The realm's enemies of the object's player; 0 without a realm.
+    uint32_t GetEnemies() const;
+    // The mesh counts through the renderer; 0 without one or an entity.
+    int32_t GetNumVertices();
+    int32_t GetNumTris();
+    // Destroyed after the next presented frame; nothing without a renderer.
+    void QueueRenderObjDestroy();
     bool HasDefaultExtension() const { return m_pEx == &GetDefaultExtension(); }
     int8_t GetVisualClass() const { return m_pEx->m_VisualClass; }
     int8_t GetPlayer() const { return m_pEx->m_nPlayer; }

@@ -8,7 +8,6 @@
 #include "TOK/World/geEntity.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geObjectFlags.h"
-#include "TOK/World/geRenderObj.h"
 
 namespace TOK {
 
@@ -25,8 +24,7 @@ bool GameObject::ChangeEntity(BAS::StringKey cls)
     m_pClassInstance->SetStringMember(BAS::StringKey("current_class"), cls.c_str());
     BindEntity(pTarget->entity->m_name, true);
     SetEnumFlags(efNoGeometricSurf | efNoSurfaces);
-    if (g_pRendererHooks && g_pRendererHooks->pfnQueueRenderObjDestroy)
-        g_pRendererHooks->pfnQueueRenderObjDestroy(*this);
+    QueueRenderObjDestroy();
     const Entity* pEntity = GetEntity();
     const EntityState* pState = pEntity ? pEntity->GetState(m_nState, false) : nullptr;
     if (pState && pState->m_bTerrainDecal) m_pClassInstance->SetIntMember(BAS::StringKey("sort_key"), pOwn->sort_key);

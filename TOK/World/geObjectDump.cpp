@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "TOK/App/appGameSession.h"
+#include "TOK/App/edEditor.h"
+#include "TOK/App/edGroupTables.h"
 #include "TOK/World/geEntityManager.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geMap.h"
@@ -29,8 +31,8 @@ void AppendArg(std::string& strOut, int32_t v)
     AppendInt(strOut, v);
 }
 
-// No editor group table yet: every object is ungrouped.
-int32_t GetGroupNumber(const GameObject&) { return -1; }
+// The number GenerateGroupIDs gave the object's group; -1 without one.
+int32_t GetGroupNumber(const GameObject& object) { return g_pGroupTables ? g_pGroupTables->GetGroupID(object) : -1; }
 
 bool ByClassThenHandle(const GameObject* a, const GameObject* b)
 {

@@ -14,6 +14,9 @@ class GameObject;
 // Every surface kind, for clearing and applying an object's surfaces.
 inline constexpr uint32_t kAllSurfaceKinds = 0xFFFFFFFF;
 
+// Takes the object out of its group ring (see geObjectGroups.cpp).
+void RemoveObjectFromGroup(GameObject& object);
+
 // Moves the children after the object's stored placement was set; the angle
 // in minutes as the setter was given it.
 void UpdateAttaches(GameObject& object, int32_t t, const BAS::Point& pt, int32_t iAngle, const BAS::Point& axis);
@@ -28,7 +31,7 @@ struct ObjectHooks {
     void (*pfnUpdateAttaches)(GameObject& object, int32_t t, const BAS::Point& pt, int32_t iAngle,
                               const BAS::Point& axis) = &UpdateAttaches;
     // Groups.
-    void (*pfnRemoveFromGroup)(GameObject& object) = nullptr;
+    void (*pfnRemoveFromGroup)(GameObject& object) = &RemoveObjectFromGroup;
     // Listener: channels that play for the object forget it.
     void (*pfnForgetObjectSounds)(GameObject& object) = nullptr;
 };

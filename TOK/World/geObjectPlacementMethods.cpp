@@ -15,6 +15,7 @@
 #include "TOK/World/geEntity.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geObjectWalk.h"
+#include "TOK/World/geObjectMethodForms.h"
 #include "TOK/World/geOrientation.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/World/geTerrain.h"
@@ -40,28 +41,6 @@ BAS::Point WithoutZ(BAS::Point p)
 {
     p.z = BAS::Point::kNoZ;
     return p;
-}
-
-template <class Get>
-int PushOfSelf(lua_State* L, Get get, const BAS::Point& fallback)
-{
-    GameObject* pObject = nullptr;
-    if (!ReadLuaArgumentsOrReport(L, pObject)) return PushLuaPoint(L, fallback);
-    return PushLuaPoint(L, get(*pObject));
-}
-
-template <class Get>
-int PushIntOfSelf(lua_State* L, Get get, int iFallback)
-{
-    GameObject* pObject = nullptr;
-    return PushLuaInt(L, ReadLuaArgumentsOrReport(L, pObject) ? get(*pObject) : iFallback);
-}
-
-template <class Get>
-int PushBoolOfSelf(lua_State* L, Get get)
-{
-    GameObject* pObject = nullptr;
-    return PushLuaBool(L, ReadLuaArgumentsOrReport(L, pObject) && get(*pObject));
 }
 
 // A value and an optional interval: with exactly iShortCount arguments the
@@ -142,14 +121,14 @@ int IsNowMovingOrRotating(lua_State* L)
 
 int GetPos(lua_State* L)
 {
-    return PushOfSelf(L, [](GameObject& o) { return o.m_ptPos; }, BAS::Point(0, 0, 0));
+    return PushPointOfSelf(L, [](GameObject& o) { return o.m_ptPos; }, BAS::Point(0, 0, 0));
 }
 
-int GetVisualPos(lua_State* L) { return PushOfSelf(L, VisualPosNow, BAS::Point(0, 0, 0)); }
+int GetVisualPos(lua_State* L) { return PushPointOfSelf(L, VisualPosNow, BAS::Point(0, 0, 0)); }
 
 int GetVisualPos2D(lua_State* L)
 {
-    return PushOfSelf(L, [](GameObject& o) { return WithoutZ(VisualPosNow(o)); }, BAS::Point(0, 0, 0));
+    return PushPointOfSelf(L, [](GameObject& o) { return WithoutZ(VisualPosNow(o)); }, BAS::Point(0, 0, 0));
 }
 
 int SetPos(lua_State* L)
@@ -197,12 +176,12 @@ int SetAnglePrecise(lua_State* L) { return SetAngleIn(L, false); }
 
 int GetAxis(lua_State* L)
 {
-    return PushOfSelf(L, [](GameObject& o) { return o.GetAxis(); }, BAS::Point(0, 0, 0));
+    return PushPointOfSelf(L, [](GameObject& o) { return o.GetAxis(); }, BAS::Point(0, 0, 0));
 }
 
 int GetVisualAxis(lua_State* L)
 {
-    return PushOfSelf(L, [](GameObject& o) { return o.GetVisualAxis(o.GetTime()); }, BAS::Point(0, 0, 0));
+    return PushPointOfSelf(L, [](GameObject& o) { return o.GetVisualAxis(o.GetTime()); }, BAS::Point(0, 0, 0));
 }
 
 int SetAxis(lua_State* L)
@@ -307,7 +286,7 @@ int GetDestlock(lua_State* L)
 
 int destination(lua_State* L)
 {
-    return PushOfSelf(
+    return PushPointOfSelf(
         L,
         [](GameObject& o) {
             IPath* pPath = o.GetPath();
@@ -371,7 +350,7 @@ int VectorTo(lua_State* L) { return VectorBetween(L, false); }
 
 int GetVelocityVector(lua_State* L)
 {
-    return PushOfSelf(L, [](GameObject& o) { return o.GetVelocity(); }, kUnsetVector);
+    return PushPointOfSelf(L, [](GameObject& o) { return o.GetVelocity(); }, kUnsetVector);
 }
 
 int GetDist2D(lua_State* L)

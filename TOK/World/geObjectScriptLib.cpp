@@ -9,11 +9,16 @@
 #include <string>
 
 #include "TOK/App/appGameSession.h"
+#include "TOK/App/edEditor.h"
+#include "TOK/App/edGroupTables.h"
 #include "TOK/World/geEntityManager.h"
 #include "TOK/World/geFindPlace.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geMap.h"
 #include "TOK/World/geObjectDump.h"
+#include "TOK/World/geObjectGroups.h"
+#include "TOK/World/geObjectProximity.h"
+#include "TOK/World/geObjectSizeMethods.h"
 #include "TOK/World/geObjectSpotMethods.h"
 #include "TOK/Script/luaClassInstance.h"
 #include "TOK/Script/luaPointBox.h"
@@ -140,6 +145,7 @@ struct Placement {
     int32_t iScale;
     BAS::Point axis;
     int32_t iState;
+    int32_t iGroup;
 };
 
 void PlaceAndInitWith(lua_State* L, const Placement& p)
@@ -160,6 +166,7 @@ void PlaceAndInitWith(lua_State* L, const Placement& p)
     pObject->SetAxis(p.axis, pObject->GetTime(), 0);
     pObject->m_gofFlags |= gofPermanent;
     pObject->SetState(p.iState);
+    if (g_pGroupTables) g_pGroupTables->AssignObjectGroup(*pObject, p.iGroup);
 }
 
 const char* ClassArgument(lua_State* L)
@@ -171,9 +178,10 @@ const char* ClassArgument(lua_State* L)
 int PlaceAndInit(lua_State* L)
 {
     Placement p{BAS::StringKey(ClassArgument(L)), CheckLuaPointArg(L, 2), OptionalNumber(L, 3, 0),
-                OptionalNumber(L, 4, 100), BAS::Point(0, 0, 4096), 0};
+                OptionalNumber(L, 4, 100), BAS::Point(0, 0, 4096), 0, -1};
     if (!(lua_gettop(L) >= 5 && lua_isnil(L, 5))) p.axis = CheckLuaPointArg(L, 5);
     p.iState = StateArgument(L, 6);
+    p.iGroup = OptionalNumber(L, 7, -1);
     PlaceAndInitWith(L, p);
     return 0;
 }
@@ -186,7 +194,8 @@ int PlaceAndInit2(lua_State* L)
                 OptionalNumber(L, 5, 0),
                 OptionalNumber(L, 6, 100),
                 BAS::Point(OptionalNumber(L, 7, 0), OptionalNumber(L, 8, 0), OptionalNumber(L, 9, 4089)),
-                StateArgument(L, 10)};
+                StateArgument(L, 10),
+                OptionalNumber(L, 11, -1)};
     PlaceAndInitWith(L, p);
     return 0;
 }
@@ -214,6 +223,13 @@ const luaL_Reg kGameFunctions[] = {
     {"PlaceAndInit", PlaceAndInit},
     {"PlaceAndInit2", PlaceAndInit2},
     {"__DumpObjPropsForSave", DumpObjPropsForSaveLua},
+    {"Group", GroupFunctions::Group},
+    {"Ungroup", GroupFunctions::Ungroup},
+    {"GenerateGroupIDs", GroupFunctions::GenerateGroupIDs},
+    {"CleanupGroupIDs", GroupFunctions::CleanupGroupIDs},
+    {"HasState", SizeMethods::HasStateEnt},
+    {"StepLength", SizeMethods::StepLengthEnt},
+    {"StepVector", SizeMethods::StepVectorEnt},
     {"HasSpotEnt", SpotMethods::HasSpotEnt},
     {"GetRandomSpotEnt", SpotMethods::GetRandomSpotEnt},
     {"GetSpotNameEnt", SpotMethods::GetSpotNameEnt},
@@ -223,7 +239,9 @@ const luaL_Reg kGameFunctions[] = {
     {"GetAllSpotsBeginIndexEnt", SpotMethods::GetAllSpotsBeginIndexEnt},
     {"GetAllSpotsEndIndexEnt", SpotMethods::GetAllSpotsEndIndexEnt},
     {"GetSpotsTypeByEnt", SpotMethods::GetSpotsTypeByEnt},
+    {"IsObjInsideCylinder", ProximityFunctions::IsObjInsideCylinder},
     {"GetDefaultPathExecStates", GetDefaultPathExecStates},
+    {"FindNearestObject", ProximityFunctions::FindNearestObject},
     {nullptr, nullptr},
 };
 

@@ -39,6 +39,10 @@ struct RendererHooks {
     // Destroys the object's render object once the frame is presented, so
     // the next one follows its entity as it is then.
     void (*pfnQueueRenderObjDestroy)(GameObject& object);
+    // The counts of the mesh the object shows, its render object built
+    // first when it has none.
+    int32_t (*pfnGetObjectVertexCount)(GameObject& object);
+    int32_t (*pfnGetObjectTriangleCount)(GameObject& object);
 };
 
 // Null while there is no renderer.

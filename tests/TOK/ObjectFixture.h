@@ -91,6 +91,9 @@ protected:
 
     void TearDown() override
     {
+        TOK::g_entityTables.m_nIdleState = -1;
+        TOK::g_entityTables.m_stateNames.clear();
+        TOK::g_entityTables.m_nStates = 0;
         TOK::g_pGameSession = nullptr;
         ClassFixture::TearDown();
         TOK::ShutdownEntityManager();
@@ -106,6 +109,22 @@ protected:
         if (bSurfaceBox) pEntity->m_boxSurfaces = BAS::Box(BAS::Point(0, 0, 0), BAS::Point(10, 10, 10));
         TOK::Entity& entity = *pEntity;
         TOK::g_entityTables.m_entities[BAS::StringKey(szName)] = std::move(pEntity);
+        return entity;
+    }
+
+    // The global states "idle", "walk" and "run", and an entity whose two
+    // records are the first two of them.
+    TOK::Entity& AddWalkingEntity(const char* szName)
+    {
+        TOK::g_entityTables.m_nIdleState = 0;
+        TOK::g_entityTables.m_stateNames = {"idle", "walk", "run"};
+        TOK::g_entityTables.m_nStates = 3;
+        TOK::Entity& entity = AddEntity(szName, false);
+        entity.m_nStates = 2;
+        entity.m_pStates = std::make_unique<TOK::EntityState[]>(2);
+        entity.m_nStateMapSize = 3;
+        entity.m_pStateMap.reset(new int32_t[3]{1, 2, 0});
+        entity.m_nValidStates = 2;
         return entity;
     }
 

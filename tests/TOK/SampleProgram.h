@@ -4,6 +4,8 @@
 // entities, the class script, the handle table, a session and the state
 // machine (g_pGameState) running the sample world's default realm. The current folder
 // holds a copy of data/ and the file-system stack is up.
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "BAS/Core/crProgressiveLoad.h"
@@ -25,6 +27,17 @@
 #include "TOK/World/geTerrainGrass.h"
 #include "TOK/Script/luaTerrainTypeScript.h"
 #include "TOK/Script/luaState.h"
+
+// Copies the bundled data/ into the current folder; false without the
+// test data folder to find it from.
+inline bool CopySampleDataHere()
+{
+    const char* szTestData = std::getenv("VL_TEST_DATA");
+    if (!szTestData) return false;
+    std::filesystem::copy(std::filesystem::path(szTestData) / ".." / ".." / "data", ".",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    return true;
+}
 
 class SampleProgram {
 public:

@@ -178,5 +178,11 @@ DefineClass("PathNode", { "CObject" }, { __enumflags = 0x8 })
 DefineClass("ParSystem", { "CObject" }, { __enumflags = 0x8 })
 -- efVisible and efESO: heard whenever near, its sound named by idSound.
 DefineClass("Fountain", { "CObject" }, { __enumflags = 0x408, entity = "Fountain", idSound = "fountain" })
+-- What is left of a house: it fades away and goes.
+DefineClass("Ruin", { "Building" }, { entity = "House" })
+DefineClass("Hound", { "Unit" }, { entity = "Hound" })
+-- A unit that shows the entity of another class at times (ChangeEntity).
+DefineClass("Shapeshifter", { "Unit" }, {})
+DefineClass("Werewolf", { "Shapeshifter" }, { entity = "Worker" })
 
 game.ReloadStaticClasses()

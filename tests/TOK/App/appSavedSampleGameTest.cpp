@@ -40,11 +40,7 @@ protected:
     void SetUp() override
     {
         SaveFolder::SetUp();
-        const char* szTestData = std::getenv("VL_TEST_DATA");
-        ASSERT_NE(szTestData, nullptr);
-        std::filesystem::copy(std::filesystem::path(szTestData) / ".." / ".." / "data", ".",
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(CopySampleDataHere());
         Platform::SetTickSource([] { return s_uTick; });
         StartProgram();
     }

@@ -357,6 +357,38 @@ TEST_F(LuaValueReaders, SetLuaConstReplacesAConstThatIsNoTable)
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+// Readers keep the object metatable per state once it exists: a state
+// whose metatable comes later still finds its objects, and another
+// userdata under "__cobject" is never taken for one.
+class LuaObjectReadCache : public LuaStateFixture {};
+
+TEST_F(LuaObjectReadCache, TheMetatableMayComeAfterTheFirstRead)
+{
+    int iObject = 0;
+    auto* pObject = reinterpret_cast<TOK::GameObject*>(&iObject);
+    const auto read = [&] {
+        lua_newtable(L);
+        *static_cast<TOK::GameObject**>(lua_newuserdata(L, sizeof pObject)) = pObject;
+        lua_pushvalue(L, -3);
+        lua_setmetatable(L, -2);
+        lua_setfield(L, -2, "__cobject");
+        TOK::GameObject* pRead = nullptr;
+        ReadLuaGameObject(L, -1, pRead);
+        lua_pop(L, 1);
+        return pRead;
+    };
+    lua_newtable(L);
+    EXPECT_EQ(read(), nullptr) << "no object type yet";
+    lua_pop(L, 1);
+    luaL_newmetatable(L, kLuaGameObjectMetatable);
+    EXPECT_EQ(read(), pObject);
+    lua_pop(L, 1);
+    lua_newtable(L);
+    EXPECT_EQ(read(), nullptr) << "a userdata of another type";
+    lua_pop(L, 1);
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST_F(LuaValueReaders, PushersAnswerOneResult)
 {
     lua_settop(L, 0);

@@ -72,7 +72,8 @@ game.ReloadStaticClasses())");
 
 const RendererHooks s_recordingRenderer{
     [](GameObject&, bool) {}, [](GameObject&) {},
-    [](GameObject& o) { s_pCalls->push_back("queue destroy " + std::string(o.GetClass().c_str())); }};
+    [](GameObject& o) { s_pCalls->push_back("queue destroy " + std::string(o.GetClass().c_str())); }, nullptr,
+    nullptr};
 
 TEST_F(ObjectChangeEntityTest, ShapeshifterTakesTheEntityAndKeepsTheRest)
 {

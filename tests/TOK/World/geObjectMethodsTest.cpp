@@ -7,7 +7,7 @@
 
 #include "tests/TOK/WithoutScripts.h"
 #include "BAS/Core/crRandom.h"
-#include "tests/TOK/World/ObjectScriptFixture.h"
+#include "tests/TOK/World/MethodRowFixture.h"
 #include "tests/TOK/World/SpotEntity.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/Script/luaObjectPushers.h"
@@ -21,24 +21,14 @@ namespace {
 using namespace TOK;
 using BAS::Point;
 
-struct Row {
-    const char* szCall;
-    const char* szResult;
-    const char* szReport;  // "" for none
-};
+using Row = MethodRow;
+using CallRow = MethodCallRow;
 
-// A row whose call is put together at run time.
-struct CallRow {
-    std::string call;
-    std::string result;
-    const char* szReport = "";
-};
-
-class ObjectMethodsTest : public ObjectScriptFixture {
+class ObjectMethodsTest : public MethodRowFixture {
 protected:
     void SetUp() override
     {
-        ObjectScriptFixture::SetUp();
+        MethodRowFixture::SetUp();
         RegisterSpotTypes();
         BAS::CreateAsyncRandomGenerator(3);
         // Spots 0: origin; 1..3: doors 4, 5 and 6 of the example shifted down; 4: a flag.
@@ -50,64 +40,23 @@ protected:
                                 {2, Point(0, 0, 200), 0, 50}},
                                {{3, Point(0, 0, 0)}}});
         tower.m_pStates[0].m_nBSphereRadius = 150;
-        Run("function show(...)\n"
-            "  local t = {}\n"
-            "  for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end\n"
-            "  return table.concat(t, ',')\n"
-            "end\n"
-            "o = g_CObjectFuncs");
         Make("obj", Point(100, 100, 0), "Tower");
         Make("other", Point(400, 500, 0), "");
     }
 
     void TearDown() override
     {
-        for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) delete *it;
+        DeleteObjects();
         BAS::DestroyAsyncRandomGenerator();
         g_entityTables.m_spotTypes.clear();
         g_entityTables.m_spotTypeMap.clear();
-        ObjectScriptFixture::TearDown();
-    }
-
-    GameObject& Make(const char* szName, const Point& pt, const char* szEntity)
-    {
-        GameObject* p = CreateGameObject("CObject");
-        if (*szEntity) p->BindEntity(BAS::StringKey(szEntity), false);
-        p->m_nState = 0;
-        p->PlaceAt(pt);
-        PushLuaGameObject(L, p);
-        lua_setglobal(L, szName);
-        m_objects.push_back(p);
-        return *p;
-    }
-
-    // The call's results as text, and whether its console lines hold the report.
-    void Check(const Row& row)
-    {
-        TakeLines();
-        Run(std::string("r = show(") + row.szCall + ")");
-        EXPECT_EQ(Global("r"), row.szResult) << row.szCall;
-        bool bReported = false;
-        for (const std::string& line : TakeLines()) bReported |= *row.szReport && line.find(row.szReport) != std::string::npos;
-        EXPECT_EQ(bReported, *row.szReport != 0) << row.szCall << " should report '" << row.szReport << "'";
-    }
-
-    void CheckAll(std::initializer_list<Row> rows)
-    {
-        for (const Row& row : rows) Check(row);
-    }
-
-    void CheckAll(const std::vector<CallRow>& rows)
-    {
-        for (const CallRow& r : rows) Check(Row{r.call.c_str(), r.result.c_str(), r.szReport});
+        MethodRowFixture::TearDown();
     }
 
     GameObject& Obj() { return *m_objects[0]; }
-
-    std::vector<GameObject*> m_objects;
 };
 
-constexpr const char* kCount = "Invalid number of arguments";
+constexpr const char* kCount = kCountReport;
 
 struct Step {
     PathState state;

@@ -55,7 +55,7 @@ TEST_F(ObjectScriptTest, Registration)
         "  game.PlaceAndInit and game.PlaceAndInit2 and game.__DumpObjPropsForSave and\n"
         "  game.GetDefaultPathExecStates and g_CObjectFuncs.ClearHierarchyEnumFlags and true");
     EXPECT_EQ(Global("meta"), "true");
-    EXPECT_EQ(Global("n"), "77");
+    EXPECT_EQ(Global("n"), "129");
     EXPECT_EQ(Global("owned"), "-2147483648");
     EXPECT_EQ(Global("arc"), "2");
     EXPECT_EQ(Global("fcr"), "2");

@@ -20,14 +20,7 @@ protected:
     void SetUp() override
     {
         ObjectFixture::SetUp();
-        g_entityTables.m_nIdleState = 0;
-        g_entityTables.m_stateNames = {"idle", "walk", "run"};
-        g_entityTables.m_nStates = 3;
-        Entity& man = AddEntity("Man", false);
-        man.m_nStates = 2;
-        man.m_pStates = std::make_unique<EntityState[]>(2);
-        man.m_nStateMapSize = 2;
-        man.m_pStateMap.reset(new int32_t[2]{1, 2});
+        Entity& man = AddWalkingEntity("Man");
         man.m_nMaxRadius = 70;
         m_pIdle = &man.m_pStates[0];
         m_pWalk = &man.m_pStates[1];
@@ -39,14 +32,6 @@ DefineClass("Wolf", { "Shapeshifter" }, { entity = "Man" })
 DefineClass("Beast", { "CObject" }, { entity = "Fur" })
 game.ReloadStaticClasses())");
         StartSession();
-    }
-
-    void TearDown() override
-    {
-        g_entityTables.m_nIdleState = -1;
-        g_entityTables.m_stateNames.clear();
-        g_entityTables.m_nStates = 0;
-        ObjectFixture::TearDown();
     }
 
     static std::unique_ptr<GameObject> Make(const char* szClass) { return std::unique_ptr<GameObject>(CreateGameObject(szClass)); }

@@ -318,6 +318,63 @@ function game.StartSamplePathWalker(x, y)
 	return walker
 end
 
+-- The houses go to players 0 and 1 in turn, in the order they were placed,
+-- and take their owner's colour.
+local function colour_houses()
+	local player_colors = { RGB(200, 40, 40), RGB(40, 80, 200), RGB(40, 160, 60), RGB(220, 190, 40) }
+	local count = 0
+	for handle = 1, game.last_handle do
+		local house = game.g_LuaObjRefs[handle]
+		if house and house.class == "House" and game.IsValid(house) then
+			o.SetPlayer(house, count % 2)
+			o.SetColor(house, player_colors[o.GetPlayer(house) + 1])
+			count = count + 1
+		end
+	end
+end
+
+-- A ruin fades out over two seconds of game time and is then taken away.
+function game.StartSampleRuin(x, y)
+	game.PlaceAndInit2("Ruin", x, y)
+	local ruin = last_placed()
+	game.CreateGameTimeThread(function()
+		for opacity = 95, 0, -5 do
+			o.SetOpacity(ruin, opacity)
+			game.Sleep(100)
+		end
+		game.__DestroyObject(ruin)
+	end)
+	return ruin
+end
+
+-- A shape-shifter shows a worker and a hound in turn, three seconds each.
+function game.StartSampleShapeshifter(x, y)
+	game.PlaceAndInit2("Werewolf", x, y)
+	local shifter = last_placed()
+	game.CreateGameTimeThread(function()
+		while true do
+			game.Sleep(3000)
+			o.ChangeEntity(shifter, shifter.current_class == "Hound" and "Worker" or "Hound")
+		end
+	end)
+	return shifter
+end
+
+-- The worker works: a stroke lands at the action moment of each loop of
+-- its work animation. A thread woken a little late still strikes once and
+-- then waits for the end of that loop.
+function game.StartSampleWork(worker, state)
+	state.strokes = 0
+	o.SetState(worker, const.esWork)
+	game.CreateGameTimeThread(function()
+		while true do
+			game.Sleep(o.TimeToActionMoment(worker))
+			state.strokes = state.strokes + 1
+			game.Sleep(o.TimeToAnimEnd(worker))
+		end
+	end)
+end
+
 -- The sample's rules, started by the mission script: every 100 ms of game
 -- time one draw from the synchronised generator only, so a game replays
 -- alike from the same state and inputs; a few objects, a flag on the first
@@ -343,6 +400,7 @@ function game.StartSampleRules()
 		game.PlaceAndInit2("House", 3000, 3000)
 		local first = last_placed()
 		game.PlaceAndInit2("Worker", 3200, 3000)
+		if o and o.TimeToActionMoment then game.StartSampleWork(last_placed(), state) end
 		game.PlaceAndInit2("Oak", 2800, 3300)
 		if o and o.Attach then
 			game.PlaceAndInit2("Flag", 3000, 3000)
@@ -355,6 +413,11 @@ function game.StartSampleRules()
 			game.ThrowSampleStone(2000, 3000, ground + 100, point(600, 0, 400))
 		end
 		if game.GetSnapPositions then game.BuildHouseNear(game.objlist:new{ first }, 4000, 3100) end
+		if o and o.SetColor then
+			colour_houses()
+			game.StartSampleRuin(6000, 6000)
+		end
+		if o and o.ChangeEntity then game.StartSampleShapeshifter(3400, 3400) end
 	end
 end
 
