@@ -1,4 +1,5 @@
 -- Runs in the table "game" once per realm, after it is made.
 StartSampleRules()
+StartSampleDiplomacy()
 StartSampleWeather()
 PlantSampleGrass()
