@@ -22,7 +22,8 @@ int32_t Side32(const Point& p, const Point& a, const Point& b)
     return Sub32(Mul32(Sub32(p.y, a.y), Sub32(b.x, a.x)), Mul32(Sub32(b.y, a.y), Sub32(p.x, a.x)));
 }
 
-int64_t Len2D2(int64_t dx, int64_t dy) { return Add64(Mul64(dx, dx), Mul64(dy, dy)); }
+// Sides within 32 bits square into 63 bits each, so the sum fits unsigned.
+uint64_t Len2D2(int64_t dx, int64_t dy) { return uint64_t(dx * dx) + uint64_t(dy * dy); }
 
 // Runs f(prev, cur) over the edges of a closed polygon, the closing edge first.
 template <typename F>
@@ -119,7 +120,7 @@ bool IntersectLineCircle2DWide(const Point& p1, const Point& p2, const Point& ce
     return LineCircle2D(p1, p2, centre, double(int64_t{radius} * radius), out1, out2);
 }
 
-int64_t DistSqPointSegment2DWide(const Point& a, const Point& b, const Point& p)
+uint64_t DistSqPointSegment2DWide(const Point& a, const Point& b, const Point& p)
 {
     const int64_t dx = Diff(b.x, a.x), dy = Diff(b.y, a.y);
     const int64_t dot = Add64(Mul64(Diff(p.x, a.x), dx), Mul64(Diff(p.y, a.y), dy));

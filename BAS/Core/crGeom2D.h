@@ -34,8 +34,8 @@ bool IntersectLineCircle2DWide(const Point& p1, const Point& p2, const Point& ce
 
 // Wraps when the distance reaches 46,341: the low 32 bits of the wide one.
 int32_t DistSqPointSegment2D(const Point& a, const Point& b, const Point& p);
-// The squared distance in 64 bits.
-int64_t DistSqPointSegment2DWide(const Point& a, const Point& b, const Point& p);
+// The squared distance, exact in 64 bits.
+uint64_t DistSqPointSegment2DWide(const Point& a, const Point& b, const Point& p);
 bool SegmentsCross2D(const Point& p1, const Point& p2, const Point& q1, const Point& q2);
 
 bool PolygonCrossesSegment2D(const Point* polygon, uint32_t count, const Point& s0, const Point& s1);

@@ -117,8 +117,8 @@ int DistSegmentToPt2D2(lua_State* L)
 {
     Point *pA = nullptr, *pB = nullptr, *pP = nullptr;
     if (!ReadLuaArgumentsOrReport(L, pA, pB, pP)) return PushLuaInt(L, 0);
-    const int64_t iDist2 = BAS::DistSqPointSegment2DWide(*pA, *pB, *pP);
-    return PushLuaInt(L, static_cast<int>(std::min<int64_t>(iDist2, std::numeric_limits<int32_t>::max())));
+    const uint64_t uDist2 = BAS::DistSqPointSegment2DWide(*pA, *pB, *pP);
+    return PushLuaInt(L, static_cast<int>(std::min<uint64_t>(uDist2, std::numeric_limits<int32_t>::max())));
 }
 
 // Minimum included, maximum excluded; a point without z lies above every box.
