@@ -7,10 +7,25 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "BAS/Data/dtIni.h"
+#include "TOK/App/appGlobals.h"
+#include "TOK/Script/luaBoxLib.h"
 #include "TOK/Script/luaPointBox.h"
+#include "TOK/Script/luaPointLib.h"
+#include "TOK/Script/luaState.h"
 #include "lua.h"
 
 inline lua_State* g_L = nullptr;
+
+// The main script state in a small pool, with the point and box types.
+inline void OpenFuzzLuaState()
+{
+    g_Config = BAS::CreateIni();
+    g_Config->SetInt("Engine", "LuaMemory", 4);
+    g_LuaState = g_L = OpenLua();
+    OpenPointLib(g_L);
+    OpenBoxLib(g_L);
+}
 
 // Reads the input as a stream of little-endian 32-bit integers, zero past its end.
 struct Numbers {

@@ -6,24 +6,15 @@
 #include <cstdint>
 #include <cstring>
 
-#include "BAS/Data/dtIni.h"
-#include "TOK/App/appGlobals.h"
-#include "TOK/Script/luaBoxLib.h"
 #include "TOK/Script/luaEngineGlobals.h"
 #include "TOK/Script/luaPointBox.h"
-#include "TOK/Script/luaPointLib.h"
 #include "TOK/Script/luaSplineScalar.h"
-#include "TOK/Script/luaState.h"
 #include "lua.h"
 #include "tests/fuzz/FuzzLuaCalls.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    g_Config = BAS::CreateIni();
-    g_Config->SetInt("Engine", "LuaMemory", 4);
-    g_LuaState = g_L = OpenLua();
-    OpenPointLib(g_L);
-    OpenBoxLib(g_L);
+    OpenFuzzLuaState();
     RegisterEngineGlobals();
     return 0;
 }
