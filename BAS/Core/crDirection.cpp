@@ -95,10 +95,7 @@ AxisAngle ComposeAxisAngles(const Point& axis1, int32_t angle1, const Point& axi
     const V3 v = Add(Add(Scale(a, s1 * c2), Scale(b, c1 * s2)), Scale(Cross(b, a), s1 * s2));
     float half = AcosClamped(w);
     if (v.z < 0) half = -half;
-    // Rotations that cancel leave no axis to scale.
-    const float sinHalf = std::sin(half);
-    if (sinHalf == 0) return {Point(0, 0, 4096), 0};
-    return {ScaleTo4096(v, sinHalf), TruncToInt32(half * 6875.494f)};
+    return {ScaleTo4096(v, std::sin(half)), TruncToInt32(half * 6875.494f)};
 }
 
 AxisAngle ComposeAxisAnglesDegrees(const Point& axis1, int32_t degrees1, const Point& axis2, int32_t degrees2)

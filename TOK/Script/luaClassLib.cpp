@@ -27,9 +27,11 @@ std::string CheckClassListArguments(lua_State* L)
     return strError;
 }
 
-// The named classes and their descendants, each once, by name.
+// The named classes and their descendants, each once, by name; none before
+// start-up has made the class manager.
 TOK::ClassList ExpandedClassesByName(const char* szText)
 {
+    if (!TOK::g_pClassManager) return {};
     TOK::ClassList classes = TOK::ExpandClassListWithDescendants(TOK::ParseClassNameList(szText));
     auto byName = [](BAS::StringKey a, BAS::StringKey b) { return std::string_view(a.c_str()) < b.c_str(); };
     std::sort(classes.begin(), classes.end(), byName);

@@ -175,6 +175,11 @@ int ComposeRotation(lua_State* L)
     if (!ReadLuaArgumentsOrReport(L, pAxis1, iDegrees1, pAxis2, iDegrees2)) return 0;
     const BAS::AxisAngle rotation =
         BAS::ComposeAxisAngles(*pAxis1, BAS::Mul32(iDegrees1, 60), *pAxis2, BAS::Mul32(iDegrees2, 60));
+    // Rotations that cancel leave no axis: they are none, about z.
+    if (rotation.axis == Point(0, 0, 0)) {
+        PushLuaPoint(L, Point(0, 0, 4096));
+        return 1 + PushLuaInt(L, 0);
+    }
     PushLuaPoint(L, rotation.axis);
     return 1 + PushLuaInt(L, BAS::TruncToInt32(float(rotation.angle) * 0.016666668f));
 }

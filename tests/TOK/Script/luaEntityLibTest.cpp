@@ -15,6 +15,7 @@
 #include "TOK/World/geEntityManager.h"
 #include "TOK/World/geSurfacesTerrainRemap.h"
 #include "TOK/Script/luaGameLib.h"
+#include "TOK/Script/luaStaticClassManager.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ protected:
         AddEntity("Bare", false);
         g_entityTables.m_entityNames = {"House", "Jetty", "Worker", "Bare"};
         Run("game.ReloadStaticClasses()");
+        TOK::SetClassManager(TOK::NewStaticClassManager());
     }
 
     void TearDown() override
@@ -89,6 +91,9 @@ TEST_F(EntityFunctions, ClassListsHoldTheClassesAndTheirDescendantsByName)
              {"game.GetClassList('Unit', 'x', 3)", ""},
              {"game.GetClassList({}), game.GetClassList('Unit', 5)", ", "},
         );
+    // Before start-up has made the class manager no class is known.
+    TOK::ClearStaticClassTable();
+    EXPECT_EQ(Eval("game.GetClassList('Building')"), "{}");
 }
 
 TEST_F(EntityFunctions, EntitiesTheirStatesAndBoxes)

@@ -102,6 +102,9 @@ TEST_F(PlaneGeometry, RotationsComposeAndVerticalOnesAddTheirAngles)
         {"ComposeRotation(point(0, 0, 4096), 30, point(0, 0, 4096), 45)", "(0, 0, 4096), 75"},
         {"ComposeRotation(point(0, 0, 4096), 30, point(0, 0, -4096), 45)", "(0, 0, 4096), -15"},
         {"ComposeRotation(point(4096, 0, 0), 0, point(0, 4096, 0), 0)", "(0, 0, 4096), 0"},
+        // Rotations that cancel are none, about z.
+        {"ComposeRotation(point(4096, 0, 0), 90, point(4096, 0, 0), -90)", "(0, 0, 4096), 0"},
+        {"ComposeRotation(point(4096, 4096, 0), 30, point(4096, 4096, 0), -30)", "(0, 0, 4096), 0"},
         {"select('#', ComposeRotation(point(0, 0, 4096), 30, point(0, 0, 4096)))", "0"});
     // A quarter turn about x then one about y: 120 degrees about (1, 1, -1),
     // given as -120 about the reversed axis to keep z up (the axis through
