@@ -22,7 +22,8 @@ int32_t Side32(const Point& p, const Point& a, const Point& b)
     return Sub32(Mul32(Sub32(p.y, a.y), Sub32(b.x, a.x)), Mul32(Sub32(b.y, a.y), Sub32(p.x, a.x)));
 }
 
-int32_t Len2D2Wrapped(int32_t dx, int32_t dy) { return Add32(Mul32(dx, dx), Mul32(dy, dy)); }
+// Sides within 32 bits square into 63 bits each, so the sum fits unsigned.
+uint64_t Len2D2(int64_t dx, int64_t dy) { return uint64_t(dx * dx) + uint64_t(dy * dy); }
 
 // Runs f(prev, cur) over the edges of a closed polygon, the closing edge first.
 template <typename F>
@@ -84,14 +85,15 @@ bool ClosestPointsOfLines3D(const Point& p1, const Point& p2, const Point& q1, c
     return true;
 }
 
-bool IntersectLineCircle2D(const Point& p1, const Point& p2, const Point& centre, int32_t radius, Point& out1,
-                           Point& out2)
+namespace {
+
+bool LineCircle2D(const Point& p1, const Point& p2, const Point& centre, double radiusSq, Point& out1, Point& out2)
 {
     const double dx = double(Diff(p2.x, p1.x)), dy = double(Diff(p2.y, p1.y));
     const double len2 = dx * dx + dy * dy;
     const double d = double(Diff(p1.x, centre.x)) * double(Diff(p2.y, centre.y)) -
                      double(Diff(p2.x, centre.x)) * double(Diff(p1.y, centre.y));
-    const double disc = double(Mul32(radius, radius)) * len2 - d * d;
+    const double disc = radiusSq * len2 - d * d;
     if (disc <= 0) return false;
     const double s = std::sqrt(disc);
     const double sigma = dy > 0 ? 1 : -1;
@@ -104,16 +106,35 @@ bool IntersectLineCircle2D(const Point& p1, const Point& p2, const Point& centre
     return true;
 }
 
-int32_t DistSqPointSegment2D(const Point& a, const Point& b, const Point& p)
+} // namespace
+
+bool IntersectLineCircle2D(const Point& p1, const Point& p2, const Point& centre, int32_t radius, Point& out1,
+                           Point& out2)
+{
+    return LineCircle2D(p1, p2, centre, double(Mul32(radius, radius)), out1, out2);
+}
+
+bool IntersectLineCircle2DWide(const Point& p1, const Point& p2, const Point& centre, int32_t radius, Point& out1,
+                               Point& out2)
+{
+    return LineCircle2D(p1, p2, centre, double(int64_t{radius} * radius), out1, out2);
+}
+
+uint64_t DistSqPointSegment2DWide(const Point& a, const Point& b, const Point& p)
 {
     const int64_t dx = Diff(b.x, a.x), dy = Diff(b.y, a.y);
     const int64_t dot = Add64(Mul64(Diff(p.x, a.x), dx), Mul64(Diff(p.y, a.y), dy));
-    if (dot <= 0) return Len2D2Wrapped(Sub32(p.x, a.x), Sub32(p.y, a.y));
+    if (dot <= 0) return Len2D2(Diff(p.x, a.x), Diff(p.y, a.y));
     const int64_t len2 = Add64(Mul64(dx, dx), Mul64(dy, dy));
-    if (len2 < dot) return Len2D2Wrapped(Sub32(p.x, b.x), Sub32(p.y, b.y));
+    if (len2 < dot) return Len2D2(Diff(p.x, b.x), Diff(p.y, b.y));
     const int32_t qx = Add32(a.x, static_cast<int32_t>(Div64(Mul64(dx, dot), len2)));
     const int32_t qy = Add32(a.y, static_cast<int32_t>(Div64(Mul64(dy, dot), len2)));
-    return Len2D2Wrapped(Sub32(p.x, qx), Sub32(p.y, qy));
+    return Len2D2(Diff(p.x, qx), Diff(p.y, qy));
+}
+
+int32_t DistSqPointSegment2D(const Point& a, const Point& b, const Point& p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(DistSqPointSegment2DWide(a, b, p)));
 }
 
 namespace {

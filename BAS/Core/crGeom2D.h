@@ -28,9 +28,14 @@ bool ClosestPointsOfLines3D(const Point& p1, const Point& p2, const Point& q1, c
 // A tangent line misses. The radius is squared in 32 bits.
 bool IntersectLineCircle2D(const Point& p1, const Point& p2, const Point& centre, int32_t radius, Point& out1,
                            Point& out2);
+// The same with the radius squared in 64 bits, right for every radius.
+bool IntersectLineCircle2DWide(const Point& p1, const Point& p2, const Point& centre, int32_t radius, Point& out1,
+                               Point& out2);
 
-// Wraps when the distance reaches 46,341.
+// Wraps when the distance reaches 46,341: the low 32 bits of the wide one.
 int32_t DistSqPointSegment2D(const Point& a, const Point& b, const Point& p);
+// The squared distance, exact in 64 bits.
+uint64_t DistSqPointSegment2DWide(const Point& a, const Point& b, const Point& p);
 bool SegmentsCross2D(const Point& p1, const Point& p2, const Point& q1, const Point& q2);
 
 bool PolygonCrossesSegment2D(const Point* polygon, uint32_t count, const Point& s0, const Point& s1);

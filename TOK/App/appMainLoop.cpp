@@ -111,7 +111,8 @@ public:
 bool ServeLoad(Game& game)
 {
     g_requests.bLoad = false;
-    if (!BAS::FSExists(g_requests.strGamePath.c_str())) {
+    const std::string strPath = TakeRequestTexts().strLoadPath;
+    if (!BAS::FSExists(strPath.c_str())) {
         g_requests.bLoading = false;
         return true;
     }
@@ -119,7 +120,7 @@ bool ServeLoad(Game& game)
     // What needs nothing torn down is checked first: a save refused here
     // leaves the game playing.
     SaveGameInfo info;
-    if (!CheckSaveGameBeforeLoad(g_requests.strGamePath.c_str(), BAS::StringKey(g_AppName.c_str()),
+    if (!CheckSaveGameBeforeLoad(strPath.c_str(), BAS::StringKey(g_AppName.c_str()),
                                  g_pVersion ? g_pVersion->GetVersionText() : "", info)) {
         g_requests.bLoading = false;
         return true;
@@ -127,7 +128,7 @@ bool ServeLoad(Game& game)
     try {
         StopSimulationThread(game);
         EndWhatRuns();
-        g_pGameState->Load(g_requests.strGamePath);
+        g_pGameState->Load(strPath);
         RestartSimulationThread(game);
     } catch (const GameState::Exception& error) {
         EndRunOnGameStateError("Loading of file failed", error);
@@ -144,7 +145,7 @@ bool ServeSave()
     BAS::ScopedLock lock(&GameLock);
     WaitCursor wait;
     try {
-        g_pGameState->Save(g_requests.strGamePath);
+        g_pGameState->Save(g_requests.strSavePath);
     } catch (const GameState::Exception& error) {
         LogGameStateError("Failed saving game", error);
     }
@@ -154,6 +155,7 @@ bool ServeSave()
 bool ServeChangeWorld(Game& game)
 {
     g_requests.bChangeWorld = false;
+    const RequestTexts texts = TakeRequestTexts();
     WaitCursor wait;
     try {
         StopSimulationThread(game);
@@ -162,12 +164,12 @@ bool ServeChangeWorld(Game& game)
             g_pGameState->StopRealm();
             g_pGameState->UnloadWorld();
         }
-        if (!g_requests.strWorld.empty()) {
-            g_pGameState->SetWorld(g_requests.strWorld);
-            if (g_requests.strRealmName.empty())
+        if (!texts.strWorld.empty()) {
+            g_pGameState->SetWorld(texts.strWorld);
+            if (texts.strRealmName.empty())
                 g_pGameState->StartDefaultRealm();
             else
-                g_pGameState->StartRealm(BAS::StringKey(g_requests.strRealmName.c_str()));
+                g_pGameState->StartRealm(BAS::StringKey(texts.strRealmName.c_str()));
             g_pGameState->Begin();
         }
         RestartSimulationThread(game);
@@ -183,12 +185,13 @@ bool ServeChangeWorld(Game& game)
 bool ServeSwitchRealm(Game& game)
 {
     g_requests.bSwitchRealm = false;
+    const BAS::StringKey realm = TakeRequestTexts().realmKey;
     WaitCursor wait;
     try {
         StopSimulationThread(game);
         g_pGameState->End();
         g_pGameState->StopRealm();
-        g_pGameState->StartRealm(g_requests.realmKey);
+        g_pGameState->StartRealm(realm);
         g_pGameState->Begin();
         RestartSimulationThread(game);
     } catch (const GameState::Exception& error) {

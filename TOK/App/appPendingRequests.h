@@ -3,6 +3,8 @@
 // the realm or quit. Each request is a flag with its argument; the main loop
 // serves at most one per pass, in that order. The flags are atomics: the
 // simulation thread and the script functions see them without GameLock.
+// The texts change hands under GameLock: the requests store them holding it
+// and the main loop takes its copy holding it.
 #include <atomic>
 #include <string>
 
@@ -18,7 +20,9 @@ struct PendingRequests {
     // IsGameLoading and IsChangingWorld: set with the request, cleared when it is served.
     std::atomic<bool> bLoading{false};
     std::atomic<bool> bChangingWorld{false};
-    std::string strGamePath = "AppData/savegame.save";
+    // A load and a save asked in one frame each keep their own file.
+    std::string strLoadPath;
+    std::string strSavePath;
     std::string strWorld;
     std::string strRealmName;
     BAS::StringKey realmKey;
@@ -31,6 +35,16 @@ void RequestSaveGame(const std::string& strPath);
 // A non-empty folder gets its '/'.
 void RequestChangeWorld(const std::string& strWorld, const std::string& strRealmName);
 void RequestSwitchRealm(BAS::StringKey realm);
+
+// The texts of the pending load, world change and realm switch, copied
+// under GameLock; a save runs holding the lock and reads its own.
+struct RequestTexts {
+    std::string strLoadPath;
+    std::string strWorld;
+    std::string strRealmName;
+    BAS::StringKey realmKey;
+};
+RequestTexts TakeRequestTexts();
 // Clears every request and the flags (tests and a new run).
 void ResetPendingRequests();
 

@@ -15,10 +15,10 @@
 #include "TOK/World/geObjectScript.h"
 #include "TOK/Script/luaBacktrace.h"
 #include "TOK/Script/luaBoxLib.h"
-#include "TOK/Script/luaClassLib.h"
 #include "TOK/Script/luaCollisionLib.h"
 #include "TOK/Script/luaEngineGlobals.h"
 #include "TOK/Script/luaExports.h"
+#include "TOK/Script/luaGameLib.h"
 #include "TOK/Script/luaGameTimeLib.h"
 #include "TOK/Script/luaGridLib.h"
 #include "TOK/Script/luaNavLib.h"
@@ -33,7 +33,6 @@
 #include "TOK/Script/luaTerrainLib.h"
 #include "TOK/Script/luaValuePushers.h"
 #include "TOK/Script/luaVarLib.h"
-#include "TOK/Script/luaViewLib.h"
 #include "TOK/Script/luaXInputLib.h"
 #include "lauxlib.h"
 #include "lua.h"
@@ -63,13 +62,6 @@ void RegisterGlobals(lua_State*)
 void RegisterAppEnumFlags(lua_State* L)
 {
     if (g_pApp) g_pApp->RegisterGameEnumFlags(L);
-}
-
-// The large "game" list: the class functions, then the view's.
-void RegisterGameLib(lua_State* L)
-{
-    RegisterClassLib(L);
-    RegisterViewGameFunctions(L);
 }
 
 void RememberStackTop(lua_State* L)

@@ -181,7 +181,9 @@ int SetFactor(lua_State* L)
     return 0;
 }
 
-constexpr luaL_Reg kGameSpeedFunctions[] = {
+} // namespace
+
+const luaL_Reg g_LuaGameSpeedFunctions[] = {
     {"GameSpeedUp", StepSpeed<&TOK::GameSession::SpeedUp>},
     {"GameSpeedDown", StepSpeed<&TOK::GameSession::SpeedDown>},
     {"ToggleHighSpeed", StepSpeed<&TOK::GameSession::ToggleHighSpeed>},
@@ -194,15 +196,10 @@ constexpr luaL_Reg kGameSpeedFunctions[] = {
     {nullptr, nullptr},
 };
 
-} // namespace
-
 void RegisterGameTimeLib(lua_State* L)
 {
     luaI_openlib(L, "game", kGameTimeFunctions, 0);
     lua_pop(L, 1);
     s_iFrequency = static_cast<int64_t>(BAS::PerformanceFrequency());
     ResetPerformanceTimes(L);
-    // Until the large "game" list exists its speed functions come here.
-    luaI_openlib(L, "game", kGameSpeedFunctions, 0);
-    lua_pop(L, 1);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The script functions of the view and the desktop: globals that
-// RegisterLuaExports registers and functions of the table "game". Each list
+// RegisterLuaExports registers and lists of the large "game" list. Each list
 // ends with a null entry.
 #include "lauxlib.h"
 
@@ -23,7 +23,5 @@ extern const luaL_Reg g_LuaPickingFunctions[];
 // game: the camera's projection offset.
 extern const luaL_Reg g_LuaCameraFunctions[];
 
-// The three "game" lists into the table "game".
-void RegisterViewGameFunctions(lua_State* L);
 // The constants sibmAdd, sibmMul and sibmPremul of the table "const".
 void SetSkySpriteBlendConstants(lua_State* L);

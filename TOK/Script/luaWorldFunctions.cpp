@@ -150,3 +150,16 @@ void PushLuaStringArray(lua_State* L, const std::vector<std::string>& texts)
         lua_rawseti(L, -2, ++i);
     }
 }
+
+void PushLuaCStringArray(lua_State* L, const std::vector<const char*>& texts)
+{
+    lua_newtable(L);
+    int i = 0;
+    for (const char* szText : texts) {
+        if (szText)
+            lua_pushstring(L, szText);
+        else
+            lua_pushnil(L);
+        lua_rawseti(L, -2, ++i);
+    }
+}

@@ -11,3 +11,5 @@ extern const luaL_Reg g_LuaWorldFunctions[];
 
 // Pushes a new array of the texts in order.
 void PushLuaStringArray(lua_State* L, const std::vector<std::string>& texts);
+// The same for C strings; a null one leaves its key nil.
+void PushLuaCStringArray(lua_State* L, const std::vector<const char*>& texts);

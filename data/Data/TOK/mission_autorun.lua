@@ -1,5 +1,6 @@
 -- Runs in the table "game" once per realm, after it is made.
 StartSampleRules()
+StartSampleDiplomacy()
 StartSampleWeather()
 PlantSampleGrass()
 StartSampleCamera()

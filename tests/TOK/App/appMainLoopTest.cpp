@@ -13,6 +13,7 @@
 #include "tests/TOK/App/GameLoopFixture.h"
 #include "TOK/App/appCameraController.h"
 #include "TOK/App/appMainLoop.h"
+#include "TOK/App/appScriptState.h"
 #include "TOK/World/geEntityManager.h"
 #include "TOK/World/geListener.h"
 
@@ -242,6 +243,36 @@ TEST_F(MainLoopTest, ARenderEngineThatCannotStartIsFatal)
     g_pRenderEngine = nullptr;
     TOK::ShutdownEntityManager();
     BAS::DestroyAsyncRandomGenerator();
+}
+
+// A load and a save asked in one frame keep their own files: the load comes
+// first, the save follows on the next pass to its own path.
+TEST_F(MainLoopTest, ALoadAndASaveInOneFrameKeepTheirOwnPaths)
+{
+    RegisterPersistenceTables(L);
+    Run("function ApplySavedGameTable(t) for k, v in pairs(t) do game[k] = v end end");
+    StartRunning();
+    Run("game.marker = 1");
+    TOK::RequestSaveGame("first.sav");
+    ASSERT_TRUE(TOK::MainLoopPass(m_game));
+    ASSERT_TRUE(BAS::FSExists("first.sav"));
+
+    for (bool bLoadFirst : {true, false}) {
+        const char* szSave = bLoadFirst ? "second.sav" : "third.sav";
+        Run("game.marker = 2");
+        if (!bLoadFirst) TOK::RequestSaveGame(szSave);
+        TOK::RequestLoadGame("first.sav");
+        if (bLoadFirst) TOK::RequestSaveGame(szSave);
+        ASSERT_TRUE(TOK::MainLoopPass(m_game));
+        EXPECT_FALSE(TOK::g_requests.bLoading);
+        Run("marker = game.marker");
+        lua_getglobal(L, "marker");
+        EXPECT_EQ(lua_tointeger(L, -1), 1) << szSave;
+        lua_pop(L, 1);
+        EXPECT_FALSE(BAS::FSExists(szSave));
+        ASSERT_TRUE(TOK::MainLoopPass(m_game));
+        EXPECT_TRUE(BAS::FSExists(szSave)) << szSave;
+    }
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "TOK/App/appMouseCursors.h"
 #include "TOK/World/geSkyboxPrefetch.h"
 #include "TOK/World/geSkySprites.h"
-#include "TOK/Script/luaViewLib.h"
+#include "TOK/Script/luaGameLib.h"
 
 class ViewFixture : public EngineGlobalsFixtureOn<GameLoopFixture> {
 protected:
@@ -17,7 +17,7 @@ protected:
         EngineGlobalsFixtureOn<GameLoopFixture>::SetUp();
         // The console wants a game object; the view wants this one.
         g_pGame = &m_game;
-        RegisterViewGameFunctions(L);
+        RegisterGameLib(L);
         TOK::ResetMouseCursors();
         TOK::ResetSkySprites();
         TOK::ResetSkyboxPrefetch();

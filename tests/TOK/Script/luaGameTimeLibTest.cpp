@@ -4,6 +4,7 @@
 
 #include "tests/TOK/LuaStateFixture.h"
 #include "TOK/App/appGameSession.h"
+#include "TOK/Script/luaGameLib.h"
 #include "TOK/Script/luaGameTimeLib.h"
 
 namespace {
@@ -14,6 +15,7 @@ protected:
     {
         LuaStateFixture::SetUp();
         RegisterGameTimeLib(L);
+        RegisterGameLib(L);
         m_session.GetClock().Reset(0, 0);
         TOK::g_pGameSession = &m_session;
     }

@@ -50,20 +50,20 @@ TEST_F(SaveGameFunctions, QuickSaveAndQuickLoadShareTheirPath)
     Do("QuickSave()");
     EXPECT_TRUE(TOK::g_requests.bSave);
     EXPECT_FALSE(TOK::g_requests.bLoad);
-    EXPECT_EQ(TOK::g_requests.strGamePath, "AppData/savegame.save");
+    EXPECT_EQ(TOK::g_requests.strSavePath, "AppData/savegame.save");
     TOK::ResetPendingRequests();
     Do("QuickLoad('AppData/quick.sav')");
     EXPECT_TRUE(TOK::g_requests.bLoad);
     EXPECT_EQ(Eval("IsGameLoading()"), "true");
     TOK::ResetPendingRequests();
     Do("QuickSave()");
-    EXPECT_EQ(TOK::g_requests.strGamePath, "AppData/quick.sav");
+    EXPECT_EQ(TOK::g_requests.strSavePath, "AppData/quick.sav");
     TOK::ResetPendingRequests();
     Do("QuickSave(5)");
     EXPECT_FALSE(TOK::g_requests.bSave);
     Do("QuickSave('a', 'b')");
     EXPECT_TRUE(TOK::g_requests.bSave);
-    EXPECT_EQ(TOK::g_requests.strGamePath, "AppData/quick.sav");
+    EXPECT_EQ(TOK::g_requests.strSavePath, "AppData/quick.sav");
 }
 
 TEST_F(SaveGameFunctions, SaveGameNamesTheNextNumberedSaveAndLoadGameAsksForIt)
@@ -71,13 +71,13 @@ TEST_F(SaveGameFunctions, SaveGameNamesTheNextNumberedSaveAndLoadGameAsksForIt)
     MakeFile("user/save0004.sav", "x");
     EXPECT_EQ(Eval("SaveGame('')"), "AppData/save0005.sav");
     EXPECT_TRUE(TOK::g_requests.bSave);
-    EXPECT_EQ(TOK::g_requests.strGamePath, "AppData/save0005.sav");
+    EXPECT_EQ(TOK::g_requests.strSavePath, "AppData/save0005.sav");
     std::filesystem::create_directories("user/slots");
     EXPECT_EQ(Eval("SaveGame('AppData/slots/')"), "AppData/slots/save0000.sav");
     EXPECT_EQ(Eval("IsGameLoading()"), "false");
     Do("LoadGame('AppData/save0004.sav')");
     EXPECT_TRUE(TOK::g_requests.bLoad);
-    EXPECT_EQ(TOK::g_requests.strGamePath, "AppData/save0004.sav");
+    EXPECT_EQ(TOK::g_requests.strLoadPath, "AppData/save0004.sav");
     EXPECT_EQ(Eval("select('#', SaveGame())"), "0");
 }
 

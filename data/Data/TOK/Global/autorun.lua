@@ -421,6 +421,16 @@ function game.StartSampleRules()
 	end
 end
 
+-- The sample's players: the first two are at war, the others keep the
+-- peace; the start of the realm is heard as the sound "RealmStart" (silent
+-- where Data/sound.xml defines no such sound).
+function game.StartSampleDiplomacy()
+	if not game.MakeEnemies then return end
+	game.MakeEnemies(0, 1)
+	game.MakeNeutrals(2, 3)
+	if PlaySound then PlaySound("RealmStart") end
+end
+
 -- The sample's weather: a glare in the sky, then every two minutes of game
 -- time the day turns hazy or clears again, the fog closing in or drawing
 -- back over twenty seconds, the sun sinking or rising over a minute and the
