@@ -17,6 +17,7 @@
 #include "GFX/Render/reShaderSystem.h"
 #include "GFX/Render/reSimpleBufferLists.h"
 #include "GFX/Scene/gfxCursorPick.h"
+#include "GFX/Textures/reTextureManager.h"
 #include "Platform/Clock/TickCount.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appGlobals.h"
@@ -101,7 +102,7 @@ bool Engine::Init(const EngineSettings& settings)
         {"the render device", &Engine::CreateDeviceStep},
         {"the window's mode", &Engine::RecordModeStep},
         {"the immediate-mode renderer", nullptr},
-        {"the texture manager", nullptr},
+        {"the texture manager", &Engine::CreateTextureManagerStep},
         {"the render context", &Engine::CreateRenderContextStep},
         {"the shader cache", &Engine::CreateShaderCacheStep},
         {"the standard textures", nullptr},
@@ -163,7 +164,7 @@ bool Engine::Done()
         {"the material cache", nullptr},
         {"the shader cache", &Engine::DestroyShaderCacheStep},
         {"the render context", &Engine::ReleaseRenderContextStep},
-        {"the texture manager", nullptr},
+        {"the texture manager", &Engine::DestroyTextureManagerStep},
         {"the render device", &Engine::DestroyDeviceStep},
     };
     if (!m_bInitialised || m_bDone)
@@ -171,6 +172,16 @@ bool Engine::Done()
     m_bDone = true;
     RunSteps(kSteps, std::size(kSteps));
     return true;
+}
+
+int32_t Engine::FindTextureId(const std::string& strName) const
+{
+    return g_pTextureManager ? g_pTextureManager->FindTextureByFile(strName) : -1;
+}
+
+void Engine::UnloadTexture(int32_t iTexture)
+{
+    if (g_pTextureManager) g_pTextureManager->UnloadTexture(iTexture);
 }
 
 void Engine::ApplyRenderConfigStep()
@@ -198,6 +209,11 @@ void Engine::RecordModeStep()
 {
     BAS::Terminal::SetMode(m_settings.iWidth, m_settings.iHeight,
                            (m_settings.uWindowFlags & TOK::kWindowFullScreen) != 0);
+}
+
+void Engine::CreateTextureManagerStep()
+{
+    CreateTextureManager();
 }
 
 void Engine::CreateRenderContextStep()
@@ -301,6 +317,11 @@ void Engine::DestroyShaderCacheStep()
     delete g_pShaderCache;
     g_pShaderCache = nullptr;
     GetShaderSystem() = {};
+}
+
+void Engine::DestroyTextureManagerStep()
+{
+    DestroyTextureManager();
 }
 
 void Engine::ReleaseRenderContextStep()

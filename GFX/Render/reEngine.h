@@ -101,6 +101,9 @@ public:
     bool GetLastFrameCamera(TOK::FrameCamera& camera) const override;
     // The offset is the camera's sub-pixel jitter, in the projection from the next frame.
     void SetCameraProjectionOffset(float fX, float fY) override;
+    // By the file a name resolved to, the id registered last for it.
+    int32_t FindTextureId(const std::string& strName) const override;
+    void UnloadTexture(int32_t iTexture) override;
     BAS::Point PickTerrainPoint(int32_t iX, int32_t iY) const override;
     TOK::PickResult PickAtScreenPos(int32_t iX, int32_t iY, TOK::PickFilter filter) override;
 
@@ -142,6 +145,7 @@ private:
     void CreateWindowStep();
     void CreateDeviceStep();
     void RecordModeStep();
+    void CreateTextureManagerStep();
     void CreateRenderContextStep();
     void CreateShaderCacheStep();
     void LimitVideoMemoryStep();
@@ -154,6 +158,7 @@ private:
     void NoteFramePresented(bool bWithCamera);
     void DestroyBufferListsStep();
     void DestroyShaderCacheStep();
+    void DestroyTextureManagerStep();
     void ReleaseRenderContextStep();
     void DestroyDeviceStep();
 

@@ -11,6 +11,7 @@
 #include "BAS/Core/crException.h"
 #include "BAS/Core/crTerminal.h"
 #include "BAS/Core/crVersion.h"
+#include "BAS/Data/dtIni.h"
 #include "GFX/Particles/parManager.h"
 #include "GFX/Render/reEngine.h"
 #include "GFX/Render/reGpuClass.h"
@@ -21,11 +22,16 @@
 #include "GFX/Render/reSceneParameters.h"
 #include "GFX/Render/reShaderCache.h"
 #include "GFX/Render/reShaderSystem.h"
+#include "GFX/Textures/reTextureManager.h"
 #include "Platform/D3D9/D3D9Device.h"
 #include "TOK/App/appGlobals.h"
+#include "TOK/Script/luaState.h"
+#include "TOK/World/geEntityReload.h"
 #include "TOK/World/geRenderObj.h"
+#include "lauxlib.h"
 #include "tests/BAS/FakeWindowSystem.h"
 #include "tests/BAS/DiskFolderFS.h"
+#include "tests/GFX/Textures/CountedTexture.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
 #include "tests/TOK/LogCapture.h"
 #include "tests/TOK/ObjectFixture.h"
@@ -203,6 +209,43 @@ TEST_F(EngineTest, TheShaderCacheLivesFromSetUpToShutdown)
     EXPECT_EQ(GetShaderSystem().pDevice, nullptr);
     EXPECT_TRUE(std::filesystem::exists(m_root / strPack)) << strPack;
     EXPECT_TRUE(m_pD3D->Leaks().empty());
+}
+
+// Developer reload finds a texture by the file its name resolved to.
+TEST_F(EngineTest, TheTextureSlotsReachTheRegistryFromSetUpToShutdown)
+{
+    MakeFile("rock.dds", "x");
+    UseRecordingAdapter();
+    m_pEngine = std::make_unique<Engine>();
+    Engine& started = *m_pEngine;
+    EXPECT_EQ(started.FindTextureId("rock.dds"), -1) << "no registry before set-up";
+    started.UnloadTexture(0);
+    started.Init(SmallWindow());
+    ASSERT_NE(g_pTextureManager, nullptr);
+    const int32_t iId = g_pTextureManager->FindOrAddTexture("rock", TextureKind::Standalone);
+    CountedTexture texture;
+    g_pTextureManager->GetLowLevel().GetEntry(iId).texture = texture.Give();
+    EXPECT_EQ(started.FindTextureId("rock"), -1);
+    EXPECT_EQ(started.FindTextureId("rock.dds"), iId);
+    started.UnloadTexture(-1);
+    EXPECT_EQ(texture.Refs(), 1u);
+
+    g_Config = BAS::CreateIni();
+    g_Config->SetInt("Engine", "LuaMemory", 8);
+    lua_State* L = g_LuaState = OpenLua();
+    TOK::RegisterReloadScriptFunctions(L);
+    g_pRenderEngine = &started;
+    for (const char* szScript : {"ReloadTexture('appdata/rock', '')", "ReloadTexture('rock.dds', '')"})
+        EXPECT_EQ(luaL_dostring(L, szScript), 0) << lua_tostring(L, -1);
+    EXPECT_EQ(texture.Refs(), 1u) << "a name, or a path outside appdata/";
+    EXPECT_EQ(luaL_dostring(L, "ReloadTexture('appdata/rock.dds', '')"), 0) << lua_tostring(L, -1);
+    EXPECT_EQ(texture.Refs(), 0u);
+    EXPECT_EQ(g_pTextureManager->GetLowLevel().GetEntry(iId).texture, nullptr);
+    g_pRenderEngine = nullptr;
+    DoneLua();
+    g_Config = nullptr;
+    started.Done();
+    EXPECT_EQ(g_pTextureManager, nullptr);
 }
 
 TEST_F(EngineTest, NotBuiltStepsAreSaidOnceEach)

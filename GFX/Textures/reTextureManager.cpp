@@ -1,0 +1,60 @@
+#include "GFX/Textures/reTextureManager.h"
+
+#include <cstring>
+
+namespace GFX {
+
+TextureManager* g_pTextureManager = nullptr;
+
+TextureManager::TextureManager() : m_pLowLevel(std::make_unique<CTextureLowLevel>()) {}
+
+TextureManager::~TextureManager() = default;
+
+int32_t TextureManager::FindOrAddTexture(const char* szName, TextureKind kind)
+{
+    if (!szName || *szName == '\0' || szName[std::strlen(szName) - 1] == '/') return kNoTexture;
+    return m_pLowLevel->AddTexture(szName, kind);
+}
+
+int32_t TextureManager::FindOrAddExistingTexture(const char* szName, TextureKind kind)
+{
+    if (!szName) return kNoTexture;
+    if (m_pLowLevel->FindTexture(szName) == kNoTexture && CTextureLowLevel::ResolveTextureFile(szName).empty())
+        return kNoTexture;
+    return FindOrAddTexture(szName, kind);
+}
+
+const char* TextureManager::GetTextureName(int32_t iId) const
+{
+    return m_pLowLevel->GetEntry(iId).name.c_str();
+}
+
+int32_t TextureManager::FindTextureByFile(const std::string& strFile) const
+{
+    return m_pLowLevel->FindTextureByFile(strFile);
+}
+
+void TextureManager::UnloadTexture(int32_t iId)
+{
+    if (iId != kNoTexture) m_pLowLevel->ReleaseTexture(iId);
+}
+
+void TextureManager::UnloadTextureByFile(const char* szFile)
+{
+    if (!szFile || *szFile == '\0') return;
+    UnloadTexture(FindTextureByFile(szFile));
+}
+
+void CreateTextureManager()
+{
+    delete g_pTextureManager;
+    g_pTextureManager = new TextureManager();
+}
+
+void DestroyTextureManager()
+{
+    delete g_pTextureManager;
+    g_pTextureManager = nullptr;
+}
+
+} // namespace GFX

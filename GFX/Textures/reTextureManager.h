@@ -1,0 +1,42 @@
+#pragma once
+// The process-wide texture registry: callers register names and keep ids,
+// never device textures across frames. Registration resolves the file at
+// once and reads nothing else.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "GFX/Textures/reTexture_ll.h"
+
+namespace GFX {
+
+class TextureManager {
+public:
+    TextureManager();
+    virtual ~TextureManager();
+    TextureManager(const TextureManager&) = delete;
+    TextureManager& operator=(const TextureManager&) = delete;
+
+    // -1 for a null or empty name and for a folder name ending in '/'.
+    int32_t FindOrAddTexture(const char* szName, TextureKind kind);
+    // -1, registering nothing, for a name neither known nor found on disk.
+    int32_t FindOrAddExistingTexture(const char* szName, TextureKind kind);
+    const char* GetTextureName(int32_t iId) const;
+    // The id registered last for the resolved file; -1 when none.
+    int32_t FindTextureByFile(const std::string& strFile) const;
+    // The entry stays and loads again on its next use; -1 is ignored.
+    void UnloadTexture(int32_t iId);
+    void UnloadTextureByFile(const char* szFile);
+
+    CTextureLowLevel& GetLowLevel() { return *m_pLowLevel; }
+
+private:
+    std::unique_ptr<CTextureLowLevel> m_pLowLevel;
+};
+
+extern TextureManager* g_pTextureManager;
+
+void CreateTextureManager();
+void DestroyTextureManager();
+
+} // namespace GFX

@@ -1,0 +1,67 @@
+#pragma once
+// The store behind the texture registry: the table of entries indexed by id,
+// the map from kind letter + name to id and the map from resolved file to the
+// latest id of that file. Entries are only ever appended, so ids stay valid.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "BAS/Core/crPoint.h"
+#include "Platform/D3D9/D3D9.h"
+
+namespace GFX {
+
+enum class TextureKind : int32_t { Standalone = 0, Dynamic = 1, Async = 2 };
+
+inline constexpr int32_t kNoTexture = -1;
+
+struct TextureEntry {
+    std::string name;
+    // Empty when no file was found: only an atlas can serve such an entry.
+    std::string fileName;
+    bool dtm = false;
+    // One reference held; null until loaded.
+    IDirect3DBaseTexture9* texture = nullptr;
+    BAS::Point size;
+    uint32_t format = 0;
+    bool infoLoaded = false;
+    bool aliasChecked = false;
+    int32_t alias = kNoTexture;
+    bool async = false;
+    uint8_t* readBuffer = nullptr;
+    uint32_t readSize = 0;
+    int32_t readRequest = -1;
+};
+
+class CTextureLowLevel {
+public:
+    CTextureLowLevel() = default;
+    virtual ~CTextureLowLevel();
+    CTextureLowLevel(const CTextureLowLevel&) = delete;
+    CTextureLowLevel& operator=(const CTextureLowLevel&) = delete;
+
+    // The id of the name under the kind, appended when new.
+    int32_t AddTexture(const char* szName, TextureKind kind);
+    // The name under the keys "d", "s" and "a", in that order; -1 when none.
+    int32_t FindTexture(const std::string& strName) const;
+    // The id registered last for the resolved file; -1 when none.
+    int32_t FindTextureByFile(const std::string& strFile) const;
+    // The first existing candidate file of the name, empty when none exists.
+    static std::string ResolveTextureFile(const std::string& strName);
+
+    void ReleaseTexture(int32_t iId);
+    void ReleaseAllTextures();
+
+    bool IsValid(int32_t iId) const { return iId >= 0 && static_cast<size_t>(iId) < m_entries.size(); }
+    TextureEntry& GetEntry(int32_t iId) { return m_entries[static_cast<size_t>(iId)]; }
+    const TextureEntry& GetEntry(int32_t iId) const { return m_entries[static_cast<size_t>(iId)]; }
+    size_t GetEntryCount() const { return m_entries.size(); }
+
+private:
+    std::vector<TextureEntry> m_entries;
+    std::unordered_map<std::string, int32_t> m_names;
+    std::unordered_map<std::string, int32_t> m_files;
+};
+
+} // namespace GFX
