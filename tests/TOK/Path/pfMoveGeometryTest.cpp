@@ -13,12 +13,7 @@ using TOK::NavPlane;
 using TOK::NavPoint;
 using TOK::NavPolygon;
 
-void ExpectNear(const NavPoint& a, const NavPoint& b, float tol = 0.01f)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+void ExpectNear(const NavPoint& a, const NavPoint& b, float tol = 0.01f) { ExpectNearPoint(a, b, tol); }
 
 NavPlane Ground(float z = 0) { return TOK::PlaneFromPoints({0, 0, z}, {1, 0, z}, {0, 1, z}); }
 
