@@ -88,6 +88,14 @@ TEST_F(HitTestMovement, WallStopsAMovementAtItsReach)
     EXPECT_EQ(Hit({-300, 100, 0}, {0, 600, 0}, {Wall()}), -1);
 }
 
+TEST_F(HitTestMovement, WallStopsADescendingMovementAtItsReach)
+{
+    // The trace on the wall changes height; the stop is where the movement comes 600 near.
+    EXPECT_EQ(Hit({-500, 400, 200}, {600, 0, -100}, {Wall()}), 0);
+    ExpectNear(m_e, {-200, 400, 150});
+    EXPECT_NEAR(std::fabs(m_plane.nx), 1.0f, 1e-5f);
+}
+
 TEST_F(HitTestMovement, LevelWallStopsARisingMovementJustBelowIt)
 {
     const NavPolygon ceiling = NavPolygonOf({{0, 0, 200}, {800, 0, 200}, {800, 800, 200}, {0, 800, 200}},
