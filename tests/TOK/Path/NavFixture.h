@@ -76,3 +76,10 @@ inline std::vector<TOK::NavPoint> CornersOf(const TOK::NavPolygon& polygon)
         corners.push_back(polygon.Point(i));
     return corners;
 }
+
+inline void ExpectNearPoint(const TOK::NavPoint& a, const TOK::NavPoint& b, float tol)
+{
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
