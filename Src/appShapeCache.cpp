@@ -270,7 +270,6 @@ void GetPlacedShape(const ShapePlacement& placement, SurfaceShape& shape)
     static const SurfaceShape s_none;
     const SurfaceShape& local = placement.name.empty() ? s_none : CachedEntry(placement.name).shape;
     PlaceShape(local, placement.pos, placement.angle, placement.axis, placement.scale, shape);
-    shape.bounds = ShapeBounds(shape, true);
     if (shape.bounds.IsEmpty()) shape.bounds = OctagonBounds::FromPoint(placement.pos);
 }
 

@@ -1,6 +1,7 @@
 #include "Src/appSurfaceShape.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "BAS/Core/crIntWrap.h"
 #include "BAS/Core/crMath.h"
@@ -109,32 +110,59 @@ Polygon2D PolygonFromBox(const Box& box)
     return {lo, Point(lo.x, hi.y), Point(hi.x, hi.y), Point(hi.x, lo.y)};
 }
 
-// Box::AddPoint over the points and their rotated cells, without z (which
-// plays no part), as one fold: the lowest coordinate and the highest one
-// past it, wrapping as AddPoint does.
+namespace {
+
+// Box::AddPoint over points and their rotated cells, without z (which plays
+// no part), as one fold: the lowest coordinate and the highest one past it,
+// wrapping as AddPoint does. Folding a shape's points at once gives what
+// adding its polygons' boxes one by one gives, as none of those is empty.
+class BoundsFold {
+public:
+    void Add(const Point& p)
+    {
+        const Point r = RotatedCell(p);
+        m_box.Add(p.x, p.y);
+        m_rbox.Add(r.x, r.y);
+        m_bAny = true;
+    }
+    void Add(const Polygon2D& polygon)
+    {
+        for (const Point& p : polygon) Add(p);
+    }
+    OctagonBounds Result() const { return m_bAny ? OctagonBounds{m_box.Result(), m_rbox.Result()} : OctagonBounds{}; }
+
+private:
+    struct Extent {
+        int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        void Add(int32_t x, int32_t y)
+        {
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, Add32(x, 1));
+            y1 = std::max(y1, Add32(y, 1));
+        }
+        Box Result() const { return FlatBox(x0, y0, x1, y1); }
+    };
+    Extent m_box, m_rbox;
+    bool m_bAny = false;
+};
+
+} // namespace
+
 OctagonBounds BoundsOfPolygon(const Polygon2D& polygon)
 {
-    if (polygon.empty()) return {};
-    const Point p0(polygon[0].x, polygon[0].y), r0 = RotatedCell(p0);
-    Box box(p0, Point(Add32(p0.x, 1), Add32(p0.y, 1)));
-    Box rbox(r0, Point(Add32(r0.x, 1), Add32(r0.y, 1)));
-    for (const Point& p : polygon) {
-        const Point r = RotatedCell(p);
-        box.min = Point(std::min(box.min.x, p.x), std::min(box.min.y, p.y));
-        box.max = Point(std::max(box.max.x, Add32(p.x, 1)), std::max(box.max.y, Add32(p.y, 1)));
-        rbox.min = Point(std::min(rbox.min.x, r.x), std::min(rbox.min.y, r.y));
-        rbox.max = Point(std::max(rbox.max.x, Add32(r.x, 1)), std::max(rbox.max.y, Add32(r.y, 1)));
-    }
-    return {box, rbox};
+    BoundsFold fold;
+    fold.Add(polygon);
+    return fold.Result();
 }
 
 OctagonBounds ShapeBounds(const SurfaceShape& shape, bool bWithSoft)
 {
-    OctagonBounds bounds;
-    for (const Polygon2D& polygon : shape.solid) bounds.Add(BoundsOfPolygon(polygon));
+    BoundsFold fold;
+    for (const Polygon2D& polygon : shape.solid) fold.Add(polygon);
     if (bWithSoft)
-        for (const Polygon2D& polygon : shape.soft) bounds.Add(BoundsOfPolygon(polygon));
-    return bounds;
+        for (const Polygon2D& polygon : shape.soft) fold.Add(polygon);
+    return fold.Result();
 }
 
 namespace {
@@ -184,23 +212,36 @@ void TranslatePolygon(Polygon2D& polygon, const Point& d)
 void PlaceShape(const SurfaceShape& local, const Point& pos, int32_t iDegrees, const Point& axis, int32_t iPercent,
                 SurfaceShape& placed)
 {
-    // Scaled, turned and moved point by point in one pass.
+    // Scaled, turned and moved point by point in one pass. The placement is
+    // copied into locals: read through the references, it would be loaded
+    // again after every point stored, as a store might change it.
     const BAS::SinCosFixed turn = BAS::ISinCos(iDegrees);
     const bool bUpright = IsUpright(axis);
-    auto place = [&](const Polygon2D& from, Polygon2D& to) {
+    const Point d = pos, turnAxis = axis;
+    auto place = [turn, bUpright, d, turnAxis, iDegrees, iPercent](const Polygon2D& from, Polygon2D& to) {
+        const BAS::SinCosFixed t = turn;
+        const bool bUp = bUpright;
+        const Point moveBy = d, a = turnAxis;
+        const int32_t iTurn = iDegrees, iScale = iPercent;
         to.resize(from.size());
-        for (size_t i = 0; i < from.size(); ++i)
-            to[i] = Moved(Turned(iPercent != 100 ? Scaled(from[i], iPercent) : from[i], iDegrees, turn, axis, bUpright), pos);
+        const Point* pFrom = from.data();
+        Point* pTo = to.data();
+        for (size_t i = 0, n = from.size(); i < n; ++i)
+            pTo[i] = Moved(Turned(iScale != 100 ? Scaled(pFrom[i], iScale) : pFrom[i], iTurn, t, a, bUp), moveBy);
     };
+    BoundsFold fold;
     auto placeAll = [&](const std::vector<Polygon2D>& from, std::vector<Polygon2D>& to) {
         to.resize(from.size());
-        for (size_t k = 0; k < from.size(); ++k) place(from[k], to[k]);
+        for (size_t k = 0; k < from.size(); ++k) {
+            place(from[k], to[k]);
+            CleanPolygon(to[k]);
+            fold.Add(to[k]);
+        }
     };
     placeAll(local.solid, placed.solid);
     placeAll(local.soft, placed.soft);
-    for (Polygon2D& polygon : placed.solid) CleanPolygon(polygon);
-    for (Polygon2D& polygon : placed.soft) CleanPolygon(polygon);
     place(local.outline, placed.outline);
+    placed.bounds = fold.Result();
 }
 
 void TransformShape(SurfaceShape& shape, const Point& pos, int32_t iDegrees, const Point& axis, int32_t iPercent)

@@ -67,12 +67,12 @@ void ScalePolygon(Polygon2D& polygon, int32_t iPercent);
 void RotatePolygon(Polygon2D& polygon, int32_t iDegrees, const BAS::Point& axis);
 // z is added only where both the point and p have one.
 void TranslatePolygon(Polygon2D& polygon, const BAS::Point& p);
-// Scales, turns and moves every polygon and the outline; the bounds are the
-// caller's to recompute.
+// Scales, turns and moves every polygon and the outline, and bounds the
+// solid and soft polygons as ShapeBounds(shape, true) does.
 void TransformShape(SurfaceShape& shape, const BAS::Point& pos, int32_t iDegrees, const BAS::Point& axis,
                     int32_t iPercent);
 // The same from local into placed (which may be local itself), reusing the
-// storage placed has; its bounds are left alone.
+// storage placed has.
 void PlaceShape(const SurfaceShape& local, const BAS::Point& pos, int32_t iDegrees, const BAS::Point& axis,
                 int32_t iPercent, SurfaceShape& placed);
 
