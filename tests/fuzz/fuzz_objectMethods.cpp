@@ -26,6 +26,7 @@
 #include "TOK/Script/luaObjectPushers.h"
 #include "TOK/Script/luaPointLib.h"
 #include "TOK/Script/luaState.h"
+#include "TOK/Script/luaStaticClassInfo.h"
 #include "lauxlib.h"
 #include "lua.h"
 
@@ -194,6 +195,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                            "game.ReloadStaticClasses()\n"
                            "o = g_CObjectFuncs") != 0)
         std::abort();
+    // The class table lives for the process; emptied before the leak check.
+    std::atexit(ClearStaticClassTable);
     HandleManager::Create(256, 128);
     return 0;
 }
