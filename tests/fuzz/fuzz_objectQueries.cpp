@@ -79,6 +79,8 @@ void OpenState()
     RegisterObjectScriptFunctions(g_LuaState);
     RegisterObjectQueryFunctions(g_LuaState);
     HandleManager::Create(256, 128);
+    // The class table lives for the process; emptied before the leak check.
+    std::atexit(ClearStaticClassTable);
 }
 
 std::string Coordinate(FuzzBytes& in) { return std::to_string(int32_t(in.Next()) * 16 - 400); }

@@ -6,6 +6,7 @@
 // Every walk ends, and no lock outlives its path.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "TOK/Script/luaClassLib.h"
 #include "TOK/Script/luaPointLib.h"
 #include "TOK/Script/luaState.h"
+#include "TOK/Script/luaStaticClassInfo.h"
 #include "TOK/World/geHandle.h"
 #include "TOK/World/geMapEnum.h"
 #include "TOK/World/geObjectFlags.h"
@@ -53,6 +55,8 @@ struct World {
             luaL_dostring(L, "DefineClass('FuzzWalker', { 'CObject' }, { __enumflags = 0x208, radius = 30 }) "
                              "game.ReloadStaticClasses()") != 0)
             __builtin_trap();
+        // The class table lives for the process; emptied before the leak check.
+        std::atexit(TOK::ClearStaticClassTable);
         TOK::HandleManager::Create(4096, 2048);
         TOK::g_pGameSession = &session;
     }
