@@ -84,8 +84,11 @@ float DepthInside(const NavPolygon& ring, const NavPoint& p)
     return depth;
 }
 
+// Corners alone miss a piece whose corners all lie on b's boundary while its
+// body lies within b, so its centroid is asked too.
 bool Overlap(const NavPolygon& piece, const NavPolygon& b)
 {
+    if (DepthInside(b, PolygonCentroid(piece)) > kWeldDistance) return true;
     for (uint32_t i = 0; i < b.Size(); ++i)
         if (DepthInside(piece, b.Point(i)) > kWeldDistance) return true;
     for (uint32_t i = 0; i < piece.Size(); ++i) {

@@ -142,6 +142,9 @@ const SubtractionCase kCases[] = {
     {{{0, 5000}, {10000, 8000}, {8000, 10000}}, {{0, 0}, {3000, 0}, {3000, 7000}, {0, 7000}}},
     {{{5000, 0}, {10000, 5000}, {5000, 11000}, {0, 5000}}, kSquare},
     {{{2000, 2000}, {4000, 2000}, {4000, 10000}, {2000, 10000}}, {{4000, 0}, {6000, 0}, {6000, 3000}, {4000, 5000}}},
+    // A's corner pokes 2 units out of b: a trace can cut a triangle lying in b with every corner on b's boundary.
+    {{{37138, 12886}, {37965, 8496}, {39798, 7438}, {39396, 11332}},
+     {{38602, 6196}, {39822, 6529}, {39795, 7474}, {39333, 7008}}},
 };
 
 class SubtractionTable : public NavFixture, public ::testing::WithParamInterface<size_t> {};
