@@ -11,6 +11,7 @@
 #include "TOK/App/appRenderEngine.h"
 #include "TOK/Path/pfGeometricStats.h"
 #include "TOK/Path/pfNavDebug.h"
+#include "TOK/Path/pfNavDebugHarness.h"
 #include "TOK/Path/pfNavMesh.h"
 #include "TOK/Path/pfNavPolygonGeometry.h"
 #include "TOK/World/geTerrain.h"
@@ -26,6 +27,8 @@ constexpr float kPairLift = 100;
 constexpr float kNormalLength = 1000;
 constexpr float kMarkerHalf = 50;
 constexpr float kLabelLift = 20;
+constexpr float kZeroPlaneLift = 2000;
+constexpr float kFlatEpsilon = 0.0001f;
 // Maps the sliverness onto the alpha above 96: a sliverness of 50 is opaque.
 constexpr float kSlivernessScale = 50;
 constexpr uint32_t kMinSliverAlpha = 96;
@@ -42,12 +45,14 @@ void Segment(IRenderEngine& engine, const NavPoint& p, const NavPoint& q)
 
 const Terrain* RealmTerrain() { return g_pGameSession ? g_pGameSession->GetRealmTerrain() : nullptr; }
 
+// Scratch of the corners being drawn: the drawing runs under the game lock only.
+std::vector<NavPoint> s_corners;
+
 // The drawn corners of a polygon, in world units. Ground polygons take the
 // surface height (ground or water, the higher) under the shifted point, 0
 // without a realm. Placed once a polygon: every corner is drawn several times.
 const std::vector<NavPoint>& Placed(const NavPolygon& polygon, const NavPoint& offset, const Terrain* pTerrain)
 {
-    static std::vector<NavPoint> s_corners;  // the drawing runs under the game lock only
     s_corners.clear();
     for (uint32_t i = 0, n = polygon.Size(); i < n; ++i) {
         const NavPoint& p = polygon.Point(i);
@@ -59,6 +64,24 @@ const std::vector<NavPoint>& Placed(const NavPolygon& polygon, const NavPoint& o
         s_corners.push_back(placed);
     }
     return s_corners;
+}
+
+// The corners as the pool holds them, whatever the kind.
+const std::vector<NavPoint>& Stored(const NavPolygon& polygon)
+{
+    s_corners.clear();
+    for (uint32_t i = 0, n = polygon.Size(); i < n; ++i) s_corners.push_back(polygon.Point(i));
+    return s_corners;
+}
+
+// The triangles (P0, P(i-1), Pi); none below three corners.
+void Fan(IRenderEngine& engine, const std::vector<NavPoint>& corners)
+{
+    for (size_t i = 2; i < corners.size(); ++i) {
+        Vertex(engine, corners[0]);
+        Vertex(engine, corners[i - 1]);
+        Vertex(engine, corners[i]);
+    }
 }
 
 uint32_t Scaled(uint32_t uByte, float k) { return uint32_t(BAS::TruncToInt32(float(uByte) * k)) & 0xFF; }
@@ -85,18 +108,18 @@ void Marker(IRenderEngine& engine, const NavPoint& p)
     Segment(engine, {x1, y0, p.z}, {x1, y1, p.z});
 }
 
-void FillColoured(IRenderEngine& engine, NavPolygonList& list, uint32_t uColour, uint32_t uShading)
+// Every edge with the closing one; with bMarkVertices a marker before each
+// edge and its end's pool index after it.
+void Outline(IRenderEngine& engine, const NavPolygon& polygon, const std::vector<NavPoint>& corners, bool bMarkVertices)
 {
-    engine.BeginDebugBatch(Batch::eFill, uColour);
-    DrawPolygonList(list, (uColour >> 16) & 0xFF, (uColour >> 8) & 0xFF, uColour & 0xFF, uColour >> 24, uShading, {});
-    engine.EndDebugBatch();
-}
-
-void OutlineColoured(IRenderEngine& engine, const NavPolygonList& list, uint32_t uColour, bool bMarkVertices)
-{
-    engine.BeginDebugBatch(Batch::eLines, uColour);
-    DrawPolygonOutlines(list, {}, bMarkVertices);
-    engine.EndDebugBatch();
+    for (size_t i = 0, n = corners.size(); i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        const NavPoint &p = corners[i], &q = corners[j];
+        if (bMarkVertices) Marker(engine, p);
+        Segment(engine, p, q);
+        if (bMarkVertices)
+            engine.AddDebugLabel(Metres({q.x, q.y, q.z + kLabelLift}), std::to_string(polygon.m_vertices[j]));
+    }
 }
 
 // The polygon under the point in the first bucket that has one, and copies
@@ -130,21 +153,25 @@ void DrawModes(IRenderEngine& engine, NavDebugState& debug, NavMesh& mesh)
     if (cursor.HasZ()) FindNeighbourhood(mesh, {float(cursor.x), float(cursor.y), float(cursor.z)}, found, neighbours);
 
     if (debug.IsOn(NavDebugMode::Impassable)) {
-        FillColoured(engine, mesh.m_impassable, DebugColour(0, 255, 255, 255), 0);
-        OutlineColoured(engine, mesh.m_impassable, 0xFF0080FF, false);
+        FillPolygonListColoured(mesh.m_impassable, DebugColour(0, 255, 255, 255), {});
+        OutlinePolygonListColoured(mesh.m_impassable, 0xFF0080FF, {}, false);
     }
     if (debug.IsOn(NavDebugMode::Walkable))
         for (NavObstacle& record : Nav().m_obstacles) {
-            FillColoured(engine, record.m_polygons, 0x40FFFF00, 0);
-            OutlineColoured(engine, record.m_polygons, 0x40804020, false);
+            FillPolygonListColoured(record.m_polygons, 0x40FFFF00, {});
+            OutlinePolygonListColoured(record.m_polygons, 0x40804020, {}, false);
         }
     if (debug.IsOn(NavDebugMode::Neighbours)) {
-        FillColoured(engine, found, 0x8000FF00, 0);
-        FillColoured(engine, neighbours, 0x8000FFFF, 0);
-        OutlineColoured(engine, found, 0xFF008000, true);
+        FillPolygonListColoured(found, 0x8000FF00, {});
+        FillPolygonListColoured(neighbours, 0x8000FFFF, {});
+        OutlinePolygonListColoured(found, 0xFF008000, {}, true);
     }
     if (debug.IsOn(NavDebugMode::Normals))
         for (NavPolygonList& bucket : mesh.m_current) DrawPolygonNormals(bucket);
+    if (debug.IsOn(NavDebugMode::Path)) DrawPathHarness(debug.params);
+    if (debug.IsOn(NavDebugMode::WingsTest)) DrawWingsTest(mesh, cursor);
+    if (debug.IsOn(NavDebugMode::SubstractionAutotests)) DrawSubtractionTests();
+    if (debug.IsOn(NavDebugMode::PolygonIntersection3D)) DrawPolygonTests3D();
     if (debug.IsOn(NavDebugMode::Passable)) {
         engine.BeginDebugBatch(Batch::eLines, 0xFF80FF80);
         for (const NavPolygonList& bucket : mesh.m_current) DrawPolygonOutlines(bucket, {}, false);
@@ -166,12 +193,7 @@ void DrawPolygonList(NavPolygonList& list, uint32_t r, uint32_t g, uint32_t b, u
         if (uShading & (kShadeSliverness | kShadeNormal))
             engine.SetDebugColour(ShadedColour(polygon, r, g, b, a, uShading));
         if (polygon.Size() < 3) continue;
-        const std::vector<NavPoint>& corners = Placed(polygon, offset, pTerrain);
-        for (size_t i = 2; i < corners.size(); ++i) {
-            Vertex(engine, corners[0]);
-            Vertex(engine, corners[i - 1]);
-            Vertex(engine, corners[i]);
-        }
+        Fan(engine, Placed(polygon, offset, pTerrain));
     }
 }
 
@@ -179,17 +201,34 @@ void DrawPolygonOutlines(const NavPolygonList& list, const NavPoint& offset, boo
 {
     IRenderEngine& engine = *g_pRenderEngine;
     const Terrain* pTerrain = RealmTerrain();
-    for (const NavPolygon& polygon : list) {
-        const std::vector<NavPoint>& corners = Placed(polygon, offset, pTerrain);
-        for (size_t i = 0, n = corners.size(); i < n; ++i) {
-            const size_t j = (i + 1) % n;
-            const NavPoint &p = corners[i], &q = corners[j];
-            if (bMarkVertices) Marker(engine, p);
-            Segment(engine, p, q);
-            if (bMarkVertices)
-                engine.AddDebugLabel(Metres({q.x, q.y, q.z + kLabelLift}), std::to_string(polygon.m_vertices[j]));
-        }
-    }
+    for (const NavPolygon& polygon : list) Outline(engine, polygon, Placed(polygon, offset, pTerrain), bMarkVertices);
+}
+
+void FillPolygonList(const NavPolygonList& list)
+{
+    IRenderEngine& engine = *g_pRenderEngine;
+    for (const NavPolygon& polygon : list) Fan(engine, Stored(polygon));
+}
+
+void OutlinePolygonList(const NavPolygonList& list)
+{
+    IRenderEngine& engine = *g_pRenderEngine;
+    for (const NavPolygon& polygon : list) Outline(engine, polygon, Stored(polygon), false);
+}
+
+void FillPolygonListColoured(NavPolygonList& list, uint32_t uColour, const NavPoint& offset)
+{
+    g_pRenderEngine->BeginDebugBatch(Batch::eFill, uColour);
+    DrawPolygonList(list, (uColour >> 16) & 0xFF, (uColour >> 8) & 0xFF, uColour & 0xFF, uColour >> 24, 0, offset);
+    g_pRenderEngine->EndDebugBatch();
+}
+
+void OutlinePolygonListColoured(const NavPolygonList& list, uint32_t uColour, const NavPoint& offset,
+                                bool bMarkVertices)
+{
+    g_pRenderEngine->BeginDebugBatch(Batch::eLines, uColour);
+    DrawPolygonOutlines(list, offset, bMarkVertices);
+    g_pRenderEngine->EndDebugBatch();
 }
 
 void DrawSegmentPairs(const std::vector<NavPoint>& points, uint32_t r, uint32_t b, uint32_t a)
@@ -201,6 +240,22 @@ void DrawSegmentPairs(const std::vector<NavPoint>& points, uint32_t r, uint32_t 
         const NavPoint &p = points[i], &q = points[i + 1];
         Segment(engine, {p.x, p.y, p.z + kPairLift}, {q.x, q.y, q.z + kPairLift});
     }
+    engine.EndDebugBatch();
+}
+
+void DrawPolyline(const std::vector<NavPoint>& points, uint32_t uColour, bool bLift)
+{
+    if (points.size() < 2) return;
+    // A point on the zero plane would hide in the ground: it stands well up.
+    const auto drawn = [bLift](NavPoint p) {
+        const float fLift = (bLift ? kPairLift : 0) + (std::fabs(p.z) < kFlatEpsilon ? kZeroPlaneLift : 0);
+        p.z += fLift;
+        return p;
+    };
+    IRenderEngine& engine = *g_pRenderEngine;
+    // The batch takes segments, so the strip goes in as consecutive pairs.
+    engine.BeginDebugBatch(Batch::eLines, uColour);
+    for (size_t i = 1; i < points.size(); ++i) Segment(engine, drawn(points[i - 1]), drawn(points[i]));
     engine.EndDebugBatch();
 }
 

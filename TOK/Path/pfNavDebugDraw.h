@@ -33,6 +33,18 @@ void DrawPolygonOutlines(const NavPolygonList& list, const NavPoint& offset, boo
 void DrawSegmentPairs(const std::vector<NavPoint>& points, uint32_t r, uint32_t b, uint32_t a);
 // From each plane's centre 1000 units along its normal.
 void DrawPolygonNormals(NavPolygonList& list);
+// Fan triangles and edges of every polygon at the corners' stored
+// coordinates, whatever the kind, into the open batch.
+void FillPolygonList(const NavPolygonList& list);
+void OutlinePolygonList(const NavPolygonList& list);
+// A line batch of its own through the points in order, 100 units up with
+// bLift; a point at height 0 stands a further 2000 units up.
+void DrawPolyline(const std::vector<NavPoint>& points, uint32_t uColour, bool bLift);
+// DrawPolygonList without shading and DrawPolygonOutlines, each in a batch
+// of its own in the colour 0xAARRGGBB.
+void FillPolygonListColoured(NavPolygonList& list, uint32_t uColour, const NavPoint& offset);
+void OutlinePolygonListColoured(const NavPolygonList& list, uint32_t uColour, const NavPoint& offset,
+                                bool bMarkVertices);
 
 // Holds the game lock; keeps the statistics sender while "Enabled" is on.
 void DrawNavigationDebug();

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "BAS/Core/crString.h"
-#include "tests/TOK/RecordingRenderEngine.h"
+#include "tests/TOK/Path/DebugRecorder.h"
 #include "TOK/Path/pfNavDebug.h"
 #include "TOK/Path/pfNavDebugDraw.h"
 #include "TOK/Path/pfNavMesh.h"
@@ -14,52 +14,10 @@ namespace {
 
 using namespace TOK;
 
-class DebugRecorder : public RecordingRenderEngine {
-public:
-    void BeginDebugBatch(DebugBatch kind, uint32_t uColour) override
-    {
-        Note(BAS::FormatString("%s %08X", kind == DebugBatch::eFill ? "fill" : "lines", uColour));
-    }
-    void SetDebugColour(uint32_t uColour) override { Note(BAS::FormatString("colour %08X", uColour)); }
-    void AddDebugVertex(const D3DXVECTOR3& v) override
-    {
-        m_vertices.push_back(v);
-        ++m_nInBatch;
-    }
-    void EndDebugBatch() override
-    {
-        Note(BAS::FormatString("end %d", m_nInBatch));
-        m_nInBatch = 0;
-    }
-    void AddDebugLabel(const D3DXVECTOR3& v, const std::string& strText) override
-    {
-        Note(BAS::FormatString("label %s at %.2f", strText.c_str(), double(v.z)));
-    }
-
-    // The middle of the first square.
-    BAS::Point PickTerrainPoint(int32_t, int32_t) const override { return m_cursor; }
-
-    std::vector<D3DXVECTOR3> m_vertices;
-    int m_nInBatch = 0;
-    BAS::Point m_cursor{50, 50, 5};
-};
-
 class NavDebugDrawTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetNavigation();
-        ResetNavDebug();
-        m_pSaved = g_pRenderEngine;
-        g_pRenderEngine = &m_engine;
-    }
-
-    void TearDown() override
-    {
-        g_pRenderEngine = m_pSaved;
-        ResetNavDebug();
-        ResetNavigation();
-    }
+    void SetUp() override { ResetNavigation(); }
+    void TearDown() override { ResetNavigation(); }
 
     // The square of side 100 from (x, 0) at height 50.
     static NavPolygon Square(float x, int32_t iKind, int32_t iId)
@@ -76,14 +34,12 @@ protected:
 
     std::vector<std::string> Drawn()
     {
-        m_engine.m_calls.clear();
-        m_engine.m_vertices.clear();
+        m_engine.Clear();
         DrawNavigationDebug();
         return m_engine.m_calls;
     }
 
-    DebugRecorder m_engine;
-    IRenderEngine* m_pSaved = nullptr;
+    InstalledDebugRecorder m_engine;
 };
 
 TEST_F(NavDebugDrawTest, NothingWithoutTheMasterSwitchAndTheSenderFollowsIt)
