@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
-#include "GFX/Textures/reTexture_ll.h"
+#include "GFX/Textures/reTextureManager.h"
 #include "Platform/D3D9/D3D9Device.h"
 #include "tests/BAS/DiskFolderFS.h"
 #include "tests/GFX/Textures/DDSBytes.h"
@@ -145,6 +145,47 @@ TEST_F(TextureLoading, WhatCannotBeReadLogsOnceAndLeavesNoTexture)
     m_store.LoadTextureInfo(iNone);
     EXPECT_FALSE(m_store.GetEntry(iNone).infoLoaded);
     EXPECT_EQ(m_store.GetStandaloneTexture(iNone), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class ErrorTexture : public TextureLoading {
+protected:
+    void SetUp() override
+    {
+        TextureLoading::SetUp();
+        CreateTextureManager();
+        g_pTextureManager->GetLowLevel().SetDevice(m_pDevice);
+    }
+    void TearDown() override
+    {
+        DestroyTextureManager();
+        TextureLoading::TearDown();
+    }
+};
+
+TEST_F(ErrorTexture, StandsInForNoIdAndForWhatCannotLoadAndIsRegisteredOnce)
+{
+    MakeFile("Common/ui/system/error.dds", DDSFile(D3DFMT_DXT1, 8, 8));
+    MakeFile("good.dds", DDSFile(D3DFMT_DXT1, 4, 4));
+    MakeFile("bad.dds", "damaged");
+    TextureManager& registry = *g_pTextureManager;
+    IDirect3DBaseTexture9* pError = registry.GetD3DTexture(kNoTexture);
+    ASSERT_NE(pError, nullptr);
+    const size_t uEntries = registry.GetLowLevel().GetEntryCount();
+    EXPECT_EQ(registry.GetD3DTexture(registry.FindOrAddTexture("nowhere", TextureKind::Standalone)), pError);
+    EXPECT_EQ(registry.GetD3DTexture(registry.FindOrAddTexture("bad.dds", TextureKind::Standalone)), pError);
+    EXPECT_EQ(registry.GetLowLevel().GetEntryCount(), uEntries + 2);
+    IDirect3DBaseTexture9* pGood = registry.GetD3DTexture(registry.FindOrAddTexture("good.dds", TextureKind::Standalone));
+    ASSERT_NE(pGood, nullptr);
+    EXPECT_NE(pGood, pError);
+}
+
+TEST_F(ErrorTexture, WithoutItsFileTheAnswerIsNull)
+{
+    EXPECT_EQ(g_pTextureManager->GetD3DTexture(kNoTexture), nullptr);
 }
 
 } // namespace
