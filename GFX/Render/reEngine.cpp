@@ -214,6 +214,7 @@ void Engine::RecordModeStep()
 void Engine::CreateTextureManagerStep()
 {
     CreateTextureManager();
+    g_pTextureManager->GetLowLevel().SetDevice(g_pD3DDevice);
 }
 
 void Engine::CreateRenderContextStep()

@@ -24,6 +24,17 @@ int32_t TextureManager::FindOrAddExistingTexture(const char* szName, TextureKind
     return FindOrAddTexture(szName, kind);
 }
 
+IDirect3DBaseTexture9* TextureManager::GetD3DTexture(int32_t iId)
+{
+    if (iId != kNoTexture) {
+        if (!m_pLowLevel->GetEntry(iId).infoLoaded) m_pLowLevel->LoadTextureInfo(iId);
+        if (IDirect3DBaseTexture9* pTexture = m_pLowLevel->GetStandaloneTexture(iId)) return pTexture;
+    }
+    if (m_iErrorTexture == kNoTexture)
+        m_iErrorTexture = m_pLowLevel->AddTexture("Common/ui/system/error.dds", TextureKind::Standalone);
+    return m_pLowLevel->GetStandaloneTexture(m_iErrorTexture);
+}
+
 const char* TextureManager::GetTextureName(int32_t iId) const
 {
     return m_pLowLevel->GetEntry(iId).name.c_str();

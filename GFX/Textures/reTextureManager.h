@@ -21,6 +21,10 @@ public:
     int32_t FindOrAddTexture(const char* szName, TextureKind kind);
     // -1, registering nothing, for a name neither known nor found on disk.
     int32_t FindOrAddExistingTexture(const char* szName, TextureKind kind);
+    // The id's own texture, loaded on first use, or the error texture in its
+    // place (null only when that cannot be loaded either). Entries without a
+    // file have no texture of their own.
+    IDirect3DBaseTexture9* GetD3DTexture(int32_t iId);
     const char* GetTextureName(int32_t iId) const;
     // The id registered last for the resolved file; -1 when none.
     int32_t FindTextureByFile(const std::string& strFile) const;
@@ -32,6 +36,8 @@ public:
 
 private:
     std::unique_ptr<CTextureLowLevel> m_pLowLevel;
+    // Registered on first need, kept for the run.
+    int32_t m_iErrorTexture = kNoTexture;
 };
 
 extern TextureManager* g_pTextureManager;

@@ -5,7 +5,9 @@
 
 #include "BAS/Core/crDebug.h"
 #include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/blk.h"
 #include "GFX/Render/reRenderVars.h"
+#include "Platform/D3DX/D3DXTexture.h"
 
 namespace GFX {
 
@@ -39,10 +41,19 @@ bool HasDDSExtension(const std::string& strFile)
     return szExt && std::string_view(szExt) == "dds";
 }
 
+std::vector<uint8_t> ReadWholeFile(const std::string& strFile)
+{
+    BAS::RCPtr<BAS::IBlock> pFile = BAS::FSOpen(strFile.c_str(), BAS::FS::omRead | BAS::FS::omShareRead);
+    std::vector<uint8_t> bytes(pFile->GetSize());
+    pFile->Read(0, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return bytes;
+}
+
 } // namespace
 
 CTextureLowLevel::~CTextureLowLevel()
 {
+    m_pDevice = nullptr;
     for (TextureEntry& entry : m_entries) {
         if (entry.texture) entry.texture->Release();
         std::free(entry.readBuffer);
@@ -96,6 +107,93 @@ std::string CTextureLowLevel::ResolveTextureFile(const std::string& strName)
                                             strFolder + strBase + "tga", strFolder + strBase + "dds"})
         if (BAS::FSExists(strCandidate.c_str())) return strCandidate;
     return {};
+}
+
+void CTextureLowLevel::ClampToDevice(uint32_t& uWidth, uint32_t& uHeight) const
+{
+    if (!m_pDevice) return;
+    D3DCAPS9 caps;
+    if (FAILED(m_pDevice->GetDeviceCaps(&caps))) return;
+    if (uWidth > caps.MaxTextureWidth) {
+        uHeight = uHeight * caps.MaxTextureWidth / uWidth;
+        uWidth = caps.MaxTextureWidth;
+    }
+    if (uHeight > caps.MaxTextureHeight) {
+        uWidth = uWidth * caps.MaxTextureHeight / uHeight;
+        uHeight = caps.MaxTextureHeight;
+    }
+}
+
+void CTextureLowLevel::LoadTextureInfo(int32_t iId)
+{
+    TextureEntry& entry = GetEntry(iId);
+    if (entry.fileName.empty() || entry.async) return;
+    uint32_t uWidth = 0, uHeight = 0;
+    bool bRead = false;
+    if (HasDDSExtensionAnyCase(entry.fileName)) {
+        if (const DDSHeaderInfo* pHeader = m_headerCache.GetHeader(entry.fileName)) {
+            uWidth = pHeader->width;
+            uHeight = pHeader->height;
+            entry.format = pHeader->format;
+            bRead = true;
+        }
+    } else {
+        const std::vector<uint8_t> bytes = ReadWholeFile(entry.fileName);
+        D3DXIMAGE_INFO info;
+        if (SUCCEEDED(D3DXGetImageInfoFromFileInMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), &info))) {
+            uWidth = info.Width;
+            uHeight = info.Height;
+            entry.format = info.Format;
+            bRead = true;
+        }
+    }
+    if (!bRead)
+        BAS_LOG(BAS::g_catDebug, "Can't get image info for texture %s (file name: %s)", entry.name.c_str(),
+                entry.fileName.c_str());
+    ClampToDevice(uWidth, uHeight);
+    entry.size = BAS::Point(static_cast<int32_t>(uWidth), static_cast<int32_t>(uHeight));
+    entry.infoLoaded = true;
+}
+
+IDirect3DBaseTexture9* CTextureLowLevel::GetStandaloneTexture(int32_t iId)
+{
+    TextureEntry& entry = GetEntry(iId);
+    if (entry.texture || entry.async || entry.fileName.empty()) return entry.texture;
+    entry.texture = LoadTextureFromFile(entry.fileName);
+    return entry.texture;
+}
+
+IDirect3DBaseTexture9* CTextureLowLevel::LoadTextureFromFile(const std::string& strFile)
+{
+    if (!m_pDevice) return nullptr;
+    const std::vector<uint8_t> bytes = ReadWholeFile(strFile);
+    const auto uCount = static_cast<uint32_t>(bytes.size());
+    if (strFile.find(".cube") != std::string::npos) {
+        IDirect3DCubeTexture9* pCube = nullptr;
+        return SUCCEEDED(D3DXCreateCubeTextureFromFileInMemory(m_pDevice, bytes.data(), uCount, &pCube)) ? pCube
+                                                                                                           : nullptr;
+    }
+    uint32_t uWidth = 0, uHeight = 0;
+    ComputeLoadSize(bytes.data(), uCount, uWidth, uHeight);
+    IDirect3DTexture9* pTexture = nullptr;
+    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(m_pDevice, bytes.data(), uCount, uWidth, uHeight, D3DX_DEFAULT, 0,
+                                                   D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
+                                                   D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &pTexture)))
+        return nullptr;
+    return pTexture;
+}
+
+void CTextureLowLevel::ComputeLoadSize(const uint8_t* pBytes, uint32_t uCount, uint32_t& uWidth,
+                                       uint32_t& uHeight) const
+{
+    uWidth = uHeight = D3DX_DEFAULT;
+    D3DXIMAGE_INFO info;
+    if (FAILED(D3DXGetImageInfoFromFileInMemory(pBytes, uCount, &info))) return;
+    uint32_t w = info.Width, h = info.Height;
+    ClampToDevice(w, h);
+    if (w == info.Width && h == info.Height) return;
+    uWidth = w;
+    uHeight = h;
 }
 
 void CTextureLowLevel::ReleaseTexture(int32_t iId)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BAS/Core/crPoint.h"
+#include "GFX/Textures/txDDSHeader.h"
 #include "Platform/D3D9/D3D9.h"
 
 namespace GFX {
@@ -50,6 +51,23 @@ public:
     // The first existing candidate file of the name, empty when none exists.
     static std::string ResolveTextureFile(const std::string& strName);
 
+    // Device capabilities clamp sizes and textures are made on it; null until set-up.
+    void SetDevice(IDirect3DDevice9* pDevice) { m_pDevice = pDevice; }
+    IDirect3DDevice9* GetDevice() const { return m_pDevice; }
+
+    // Size and format into the entry, asked of the file once; a failure logs
+    // one line and leaves (0, 0) and format 0.
+    void LoadTextureInfo(int32_t iId);
+    // The entry's own texture, loaded on first use; null for async entries
+    // still reading, for entries without a file and for files that do not load.
+    IDirect3DBaseTexture9* GetStandaloneTexture(int32_t iId);
+    // One synchronous load with a full mip chain, in the managed pool; a name
+    // holding ".cube" makes a cube texture.
+    IDirect3DBaseTexture9* LoadTextureFromFile(const std::string& strFile);
+    // The size to create the image with: the file's own (both D3DX_DEFAULT)
+    // unless it exceeds the device's limits.
+    void ComputeLoadSize(const uint8_t* pBytes, uint32_t uCount, uint32_t& uWidth, uint32_t& uHeight) const;
+
     void ReleaseTexture(int32_t iId);
     void ReleaseAllTextures();
 
@@ -59,6 +77,11 @@ public:
     size_t GetEntryCount() const { return m_entries.size(); }
 
 private:
+    // Scales the larger side down to the device's limit, width first.
+    void ClampToDevice(uint32_t& uWidth, uint32_t& uHeight) const;
+
+    IDirect3DDevice9* m_pDevice = nullptr;
+    CDDSHeaderManager m_headerCache;
     std::vector<TextureEntry> m_entries;
     std::unordered_map<std::string, int32_t> m_names;
     std::unordered_map<std::string, int32_t> m_files;
