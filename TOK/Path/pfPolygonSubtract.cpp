@@ -84,11 +84,41 @@ float DepthInside(const NavPolygon& ring, const NavPoint& p)
     return depth;
 }
 
-// Corners alone miss a piece whose corners all lie on b's boundary while its
-// body lies within b, so its centroid is asked too.
+// The area of the part of the piece inside convex counter-clockwise b.
+double OverlapArea(const NavPolygon& piece, const NavPolygon& b)
+{
+    std::vector<NavPoint> ring(piece.Size()), kept;
+    for (uint32_t i = 0; i < piece.Size(); ++i) ring[i] = piece.Point(i);
+    for (uint32_t j = 0; j < b.Size() && !ring.empty(); ++j) {
+        const NavPoint c0 = b.Point(j), edge = NextVertex(b, j) - c0;
+        const auto side = [&](const NavPoint& p) {
+            return double(edge.x) * (double(p.y) - c0.y) - double(edge.y) * (double(p.x) - c0.x);
+        };
+        kept.clear();
+        for (size_t k = 0; k < ring.size(); ++k) {
+            const NavPoint& p = ring[k];
+            const NavPoint& q = ring[(k + 1) % ring.size()];
+            const double sp = side(p), sq = side(q);
+            if (sp >= 0) kept.push_back(p);
+            if ((sp >= 0) != (sq >= 0)) kept.push_back(p + (q - p) * float(sp / (sp - sq)));
+        }
+        ring.swap(kept);
+    }
+    double area2 = 0;
+    for (size_t k = 0; k < ring.size(); ++k) {
+        const NavPoint& p = ring[k];
+        const NavPoint& q = ring[(k + 1) % ring.size()];
+        area2 += double(p.x) * q.y - double(q.x) * p.y;
+    }
+    return area2 * 0.5;
+}
+
+// Corners and crossings alone miss a piece that near-touching boundaries let
+// into b with every corner on b's boundary or within welding distance of it,
+// so the area they share is bounded too.
 bool Overlap(const NavPolygon& piece, const NavPolygon& b)
 {
-    if (DepthInside(b, PolygonCentroid(piece)) > kWeldDistance) return true;
+    if (OverlapArea(piece, b) > kWeldDistance * PolygonPerimeter(piece)) return true;
     for (uint32_t i = 0; i < b.Size(); ++i)
         if (DepthInside(piece, b.Point(i)) > kWeldDistance) return true;
     for (uint32_t i = 0; i < piece.Size(); ++i) {

@@ -120,7 +120,8 @@ inline std::string SubtractionFault(const std::vector<TOK::NavPolygon>& pieces, 
     double sum = 0, slack = band * RingPerimeter(a);
     for (const TOK::NavPolygon& piece : pieces) {
         const NavRing ring = RingOf(piece);
-        if (!IsConvexRing(ring)) return "not convex: " + RingText(ring);
+        // A corner welded to a point within the band may bend a piece inwards by as much.
+        if (!IsConvexRing(ring, std::max(1.0, band))) return "not convex: " + RingText(ring);
         const double area = RingArea(ring), perimeter = band * RingPerimeter(ring);
         if (OverlapArea(ring, b) > perimeter) return "inside b: " + RingText(ring);
         if (OverlapArea(ring, a) < area - perimeter) return "outside a: " + RingText(ring);

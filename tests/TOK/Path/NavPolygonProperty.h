@@ -92,7 +92,8 @@ inline std::string CheckRandomPolygonPair(const NumberSource& next)
     TOK::NavPolygonList merged = clipped;
     TOK::MergePolygonList(merged);
     for (const TOK::NavPolygon& piece : merged) {
-        if (!IsConvexRing(RingOf(piece))) return "merge made " + RingText(RingOf(piece));
+        // Merged pieces keep the welded corners of what they merge.
+        if (!IsConvexRing(RingOf(piece), TOK::kWeldDistance)) return "merge made " + RingText(RingOf(piece));
         after += RingArea(RingOf(piece));
     }
     // A merge drops corners within 2 units of a straight run.

@@ -145,6 +145,9 @@ const SubtractionCase kCases[] = {
     // A's corner pokes 2 units out of b: a trace can cut a triangle lying in b with every corner on b's boundary.
     {{{37138, 12886}, {37965, 8496}, {39798, 7438}, {39396, 11332}},
      {{38602, 6196}, {39822, 6529}, {39795, 7474}, {39333, 7008}}},
+    // A's corner 1.7 units inside b's edge, b's corner on the traced piece's edge.
+    {{{53106, 293}, {53609, -928}, {54209, -1041}, {55737, -599}, {55259, 1276}},
+     {{51548, 888}, {53287, 222}, {53194, 554}, {51635, 1019}}},
 };
 
 class SubtractionTable : public NavFixture, public ::testing::WithParamInterface<size_t> {};
