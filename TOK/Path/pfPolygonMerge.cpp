@@ -45,7 +45,8 @@ void MergePolygonList(NavPolygonList& list)
                 const auto back = q.m_neighbours.find(p.m_iId);
                 if (back == q.m_neighbours.end()) continue;
                 NavPolygon candidate = MergeTwoPolygons(p, eP, q, back->second);
-                if (!IsConvexCCW(candidate) || !AllVerticesOnPlane(candidate)) continue;
+                // Slivers along one line can merge into fewer than three corners.
+                if (candidate.Size() < 3 || !IsConvexCCW(candidate) || !AllVerticesOnPlane(candidate)) continue;
                 merged.push_back(std::move(candidate));
                 visited[iQ] = true;
                 bMerged = true;

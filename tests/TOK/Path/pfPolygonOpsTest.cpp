@@ -67,6 +67,18 @@ TEST_F(PolygonOps, MergeSkipsANeighbourSeenFromOneSideOnly)
     EXPECT_EQ(list.size(), 2u);
 }
 
+TEST_F(PolygonOps, MergeKeepsSliversWhoseUnionWouldCollapse)
+{
+    // Two slivers a clipping left along one line: merged, every corner but two is collinear.
+    const NavPoint a{44651.9375f, 44017.363281f, 0}, b{44697, 44010, 0}, c{44655.269531f, 44017.1875f, 0},
+        d{44629.207031f, 44021.078125f, 0};
+    NavPolygonList list{NavPolygonOf({a, b, c}), NavPolygonOf({a, c, d})};
+    TOK::MergePolygonList(list);
+    ASSERT_EQ(list.size(), 2u);
+    for (const NavPolygon& polygon : list)
+        EXPECT_EQ(polygon.Size(), 3u);
+}
+
 TEST_F(PolygonOps, ListNeighbourhoodLinksSharedEdges)
 {
     NavPolygonList list{NavPolygonOf(Square(0, 0, 10)), NavPolygonOf(Square(10, 0, 10)), NavPolygonOf(Square(30, 0, 10))};
