@@ -108,7 +108,7 @@ TEST_F(Vellora2Run, ABrokenConfigurationEndsTheRunWithStatusOneAndSaysWhy)
          "BAS::ExCritical thrown at "},
     };
     for (const auto& c : cases) {
-        SetUp();
+        ResetFolders();
         if (c.strConfig.empty())
             std::filesystem::remove(m_work / "config.ini");
         else
