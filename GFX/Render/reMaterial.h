@@ -30,6 +30,8 @@ inline constexpr uint32_t kContextPointLightShift = 8;
 inline constexpr uint32_t kContextPointLights = 0x300;
 inline constexpr uint32_t kContextVariantMask = 0x3D2;
 
+struct MaterialPersist;
+
 class Material : public virtual BAS::CRefCounted {
 public:
     enum Flag : uint32_t {
@@ -68,6 +70,9 @@ public:
     // Copies everything but the shader name; the textures are shared, not
     // registered again, and the sub-materials copied deeply.
     void Assign(const Material& other);
+    // Registers the record's textures and takes its values; a sub-material
+    // for each sub-record. The variants are left to SetShaders.
+    void InitFromRecord(const MaterialPersist& record);
     // Gives the textures back to the registry and drops the sub-materials.
     void ReleaseTextures();
 
