@@ -40,6 +40,12 @@ const char* TextureManager::GetTextureName(int32_t iId) const
     return m_pLowLevel->GetEntry(iId).name.c_str();
 }
 
+const float* TextureManager::GetTextureRemap(int32_t) const
+{
+    static constexpr float kWhole[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    return kWhole;
+}
+
 int32_t TextureManager::FindTextureByFile(const std::string& strFile) const
 {
     return m_pLowLevel->FindTextureByFile(strFile);

@@ -26,6 +26,9 @@ public:
     // file have no texture of their own.
     IDirect3DBaseTexture9* GetD3DTexture(int32_t iId);
     const char* GetTextureName(int32_t iId) const;
+    // The id's place in the texture it is drawn from: offset u, offset v,
+    // scale u, scale v. A texture of its own file is the whole of it.
+    const float* GetTextureRemap(int32_t iId) const;
     // The id registered last for the resolved file; -1 when none.
     int32_t FindTextureByFile(const std::string& strFile) const;
     // The entry stays and loads again on its next use; -1 is ignored.

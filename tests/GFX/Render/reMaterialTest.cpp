@@ -187,6 +187,18 @@ TEST_F(MaterialShaders, VariantShadersAreFetchedOnFirstUseAndAskedAgainAfterNull
     copy.Assign(material);
     EXPECT_EQ(copy.GetShader(3), pShader) << "the copy shares the loaded variant";
 
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, 2, 3, 4);
+    GFX::RenderContext context;
+    GFX::SetCurrentRenderContext(&context);
+    pShader->SetObjectParameters(world, &material, nullptr, 0, 0, 0);
+    GFX::SetCurrentRenderContext(nullptr);
+    float wvp[16] = {};
+    ID3DXEffect* pEffect = pShader->GetEffect();
+    pEffect->GetFloatArray(pEffect->GetParameterByName(nullptr, "WorldViewProjection"), wvp, 16);
+    EXPECT_EQ(wvp[12], 2.0f) << "the load found the standard handles";
+    EXPECT_EQ(wvp[14], 4.0f);
+
     const int32_t iRefs = pShader->GetRefCount();
     material.SetShaders("Static.fx");
     EXPECT_EQ(pShader->GetRefCount(), iRefs - 1) << "a new define text drops the loaded variants";
