@@ -250,12 +250,12 @@ TEST(MaterialRemap, TheMaterialTransformAppliesInsideTheTexturesPlace)
 {
     Material material;
     material.m_fUSize = material.m_fVSize = 2.0f;
-    const float atlas[4] = {0.5f, 0.25f, 0.25f, 0.25f};
+    const std::array<float, 4> atlas = {0.5f, 0.25f, 0.25f, 0.25f};
     const D3DXVECTOR4 remap = CombineRemap(material, atlas);
     EXPECT_EQ((std::vector<float>{remap.x, remap.y, remap.z, remap.w}), (std::vector<float>{0.5f, 0.25f, 0.5f, 0.5f}));
     material.m_fUOffset = 0.5f;
     material.m_fVOffset = 1.0f;
-    const float whole[4] = {0, 0, 1, 1};
+    const std::array<float, 4> whole = {0, 0, 1, 1};
     const D3DXVECTOR4 own = CombineRemap(material, whole);
     EXPECT_EQ((std::vector<float>{own.x, own.y, own.z, own.w}), (std::vector<float>{0.5f, 1.0f, 2.0f, 2.0f}));
 }
