@@ -416,4 +416,27 @@ TEST_F(MaterialTextures, DiffuseModesReplaceOnlyTheDiffuseTexture)
     material.m_textures.fill(kNoTexture);
 }
 
+TEST_F(MaterialTextures, AMaterialGivesItsTexturesBackWithItsSubMaterials)
+{
+    TextureManager& registry = *g_pTextureManager;
+    const int32_t iDiffuse = registry.FindOrAddTexture("diffuse.dds", TextureKind::Standalone);
+    ASSERT_NE(registry.GetD3DTexture(iDiffuse), nullptr);
+    ASSERT_NE(registry.GetLowLevel().GetEntry(iDiffuse).texture, nullptr);
+    {
+        Material material;
+        material.m_textures = {iDiffuse, -1, -1, -1, -1, iDiffuse};
+        material.MakeSubMaterials(3);
+        material.ReleaseTextures();
+        for (int32_t iTexture : material.m_textures) EXPECT_EQ(iTexture, kNoTexture);
+        EXPECT_EQ(material.GetSubMaterialCount(), 0u);
+        EXPECT_EQ(registry.GetLowLevel().GetEntry(iDiffuse).texture, nullptr) << "unloaded, the entry kept";
+    }
+    registry.GetD3DTexture(iDiffuse);
+    {
+        Material material;
+        material.m_textures[kMapNormal] = iDiffuse;
+    }
+    EXPECT_EQ(registry.GetLowLevel().GetEntry(iDiffuse).texture, nullptr) << "a destroyed material gives them back too";
+}
+
 } // namespace
