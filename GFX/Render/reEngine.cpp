@@ -10,12 +10,14 @@
 #include "GFX/Render/reDeferredWrites.h"
 #include "GFX/Render/reEngineVars.h"
 #include "GFX/Render/reLogCategories.h"
+#include "GFX/Render/reMaterialCache.h"
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Render/reSceneParameters.h"
 #include "GFX/Render/reShaderCache.h"
 #include "GFX/Render/reShaderSystem.h"
 #include "GFX/Render/reSimpleBufferLists.h"
+#include "GFX/Render/reStandardTextures.h"
 #include "GFX/Scene/gfxCursorPick.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "Platform/Clock/TickCount.h"
@@ -105,8 +107,8 @@ bool Engine::Init(const EngineSettings& settings)
         {"the texture manager", &Engine::CreateTextureManagerStep},
         {"the render context", &Engine::CreateRenderContextStep},
         {"the shader cache", &Engine::CreateShaderCacheStep},
-        {"the standard textures", nullptr},
-        {"the material cache", nullptr},
+        {"the standard textures", &Engine::LoadStandardTexturesStep},
+        {"the material cache", &Engine::CreateMaterialCacheStep},
         {"the video-memory limit", &Engine::LimitVideoMemoryStep},
         {"the engine-wide buffer lists", &Engine::CreateBufferListsStep},
         {"the mesh modules", nullptr},
@@ -161,7 +163,8 @@ bool Engine::Done()
         {"the entity render data", nullptr},
         {"the mesh modules", nullptr},
         {"the engine-wide buffer lists", &Engine::DestroyBufferListsStep},
-        {"the material cache", nullptr},
+        {"the standard textures", &Engine::ForgetStandardTexturesStep},
+        {"the material cache", &Engine::DestroyMaterialCacheStep},
         {"the shader cache", &Engine::DestroyShaderCacheStep},
         {"the render context", &Engine::ReleaseRenderContextStep},
         {"the texture manager", &Engine::DestroyTextureManagerStep},
@@ -233,6 +236,16 @@ void Engine::CreateShaderCacheStep()
     system.iPixelShaderVersion = static_cast<int32_t>((uPixelShader >> 8) * 10 + (uPixelShader & 0xFF));
     system.iShadowTechnique = -1;
     system.pSaveShaderState = &g_varSaveShaderState;
+}
+
+void Engine::LoadStandardTexturesStep()
+{
+    LoadStandardTextures();
+}
+
+void Engine::CreateMaterialCacheStep()
+{
+    g_pMaterialCache = new MaterialCache();
 }
 
 // A developer's stand-in for a smaller adapter: render targets of 1 MB are
@@ -310,6 +323,17 @@ void Engine::DestroyBufferListsStep()
 {
     m_pIndexBuffers.reset();
     m_pVertexBuffers.reset();
+}
+
+void Engine::ForgetStandardTexturesStep()
+{
+    ForgetStandardTextures();
+}
+
+void Engine::DestroyMaterialCacheStep()
+{
+    delete g_pMaterialCache;
+    g_pMaterialCache = nullptr;
 }
 
 // The pack is written as the cache goes; no effect is made after it.

@@ -148,6 +148,8 @@ private:
     void CreateTextureManagerStep();
     void CreateRenderContextStep();
     void CreateShaderCacheStep();
+    void LoadStandardTexturesStep();
+    void CreateMaterialCacheStep();
     void LimitVideoMemoryStep();
     void CreateBufferListsStep();
     void SetContextStartValuesStep();
@@ -157,6 +159,8 @@ private:
     // After Present: the frame count and the camera the frame was drawn with.
     void NoteFramePresented(bool bWithCamera);
     void DestroyBufferListsStep();
+    void ForgetStandardTexturesStep();
+    void DestroyMaterialCacheStep();
     void DestroyShaderCacheStep();
     void DestroyTextureManagerStep();
     void ReleaseRenderContextStep();

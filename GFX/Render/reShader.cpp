@@ -1,6 +1,5 @@
 #include "GFX/Render/reShader.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -162,12 +161,8 @@ bool Shader::FinishLoad(HRESULT hr, ID3DXBuffer* pMessages, const std::string& s
         technique.Passes = 0;
     }
     m_uPassCount = technique.Passes;
-    // Of the standard parameters only the instance capacity is read yet.
-    m_iInstanceCapacity = 1;
-    int32_t iInstances = 0;
-    if (D3DXHANDLE h = m_pEffect->GetParameterByName(nullptr, "InstancesSupported");
-        h && SUCCEEDED(m_pEffect->GetInt(h, &iInstances)))
-        m_iInstanceCapacity = std::clamp(iInstances, 0, kMaxShaderInstances);
+    FindStandardHandles(*m_pEffect, m_standard);
+    m_iInstanceCapacity = m_standard.iInstanceCapacity;
     return true;
 }
 
@@ -251,6 +246,37 @@ void Shader::EndShader()
     for (const char* szTexture : {"DiffuseMap", "NormalMap", "ShadowMap", "EnvMap"})
         if (D3DXHANDLE h = m_pEffect->GetParameterByName(nullptr, szTexture)) m_pEffect->SetTexture(h, nullptr);
     if (const HRESULT hr = m_pEffect->End(); FAILED(hr)) ReportDXError(hr, "Shader::EndShader() failed");
+}
+
+void Shader::SetFrameParameters()
+{
+    if (m_pEffect) GFX::SetFrameParameters(*m_pEffect, m_standard);
+}
+
+void Shader::SetObjectParameters(const D3DXMATRIX& world, const Material* pMaterial, const ShaderParamBinding* pBindings,
+                                 uint32_t uBindings, uint32_t uDiffuseMode, uint32_t uSlot)
+{
+    if (m_pEffect)
+        GFX::SetObjectParameters(*m_pEffect, m_standard, world, pMaterial, pBindings, uBindings, uDiffuseMode, uSlot);
+}
+
+void Shader::SetMaterialParameters(const Material* pMaterial, uint32_t uDiffuseMode)
+{
+    if (m_pEffect) GFX::SetMaterialParameters(*m_pEffect, m_standard, pMaterial, uDiffuseMode);
+}
+
+void Shader::AddInstance(const D3DXMATRIX& world, const ShaderParamBinding* pBindings, uint32_t uBindings,
+                         uint32_t uSlot)
+{
+    GFX::AddInstance(m_standard, world, pBindings, uBindings, uSlot);
+}
+
+void Shader::FlushInstances()
+{
+    if (m_pEffect)
+        GFX::FlushInstances(*m_pEffect, m_standard);
+    else
+        ResetInstanceStaging();
 }
 
 void Shader::SetShaderData(IShaderData* pData)

@@ -12,6 +12,7 @@
 #include "BAS/Core/crStringKey.h"
 #include "BAS/Files/blk.h"
 #include "GFX/Render/reDeviceLostRestorer.h"
+#include "GFX/Render/reStandardParams.h"
 #include "Platform/D3DX/D3DXEffect.h"
 
 namespace GFX {
@@ -61,6 +62,21 @@ public:
     void EndShader();
     ID3DXEffect* GetEffect() const { return m_pEffect; }
 
+    // The standard parameter uploads, in the order of one draw sequence:
+    // after BeginShader the frame's values; in each pass, per operation
+    // drawn alone its object's, or per batch the first operation's material,
+    // each operation's instance and the flush before the draw. A shader
+    // without an effect uploads nothing, though a flush still empties the
+    // staging.
+    void SetFrameParameters();
+    void SetObjectParameters(const D3DXMATRIX& world, const Material* pMaterial, const ShaderParamBinding* pBindings,
+                             uint32_t uBindings, uint32_t uDiffuseMode, uint32_t uSlot);
+    void SetMaterialParameters(const Material* pMaterial, uint32_t uDiffuseMode);
+    void AddInstance(const D3DXMATRIX& world, const ShaderParamBinding* pBindings, uint32_t uBindings, uint32_t uSlot);
+    void FlushInstances();
+    // Those of the last good load.
+    const StandardParamHandles& GetStandardHandles() const { return m_standard; }
+
     // The block may be the one attached already, or null.
     void SetShaderData(IShaderData* pData);
     IShaderData* GetShaderData() const { return m_pShaderData; }
@@ -104,6 +120,7 @@ private:
     ID3DXEffect* m_pEffect = nullptr;
     uint32_t m_uPassCount = 0;
     int32_t m_iInstanceCapacity = 1;
+    StandardParamHandles m_standard;
     std::string m_strName;
     std::string m_strFallbackName;
     std::map<BAS::StringKey, D3DXHANDLE> m_bindings;

@@ -40,6 +40,12 @@ const char* TextureManager::GetTextureName(int32_t iId) const
     return m_pLowLevel->GetEntry(iId).name.c_str();
 }
 
+const std::array<float, 4>& TextureManager::GetTextureRemap(int32_t)
+{
+    static constexpr std::array<float, 4> kWhole = {0.0f, 0.0f, 1.0f, 1.0f};
+    return kWhole;
+}
+
 int32_t TextureManager::FindTextureByFile(const std::string& strFile) const
 {
     return m_pLowLevel->FindTextureByFile(strFile);

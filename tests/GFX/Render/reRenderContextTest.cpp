@@ -7,24 +7,11 @@
 
 #include "GFX/Render/reRenderContext.h"
 #include "GFX/Scene/gfxCameraParams.h"
+#include "tests/GFX/Render/Matrices.h"
 
 using namespace GFX;
 
 namespace {
-
-D3DXMATRIX Translation(float x, float y, float z)
-{
-    D3DXMATRIX m;
-    D3DXMatrixTranslation(&m, x, y, z);
-    return m;
-}
-
-D3DXMATRIX Product(const D3DXMATRIX& a, const D3DXMATRIX& b)
-{
-    D3DXMATRIX m;
-    D3DXMatrixMultiply(&m, &a, &b);
-    return m;
-}
 
 void ExpectMatrixNear(const D3DXMATRIX& a, const D3DXMATRIX& b, const char* szWhat)
 {
