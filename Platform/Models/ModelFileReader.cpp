@@ -132,8 +132,12 @@ granny_type ReadType(Cursor& in)
             Refuse("an end member has a name or a width");
         type.push_back(std::move(member));
         if (end)
-            return type;
+            break;
     }
+    // Object sizes are answered as signed 32-bit counts.
+    if (ObjectSize(type.data()) > 0x7FFFFFFF)
+        Refuse("a type's object is larger than a 32-bit size");
+    return type;
 }
 
 // Every real32 element of the objects must be finite.

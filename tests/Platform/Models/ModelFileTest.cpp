@@ -75,6 +75,8 @@ TEST(ModelFile, RefusesDamagedFilesWithTheirReason)
         {"empty", {}, [](auto& b) { b.clear(); }, "ends inside"},
         {"member kind", [](auto& i) { i.TypeDefinitions[0][1].Type = granny_member_type(5); }, {}, "kind is unknown"},
         {"end member named", [](auto& i) { i.TypeDefinitions[0].back().Name = "x"; }, {}, "end member"},
+        {"object past 32-bit size", [](auto& i) { i.TypeDefinitions.push_back({{GrannyReal32Member, "big", 1u << 29}, {}}); },
+         {}, "larger than a 32-bit size"},
         {"later parent", [](auto& i) { i.Skeletons[0].Bones[1].ParentIndex = 2; }, {}, "earlier bone"},
         {"own parent", [](auto& i) { i.Skeletons[0].Bones[1].ParentIndex = 1; }, {}, "earlier bone"},
         {"bone NaN", [](auto& i) { i.Skeletons[0].Bones[2].InverseWorld4x4[5] = kNaN; }, {}, "not finite"},
@@ -123,6 +125,8 @@ TEST(ModelFile, AcceptsTheEdgesOfWhatItRefuses)
     info.Animations[0].TrackGroups[0].TransformTracks[0].Keys[1].Time = 0;             // equal times keep order
     info.Meshes[0].Indices = {2, 2, 2};                                                 // the last vertex
     info.Skeletons[0].Bones[2].ParentIndex = 0;                                         // any earlier bone
+    info.TypeDefinitions.push_back({{GrannyReal32Member, "big", (1u << 29) - 1},
+                                    {GrannyUInt8Member, "rest", 3}, {}});                 // 2^31 - 1 bytes
     std::string reason;
     EXPECT_TRUE(ReadBytes(ModelFile::Write(info), &reason)) << reason;
 }
