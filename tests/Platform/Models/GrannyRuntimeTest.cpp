@@ -227,6 +227,20 @@ TEST_F(Animated, ChildrenFollowTheirParentsFromTheOffset)
             EXPECT_NEAR((*got[b])[i], expected[b][i], 1e-6f) << "bone " << b << " axis " << i;
 }
 
+TEST_F(Animated, AHeldKeyTurnsByItsNormalisedQuaternionAloneOrBlended)
+{
+    auto& root = info.Animations[0].TrackGroups[0].TransformTracks[0].Keys;
+    root = {root[0]};
+    root[0].Transform.Orientation[2] = 2; // half a turn about z, written at length 2
+    root[0].Transform.Orientation[3] = 0;
+    for (int controls = 1; controls <= 2; ++controls) {
+        Play(0);
+        BoneAt(1, 0);
+        EXPECT_FLOAT_EQ(GrannyGetWorldPose4x4(pWorld, 0)[0], -1) << controls << " controls";
+        EXPECT_FLOAT_EQ(GrannyGetWorldPose4x4(pWorld, 0)[5], -1) << controls << " controls";
+    }
+}
+
 TEST_F(Animated, TheOffsetTurnsAndMovesTheRootAfterItsOwnTransform)
 {
     Play(0);
