@@ -11,5 +11,7 @@ void Freed(size_t bytes);
 void Instantiated(const granny_model* pModel, size_t bones);
 void Uninstantiated(const granny_model* pModel, size_t bones);
 void Sampled(double seconds);
+// Back to the counts of a new process, for tests; nothing the runtime made may still live.
+void Reset();
 
 } // namespace GrannyCounters

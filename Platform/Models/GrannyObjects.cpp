@@ -1,8 +1,8 @@
 #include "Platform/Models/GrannyObjects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 uint32_t MemberElementSize(granny_member_type type)
 {
@@ -90,13 +90,21 @@ void WriteElement(granny_member_type type, double v, uint8_t* p)
     }
 }
 
+// ASCII case ignored, every byte compared: a name read from a file may hold a NUL.
+bool SameName(const std::string& a, const std::string& b)
+{
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 // The member of the type with the name, case ignored, and its offset in the object.
 const granny_data_type_definition* FindMember(const granny_data_type_definition* pType, const std::string& name,
                                               uint64_t* pOffset)
 {
     uint64_t offset = 0;
     for (; pType->Type != GrannyEndMember; ++pType) {
-        if (strcasecmp(pType->Name.c_str(), name.c_str()) == 0) {
+        if (SameName(pType->Name, name)) {
             *pOffset = offset;
             return pType;
         }

@@ -14,8 +14,7 @@ granny_local_pose* GrannyNewLocalPose(granny_int32 boneCount)
 {
     auto* pPose = new granny_local_pose;
     pPose->Bones.resize(Count(boneCount));
-    pPose->Weights.resize(Count(boneCount));
-    GrannyCounters::Allocated(sizeof(granny_local_pose) + Count(boneCount) * (sizeof(granny_transform) + 4));
+    GrannyCounters::Allocated(sizeof(granny_local_pose) + Count(boneCount) * sizeof(granny_transform));
     return pPose;
 }
 
@@ -23,7 +22,7 @@ void GrannyFreeLocalPose(granny_local_pose* pPose)
 {
     if (!pPose)
         return;
-    GrannyCounters::Freed(sizeof(granny_local_pose) + pPose->Bones.size() * (sizeof(granny_transform) + 4));
+    GrannyCounters::Freed(sizeof(granny_local_pose) + pPose->Bones.size() * sizeof(granny_transform));
     delete pPose;
 }
 

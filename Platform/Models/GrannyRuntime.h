@@ -35,7 +35,12 @@ struct granny_controlled_animation_builder {
 
 struct granny_local_pose {
     std::vector<granny_transform> Bones;
-    std::vector<float> Weights; // per bone, while sampling
+    // The controls that weigh anything and their times, while sampling.
+    struct Playing {
+        const granny_control* pControl;
+        float Time;
+    };
+    std::vector<Playing> Controls;
 };
 
 struct granny_world_pose {

@@ -32,10 +32,11 @@ granny_transform SampleTrack(const granny_transform_track& track, float t)
     const auto& keys = track.Keys;
     auto after = std::upper_bound(keys.begin(), keys.end(), t,
                                   [](float time, const granny_transform_key& key) { return time < key.Time; });
-    if (after == keys.begin())
-        return keys.front().Transform;
-    if (after == keys.end())
-        return keys.back().Transform;
+    if (after == keys.begin() || after == keys.end()) {
+        granny_transform held = after == keys.begin() ? keys.front().Transform : keys.back().Transform;
+        Normalise(held.Orientation);
+        return held;
+    }
     const granny_transform& a = (after - 1)->Transform;
     const granny_transform& b = after->Transform;
     const float f = (t - (after - 1)->Time) / (after->Time - (after - 1)->Time);
@@ -64,44 +65,60 @@ void Accumulate(granny_transform& sum, float& sumWeight, const granny_transform&
     sumWeight += weight;
 }
 
-void Blend(const granny_model_instance& instance, size_t boneCount, granny_local_pose& local)
+const granny_transform_track* TrackOf(const granny_control& control, size_t bone)
 {
-    const granny_transform zero = {{0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0}};
-    std::fill_n(local.Bones.begin(), boneCount, zero);
-    std::fill_n(local.Weights.begin(), boneCount, 0.0f);
-    for (const granny_control* pControl : instance.Controls) {
-        if (!(pControl->Weight > 0))
-            continue;
-        const float t = GrannyGetControlLocalClock(pControl);
-        const size_t driven = std::min(boneCount, pControl->BoneTracks.size());
-        for (size_t b = 0; b < driven; ++b) {
-            const granny_transform_track* pTrack = pControl->BoneTracks[b];
-            if (pTrack && !pTrack->Keys.empty())
-                Accumulate(local.Bones[b], local.Weights[b], SampleTrack(*pTrack, t), pControl->Weight);
-        }
-    }
-    const auto& bones = instance.pSkeleton->Bones;
-    for (size_t b = 0; b < boneCount; ++b) {
-        granny_transform& t = local.Bones[b];
-        const float weight = local.Weights[b];
-        if (!(weight > 0)) {
-            t = bones[b].LocalTransform;
-            continue;
-        }
-        for (int i = 0; i < 3; ++i) {
-            t.Position[i] /= weight;
-            t.Scale[i] /= weight;
-        }
-        Normalise(t.Orientation);
-    }
+    const granny_transform_track* pTrack = bone < control.BoneTracks.size() ? control.BoneTracks[bone] : nullptr;
+    return pTrack && !pTrack->Keys.empty() ? pTrack : nullptr;
 }
 
-// out = a * b for row vectors; out is neither input.
+// The bone's transform from the controls that weigh anything, or its rest
+// transform when none of them drives it. One control alone, as most
+// instances play, needs no sum.
+granny_transform BlendBone(const std::vector<granny_local_pose::Playing>& playing, size_t bone,
+                           const granny_transform& rest)
+{
+    if (playing.size() == 1) {
+        const granny_transform_track* pTrack = TrackOf(*playing[0].pControl, bone);
+        return pTrack ? SampleTrack(*pTrack, playing[0].Time) : rest;
+    }
+    granny_transform sum = {{0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0}};
+    float weight = 0;
+    for (const granny_local_pose::Playing& p : playing)
+        if (const granny_transform_track* pTrack = TrackOf(*p.pControl, bone))
+            Accumulate(sum, weight, SampleTrack(*pTrack, p.Time), p.pControl->Weight);
+    if (!(weight > 0))
+        return rest;
+    const float inverse = 1.0f / weight;
+    for (int i = 0; i < 3; ++i) {
+        sum.Position[i] *= inverse;
+        sum.Scale[i] *= inverse;
+    }
+    Normalise(sum.Orientation);
+    return sum;
+}
+
+void Blend(const granny_model_instance& instance, size_t boneCount, granny_local_pose& local)
+{
+    local.Controls.clear();
+    for (const granny_control* pControl : instance.Controls)
+        if (pControl->Weight > 0)
+            local.Controls.push_back({pControl, GrannyGetControlLocalClock(pControl)});
+    const auto& bones = instance.pSkeleton->Bones;
+    for (size_t b = 0; b < boneCount; ++b)
+        local.Bones[b] = BlendBone(local.Controls, b, bones[b].LocalTransform);
+}
+
+// out = a * b for row vectors. Each row is summed apart and stored whole, so
+// that stores to out need not be taken as changing b.
 void Multiply4x4(const float* a, const float* b, float* out)
 {
-    for (int r = 0; r < 4; ++r)
+    for (int r = 0; r < 4; ++r) {
+        const float* pRow = a + r * 4;
+        float row[4];
         for (int c = 0; c < 4; ++c)
-            out[r * 4 + c] = a[r * 4] * b[c] + a[r * 4 + 1] * b[4 + c] + a[r * 4 + 2] * b[8 + c] + a[r * 4 + 3] * b[12 + c];
+            row[c] = pRow[0] * b[c] + pRow[1] * b[4 + c] + pRow[2] * b[8 + c] + pRow[3] * b[12 + c];
+        std::copy_n(row, 4, out + r * 4);
+    }
 }
 
 } // namespace

@@ -79,6 +79,17 @@ void Sampled(double seconds)
     c.seconds += seconds;
 }
 
+void Reset()
+{
+    Counters& c = TheCounters();
+    std::lock_guard guard(c.lock);
+    c.allocations = 0;
+    c.bytes = 0;
+    c.seconds = 0;
+    c.bones = 0;
+    c.models.clear();
+}
+
 } // namespace GrannyCounters
 
 granny_stats* GrannyCaptureCurrentStats(granny_int32 frameCount)

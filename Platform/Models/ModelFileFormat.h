@@ -1,28 +1,6 @@
 #pragma once
-// The model container, all little-endian, floats IEEE single:
-//
-//   file       = "VLMC" u32:version(1) types skeletons materials meshes models animations
-//   each table = u32:count record*count
-//   name       = u32:length byte*length
-//   index      = u32, into a table written before the one that refers to it
-//   transform  = f32*3:position f32*4:orientation(x y z w) f32*3:scale
-//
-//   type       = member* end          member = u32:kind name u32:width
-//   end        = u32:0 u32:0 u32:0    (kind 0, empty name, width 0)
-//   skeleton   = u32:count bone*count
-//   bone       = name u32:parent(earlier bone, or 0xFFFFFFFF) transform f32*16:inverse world
-//   material   = u32:type(or 0xFFFFFFFF) u32:length byte*length(one object of the type)
-//   mesh       = name u32:vertex type u32:vertex count u32:length byte*length
-//                u32:count u16*count(indices) u32:count index*count(materials)
-//                u32:count name*count(bones)
-//   model      = name u32:skeleton u32:count index*count(meshes)
-//   animation  = f32:duration(seconds) u32:count group*count
-//   group      = name transform:placement u32:count track*count
-//   track      = name:bone u32:count key*count
-//   key        = f32:time transform
-//
-// Nothing follows the last table. A reader trusts none of it: every count is
-// weighed against the bytes left before anything is allocated for it.
+// What opens a model file; the layout that follows is told at the head of
+// ModelFileReader.h, which judges it.
 #include <cstdint>
 
 namespace ModelFile {

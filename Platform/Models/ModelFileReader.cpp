@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "Platform/Models/GrannyObjects.h"
 #include "Platform/Models/ModelFileFormat.h"
@@ -132,8 +138,12 @@ granny_type ReadType(Cursor& in)
             Refuse("an end member has a name or a width");
         type.push_back(std::move(member));
         if (end)
-            return type;
+            break;
     }
+    // Object sizes are answered as signed 32-bit counts.
+    if (ObjectSize(type.data()) > 0x7FFFFFFF)
+        Refuse("a type's object is larger than a 32-bit size");
+    return type;
 }
 
 // Every real32 element of the objects must be finite.
@@ -219,23 +229,64 @@ granny_mesh ReadMesh(Cursor& in, const granny_file_info& info)
     return mesh;
 }
 
-bool SkeletonHas(const granny_skeleton& skeleton, const std::string& name)
-{
-    return std::any_of(skeleton.Bones.begin(), skeleton.Bones.end(),
-                       [&](const granny_bone& bone) { return bone.Name == name; });
-}
+// Whether a mesh names only bones of a skeleton. Models may repeat a skeleton
+// and a mesh any number of times, so each skeleton's names are hashed once and
+// each pair is judged once over the mesh's distinct names: a file costs about
+// its size to the power 1.5 at worst, not the product of its counts.
+class BindingCheck {
+public:
+    explicit BindingCheck(const granny_file_info& info)
+        : m_info(info), m_boneNames(info.Skeletons.size()), m_meshNames(info.Meshes.size())
+    {
+    }
 
-granny_model ReadModel(Cursor& in, const granny_file_info& info)
+    bool Holds(uint32_t skeleton, uint32_t mesh)
+    {
+        if (!m_judged.insert({skeleton, mesh}).second)
+            return true; // a pair judged false has refused the file already
+        const auto& bones = BoneNames(skeleton);
+        const auto& names = MeshNames(mesh);
+        return std::all_of(names.begin(), names.end(), [&](std::string_view name) { return bones.contains(name); });
+    }
+
+private:
+    const std::unordered_set<std::string_view>& BoneNames(uint32_t skeleton)
+    {
+        auto& names = m_boneNames[skeleton];
+        if (!names) {
+            names.emplace();
+            for (const granny_bone& bone : m_info.Skeletons[skeleton].Bones)
+                names->insert(bone.Name);
+        }
+        return *names;
+    }
+    const std::vector<std::string_view>& MeshNames(uint32_t mesh)
+    {
+        auto& names = m_meshNames[mesh];
+        if (!names) {
+            const auto& bindings = m_info.Meshes[mesh].BoneBindings;
+            names.emplace(bindings.begin(), bindings.end());
+            std::sort(names->begin(), names->end());
+            names->erase(std::unique(names->begin(), names->end()), names->end());
+        }
+        return *names;
+    }
+
+    const granny_file_info& m_info;
+    std::vector<std::optional<std::unordered_set<std::string_view>>> m_boneNames;
+    std::vector<std::optional<std::vector<std::string_view>>> m_meshNames;
+    std::set<std::pair<uint32_t, uint32_t>> m_judged;
+};
+
+granny_model ReadModel(Cursor& in, const granny_file_info& info, BindingCheck& bindings)
 {
     granny_model model;
     model.Name = in.Name();
     model.Skeleton = in.Index(info.Skeletons.size());
     model.MeshBindings = in.Table<uint32_t>(4, [&](uint32_t) { return in.Index(info.Meshes.size()); });
-    const granny_skeleton& skeleton = info.Skeletons[model.Skeleton];
     for (uint32_t mesh : model.MeshBindings)
-        for (const std::string& bone : info.Meshes[mesh].BoneBindings)
-            if (!SkeletonHas(skeleton, bone))
-                Refuse("a mesh is bound to a bone its model's skeleton lacks");
+        if (!bindings.Holds(model.Skeleton, mesh))
+            Refuse("a mesh is bound to a bone its model's skeleton lacks");
     return model;
 }
 
@@ -281,7 +332,8 @@ void ReadAll(Cursor& in, granny_file_info& info)
     info.Skeletons = in.Table<granny_skeleton>(4, [&](uint32_t) { return ReadSkeleton(in); });
     info.Materials = in.Table<granny_material>(kMaterialBytes, [&](uint32_t) { return ReadMaterial(in, info.TypeDefinitions); });
     info.Meshes = in.Table<granny_mesh>(kMeshBytes, [&](uint32_t) { return ReadMesh(in, info); });
-    info.Models = in.Table<granny_model>(kModelBytes, [&](uint32_t) { return ReadModel(in, info); });
+    BindingCheck bindings(info);
+    info.Models = in.Table<granny_model>(kModelBytes, [&](uint32_t) { return ReadModel(in, info, bindings); });
     info.Animations = in.Table<granny_animation>(kAnimationBytes, [&](uint32_t) { return ReadAnimation(in); });
     if (in.Left() != 0)
         Refuse("bytes follow the last table");

@@ -1,6 +1,7 @@
 // Any bytes through the model reader: a file it accepts writes back to the
-// same bytes, and every model of it instantiates, binds its meshes and
-// samples every animation that has a track group for it.
+// same bytes, its materials convert by member name, and every model of it
+// instantiates, binds its meshes and samples every animation that has a
+// track group for it.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +62,24 @@ void Exercise(const granny_file_info& info, const granny_model& model)
     GrannyFreeModelInstance(pInstance);
 }
 
+// Into the three members a mesh loader reads, whatever the material's own type.
+void ConvertMaterials(const granny_file_info& info)
+{
+    static const granny_type kInto = {{GrannyInt32Member, "Material index", 1},
+                                      {GrannyInt32Member, "Wind", 1},
+                                      {GrannyInt32Member, "MaxBonesPerVertex", 1},
+                                      {}};
+    for (const granny_material& material : info.Materials) {
+        if (material.ExtendedDataType == GrannyNoIndex)
+            continue;
+        const granny_type& type = info.TypeDefinitions[material.ExtendedDataType];
+        if (size_t(GrannyGetTotalObjectSize(type.data())) != material.ExtendedDataObject.size())
+            std::abort(); // the reader let through an object of another size
+        int32_t out[3];
+        GrannyConvertSingleObject(type.data(), material.ExtendedDataObject.data(), kInto.data(), out);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
@@ -77,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     const std::vector<uint8_t> written = ModelFile::Write(info);
     if (written.size() != uSize || std::memcmp(written.data(), pData, uSize) != 0)
         std::abort(); // a file that reads must write back the same bytes
+    ConvertMaterials(info);
     for (const granny_model& model : info.Models)
         Exercise(info, model);
     GrannyFreeFile(pFile);

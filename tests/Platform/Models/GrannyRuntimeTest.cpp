@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Platform/Models/Granny.h"
+#include "Platform/Models/GrannyCounters.h"
 #include "Platform/Models/ModelFileWriter.h"
 #include "tests/Platform/Models/SampleModel.h"
 
@@ -58,22 +59,25 @@ TEST(GrannyObjects, ConvertsMembersByNameWhateverTheirCaseAndKind)
     const granny_type destType = {{GrannyReal32Member, "maxbonespervertex", 1},
                                   {GrannyInt32Member, "WIND", 2},
                                   {GrannyInt32Member, "Extra", 1},
+                                  {GrannyInt32Member, std::string("Wind\0x", 6), 1},
                                   {GrannyUInt8Member, "MaterialIndex", 1},
                                   {}};
-    ASSERT_EQ(GrannyGetTotalObjectSize(destType.data()), 17);
-    uint8_t dest[17];
+    ASSERT_EQ(GrannyGetTotalObjectSize(destType.data()), 21);
+    uint8_t dest[21];
     std::memset(dest, 0xAB, sizeof dest);
     GrannyConvertSingleObject(sourceType.data(), &source, destType.data(), dest);
     float bones;
-    int32_t wind[2], extra;
+    int32_t wind[2], extra, windWithTail;
     std::memcpy(&bones, dest, 4);
     std::memcpy(wind, dest + 4, 8);
     std::memcpy(&extra, dest + 12, 4);
+    std::memcpy(&windWithTail, dest + 16, 4);
     EXPECT_EQ(bones, 3.0f);
-    EXPECT_EQ(wind[0], -2); // truncated towards zero
-    EXPECT_EQ(wind[1], 0);  // an element the source lacks
-    EXPECT_EQ(extra, 0);    // a member the source lacks
-    EXPECT_EQ(dest[16], 7);
+    EXPECT_EQ(wind[0], -2);      // truncated towards zero
+    EXPECT_EQ(wind[1], 0);       // an element the source lacks
+    EXPECT_EQ(extra, 0);         // a member the source lacks
+    EXPECT_EQ(windWithTail, 0);  // a name is all its bytes, not the text before a NUL
+    EXPECT_EQ(dest[20], 7);
 }
 
 TEST(GrannyObjects, IntegersSaturateAndNormalisedBytesStandForZeroToOne)
@@ -194,12 +198,15 @@ TEST_F(Animated, KeysAreLerpedAndHeldBeyondTheTrack)
     info.Animations[0].TrackGroups[0].TransformTracks[0].Keys[0].Time = 0.5f;
     info.Animations[0].TrackGroups[0].TransformTracks[0].Keys[1].Time = 1.5f;
     info.Animations[0].TrackGroups[0].TransformTracks[0].Keys[1].Transform.Position[2] = 2;
+    info.Animations[0].TrackGroups[0].TransformTracks[0].Keys[1].Transform.Scale[0] = 3;
     Play(0);
     struct Case {
-        float clock, z;
-    } cases[] = {{0, 0}, {0.5f, 0}, {0.75f, 0.5f}, {1, 1}, {1.5f, 2}, {1.9f, 2}};
-    for (const Case& c : cases)
+        float clock, z, scaleX;
+    } cases[] = {{0, 0, 1}, {0.5f, 0, 1}, {0.75f, 0.5f, 1.5f}, {1, 1, 2}, {1.5f, 2, 3}, {1.9f, 2, 3}};
+    for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(BoneAt(c.clock, 0)[2], c.z) << c.clock;
+        EXPECT_FLOAT_EQ(GrannyGetWorldPose4x4(pWorld, 0)[0], c.scaleX) << c.clock; // the root does not turn
+    }
 }
 
 TEST_F(Animated, ChildrenFollowTheirParentsFromTheOffset)
@@ -218,6 +225,56 @@ TEST_F(Animated, ChildrenFollowTheirParentsFromTheOffset)
     for (int b = 0; b < 3; ++b)
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR((*got[b])[i], expected[b][i], 1e-6f) << "bone " << b << " axis " << i;
+}
+
+TEST_F(Animated, AHeldKeyTurnsByItsNormalisedQuaternionAloneOrBlended)
+{
+    auto& root = info.Animations[0].TrackGroups[0].TransformTracks[0].Keys;
+    root = {root[0]};
+    root[0].Transform.Orientation[2] = 2; // half a turn about z, written at length 2
+    root[0].Transform.Orientation[3] = 0;
+    for (int controls = 1; controls <= 2; ++controls) {
+        Play(0);
+        BoneAt(1, 0);
+        EXPECT_FLOAT_EQ(GrannyGetWorldPose4x4(pWorld, 0)[0], -1) << controls << " controls";
+        EXPECT_FLOAT_EQ(GrannyGetWorldPose4x4(pWorld, 0)[5], -1) << controls << " controls";
+    }
+}
+
+TEST_F(Animated, TheOffsetTurnsAndMovesTheRootAfterItsOwnTransform)
+{
+    Play(0);
+    granny_transform placement = SampleModel::At(10, 0, 0);
+    placement.Orientation[0] = std::sqrt(0.5f); // a quarter turn about x
+    placement.Orientation[3] = std::sqrt(0.5f);
+    float offset[16];
+    GrannyBuildCompositeTransform4x4(&placement, offset);
+    // At 1 s the root stands at (0, 0, 2) of its own; the offset turns that to (0, -2, 0).
+    const auto root = BoneAt(1, 0, offset);
+    EXPECT_NEAR(root[0], 10, 1e-6f);
+    EXPECT_NEAR(root[1], -2, 1e-6f);
+    EXPECT_NEAR(root[2], 0, 1e-6f);
+}
+
+TEST(GrannyPlacement, ScalesThenTurnsThenMoves)
+{
+    granny_transform t = SampleModel::At(1, 2, 3);
+    t.Scale[0] = 2;
+    t.Orientation[2] = std::sqrt(0.5f); // a quarter turn about z
+    t.Orientation[3] = std::sqrt(0.5f);
+    float m[16];
+    GrannyBuildCompositeTransform4x4(&t, m);
+    struct Case {
+        float in[3], out[3];
+    } cases[] = {{{1, 0, 0}, {1, 4, 3}}, {{0, 1, 0}, {0, 2, 3}}, {{0, 0, 1}, {1, 2, 4}}};
+    for (const Case& c : cases)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(c.in[0] * m[i] + c.in[1] * m[4 + i] + c.in[2] * m[8 + i] + m[12 + i], c.out[i], 1e-6f)
+                << c.in[0] << " " << c.in[1] << " " << c.in[2] << " axis " << i;
+    EXPECT_EQ(m[3], 0);
+    EXPECT_EQ(m[7], 0);
+    EXPECT_EQ(m[11], 0);
+    EXPECT_EQ(m[15], 1);
 }
 
 TEST_F(Animated, ControlsBlendByWeightAndUndrivenBonesRest)
@@ -263,27 +320,48 @@ TEST_F(Animated, ATrackGroupIsFoundByTheModelsName)
     EXPECT_FALSE(GrannyEndControlledAnimation(pBuilder)); // never targeted
 }
 
-TEST_F(Animated, StatisticsCountInstancesBonesAndAllocations)
+TEST(GrannyStats, CountWhatLivesAndTheTimeSinceTheCountersWereReset)
 {
-    granny_model_instance* pSecond = GrannyInstantiateModel(&info, &info.Models[0]);
+    GrannyCounters::Reset();
+    const granny_file_info info = SampleModel::Make();
+    MemoryReader reader(ModelFile::Write(info));
+    granny_file* pFile = GrannyReadEntireFileFromReader(&reader);
+    ASSERT_TRUE(pFile);
+    const granny_file_info& read = *GrannyGetFileInfo(pFile);
+    granny_model_instance* pFirst = GrannyInstantiateModel(&read, &read.Models[0]);
+    granny_model_instance* pSecond = GrannyInstantiateModel(&read, &read.Models[0]);
+    granny_local_pose* pLocal = GrannyNewLocalPose(3);
+    granny_world_pose* pWorld = GrannyNewWorldPoseNoComposite(3);
+    GrannySampleModelAnimationsAccelerated(pFirst, 3, nullptr, pLocal, pWorld);
+
     granny_stats* pStats = GrannyCaptureCurrentStats(10);
     EXPECT_EQ(pStats->FrameCount, 10);
+    EXPECT_EQ(pStats->AllocationCount, 5);
+    EXPECT_GE(pStats->AllocatedBytes, granny_int32(reader.bytes.size()));
     EXPECT_EQ(pStats->InstanceCount, 2);
     EXPECT_EQ(pStats->MaxInstancesPerModel, 2);
     EXPECT_EQ(pStats->BoneCount, 6);
     EXPECT_EQ(pStats->MaxBonesPerModel, 3);
-    const granny_int32 allocations = pStats->AllocationCount;
     GrannyFreeStats(pStats);
+
+    GrannyResetCounters();
     GrannyFreeModelInstance(pSecond);
     pStats = GrannyCaptureCurrentStats(1);
+    EXPECT_EQ(pStats->TotalSeconds, 0);
+    EXPECT_EQ(pStats->AllocationCount, 4);
     EXPECT_EQ(pStats->InstanceCount, 1);
     EXPECT_EQ(pStats->BoneCount, 3);
-    EXPECT_EQ(pStats->AllocationCount, allocations - 1);
     GrannyFreeStats(pStats);
-    BoneAt(0, 0);
-    GrannyResetCounters();
+
+    GrannyFreeWorldPose(pWorld);
+    GrannyFreeLocalPose(pLocal);
+    GrannyFreeModelInstance(pFirst);
+    GrannyFreeFile(pFile);
     pStats = GrannyCaptureCurrentStats(1);
-    EXPECT_EQ(pStats->TotalSeconds, 0);
+    EXPECT_EQ(pStats->AllocationCount, 0); // every allocation counted is counted free again
+    EXPECT_EQ(pStats->AllocatedBytes, 0);
+    EXPECT_EQ(pStats->InstanceCount, 0);
+    EXPECT_EQ(pStats->MaxBonesPerModel, 0);
     GrannyFreeStats(pStats);
 }
 

@@ -75,6 +75,8 @@ TEST(ModelFile, RefusesDamagedFilesWithTheirReason)
         {"empty", {}, [](auto& b) { b.clear(); }, "ends inside"},
         {"member kind", [](auto& i) { i.TypeDefinitions[0][1].Type = granny_member_type(5); }, {}, "kind is unknown"},
         {"end member named", [](auto& i) { i.TypeDefinitions[0].back().Name = "x"; }, {}, "end member"},
+        {"object past 32-bit size", [](auto& i) { i.TypeDefinitions.push_back({{GrannyReal32Member, "big", 1u << 29}, {}}); },
+         {}, "larger than a 32-bit size"},
         {"later parent", [](auto& i) { i.Skeletons[0].Bones[1].ParentIndex = 2; }, {}, "earlier bone"},
         {"own parent", [](auto& i) { i.Skeletons[0].Bones[1].ParentIndex = 1; }, {}, "earlier bone"},
         {"bone NaN", [](auto& i) { i.Skeletons[0].Bones[2].InverseWorld4x4[5] = kNaN; }, {}, "not finite"},
@@ -98,6 +100,13 @@ TEST(ModelFile, RefusesDamagedFilesWithTheirReason)
         {"model mesh", [](auto& i) { i.Models[0].MeshBindings = {0, 1}; }, {}, "out of range"},
         {"index at vertex count", [](auto& i) { i.Meshes[0].Indices[2] = 3; }, {}, "at or past"},
         {"bone binding", [](auto& i) { i.Meshes[0].BoneBindings[1] = "Arm"; }, {}, "lacks"},
+        {"second model's skeleton",
+         [](auto& i) {
+             i.Skeletons.push_back({{i.Skeletons[0].Bones[0]}}); // the root alone
+             i.Models.push_back({"other", 1, {0}});
+         },
+         {}, "lacks"},
+        {"repeated binding", [](auto& i) { i.Meshes[0].BoneBindings = {"arm", "hand", "arm", "foot", "arm"}; }, {}, "lacks"},
         {"negative duration", [](auto& i) { i.Animations[0].Duration = -0.001f; }, {}, "duration"},
         {"duration past ms", [](auto& i) { i.Animations[0].Duration = 2147484.0f; }, {}, "duration"},
         {"keys out of order", [](auto& i) { i.Animations[0].TrackGroups[0].TransformTracks[0].Keys[1].Time = -1; }, {},
@@ -123,6 +132,10 @@ TEST(ModelFile, AcceptsTheEdgesOfWhatItRefuses)
     info.Animations[0].TrackGroups[0].TransformTracks[0].Keys[1].Time = 0;             // equal times keep order
     info.Meshes[0].Indices = {2, 2, 2};                                                 // the last vertex
     info.Skeletons[0].Bones[2].ParentIndex = 0;                                         // any earlier bone
+    info.Meshes[0].BoneBindings = {"arm", "root", "arm"};                              // a name twice
+    info.Models = {info.Models[0], {"again", 0, {0, 0}}, info.Models[0]};               // pairs repeated
+    info.TypeDefinitions.push_back({{GrannyReal32Member, "big", (1u << 29) - 1},
+                                    {GrannyUInt8Member, "rest", 3}, {}});                 // 2^31 - 1 bytes
     std::string reason;
     EXPECT_TRUE(ReadBytes(ModelFile::Write(info), &reason)) << reason;
 }
