@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "GFX/Render/reGpuClass.h"
+#include "GFX/Render/reMaterial.h"
 #include "tests/GFX/Render/RenderQueueFixture.h"
 
 namespace {
@@ -279,6 +280,56 @@ TEST_F(RenderQueue, OrderIndicesReachPastSixteenBits)
     const Lines streams = Timeline({"SetStream"});
     ASSERT_EQ(streams.size(), 2u) << "the last entry drawn last, and in its own place";
     EXPECT_EQ(streams[1], "SetStreamSource(0, 84, 12) = S_OK");
+}
+
+TEST_F(RenderQueue, SortKeysFoldBufferSerialsAndOffsets)
+{
+    GFX::VertexBuffer& vb = NewVertexBuffer(0x20000);
+    GFX::IndexBuffer& ib = NewIndexBuffer(64);
+    GFX::VertexBuffer ranged;
+    ranged.Attach(16, 0x12340, 12, vb.m_pBuffer);
+    GFX::IndexBuffer rangedIndices;
+    rangedIndices.Attach(20, ib.m_pBuffer, 16);
+    const auto fold = [](uint32_t x) { return uint64_t((x & 0xFFFF) ^ (x >> 16)); };
+    TestOp& op = NewOp(Shader());
+    const uint64_t uKey = GFX::MakeRenderOpSortKey(op, ranged, rangedIndices, 5, 3);
+    EXPECT_EQ(uKey, fold(vb.m_pBuffer->GetSerial()) << 48 | uint64_t(0x2345 ^ 1) << 32 |
+                        fold(ib.m_pBuffer->GetSerial()) << 16 | 13u);
+    EXPECT_EQ(op.GetStoredSortKey(), uKey);
+    EXPECT_LT(vb.m_pBuffer->GetSerial(), ib.m_pBuffer->GetSerial()) << "numbered in creation order";
+}
+
+TEST_F(RenderQueue, TheMaterialSwitchesAlphaTestingPerEntry)
+{
+    GFX::Material tested, untested;
+    untested.m_uFlags &= ~GFX::Material::kAlphaTest;
+    GFX::Shader* pShader = Shader();
+    m_queue.SetShaderSlot(1);
+    for (GFX::Material* pMaterial : {&tested, &untested, static_cast<GFX::Material*>(nullptr)}) {
+        TestOp& op = NewOp(pShader);
+        if (pMaterial) op.SetMaterial(pMaterial);
+        op.SetShader(1, pShader);
+        m_queue.AddOp(&op);
+    }
+    m_queue.FlushOpaque(false);
+    EXPECT_EQ(Timeline({State(D3DRS_ALPHATESTENABLE, 0).substr(0, 18), "SetParams"}),
+              (Lines{State(D3DRS_ALPHATESTENABLE, 1), "SetParams 0 shaders/Q.fx 1", State(D3DRS_ALPHATESTENABLE, 0),
+                     "SetParams 1 shaders/Q.fx 1", "SetParams 2 shaders/Q.fx 1", State(D3DRS_ALPHATESTENABLE, 0)}))
+        << "an operation without a material leaves the state alone; the flush ends with it off";
+}
+
+TEST_F(RenderQueue, AStreamThatCannotBeSetIsReportedAndDrawingGoesOn)
+{
+    Device().Config().caps.DevCaps2 &= ~D3DDEVCAPS2_STREAMOFFSET;
+    GFX::Shader* pShader = Shader();
+    m_queue.SetShaderSlot(1);
+    m_queue.AddOp(&NewOp(pShader));
+    TestOp& shifted = NewOp(pShader);
+    shifted.uFirstVertex = 1;
+    m_queue.AddOp(&shifted);
+    m_queue.FlushOpaque(false);
+    EXPECT_EQ(m_log.Take("VertexBuffer activation failed").size(), 1u);
+    EXPECT_EQ(Draws().size(), 2u);
 }
 
 class RenderQueueBatching : public RenderQueue {

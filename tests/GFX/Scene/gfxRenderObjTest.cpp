@@ -141,3 +141,39 @@ TEST_F(RenderObj, TouchRebindsOnlyAfterAnEffectWasReleased)
 }
 
 } // namespace
+
+#include "tests/TOK/ObjectFixture.h"
+
+namespace {
+
+class CameraDistance : public ObjectFixture {};
+
+TEST_F(CameraDistance, IsMeasuredAtTheObjectsOwnClock)
+{
+    StartSession();
+    std::unique_ptr<TOK::GameObject> pObject(TOK::CreateGameObject("CObject"));
+    pObject->PlaceAt(BAS::Point(0, 0, 0));
+    pObject->SetPos(BAS::Point(1000, 0, 0), 0, 1000);
+    m_session.m_tGame = 500;
+    m_session.m_tAnim = 1000;
+    GFX::CameraParams camera;
+    camera.transform.P = {0.0f, 0.0f, 0.0f};
+    struct Case {
+        bool bRealTime;
+        float fMetres;
+    };
+    for (const Case& c : {Case{false, 5.0f}, Case{true, 10.0f}}) {
+        pObject->m_gofFlags = c.bRealTime ? TOK::gofRealTimeAnim : 0;
+        EXPECT_FLOAT_EQ(GFX::GetGameObjectCameraDistance(*pObject, camera), c.fMetres) << c.bRealTime;
+    }
+    camera.transform.P = {10.0f, 0.0f, 20.0f};
+    EXPECT_FLOAT_EQ(GFX::GetGameObjectCameraDistance(*pObject, camera), 20.0f);
+
+    std::unique_ptr<TOK::GameObject> pNoHeight(TOK::CreateGameObject("CObject"));
+    pNoHeight->PlaceAt(BAS::Point(300, 400));
+    ASSERT_FALSE(pNoHeight->GetVisualPos(pNoHeight->GetTime()).HasZ()) << "no terrain gives it one";
+    camera.transform.P = {0.0f, 0.0f, 50.0f};
+    EXPECT_FLOAT_EQ(GFX::GetGameObjectCameraDistance(*pNoHeight, camera), 5.0f) << "measured level with the camera";
+}
+
+} // namespace
