@@ -78,7 +78,9 @@ void RenderQueue::AddOp(IRenderOp* pOp)
     Shader* pShader = pOp->GetShader(uint32_t(m_iSlot));
     if (!pShader) return;
     const bool bTransparent = pOp->IsTransparent();
-    if (m_iSlot == kSlotZPass && (bTransparent || pOp->GetSize() / pOp->GetDistance() < g_varZPassThreshold.Get()))
+    // Written so that a ratio of no number (size and distance 0) stays out:
+    // it would break the ordering of the list.
+    if (m_iSlot == kSlotZPass && (bTransparent || !(pOp->GetSize() / pOp->GetDistance() >= g_varZPassThreshold.Get())))
         return;
     const uint32_t uBucket = pShader->GetBucketIndex();
     if (m_buckets.size() <= uBucket) m_buckets.resize(size_t(uBucket) + 1);

@@ -5,6 +5,7 @@
 
 #include "GFX/Render/reEngine.h"
 #include "GFX/Render/reShader.h"
+#include "GFX/Textures/reTextureManager.h"
 #include "TOK/World/geGameObject.h"
 
 namespace GFX {
@@ -64,6 +65,13 @@ void IRenderObj::SetOpDistance(float fDistance)
 void IRenderObj::SetOpSize(float fSize)
 {
     for (uint32_t i = 0, n = GetOpCount(); i < n; ++i) GetOp(i)->SetSize(fSize);
+}
+
+void IRenderObj::SetOpTexturePriority(float fPriority)
+{
+    if (!g_pTextureManager) return;
+    for (uint32_t i = 0, n = GetOpCount(); i < n; ++i)
+        g_pTextureManager->SetMaterialTexturePriority(GetOp(i)->GetMaterial(), fPriority);
 }
 
 float GetGameObjectCameraDistance(TOK::GameObject& object, const CameraParams& camera)

@@ -99,6 +99,8 @@ public:
     void SetOpCallback(IRenderObjCallback* pCallback);
     void SetOpDistance(float fDistance);
     void SetOpSize(float fSize);
+    // For each operation, its material's textures; the frame calls it for visible objects.
+    void SetOpTexturePriority(float fPriority);
 
     uint32_t GetShaderFlags() const { return m_uContextFlags; }
     uint32_t GetEffectGenerationSeen() const { return m_uEffectGeneration; }

@@ -50,6 +50,7 @@ TEST_F(RenderQueue, RefusesWhatItCannotDraw)
         {"z pass, ratio 0.25", 3, true, true, false, 4.0f, 0},
         {"z pass, ratio 0.67", 3, true, true, false, 1.5f, 1},
         {"z pass, transparent", 3, true, true, true, 0.1f, 0},
+        {"z pass, no size at no distance", 3, true, true, false, 0.0f, 0},
     };
     for (const Refusal& c : cases) {
         GFX::RenderQueue queue;
@@ -57,6 +58,7 @@ TEST_F(RenderQueue, RefusesWhatItCannotDraw)
         TestOp& op = NewOp(c.bShader ? Shader() : nullptr, c.fDistance);
         op.SetEnabled(c.bEnabled);
         op.bTransparent = c.bTransparent;
+        if (c.fDistance == 0.0f) op.SetSize(0.0f);
         queue.AddOp(&op);
         EXPECT_EQ(queue.GetOpCount(), c.uAccepted) << c.szCase;
         queue.FlushZPass();
