@@ -110,7 +110,7 @@ private:
     std::vector<BAS::RCPtr<Material>> m_subMaterials;
 };
 
-// Empties the shared variant table, which the next SetShaders fills again.
+// For tests: empties the shared variant table, which the next SetShaders fills again.
 void ResetMaterialVariantTable();
 
 } // namespace GFX

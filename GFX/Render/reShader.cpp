@@ -1,6 +1,5 @@
 #include "GFX/Render/reShader.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 

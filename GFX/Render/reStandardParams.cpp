@@ -120,8 +120,9 @@ void SetTextureWithRemap(ID3DXEffect& effect, D3DXHANDLE hTexture, D3DXHANDLE hR
     TextureManager* pRegistry = g_pTextureManager;
     effect.SetTexture(hTexture, iTexture == kNoTexture || !pRegistry ? nullptr : pRegistry->GetD3DTexture(iTexture));
     if (!hRemap) return;
-    static constexpr float kWhole[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    const D3DXVECTOR4 remap = CombineRemap(material, pRegistry ? pRegistry->GetTextureRemap(iTexture) : kWhole);
+    static constexpr std::array<float, 4> kWhole = {0.0f, 0.0f, 1.0f, 1.0f};
+    const bool bRegistered = iTexture != kNoTexture && pRegistry;
+    const D3DXVECTOR4 remap = CombineRemap(material, bRegistered ? pRegistry->GetTextureRemap(iTexture) : kWhole);
     effect.SetVector(hRemap, &remap.x);
 }
 
@@ -315,9 +316,8 @@ void ResetInstanceStaging()
     s_staging.uVectorBindings = 0;
 }
 
-D3DXVECTOR4 CombineRemap(const Material& material, const float* pTextureRemap)
+D3DXVECTOR4 CombineRemap(const Material& material, const std::array<float, 4>& r)
 {
-    const float* r = pTextureRemap;
     return {material.m_fUOffset * r[2] + r[0], material.m_fVOffset * r[3] + r[1], material.m_fUSize * r[2],
             material.m_fVSize * r[3]};
 }

@@ -6,6 +6,7 @@
 // lets each upload test one bit. Frame values go up once per shader change,
 // object values once per draw; a batch stages each instance's values and
 // sends them as arrays in one go.
+#include <array>
 #include <cstdint>
 
 #include "GFX/Render/reRenderContext.h"
@@ -70,6 +71,6 @@ void ResetInstanceStaging();
 
 // The material's texture-coordinate transform applied inside the texture's
 // place in its atlas or slot (offset u, offset v, scale u, scale v).
-D3DXVECTOR4 CombineRemap(const Material& material, const float* pTextureRemap);
+D3DXVECTOR4 CombineRemap(const Material& material, const std::array<float, 4>& textureRemap);
 
 } // namespace GFX

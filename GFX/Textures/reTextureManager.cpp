@@ -40,9 +40,9 @@ const char* TextureManager::GetTextureName(int32_t iId) const
     return m_pLowLevel->GetEntry(iId).name.c_str();
 }
 
-const float* TextureManager::GetTextureRemap(int32_t) const
+const std::array<float, 4>& TextureManager::GetTextureRemap(int32_t)
 {
-    static constexpr float kWhole[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    static constexpr std::array<float, 4> kWhole = {0.0f, 0.0f, 1.0f, 1.0f};
     return kWhole;
 }
 

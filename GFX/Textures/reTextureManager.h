@@ -2,6 +2,7 @@
 // The process-wide texture registry: callers register names and keep ids,
 // never device textures across frames. Registration resolves the file at
 // once and reads nothing else.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ public:
     const char* GetTextureName(int32_t iId) const;
     // The id's place in the texture it is drawn from: offset u, offset v,
     // scale u, scale v. A texture of its own file is the whole of it.
-    const float* GetTextureRemap(int32_t iId) const;
+    const std::array<float, 4>& GetTextureRemap(int32_t iId);
     // The id registered last for the resolved file; -1 when none.
     int32_t FindTextureByFile(const std::string& strFile) const;
     // The entry stays and loads again on its next use; -1 is ignored.

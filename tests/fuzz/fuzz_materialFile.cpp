@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     (void)s_bQuiet;
     if (uSize > (1u << 16)) return 0;
     BAS::SetGlobalFS(BAS::CreatePackFS(BAS::CreateBlockPool(BAS::CreateMemBlock(0x10000), 8)));
+    BAS::FSCreateDir("Data");
     {
         BAS::RCPtr<BAS::IBlock> pFile = BAS::FSOpen("Data/m.xml", BAS::FS::omWrite | BAS::FS::omCreate | BAS::FS::omTruncate);
         pFile->SetSize(static_cast<uint32_t>(uSize));

@@ -1,11 +1,10 @@
 // Materials: the shared variant table, the define strings built from maps,
-// channels, flags and blend mode, lazily fetched variant shaders, copying
-// and giving textures back.
+// channels, flags and blend mode, lazily fetched variant shaders and copying.
 #include "GFX/Render/reMaterial.h"
 
 #include <gtest/gtest.h>
 
-#include "GFX/Textures/reTextureManager.h"
+#include "GFX/Textures/reTexture_ll.h"
 #include "tests/GFX/Render/ShaderFixture.h"
 
 using GFX::Material;
@@ -203,20 +202,6 @@ TEST_F(MaterialShaders, VariantShadersAreFetchedOnFirstUseAndAskedAgainAfterNull
     material.SetShaders("Static.fx");
     EXPECT_EQ(pShader->GetRefCount(), iRefs - 1) << "a new define text drops the loaded variants";
     EXPECT_EQ(material.GetShader(3)->GetName(), "shaders/Static.fx|INSHADOWRANGE|SHADOW|POINTLIGHTS 0");
-}
-
-TEST_F(MaterialShaders, ReleaseTexturesGivesEveryIdBackAndDropsTheSubMaterials)
-{
-    GFX::CreateTextureManager();
-    GFX::TextureManager& registry = *GFX::g_pTextureManager;
-    const int32_t iDiffuse = registry.FindOrAddTexture("a.dds", GFX::TextureKind::Standalone);
-    Material material;
-    material.m_textures = {iDiffuse, -1, iDiffuse, -1, -1, iDiffuse};
-    material.MakeSubMaterials(3);
-    material.ReleaseTextures();
-    for (int32_t iTexture : material.m_textures) EXPECT_EQ(iTexture, GFX::kNoTexture);
-    EXPECT_EQ(material.GetSubMaterialCount(), 0u);
-    GFX::DestroyTextureManager();
 }
 
 } // namespace

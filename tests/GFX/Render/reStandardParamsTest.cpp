@@ -250,12 +250,12 @@ TEST(MaterialRemap, TheMaterialTransformAppliesInsideTheTexturesPlace)
 {
     Material material;
     material.m_fUSize = material.m_fVSize = 2.0f;
-    const float atlas[4] = {0.5f, 0.25f, 0.25f, 0.25f};
+    const std::array<float, 4> atlas = {0.5f, 0.25f, 0.25f, 0.25f};
     const D3DXVECTOR4 remap = CombineRemap(material, atlas);
     EXPECT_EQ((std::vector<float>{remap.x, remap.y, remap.z, remap.w}), (std::vector<float>{0.5f, 0.25f, 0.5f, 0.5f}));
     material.m_fUOffset = 0.5f;
     material.m_fVOffset = 1.0f;
-    const float whole[4] = {0, 0, 1, 1};
+    const std::array<float, 4> whole = {0, 0, 1, 1};
     const D3DXVECTOR4 own = CombineRemap(material, whole);
     EXPECT_EQ((std::vector<float>{own.x, own.y, own.z, own.w}), (std::vector<float>{0.5f, 1.0f, 2.0f, 2.0f}));
 }
@@ -414,6 +414,29 @@ TEST_F(MaterialTextures, DiffuseModesReplaceOnlyTheDiffuseTexture)
               registry.GetD3DTexture(GetStandardTexture(kTextureRed)))
         << "each mode's texture is one of its own";
     material.m_textures.fill(kNoTexture);
+}
+
+TEST_F(MaterialTextures, AMaterialGivesItsTexturesBackWithItsSubMaterials)
+{
+    TextureManager& registry = *g_pTextureManager;
+    const int32_t iDiffuse = registry.FindOrAddTexture("diffuse.dds", TextureKind::Standalone);
+    ASSERT_NE(registry.GetD3DTexture(iDiffuse), nullptr);
+    ASSERT_NE(registry.GetLowLevel().GetEntry(iDiffuse).texture, nullptr);
+    {
+        Material material;
+        material.m_textures = {iDiffuse, -1, -1, -1, -1, iDiffuse};
+        material.MakeSubMaterials(3);
+        material.ReleaseTextures();
+        for (int32_t iTexture : material.m_textures) EXPECT_EQ(iTexture, kNoTexture);
+        EXPECT_EQ(material.GetSubMaterialCount(), 0u);
+        EXPECT_EQ(registry.GetLowLevel().GetEntry(iDiffuse).texture, nullptr) << "unloaded, the entry kept";
+    }
+    registry.GetD3DTexture(iDiffuse);
+    {
+        Material material;
+        material.m_textures[kMapNormal] = iDiffuse;
+    }
+    EXPECT_EQ(registry.GetLowLevel().GetEntry(iDiffuse).texture, nullptr) << "a destroyed material gives them back too";
 }
 
 } // namespace
