@@ -381,6 +381,32 @@ TEST_F(RenderQueueBatching, RunsOfOneGeometryDrawAsInstances)
     }
 }
 
+TEST_F(RenderQueueBatching, TheCallbackRunsAfterTheParametersAndBeforeTheDraw)
+{
+    struct Callback : GFX::IRenderObjCallback {
+        void OnBeforeDraw(GFX::Shader* pShader) override { note("OnBeforeDraw " + pShader->GetName()); }
+        std::function<void(const std::string&)> note;
+    };
+    GFX::g_varMaxInstanceCap.Set(4);
+    GFX::Shader* pPlain = Shader();
+    GFX::Shader* pInstanced = Shader("INSTANCES 4");
+    Callback callback;
+    callback.note = [this](const std::string& strText) { Note(strText); };
+    m_queue.SetShaderSlot(1);
+    for (GFX::Shader* pShader : {pPlain, pInstanced, pInstanced}) {
+        TestOp& op = NewOp(pShader);
+        op.uMaxInstances = 4;
+        op.SetCallback(&callback);
+        m_queue.AddOp(&op);
+    }
+    m_queue.FlushOpaque(false);
+    const std::string strPlain = pPlain->GetName(), strInstanced = pInstanced->GetName();
+    EXPECT_EQ(Timeline({"SetParams", "SetBatchParams", "SetInstanceParams", "OnBefore", "Draw"}),
+              (Lines{"SetParams 0 " + strPlain + " 1", "OnBeforeDraw " + strPlain, Draw(4, 0, 2),
+                     "SetBatchParams 1 " + strInstanced + " 1", "SetInstanceParams 1 " + strInstanced + " 1",
+                     "SetInstanceParams 2 " + strInstanced + " 1", "OnBeforeDraw " + strInstanced, Draw(8, 0, 4)}));
+}
+
 TEST_F(RenderQueueBatching, EachFieldOfTheGeometryBreaksABatch)
 {
     GFX::g_varMaxInstanceCap.Set(4);
