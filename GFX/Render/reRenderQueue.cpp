@@ -46,6 +46,16 @@ void SetState(D3DRENDERSTATETYPE state, uint32_t uValue)
     g_pRenderDevice->SetRenderState(state, uValue);
 }
 
+auto ByKeyThenDepth(const std::vector<RenderQueueEntry>& list)
+{
+    return [&list](uint32_t a, uint32_t b) {
+        const RenderQueueEntry &ea = list[a], &eb = list[b];
+        if (ea.uSortKey != eb.uSortKey) return ea.uSortKey < eb.uSortKey;
+        if (ea.fDepth != eb.fDepth) return ea.fDepth < eb.fDepth;
+        return a < b;
+    };
+}
+
 } // namespace
 
 uint64_t MakeRenderOpSortKey(IRenderOp& op, const VertexBuffer& vb, const IndexBuffer& ib, uint32_t uFirstVertex,
@@ -135,14 +145,8 @@ void RenderQueue::OrderByKey(const EntryList& list)
     ResetOrder(list.size());
     const auto first = m_order.begin();
     const auto last = first + ptrdiff_t(list.size());
-    const auto byKeyThenDepth = [&list](uint32_t a, uint32_t b) {
-        const RenderQueueEntry &ea = list[a], &eb = list[b];
-        if (ea.uSortKey != eb.uSortKey) return ea.uSortKey < eb.uSortKey;
-        if (ea.fDepth != eb.fDepth) return ea.fDepth < eb.fDepth;
-        return a < b;
-    };
     if (m_iSlot == kSlotMain || m_iSlot == kSlotShadowmap) {
-        std::sort(first, last, byKeyThenDepth);
+        std::sort(first, last, ByKeyThenDepth(list));
     } else if (m_iSlot == kSlotZPass) {
         const ptrdiff_t n = std::min<ptrdiff_t>(last - first, std::max(g_varZPassRenderOps.Get(), 0));
         std::partial_sort(first, first + n, last, [&list](uint32_t a, uint32_t b) {
@@ -163,12 +167,7 @@ void RenderQueue::OrderByDepth(const EntryList& list)
             return a < b;
         });
     } else if (m_iSlot == kSlotZPass) {
-        std::sort(first, last, [&list](uint32_t a, uint32_t b) {
-            const RenderQueueEntry &ea = list[a], &eb = list[b];
-            if (ea.uSortKey != eb.uSortKey) return ea.uSortKey < eb.uSortKey;
-            if (ea.fDepth != eb.fDepth) return ea.fDepth < eb.fDepth;
-            return a < b;
-        });
+        std::sort(first, last, ByKeyThenDepth(list));
     }
 }
 
