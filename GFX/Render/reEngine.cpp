@@ -214,6 +214,7 @@ void Engine::RecordModeStep()
 void Engine::CreateTextureManagerStep()
 {
     CreateTextureManager();
+    g_pTextureManager->LoadTextureSetAtlases();
     g_pTextureManager->GetLowLevel().SetDevice(g_pD3DDevice);
 }
 
@@ -446,6 +447,7 @@ void Engine::RenderFrame(int32_t iGameTime)
         return;
     m_iSceneTime = iGameTime;
     StepClock();
+    if (g_pTextureManager) g_pTextureManager->ReloadIfTextureSetChanged();
     ApplySceneParameters();
     FlushDeferredWork();
     m_pDevice->BeginScene();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "GFX/Textures/reTextureAtlas.h"
 #include "GFX/Textures/reTexture_ll.h"
 
 namespace GFX {
@@ -25,6 +26,12 @@ public:
     // place (null only when that cannot be loaded either). Entries without a
     // file have no texture of their own.
     IDirect3DBaseTexture9* GetD3DTexture(int32_t iId);
+    // (0, 0) for -1 and for what has no size known; an atlas's texture the
+    // size of its rectangle.
+    BAS::Point GetTextureSize(int32_t iId);
+    // The id's rectangle in its atlas, the whole texture for a file of its
+    // own; valid until the atlases are loaded again.
+    const TextureRemap& GetTextureRemap(int32_t iId);
     const char* GetTextureName(int32_t iId) const;
     // The id registered last for the resolved file; -1 when none.
     int32_t FindTextureByFile(const std::string& strFile) const;
@@ -32,10 +39,20 @@ public:
     void UnloadTexture(int32_t iId);
     void UnloadTextureByFile(const char* szFile);
 
+    // The main atlases from the texture set's folder, as gfx.TextureSet names it now.
+    void LoadTextureSetAtlases();
+    // Once gfx.TextureSet changed or was marked: its atlases again, and every
+    // texture loads afresh (names keep the files they resolved to).
+    void ReloadIfTextureSetChanged();
+
     CTextureLowLevel& GetLowLevel() { return *m_pLowLevel; }
+    TextureAtlasList& GetMainAtlases() { return m_mainAtlases; }
+    TextureAtlasList& GetFallbackAtlases() { return m_fallbackAtlases; }
 
 private:
     std::unique_ptr<CTextureLowLevel> m_pLowLevel;
+    TextureAtlasList m_mainAtlases;
+    TextureAtlasList m_fallbackAtlases;
     // Registered on first need, kept for the run.
     int32_t m_iErrorTexture = kNoTexture;
 };

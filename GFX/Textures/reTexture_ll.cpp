@@ -147,9 +147,11 @@ void CTextureLowLevel::LoadTextureInfo(int32_t iId)
             bRead = true;
         }
     }
-    if (!bRead)
+    if (!bRead) {
         BAS_LOG(BAS::g_catDebug, "Can't get image info for texture %s (file name: %s)", entry.name.c_str(),
                 entry.fileName.c_str());
+        m_damagedFiles.insert(entry.fileName);
+    }
     ClampToDevice(uWidth, uHeight);
     entry.size = BAS::Point(static_cast<int32_t>(uWidth), static_cast<int32_t>(uHeight));
     entry.infoLoaded = true;
@@ -160,6 +162,9 @@ IDirect3DBaseTexture9* CTextureLowLevel::GetStandaloneTexture(int32_t iId)
     TextureEntry& entry = GetEntry(iId);
     if (entry.texture || entry.async || entry.fileName.empty()) return entry.texture;
     entry.texture = LoadTextureFromFile(entry.fileName);
+    // Every use tries again; the log names a file that does not load once.
+    if (!entry.texture && m_pDevice && m_damagedFiles.insert(entry.fileName).second)
+        BAS_LOG(BAS::g_catDebug, "Can't load texture %s (file name: %s)", entry.name.c_str(), entry.fileName.c_str());
     return entry.texture;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "BAS/Core/crPoint.h"
@@ -85,6 +86,8 @@ private:
     std::vector<TextureEntry> m_entries;
     std::unordered_map<std::string, int32_t> m_names;
     std::unordered_map<std::string, int32_t> m_files;
+    // Files already named in the log as unreadable.
+    std::unordered_set<std::string> m_damagedFiles;
 };
 
 } // namespace GFX
