@@ -4,6 +4,7 @@
 
 #include "BAS/Core/crDebug.h"
 #include "GFX/Render/reRenderVars.h"
+#include "TOK/World/geSkyboxPrefetch.h"
 
 namespace GFX {
 
@@ -68,6 +69,29 @@ void TextureManager::LoadTextureSetAtlases()
     g_varTextureSet.ClearTouched();
     m_mainAtlases.Clear();
     m_mainAtlases.Load("Textures/" + g_varTextureSet.Get() + "/", TextureKind::Standalone);
+}
+
+void TextureManager::FrameStep()
+{
+    StepSkyboxPrefetch();
+    m_pLowLevel->PollPendingTextures();
+}
+
+void TextureManager::StepSkyboxPrefetch()
+{
+    static const char* const kSuffixes[] = {".tga", ".top.tga", ".water.tga"};
+    if (!m_bSkyboxRequested && !TOK::IsSkyboxFetched()) {
+        for (const char* szSuffix : kSuffixes)
+            FindOrAddExistingTexture((TOK::GetSkyboxPrefetchName() + szSuffix).c_str(), TextureKind::Async);
+        m_bSkyboxRequested = true;
+    }
+    if (!m_bSkyboxRequested) return;
+    for (const char* szSuffix : kSuffixes) {
+        const int32_t iId = FindOrAddExistingTexture((TOK::GetSkyboxPrefetchName() + szSuffix).c_str(), TextureKind::Async);
+        if (iId != kNoTexture && !m_pLowLevel->GetEntry(iId).texture) return;
+    }
+    m_bSkyboxRequested = false;
+    TOK::FinishSkyboxPrefetch();
 }
 
 void TextureManager::ReloadIfTextureSetChanged()

@@ -39,6 +39,13 @@ public:
     void UnloadTexture(int32_t iId);
     void UnloadTextureByFile(const char* szFile);
 
+    // Once a frame during the frame build: the skybox prefetch step, then
+    // the asynchronous reads.
+    void FrameStep();
+    // Registers a pending skybox prefetch's three textures (those with a
+    // file) to be read ahead, and finishes the prefetch once each has its texture.
+    void StepSkyboxPrefetch();
+
     // The main atlases from the texture set's folder, as gfx.TextureSet names it now.
     void LoadTextureSetAtlases();
     // Once gfx.TextureSet changed or was marked: its atlases again, and every
@@ -53,6 +60,7 @@ private:
     std::unique_ptr<CTextureLowLevel> m_pLowLevel;
     TextureAtlasList m_mainAtlases;
     TextureAtlasList m_fallbackAtlases;
+    bool m_bSkyboxRequested = false;
     // Registered on first need, kept for the run.
     int32_t m_iErrorTexture = kNoTexture;
 };

@@ -1,6 +1,9 @@
 #pragma once
-// A recording device for texture tests, its maximum texture size configurable.
+// A recording device for texture tests, its maximum texture size
+// configurable; its call log keeps the evictions.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "Platform/D3D9/D3D9Device.h"
 
@@ -10,6 +13,7 @@ public:
     {
         Platform::D3D9::AdapterConfig config = Platform::D3D9::DefaultAdapterConfig();
         config.caps.MaxTextureWidth = config.caps.MaxTextureHeight = uMaxSide;
+        config.logFilter = [](const std::string& strCall) { return strCall == "EvictManagedResources"; };
         m_pD3D = Platform::D3D9::CreateRecordingDirect3D(std::move(config));
         D3DPRESENT_PARAMETERS params;
         params.BackBufferWidth = params.BackBufferHeight = 16;
