@@ -84,23 +84,28 @@ std::vector<RgbaLevel> MipChain(RgbaLevel top, uint32_t uLevels)
 bool WriteDDS(D3DFORMAT format, const std::vector<RgbaLevel>& levels, std::vector<uint8_t>& file)
 {
     file.clear();
+    if (levels.empty()) return false;
+    std::vector<std::vector<uint8_t>> encoded(levels.size());
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i].texels.size() != uint64_t(levels[i].width) * levels[i].height * 4 ||
+            levels[i].width != std::max(1u, levels[0].width >> i) ||
+            levels[i].height != std::max(1u, levels[0].height >> i) || !EncodeLevel(format, levels[i], encoded[i]))
+            return false;
+    return WriteDDSLevels(format, levels[0].width, levels[0].height, encoded, file);
+}
+
+bool WriteDDSLevels(D3DFORMAT format, uint32_t uWidth, uint32_t uHeight, const std::vector<std::vector<uint8_t>>& levels,
+                    std::vector<uint8_t>& file)
+{
+    file.clear();
     RgbMasks masks{};
     if (levels.empty() || (!BytesPerBlock(format) && !MasksOf(format, masks))) return false;
-    const uint32_t uWidth = levels[0].width, uHeight = levels[0].height;
     if (uWidth == 0 || uHeight == 0 || levels.size() > FullChain(uWidth, uHeight)) return false;
     for (uint32_t i = 0; i < levels.size(); ++i)
-        if (levels[i].width != std::max(1u, uWidth >> i) || levels[i].height != std::max(1u, uHeight >> i) ||
-            levels[i].texels.size() != uint64_t(levels[i].width) * levels[i].height * 4)
-            return false;
+        if (levels[i].size() != LevelBytes(format, std::max(1u, uWidth >> i), std::max(1u, uHeight >> i))) return false;
     WriteHeader(format, uWidth, uHeight, uint32_t(levels.size()), file);
-    std::vector<uint8_t> bytes;
-    for (const RgbaLevel& level : levels) {
-        if (!EncodeLevel(format, level, bytes)) {
-            file.clear();
-            return false;
-        }
-        file.insert(file.end(), bytes.begin(), bytes.end());
-    }
+    for (const std::vector<uint8_t>& level : levels)
+        file.insert(file.end(), level.begin(), level.end());
     return true;
 }
 

@@ -18,5 +18,10 @@ std::vector<RgbaLevel> MipChain(RgbaLevel top, uint32_t uLevels);
 // false, with the file left empty, for a format we do not write or levels
 // that do not halve.
 bool WriteDDS(D3DFORMAT format, const std::vector<RgbaLevel>& levels, std::vector<uint8_t>& file);
+// The same from levels already in the format, tightly packed (DXT: rows of
+// blocks), level 0 of uWidth x uHeight; false, with the file left empty, for
+// a format we do not write or a level of the wrong size.
+bool WriteDDSLevels(D3DFORMAT format, uint32_t uWidth, uint32_t uHeight, const std::vector<std::vector<uint8_t>>& levels,
+                    std::vector<uint8_t>& file);
 
 } // namespace Platform::D3DX

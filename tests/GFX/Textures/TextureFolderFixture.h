@@ -12,7 +12,7 @@
 #include "BAS/Files/fsWin.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Textures/reTextureManager.h"
-#include "tests/GFX/Textures/RecordingTextureDevice.h"
+#include "tests/Platform/D3D9/RecordingDevice.h"
 #include "tests/TOK/LogCapture.h"
 
 class TextureFolderFixture : public ::testing::Test {
@@ -39,6 +39,6 @@ protected:
     static GFX::TextureManager& Registry() { return *GFX::g_pTextureManager; }
     static GFX::TextureEntry& Entry(int32_t iId) { return Registry().GetLowLevel().GetEntry(iId); }
 
-    RecordingTextureDevice m_device;
+    RecordingDevice m_device;
     LogCapture m_log;
 };

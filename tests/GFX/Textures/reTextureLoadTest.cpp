@@ -7,7 +7,7 @@
 #include "GFX/Textures/reTextureManager.h"
 #include "tests/BAS/DiskFolderFS.h"
 #include "tests/GFX/Textures/DDSBytes.h"
-#include "tests/GFX/Textures/RecordingTextureDevice.h"
+#include "tests/Platform/D3D9/RecordingDevice.h"
 #include "tests/TOK/LogCapture.h"
 
 using namespace GFX;
@@ -42,9 +42,9 @@ protected:
         DiskFolderFS::TearDown();
     }
 
-    static D3DSURFACE_DESC TopLevel(IDirect3DBaseTexture9* pTexture) { return RecordingTextureDevice::TopLevel(pTexture); }
+    static D3DSURFACE_DESC TopLevel(IDirect3DBaseTexture9* pTexture) { return RecordingDevice::TopLevel(pTexture); }
 
-    RecordingTextureDevice m_device{64};
+    RecordingDevice m_device{64};
     IDirect3DDevice9* m_pDevice = m_device.Get();
     CTextureLowLevel m_store;
     LogCapture m_log;

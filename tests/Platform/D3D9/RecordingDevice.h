@@ -1,5 +1,5 @@
 #pragma once
-// A recording device for texture tests, its maximum texture size
+// A recording device for image and texture tests, its maximum texture size
 // configurable; its call log keeps the evictions.
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "Platform/D3D9/D3D9Device.h"
 
-class RecordingTextureDevice {
+class RecordingDevice {
 public:
-    explicit RecordingTextureDevice(uint32_t uMaxSide = 4096)
+    explicit RecordingDevice(uint32_t uMaxSide = 4096)
     {
         Platform::D3D9::AdapterConfig config = Platform::D3D9::DefaultAdapterConfig();
         config.caps.MaxTextureWidth = config.caps.MaxTextureHeight = uMaxSide;
@@ -21,13 +21,13 @@ public:
         params.Windowed = 1;
         EXPECT_EQ(m_pD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &params, &m_pDevice), D3D_OK);
     }
-    ~RecordingTextureDevice()
+    ~RecordingDevice()
     {
         if (m_pDevice) m_pDevice->Release();
         if (m_pD3D) m_pD3D->Release();
     }
-    RecordingTextureDevice(const RecordingTextureDevice&) = delete;
-    RecordingTextureDevice& operator=(const RecordingTextureDevice&) = delete;
+    RecordingDevice(const RecordingDevice&) = delete;
+    RecordingDevice& operator=(const RecordingDevice&) = delete;
 
     IDirect3DDevice9* Get() const { return m_pDevice; }
 
