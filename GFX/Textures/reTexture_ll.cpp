@@ -18,9 +18,10 @@ namespace {
 
 constexpr char kKindLetters[] = {'s', 'd', 'a'};
 
-std::string KeyOf(char cLetter, const char* szName)
+// Into the caller's buffer, kept across calls so a lookup allocates nothing.
+const std::string& KeyOf(char cLetter, const char* szName, std::string& strKey)
 {
-    std::string strKey(1, cLetter);
+    strKey.assign(1, cLetter);
     strKey += szName;
     return strKey;
 }
@@ -73,7 +74,7 @@ CTextureLowLevel::~CTextureLowLevel()
 
 int32_t CTextureLowLevel::AddTexture(const char* szName, TextureKind kind)
 {
-    const std::string strKey = KeyOf(kKindLetters[static_cast<int32_t>(kind)], szName);
+    const std::string& strKey = KeyOf(kKindLetters[static_cast<int32_t>(kind)], szName, m_strKey);
     if (const auto it = m_names.find(strKey); it != m_names.end()) {
         TextureEntry& entry = GetEntry(it->second);
         if (kind == TextureKind::Dynamic && !entry.dtm && HasDDSExtensionAnyCase(entry.fileName)) {
@@ -112,7 +113,7 @@ CAsyncDDSReader& CTextureLowLevel::GetDDSReader()
 int32_t CTextureLowLevel::FindTexture(const std::string& strName) const
 {
     for (const char cLetter : {'d', 's', 'a'})
-        if (const auto it = m_names.find(KeyOf(cLetter, strName.c_str())); it != m_names.end())
+        if (const auto it = m_names.find(KeyOf(cLetter, strName.c_str(), m_strKey)); it != m_names.end())
             return it->second;
     return kNoTexture;
 }

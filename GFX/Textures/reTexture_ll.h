@@ -117,6 +117,8 @@ private:
     std::vector<int32_t> m_pending;
     std::vector<TextureEntry> m_entries;
     std::unordered_map<std::string, int32_t> m_names;
+    // The key being looked up: registration and lookups are not reentrant.
+    mutable std::string m_strKey;
     std::unordered_map<std::string, int32_t> m_files;
     // Files already named in the log as unreadable.
     std::unordered_set<std::string> m_damagedFiles;
