@@ -56,7 +56,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& strFile)
 } // namespace
 
 CTextureLowLevel::CTextureLowLevel()
-    : m_pSyncReader(CAsyncDDSReader::Create(false, nullptr)), m_pAsyncReader(CAsyncDDSReader::Create(true, nullptr))
+    : m_pSyncDDSReader(CAsyncDDSReader::Create(false, nullptr)), m_pAsyncDDSReader(CAsyncDDSReader::Create(true, nullptr))
 {
 }
 
@@ -64,8 +64,8 @@ CTextureLowLevel::CTextureLowLevel()
 CTextureLowLevel::~CTextureLowLevel()
 {
     m_pDevice = nullptr;
-    m_pAsyncReader.reset();
-    m_pSyncReader.reset();
+    m_pAsyncDDSReader.reset();
+    m_pSyncDDSReader.reset();
     for (TextureEntry& entry : m_entries) {
         if (entry.texture) entry.texture->Release();
         std::free(entry.readBuffer);
@@ -101,13 +101,13 @@ int32_t CTextureLowLevel::AddTexture(const char* szName, TextureKind kind)
 void CTextureLowLevel::SetDevice(IDirect3DDevice9* pDevice)
 {
     m_pDevice = pDevice;
-    m_pSyncReader->SetDevice(pDevice);
-    m_pAsyncReader->SetDevice(pDevice);
+    m_pSyncDDSReader->SetDevice(pDevice);
+    m_pAsyncDDSReader->SetDevice(pDevice);
 }
 
 CAsyncDDSReader& CTextureLowLevel::GetDDSReader()
 {
-    return g_bDtmUseAsyncReader ? *m_pAsyncReader : *m_pSyncReader;
+    return g_bDtmUseAsyncReader.load() ? *m_pAsyncDDSReader : *m_pSyncDDSReader;
 }
 
 int32_t CTextureLowLevel::FindTexture(const std::string& strName) const

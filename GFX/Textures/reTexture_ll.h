@@ -111,8 +111,8 @@ private:
 
     IDirect3DDevice9* m_pDevice = nullptr;
     CDDSHeaderManager m_headerCache;
-    std::unique_ptr<CAsyncDDSReader> m_pSyncReader;
-    std::unique_ptr<CAsyncDDSReader> m_pAsyncReader;
+    std::unique_ptr<CAsyncDDSReader> m_pSyncDDSReader;
+    std::unique_ptr<CAsyncDDSReader> m_pAsyncDDSReader;
     // Ids with a whole-file read in flight or to be started again.
     std::vector<int32_t> m_pending;
     std::vector<TextureEntry> m_entries;
