@@ -18,6 +18,7 @@
 #include "GFX/Render/reShaderSystem.h"
 #include "GFX/Render/reSimpleBufferLists.h"
 #include "GFX/Render/reStandardTextures.h"
+#include "GFX/Render/reTextureSeam.h"
 #include "GFX/Scene/gfxCursorPick.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "Platform/Clock/TickCount.h"
@@ -177,6 +178,17 @@ bool Engine::Done()
     return true;
 }
 
+int32_t Engine::FindOrAddTexture(const std::string& strName)
+{
+    return g_pTextureManager ? g_pTextureManager->FindOrAddTexture(strName.c_str(), TextureKind::Standalone) : -1;
+}
+
+void Engine::StepSkyboxPrefetch()
+{
+    if (g_pTextureManager) g_pTextureManager->StepSkyboxPrefetch();
+    else TOK::IRenderEngine::StepSkyboxPrefetch();
+}
+
 int32_t Engine::FindTextureId(const std::string& strName) const
 {
     return g_pTextureManager ? g_pTextureManager->FindTextureByFile(strName) : -1;
@@ -217,7 +229,14 @@ void Engine::RecordModeStep()
 void Engine::CreateTextureManagerStep()
 {
     CreateTextureManager();
+    g_pTextureManager->LoadTextureSetAtlases();
     g_pTextureManager->GetLowLevel().SetDevice(g_pD3DDevice);
+    static const TextureIdCalls kRegistryCalls = {
+        [](const std::string& strFile) { return g_pTextureManager->FindOrAddTexture(strFile.c_str(), TextureKind::Standalone); },
+        [](int32_t iId) { g_pTextureManager->UnloadTexture(iId); },
+        [](int32_t iId) { return g_pTextureManager->GetD3DTexture(iId); },
+    };
+    SetTextureIdCalls(&kRegistryCalls);
 }
 
 void Engine::CreateRenderContextStep()
@@ -356,6 +375,7 @@ void Engine::DestroyShaderCacheStep()
 
 void Engine::DestroyTextureManagerStep()
 {
+    SetTextureIdCalls(nullptr);
     DestroyTextureManager();
 }
 
@@ -480,6 +500,7 @@ void Engine::RenderFrame(int32_t iGameTime)
         return;
     m_iSceneTime = iGameTime;
     StepClock();
+    StepTextures();
     ApplySceneParameters();
     FlushDeferredWork();
     m_pDevice->BeginScene();
@@ -498,12 +519,20 @@ void Engine::RenderFrameWithoutRealm()
     if (!m_pDevice || m_pDevice->IsDeviceFailed())
         return;
     StepClock();
+    StepTextures();
     m_pDevice->BeginScene();
     m_pDevice->Clear(1 | 2);
     m_pDevice->EndScene();
     m_pDevice->Present();
     NoteFramePresented(false);
     m_pacer.WaitForPresentation();
+}
+
+void Engine::StepTextures()
+{
+    if (!g_pTextureManager) return;
+    g_pTextureManager->ReloadIfTextureSetChanged();
+    g_pTextureManager->FrameStep();
 }
 
 void Engine::NoteFramePresented(bool bWithCamera)

@@ -103,6 +103,8 @@ public:
     // The offset is the camera's sub-pixel jitter, in the projection from the next frame.
     void SetCameraProjectionOffset(float fX, float fY) override;
     // By the file a name resolved to, the id registered last for it.
+    int32_t FindOrAddTexture(const std::string& strName) override;
+    void StepSkyboxPrefetch() override;
     int32_t FindTextureId(const std::string& strName) const override;
     void UnloadTexture(int32_t iTexture) override;
     BAS::Point PickTerrainPoint(int32_t iX, int32_t iY) const override;
@@ -162,6 +164,8 @@ private:
     void ReleaseParticlesStep();
     void DestroyRenderViewsStep();
     // After Present: the frame count and the camera the frame was drawn with.
+    // The texture set's reload when it changed, and the registry's frame step.
+    void StepTextures();
     void NoteFramePresented(bool bWithCamera);
     void DestroyBufferListsStep();
     void ForgetStandardTexturesStep();

@@ -2,18 +2,28 @@
 
 #include <cstring>
 
+#include "BAS/Core/crDebug.h"
+#include "GFX/Render/reRenderVars.h"
+#include "TOK/World/geSkyboxPrefetch.h"
+
 namespace GFX {
 
 TextureManager* g_pTextureManager = nullptr;
 
-TextureManager::TextureManager() : m_pLowLevel(std::make_unique<CTextureLowLevel>()) {}
+TextureManager::TextureManager()
+    : m_pLowLevel(std::make_unique<CTextureLowLevel>()), m_mainAtlases(*m_pLowLevel), m_fallbackAtlases(*m_pLowLevel)
+{
+}
 
 TextureManager::~TextureManager() = default;
 
 int32_t TextureManager::FindOrAddTexture(const char* szName, TextureKind kind)
 {
     if (!szName || *szName == '\0' || szName[std::strlen(szName) - 1] == '/') return kNoTexture;
-    return m_pLowLevel->AddTexture(szName, kind);
+    const int32_t iId = m_pLowLevel->AddTexture(szName, kind);
+    const TextureEntry& entry = m_pLowLevel->GetEntry(iId);
+    if (!entry.infoLoaded && !entry.async) m_pLowLevel->LoadTextureInfo(iId);
+    return iId;
 }
 
 int32_t TextureManager::FindOrAddExistingTexture(const char* szName, TextureKind kind)
@@ -27,23 +37,74 @@ int32_t TextureManager::FindOrAddExistingTexture(const char* szName, TextureKind
 IDirect3DBaseTexture9* TextureManager::GetD3DTexture(int32_t iId)
 {
     if (iId != kNoTexture) {
-        if (!m_pLowLevel->GetEntry(iId).infoLoaded) m_pLowLevel->LoadTextureInfo(iId);
-        if (IDirect3DBaseTexture9* pTexture = m_pLowLevel->GetStandaloneTexture(iId)) return pTexture;
+        const TextureEntry& entry = m_pLowLevel->GetEntry(iId);
+        if (!entry.infoLoaded) m_pLowLevel->LoadTextureInfo(iId);
+        IDirect3DBaseTexture9* pTexture = entry.fileName.empty() ? m_mainAtlases.GetAtlasTexture(iId)
+                                                                 : m_pLowLevel->GetStandaloneTexture(iId);
+        if (pTexture) return pTexture;
     }
     if (m_iErrorTexture == kNoTexture)
         m_iErrorTexture = m_pLowLevel->AddTexture("Common/ui/system/error.dds", TextureKind::Standalone);
     return m_pLowLevel->GetStandaloneTexture(m_iErrorTexture);
 }
 
+BAS::Point TextureManager::GetTextureSize(int32_t iId)
+{
+    if (iId == kNoTexture) return BAS::Point(0, 0);
+    const TextureEntry& entry = m_pLowLevel->GetEntry(iId);
+    if (!entry.infoLoaded) m_pLowLevel->LoadTextureInfo(iId);
+    return entry.fileName.empty() ? m_mainAtlases.GetAtlasSize(iId) : entry.size;
+}
+
+const TextureRemap& TextureManager::GetTextureRemap(int32_t iId)
+{
+    if (iId == kNoTexture) return kWholeTexture;
+    const TextureEntry& entry = m_pLowLevel->GetEntry(iId);
+    if (!entry.infoLoaded) m_pLowLevel->LoadTextureInfo(iId);
+    return entry.fileName.empty() ? m_mainAtlases.GetRemap(iId) : kWholeTexture;
+}
+
+void TextureManager::LoadTextureSetAtlases()
+{
+    g_varTextureSet.ClearTouched();
+    m_mainAtlases.Clear();
+    m_mainAtlases.Load("Textures/" + g_varTextureSet.Get() + "/", TextureKind::Standalone);
+}
+
+void TextureManager::FrameStep()
+{
+    StepSkyboxPrefetch();
+    m_pLowLevel->PollPendingTextures();
+}
+
+void TextureManager::StepSkyboxPrefetch()
+{
+    static const char* const kSuffixes[] = {".tga", ".top.tga", ".water.tga"};
+    if (!m_bSkyboxRequested && !TOK::IsSkyboxFetched()) {
+        for (const char* szSuffix : kSuffixes)
+            FindOrAddExistingTexture((TOK::GetSkyboxPrefetchName() + szSuffix).c_str(), TextureKind::Async);
+        m_bSkyboxRequested = true;
+    }
+    if (!m_bSkyboxRequested) return;
+    for (const char* szSuffix : kSuffixes) {
+        const int32_t iId = FindOrAddExistingTexture((TOK::GetSkyboxPrefetchName() + szSuffix).c_str(), TextureKind::Async);
+        if (iId != kNoTexture && !m_pLowLevel->GetEntry(iId).texture) return;
+    }
+    m_bSkyboxRequested = false;
+    TOK::FinishSkyboxPrefetch();
+}
+
+void TextureManager::ReloadIfTextureSetChanged()
+{
+    if (!g_varTextureSet.IsTouched()) return;
+    LoadTextureSetAtlases();
+    m_pLowLevel->ReleaseAllTextures();
+    BAS_LOG(BAS::g_catDebug, "Engine: All textures reloaded!");
+}
+
 const char* TextureManager::GetTextureName(int32_t iId) const
 {
     return m_pLowLevel->GetEntry(iId).name.c_str();
-}
-
-const std::array<float, 4>& TextureManager::GetTextureRemap(int32_t)
-{
-    static constexpr std::array<float, 4> kWhole = {0.0f, 0.0f, 1.0f, 1.0f};
-    return kWhole;
 }
 
 int32_t TextureManager::FindTextureByFile(const std::string& strFile) const

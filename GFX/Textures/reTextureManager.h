@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "GFX/Textures/reTextureAtlas.h"
 #include "GFX/Textures/reTexture_ll.h"
 
 namespace GFX {
@@ -28,10 +29,13 @@ public:
     // place (null only when that cannot be loaded either). Entries without a
     // file have no texture of their own.
     IDirect3DBaseTexture9* GetD3DTexture(int32_t iId);
+    // (0, 0) for -1 and for what has no size known; an atlas's texture the
+    // size of its rectangle.
+    BAS::Point GetTextureSize(int32_t iId);
+    // The id's rectangle in its atlas, the whole texture for a file of its
+    // own; valid until the atlases are loaded again.
+    const TextureRemap& GetTextureRemap(int32_t iId);
     const char* GetTextureName(int32_t iId) const;
-    // The id's place in the texture it is drawn from: offset u, offset v,
-    // scale u, scale v. A texture of its own file is the whole of it.
-    const std::array<float, 4>& GetTextureRemap(int32_t iId);
     // The id registered last for the resolved file; -1 when none.
     int32_t FindTextureByFile(const std::string& strFile) const;
     // The entry stays and loads again on its next use; -1 is ignored.
@@ -42,10 +46,28 @@ public:
     // until it exists.
     void SetMaterialTexturePriority(const Material* pMaterial, float fPriority);
 
+    // Once a frame during the frame build: the skybox prefetch step, then
+    // the asynchronous reads.
+    void FrameStep();
+    // Registers a pending skybox prefetch's three textures (those with a
+    // file) to be read ahead, and finishes the prefetch once each has its texture.
+    void StepSkyboxPrefetch();
+
+    // The main atlases from the texture set's folder, as gfx.TextureSet names it now.
+    void LoadTextureSetAtlases();
+    // Once gfx.TextureSet changed or was marked: its atlases again, and every
+    // texture loads afresh (names keep the files they resolved to).
+    void ReloadIfTextureSetChanged();
+
     CTextureLowLevel& GetLowLevel() { return *m_pLowLevel; }
+    TextureAtlasList& GetMainAtlases() { return m_mainAtlases; }
+    TextureAtlasList& GetFallbackAtlases() { return m_fallbackAtlases; }
 
 private:
     std::unique_ptr<CTextureLowLevel> m_pLowLevel;
+    TextureAtlasList m_mainAtlases;
+    TextureAtlasList m_fallbackAtlases;
+    bool m_bSkyboxRequested = false;
     // Registered on first need, kept for the run.
     int32_t m_iErrorTexture = kNoTexture;
 };

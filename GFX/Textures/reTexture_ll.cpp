@@ -1,12 +1,15 @@
 #include "GFX/Textures/reTexture_ll.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <strings.h>
 
 #include "BAS/Core/crDebug.h"
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/blk.h"
+#include "GFX/Render/reEngineVars.h"
 #include "GFX/Render/reRenderVars.h"
+#include "GFX/Textures/txDtmVars.h"
 #include "Platform/D3DX/D3DXTexture.h"
 
 namespace GFX {
@@ -15,9 +18,10 @@ namespace {
 
 constexpr char kKindLetters[] = {'s', 'd', 'a'};
 
-std::string KeyOf(char cLetter, const char* szName)
+// Into the caller's buffer, kept across calls so a lookup allocates nothing.
+const std::string& KeyOf(char cLetter, const char* szName, std::string& strKey)
 {
-    std::string strKey(1, cLetter);
+    strKey.assign(1, cLetter);
     strKey += szName;
     return strKey;
 }
@@ -51,9 +55,17 @@ std::vector<uint8_t> ReadWholeFile(const std::string& strFile)
 
 } // namespace
 
+CTextureLowLevel::CTextureLowLevel()
+    : m_pSyncDDSReader(CAsyncDDSReader::Create(false, nullptr)), m_pAsyncDDSReader(CAsyncDDSReader::Create(true, nullptr))
+{
+}
+
+// The readers' workers stop before the buffers they write into are freed.
 CTextureLowLevel::~CTextureLowLevel()
 {
     m_pDevice = nullptr;
+    m_pAsyncDDSReader.reset();
+    m_pSyncDDSReader.reset();
     for (TextureEntry& entry : m_entries) {
         if (entry.texture) entry.texture->Release();
         std::free(entry.readBuffer);
@@ -62,7 +74,7 @@ CTextureLowLevel::~CTextureLowLevel()
 
 int32_t CTextureLowLevel::AddTexture(const char* szName, TextureKind kind)
 {
-    const std::string strKey = KeyOf(kKindLetters[static_cast<int32_t>(kind)], szName);
+    const std::string& strKey = KeyOf(kKindLetters[static_cast<int32_t>(kind)], szName, m_strKey);
     if (const auto it = m_names.find(strKey); it != m_names.end()) {
         TextureEntry& entry = GetEntry(it->second);
         if (kind == TextureKind::Dynamic && !entry.dtm && HasDDSExtensionAnyCase(entry.fileName)) {
@@ -70,6 +82,7 @@ int32_t CTextureLowLevel::AddTexture(const char* szName, TextureKind kind)
             entry.dtm = true;
             ReleaseTexture(it->second);
         }
+        if (entry.async && !entry.texture && entry.readRequest == -1) StartAsyncRead(it->second);
         return it->second;
     }
     const auto iId = static_cast<int32_t>(m_entries.size());
@@ -81,13 +94,26 @@ int32_t CTextureLowLevel::AddTexture(const char* szName, TextureKind kind)
     entry.dtm = kind == TextureKind::Dynamic && HasDDSExtension(entry.fileName);
     m_names.emplace(strKey, iId);
     m_files[entry.fileName] = iId;
+    if (entry.async) StartAsyncRead(iId);
     return iId;
+}
+
+void CTextureLowLevel::SetDevice(IDirect3DDevice9* pDevice)
+{
+    m_pDevice = pDevice;
+    m_pSyncDDSReader->SetDevice(pDevice);
+    m_pAsyncDDSReader->SetDevice(pDevice);
+}
+
+CAsyncDDSReader& CTextureLowLevel::GetDDSReader()
+{
+    return g_bDtmUseAsyncReader.load() ? *m_pAsyncDDSReader : *m_pSyncDDSReader;
 }
 
 int32_t CTextureLowLevel::FindTexture(const std::string& strName) const
 {
     for (const char cLetter : {'d', 's', 'a'})
-        if (const auto it = m_names.find(KeyOf(cLetter, strName.c_str())); it != m_names.end())
+        if (const auto it = m_names.find(KeyOf(cLetter, strName.c_str(), m_strKey)); it != m_names.end())
             return it->second;
     return kNoTexture;
 }
@@ -147,9 +173,11 @@ void CTextureLowLevel::LoadTextureInfo(int32_t iId)
             bRead = true;
         }
     }
-    if (!bRead)
+    if (!bRead) {
         BAS_LOG(BAS::g_catDebug, "Can't get image info for texture %s (file name: %s)", entry.name.c_str(),
                 entry.fileName.c_str());
+        m_damagedFiles.insert(entry.fileName);
+    }
     ClampToDevice(uWidth, uHeight);
     entry.size = BAS::Point(static_cast<int32_t>(uWidth), static_cast<int32_t>(uHeight));
     entry.infoLoaded = true;
@@ -160,6 +188,9 @@ IDirect3DBaseTexture9* CTextureLowLevel::GetStandaloneTexture(int32_t iId)
     TextureEntry& entry = GetEntry(iId);
     if (entry.texture || entry.async || entry.fileName.empty()) return entry.texture;
     entry.texture = LoadTextureFromFile(entry.fileName);
+    // Every use tries again; the log names a file that does not load once.
+    if (!entry.texture && m_pDevice && m_damagedFiles.insert(entry.fileName).second)
+        BAS_LOG(BAS::g_catDebug, "Can't load texture %s (file name: %s)", entry.name.c_str(), entry.fileName.c_str());
     return entry.texture;
 }
 
@@ -173,14 +204,98 @@ IDirect3DBaseTexture9* CTextureLowLevel::LoadTextureFromFile(const std::string& 
         return SUCCEEDED(D3DXCreateCubeTextureFromFileInMemory(m_pDevice, bytes.data(), uCount, &pCube)) ? pCube
                                                                                                            : nullptr;
     }
+    return CreateTextureFromBytes(bytes.data(), uCount);
+}
+
+IDirect3DTexture9* CTextureLowLevel::CreateTextureFromBytes(const uint8_t* pBytes, uint32_t uCount) const
+{
     uint32_t uWidth = 0, uHeight = 0;
-    ComputeLoadSize(bytes.data(), uCount, uWidth, uHeight);
+    ComputeLoadSize(pBytes, uCount, uWidth, uHeight);
     IDirect3DTexture9* pTexture = nullptr;
-    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(m_pDevice, bytes.data(), uCount, uWidth, uHeight, D3DX_DEFAULT, 0,
+    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(m_pDevice, pBytes, uCount, uWidth, uHeight, D3DX_DEFAULT, 0,
                                                    D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
                                                    D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &pTexture)))
         return nullptr;
     return pTexture;
+}
+
+void CTextureLowLevel::StartAsyncRead(int32_t iId)
+{
+    TextureEntry& entry = GetEntry(iId);
+    const uint64_t uSize = BAS::FSOpen(entry.fileName.c_str(), BAS::FS::omRead | BAS::FS::omShareRead)->GetSize();
+    BAS::IAsyncReader& reader = GetDDSReader().GetFileReader();
+    entry.reader = &reader;
+    // A file the reader cannot take whole counts as a read that failed.
+    entry.readRequest = 0;
+    if (uSize <= UINT32_MAX) {
+        entry.readSize = static_cast<uint32_t>(uSize);
+        entry.readBuffer = static_cast<uint8_t*>(std::malloc(std::max<uint64_t>(uSize, 1)));
+        entry.readRequest = static_cast<int32_t>(reader.Request(entry.fileName.c_str(), 0, entry.readSize, entry.readBuffer));
+    }
+    if (std::find(m_pending.begin(), m_pending.end(), iId) == m_pending.end()) m_pending.push_back(iId);
+}
+
+void CTextureLowLevel::FreeReadBuffer(TextureEntry& entry)
+{
+    std::free(entry.readBuffer);
+    entry.readBuffer = nullptr;
+    entry.readSize = 0;
+    entry.readRequest = -1;
+    entry.reader = nullptr;
+}
+
+void CTextureLowLevel::PollAsyncTexture(int32_t iId)
+{
+    TextureEntry& entry = GetEntry(iId);
+    if (!entry.async) return;
+    if (entry.readRequest == -1) {
+        if (!entry.texture) StartAsyncRead(iId);
+        return;
+    }
+    const int32_t iStatus = entry.reader->GetStatus(static_cast<uint32_t>(entry.readRequest));
+    if (iStatus == BAS::kReadPending) return;
+    if (iStatus == BAS::kReadDone && m_pDevice) {
+        if (IDirect3DTexture9* pTexture = CreateTextureFromBytes(entry.readBuffer, entry.readSize)) {
+            D3DSURFACE_DESC desc;
+            pTexture->GetLevelDesc(0, &desc);
+            entry.size = BAS::Point(static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height));
+            entry.format = desc.Format;
+            entry.infoLoaded = true;
+            if (entry.texture) entry.texture->Release();
+            entry.texture = pTexture;
+        }
+    }
+    FreeReadBuffer(entry);
+}
+
+void CTextureLowLevel::PollPendingTextures()
+{
+    for (size_t i = 0; i < m_pending.size();) {
+        PollAsyncTexture(m_pending[i]);
+        if (GetEntry(m_pending[i]).texture) {
+            m_pending[i] = m_pending.back();
+            m_pending.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+IDirect3DTexture9* CTextureLowLevel::CreateSquareTexture(uint32_t uSize, D3DFORMAT format)
+{
+    if (!m_pDevice) return nullptr;
+    if (g_varEvictManagedAtCreate.Get()) m_pDevice->EvictManagedResources();
+    const bool bManaged = g_varDtmUseManagedPool.Get() != 0;
+    IDirect3DTexture9* pTexture = nullptr;
+    if (FAILED(m_pDevice->CreateTexture(uSize, uSize, 0, bManaged ? 0 : D3DUSAGE_DYNAMIC, format,
+                                        bManaged ? D3DPOOL_MANAGED : D3DPOOL_DEFAULT, &pTexture, nullptr)))
+        return nullptr;
+    return pTexture;
+}
+
+int32_t CTextureLowLevel::RequestDDSLevels(int32_t iId, IDirect3DTexture9* pTarget)
+{
+    return GetDDSReader().RequestTexture(GetEntry(iId).fileName, pTarget);
 }
 
 void CTextureLowLevel::ComputeLoadSize(const uint8_t* pBytes, uint32_t uCount, uint32_t& uWidth,

@@ -3,12 +3,15 @@
 // the map from kind letter + name to id and the map from resolved file to the
 // latest id of that file. Entries are only ever appended, so ids stay valid.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "BAS/Core/crPoint.h"
 #include "GFX/Textures/txDDSHeader.h"
+#include "GFX/Textures/txDDSReader.h"
 #include "Platform/D3D9/D3D9.h"
 
 namespace GFX {
@@ -33,11 +36,14 @@ struct TextureEntry {
     uint8_t* readBuffer = nullptr;
     uint32_t readSize = 0;
     int32_t readRequest = -1;
+    // The file reader that holds readRequest: only it may be asked, since
+    // the other one's ids mean other reads and its workers may still write.
+    BAS::IAsyncReader* reader = nullptr;
 };
 
 class CTextureLowLevel {
 public:
-    CTextureLowLevel() = default;
+    CTextureLowLevel();
     virtual ~CTextureLowLevel();
     CTextureLowLevel(const CTextureLowLevel&) = delete;
     CTextureLowLevel& operator=(const CTextureLowLevel&) = delete;
@@ -52,7 +58,7 @@ public:
     static std::string ResolveTextureFile(const std::string& strName);
 
     // Device capabilities clamp sizes and textures are made on it; null until set-up.
-    void SetDevice(IDirect3DDevice9* pDevice) { m_pDevice = pDevice; }
+    void SetDevice(IDirect3DDevice9* pDevice);
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }
 
     // Size and format into the entry, asked of the file once; a failure logs
@@ -68,8 +74,27 @@ public:
     // unless it exceeds the device's limits.
     void ComputeLoadSize(const uint8_t* pBytes, uint32_t uCount, uint32_t& uWidth, uint32_t& uHeight) const;
 
+    // The whole-file read of an async entry, on the selected reader; the id
+    // joins the pending list.
+    void StartAsyncRead(int32_t iId);
+    // A finished read becomes the entry's texture; a failed one, or bytes
+    // that make no texture, leave the entry to be read again.
+    void PollAsyncTexture(int32_t iId);
+    // Over the pending list; an id leaves it once it has a texture.
+    void PollPendingTextures();
+    size_t GetPendingCount() const { return m_pending.size(); }
+
     void ReleaseTexture(int32_t iId);
     void ReleaseAllTextures();
+
+    // A square texture with a full chain for the dynamic texture manager's
+    // slots: managed while DTM.UseManagedPool is set, else dynamic in the
+    // default pool; null when it cannot be made.
+    IDirect3DTexture9* CreateSquareTexture(uint32_t uSize, D3DFORMAT format);
+    // Streams the entry's DDS file into the target (see CAsyncDDSReader).
+    int32_t RequestDDSLevels(int32_t iId, IDirect3DTexture9* pTarget);
+    // The asynchronous reader while g_bDtmUseAsyncReader is on, else the synchronous one.
+    CAsyncDDSReader& GetDDSReader();
 
     bool IsValid(int32_t iId) const { return iId >= 0 && static_cast<size_t>(iId) < m_entries.size(); }
     TextureEntry& GetEntry(int32_t iId) { return m_entries[static_cast<size_t>(iId)]; }
@@ -80,11 +105,23 @@ private:
     // Scales the larger side down to the device's limit, width first.
     void ClampToDevice(uint32_t& uWidth, uint32_t& uHeight) const;
 
+    // A texture made from a whole file's bytes, null when they make none.
+    IDirect3DTexture9* CreateTextureFromBytes(const uint8_t* pBytes, uint32_t uCount) const;
+    void FreeReadBuffer(TextureEntry& entry);
+
     IDirect3DDevice9* m_pDevice = nullptr;
     CDDSHeaderManager m_headerCache;
+    std::unique_ptr<CAsyncDDSReader> m_pSyncDDSReader;
+    std::unique_ptr<CAsyncDDSReader> m_pAsyncDDSReader;
+    // Ids with a whole-file read in flight or to be started again.
+    std::vector<int32_t> m_pending;
     std::vector<TextureEntry> m_entries;
     std::unordered_map<std::string, int32_t> m_names;
+    // The key being looked up: registration and lookups are not reentrant.
+    mutable std::string m_strKey;
     std::unordered_map<std::string, int32_t> m_files;
+    // Files already named in the log as unreadable.
+    std::unordered_set<std::string> m_damagedFiles;
 };
 
 } // namespace GFX

@@ -43,6 +43,8 @@ public:
     int32_t Poll(int32_t iRequest);
     void Cancel(int32_t iRequest);
 
+    // Staging textures are made on it; set before the first request.
+    void SetDevice(IDirect3DDevice9* pDevice) { m_pDevice = pDevice; }
     BAS::IAsyncReader& GetFileReader() { return *m_pFileReader; }
     CDDSHeaderManager& GetHeaderCache() { return m_headers; }
     size_t GetStagingCount() const { return m_staging.size(); }

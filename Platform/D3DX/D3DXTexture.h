@@ -1,6 +1,7 @@
 #pragma once
-// The D3DX image calls: what an image file holds, and textures made from a
-// file's bytes in memory. DDS files (2-D and cube, with mips, DXT1 to DXT5,
+// The D3DX image calls: what an image file holds, textures made from a
+// file's bytes in memory, surfaces loaded from files, memory or other
+// surfaces, and textures and surfaces saved as image files. DDS files (2-D and cube, with mips, DXT1 to DXT5,
 // A4R4G4B4, R5G6B5, R8G8B8, A8R8G8B8) are read by our own reader; TGA, PNG,
 // JPEG and BMP decode through stb_image as A8R8G8B8 where they carry alpha,
 // else X8R8G8B8. Levels the file does not hold are box-filtered from the one
@@ -9,6 +10,8 @@
 #include <cstdint>
 
 #include "Platform/D3D9/D3D9.h"
+
+class ID3DXBuffer;
 
 inline constexpr uint32_t D3DX_DEFAULT = 0xFFFFFFFFu;
 inline constexpr uint32_t D3DX_FROM_FILE = 0xFFFFFFFDu;
@@ -60,3 +63,37 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, const voi
 // chain, in the managed pool.
 HRESULT D3DXCreateCubeTextureFromFileInMemory(IDirect3DDevice9* pDevice, const void* pData, uint32_t uSize,
                                               IDirect3DCubeTexture9** ppCubeTexture);
+
+// Surface loads: the source (the whole image, or its rectangle) goes into the
+// destination's rectangle (null: all of it), encoded into the surface's
+// format, DXT by the block encoder (a DXT rectangle lies on block edges).
+// D3DX_FILTER_NONE copies texels without scaling, leaving transparent black
+// where the source does not reach; any other filter scales the source to
+// the rectangle, point or linear. Texels of a non-zero colour key
+// (0xAARRGGBB) become transparent black. Palettes are not supported and
+// must be null.
+HRESULT D3DXLoadSurfaceFromFileInMemory(IDirect3DSurface9* pDestSurface, const void* pDestPalette,
+                                        const RECT* pDestRect, const void* pSrcData, uint32_t uSrcSize,
+                                        const RECT* pSrcRect, uint32_t uFilter, D3DCOLOR colourKey,
+                                        D3DXIMAGE_INFO* pSrcInfo);
+HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* pDestSurface, const void* pDestPalette, const RECT* pDestRect,
+                                   IDirect3DSurface9* pSrcSurface, const void* pSrcPalette, const RECT* pSrcRect,
+                                   uint32_t uFilter, D3DCOLOR colourKey);
+// Rows of uSrcPitch bytes in the format; the source rectangle is required.
+HRESULT D3DXLoadSurfaceFromMemory(IDirect3DSurface9* pDestSurface, const void* pDestPalette, const RECT* pDestRect,
+                                  const void* pSrcMemory, D3DFORMAT srcFormat, uint32_t uSrcPitch,
+                                  const void* pSrcPalette, const RECT* pSrcRect, uint32_t uFilter,
+                                  D3DCOLOR colourKey);
+
+// Saves: DDS keeps the texture's format and every level (a surface, its one
+// level) as they are; BMP, JPEG (quality 90), TGA and PNG hold the top level,
+// with alpha where the format has it (not JPEG). Cube textures are not saved.
+HRESULT D3DXSaveTextureToFileInMemory(ID3DXBuffer** ppDestBuf, D3DXIMAGE_FILEFORMAT fileFormat,
+                                      IDirect3DBaseTexture9* pSrcTexture, const void* pSrcPalette);
+HRESULT D3DXSaveSurfaceToFileInMemory(ID3DXBuffer** ppDestBuf, D3DXIMAGE_FILEFORMAT fileFormat,
+                                      IDirect3DSurface9* pSrcSurface, const void* pSrcPalette, const RECT* pSrcRect);
+// Into the operating system's file of that name, not the engine's file system.
+HRESULT D3DXSaveTextureToFileA(const char* szDestFile, D3DXIMAGE_FILEFORMAT fileFormat,
+                               IDirect3DBaseTexture9* pSrcTexture, const void* pSrcPalette);
+HRESULT D3DXSaveSurfaceToFileA(const char* szDestFile, D3DXIMAGE_FILEFORMAT fileFormat,
+                               IDirect3DSurface9* pSrcSurface, const void* pSrcPalette, const RECT* pSrcRect);

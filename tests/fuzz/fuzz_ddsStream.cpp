@@ -7,53 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "BAS/Core/crDebug.h"
-#include "BAS/Files/blkMemBlock.h"
-#include "BAS/Files/fsGlobal.h"
-#include "BAS/Files/fsPack.h"
-#include "BAS/Files/fsPool.h"
 #include "GFX/Textures/txDDSReader.h"
-#include "Platform/D3D9/D3D9Device.h"
-
-namespace {
-
-void PutFile(const uint8_t* pData, size_t uSize)
-{
-    static const bool s_bQuiet = [] {
-        BAS::SetDebuggerOutput(false);
-        BAS::g_catDebug.m_bEnabled = false;
-        return true;
-    }();
-    (void)s_bQuiet;
-    BAS::SetGlobalFS(BAS::CreatePackFS(BAS::CreateBlockPool(BAS::CreateMemBlock(0x10000), 8)));
-    BAS::RCPtr<BAS::IBlock> pFile = BAS::FSOpen("f.dds", BAS::FS::omWrite | BAS::FS::omCreate | BAS::FS::omTruncate);
-    pFile->SetSize(static_cast<uint32_t>(uSize));
-    pFile->Write(0, pData, static_cast<uint32_t>(uSize));
-}
-
-// A device of its own a run, for the recording device keeps a record of
-// every resource it ever made; the run leaves no resource behind.
-struct RunDevice {
-    RunDevice()
-    {
-        D3DPRESENT_PARAMETERS params;
-        params.BackBufferWidth = params.BackBufferHeight = 16;
-        params.BackBufferFormat = D3DFMT_A8R8G8B8;
-        params.Windowed = 1;
-        pD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &params, &pDevice);
-    }
-    ~RunDevice()
-    {
-        if (pDevice) pDevice->Release();
-        if (!pD3D->Leaks().empty())
-            __builtin_trap();
-        pD3D->Release();
-    }
-    Platform::D3D9::CDirect3D9* pD3D = Platform::D3D9::CreateRecordingDirect3D();
-    IDirect3DDevice9* pDevice = nullptr;
-};
-
-} // namespace
+#include "tests/fuzz/FuzzDevice.h"
+#include "tests/fuzz/FuzzMemoryFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
@@ -63,10 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     static const D3DFORMAT kFormats[] = {D3DFMT_DXT1, D3DFMT_DXT5, D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4};
     const D3DFORMAT format = kFormats[pData[0] & 3];
     const uint32_t uSide = 1u << ((pData[0] >> 2) & 7);
-    PutFile(pData + 1, uSize - 1);
+    MountMemoryFiles();
+    PutMemoryFile("f.dds", pData + 1, uSize - 1);
     GFX::CDDSHeaderManager headers;
     headers.GetHeader("f.dds");
-    RunDevice run;
+    FuzzDevice run;
     IDirect3DTexture9* pTarget = nullptr;
     if (!run.pDevice || run.pDevice->CreateTexture(uSide, uSide, 0, 0, format, D3DPOOL_DEFAULT, &pTarget, nullptr) != D3D_OK)
         return 0;

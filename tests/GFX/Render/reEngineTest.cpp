@@ -18,6 +18,7 @@
 #include "GFX/Render/reHardwareSignature.h"
 #include "GFX/Render/reLogCategories.h"
 #include "GFX/Render/reRenderDevice.h"
+#include "GFX/Render/reRenderContext.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Render/reSceneParameters.h"
 #include "GFX/Render/reShaderCache.h"
@@ -28,10 +29,12 @@
 #include "TOK/Script/luaState.h"
 #include "TOK/World/geEntityReload.h"
 #include "TOK/World/geRenderObj.h"
+#include "TOK/World/geSkyboxPrefetch.h"
 #include "lauxlib.h"
 #include "tests/BAS/FakeWindowSystem.h"
 #include "tests/BAS/DiskFolderFS.h"
 #include "tests/GFX/Textures/CountedTexture.h"
+#include "tests/GFX/Textures/DDSBytes.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
 #include "tests/TOK/LogCapture.h"
 #include "tests/TOK/ObjectFixture.h"
@@ -252,6 +255,48 @@ TEST_F(EngineTest, TheTextureSlotsReachTheRegistryFromSetUpToShutdown)
     g_Config = nullptr;
     started.Done();
     EXPECT_EQ(g_pTextureManager, nullptr);
+}
+
+TEST_F(EngineTest, TheEnvironmentSpritesAndSkyboxReachTheRegistry)
+{
+    const std::vector<uint8_t> dds = DDSTest::FileBytes(DDSTest::Header{D3DFMT_DXT1, 8, 8, 4});
+    for (const char* szFile : {"Common/ui/system/error.dds", "env.dds", "Sky/day.tga", "Sky/day.top.tga"})
+        MakeFile(szFile, std::string(dds.begin(), dds.end()));
+    Engine& engine = Start();
+    ASSERT_NE(g_pTextureManager, nullptr);
+    IDirect3DBaseTexture9* pError = g_pTextureManager->GetD3DTexture(-1);
+    ASSERT_NE(pError, nullptr);
+
+    RenderContext context;
+    RenderContext* pPrevious = GetCurrentRenderContext();
+    SetCurrentRenderContext(&context);
+    EXPECT_EQ(RenderContext::GetEnvTexture(), nullptr) << "no environment texture yet";
+    context.SetEnvTexture("env.dds");
+    const int32_t iEnv = context.GetEnvTextureId();
+    EXPECT_EQ(iEnv, engine.FindTextureId("env.dds"));
+    IDirect3DBaseTexture9* pEnv = RenderContext::GetEnvTexture();
+    ASSERT_NE(pEnv, nullptr);
+    EXPECT_NE(pEnv, pError);
+    context.SetEnvTexture("none.dds");
+    EXPECT_EQ(g_pTextureManager->GetLowLevel().GetEntry(iEnv).texture, nullptr) << "the old one is unloaded";
+    EXPECT_EQ(RenderContext::GetEnvTexture(), pError) << "a name it cannot load";
+    SetCurrentRenderContext(pPrevious);
+
+    const int32_t iSprite = engine.FindOrAddTexture("env.dds");
+    EXPECT_EQ(iSprite, iEnv);
+    const int32_t iMissing = engine.FindOrAddTexture("Sky/glare.tga");
+    EXPECT_NE(iMissing, -1) << "an id even for a name it cannot load";
+    EXPECT_EQ(engine.FindOrAddTexture(""), -1);
+
+    TOK::StartSkyboxPrefetch("Sky/day");
+    for (int iFrame = 0; iFrame < 100000 && !TOK::IsSkyboxFetched(); ++iFrame)
+        engine.RenderFrameWithoutRealm();
+    EXPECT_TRUE(TOK::IsSkyboxFetched());
+    const int32_t iTop = g_pTextureManager->GetLowLevel().FindTexture("Sky/day.top.tga");
+    ASSERT_NE(iTop, -1);
+    EXPECT_NE(g_pTextureManager->GetLowLevel().GetEntry(iTop).texture, nullptr);
+    engine.Done();
+    EXPECT_EQ(RenderContext::GetEnvTexture(), nullptr);
 }
 
 TEST_F(EngineTest, NotBuiltStepsAreSaidOnceEach)

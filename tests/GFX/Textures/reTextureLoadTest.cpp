@@ -5,9 +5,9 @@
 #include <stb_image_write.h>
 
 #include "GFX/Textures/reTextureManager.h"
-#include "Platform/D3D9/D3D9Device.h"
 #include "tests/BAS/DiskFolderFS.h"
 #include "tests/GFX/Textures/DDSBytes.h"
+#include "tests/Platform/D3D9/RecordingDevice.h"
 #include "tests/TOK/LogCapture.h"
 
 using namespace GFX;
@@ -34,34 +34,18 @@ protected:
     void SetUp() override
     {
         DiskFolderFS::SetUp();
-        AdapterConfig config = Platform::D3D9::DefaultAdapterConfig();
-        config.caps.MaxTextureWidth = config.caps.MaxTextureHeight = 64;
-        m_pD3D = Platform::D3D9::CreateRecordingDirect3D(std::move(config));
-        D3DPRESENT_PARAMETERS params;
-        params.BackBufferWidth = params.BackBufferHeight = 16;
-        params.BackBufferFormat = D3DFMT_A8R8G8B8;
-        params.Windowed = 1;
-        ASSERT_EQ(m_pD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &params, &m_pDevice), D3D_OK);
         m_store.SetDevice(m_pDevice);
     }
     void TearDown() override
     {
         m_store.ReleaseAllTextures();
-        if (m_pDevice) m_pDevice->Release();
-        if (m_pD3D) m_pD3D->Release();
         DiskFolderFS::TearDown();
     }
 
-    static D3DSURFACE_DESC TopLevel(IDirect3DBaseTexture9* pTexture)
-    {
-        D3DSURFACE_DESC desc;
-        static_cast<IDirect3DTexture9*>(pTexture)->GetLevelDesc(0, &desc);
-        return desc;
-    }
+    static D3DSURFACE_DESC TopLevel(IDirect3DBaseTexture9* pTexture) { return RecordingDevice::TopLevel(pTexture); }
 
-    using AdapterConfig = Platform::D3D9::AdapterConfig;
-    IDirect3D9* m_pD3D = nullptr;
-    IDirect3DDevice9* m_pDevice = nullptr;
+    RecordingDevice m_device{64};
+    IDirect3DDevice9* m_pDevice = m_device.Get();
     CTextureLowLevel m_store;
     LogCapture m_log;
 };

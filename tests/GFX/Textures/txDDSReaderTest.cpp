@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "GFX/Textures/txDtmVars.h"
+#include "Platform/D3DX/DDSWrite.h"
 #include "tests/BAS/DiskFolderFS.h"
 #include "tests/GFX/Textures/DDSBytes.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
@@ -101,6 +102,23 @@ TEST(DDSHeader, NormalisationFillsWhatPowersOfTwoAllow)
         EXPECT_EQ(NormaliseDDSHeader(info), c.bUsable) << std::hex << c.uFormat << std::dec << " " << c.uWidth;
         EXPECT_EQ(info.pitchOrLinearSize, c.uSize) << std::hex << c.uFormat << std::dec << " " << c.uWidth;
         EXPECT_EQ(info.mipMapCount, c.uLevels);
+    }
+}
+
+TEST(DDSHeader, FilesOurWriterMakesGiveTheLevelSizesTheStreamerReads)
+{
+    for (const D3DFORMAT format : {D3DFMT_DXT1, D3DFMT_DXT3, D3DFMT_DXT5, D3DFMT_A8R8G8B8}) {
+        Platform::D3DX::RgbaLevel top{64, 64, std::vector<uint8_t>(64 * 64 * 4, 200)};
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(Platform::D3DX::WriteDDS(format, Platform::D3DX::MipChain(top, 0), file));
+        DDSHeaderInfo info;
+        ASSERT_TRUE(ParseDDSHeader(file.data(), info));
+        EXPECT_EQ(info.format, uint32_t(format));
+        ASSERT_TRUE(NormaliseDDSHeader(info));
+        EXPECT_EQ(info.mipMapCount, 7u);
+        const uint64_t uTop = (info.flags & kDDSFlagPitch) ? uint64_t(info.pitchOrLinearSize) * info.width
+                                                           : info.pitchOrLinearSize;
+        EXPECT_EQ(uTop, DDSLevelBytes(format, 64)) << std::hex << uint32_t(format);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Platform/D3D9/D3D9Device.h"
+#include "tests/Platform/D3D9/RecordingDevice.h"
 
 using namespace Platform::D3D9;
 
@@ -61,21 +62,6 @@ Bytes WritePng(uint32_t w, uint32_t h, int iChannels, const uint8_t* pPixels)
 
 class TextureFromFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_pD3D = CreateRecordingDirect3D();
-        D3DPRESENT_PARAMETERS params;
-        params.BackBufferWidth = params.BackBufferHeight = 16;
-        params.BackBufferFormat = D3DFMT_A8R8G8B8;
-        params.Windowed = 1;
-        ASSERT_EQ(m_pD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &params, &m_pDevice), D3D_OK);
-    }
-    void TearDown() override
-    {
-        if (m_pDevice) m_pDevice->Release();
-        if (m_pD3D) m_pD3D->Release();
-    }
-
     HRESULT Load(const Bytes& file, IDirect3DTexture9** pp, uint32_t w = D3DX_DEFAULT, uint32_t h = D3DX_DEFAULT,
                  D3DFORMAT format = D3DFMT_UNKNOWN)
     {
@@ -100,8 +86,8 @@ protected:
         return out;
     }
 
-    IDirect3D9* m_pD3D = nullptr;
-    IDirect3DDevice9* m_pDevice = nullptr;
+    RecordingDevice m_device;
+    IDirect3DDevice9* m_pDevice = m_device.Get();
 };
 
 struct InfoCase {

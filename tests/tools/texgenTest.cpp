@@ -1,0 +1,41 @@
+// The picture tool run as a program: what it writes is, byte for byte, what
+// the sample's data and the texture fixtures hold, so neither drifts from
+// the tool that makes them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/BAS/TempFolder.h"
+#include "tests/RunProgram.h"
+
+namespace {
+
+class TexgenTool : public TempFolder {};
+
+TEST_F(TexgenTool, WritesWhatTheDataAndTheFixturesHold)
+{
+    ASSERT_EQ(RunProgram({VL_TEXGEN_PROGRAM, "data", "fixtures"}, "", "out.txt", "err.txt"), 0) << ReadHostFile("err.txt");
+    const char* szTestData = std::getenv("VL_TEST_DATA");
+    ASSERT_NE(szTestData, nullptr);
+    const std::filesystem::path committed[] = {std::filesystem::path(szTestData) / ".." / ".." / "data",
+                                               std::filesystem::path(szTestData) / "Textures"};
+    size_t uFiles = 0;
+    for (const auto& [written, held] : {std::pair{m_root / "data", committed[0]}, {m_root / "fixtures", committed[1]}})
+        for (const auto& item : std::filesystem::recursive_directory_iterator(written)) {
+            if (!item.is_regular_file()) continue;
+            const std::filesystem::path relative = std::filesystem::relative(item.path(), written);
+            EXPECT_EQ(ReadHostFile(item.path()), ReadHostFile(held / relative)) << relative;
+            ++uFiles;
+        }
+    EXPECT_GE(uFiles, 30u);
+}
+
+TEST_F(TexgenTool, WithoutItsTwoFoldersItSaysHowToUseIt)
+{
+    EXPECT_EQ(RunProgram({VL_TEXGEN_PROGRAM, "data"}, "", "out.txt", "err.txt"), 2);
+    EXPECT_NE(ReadHostFile("err.txt").find("usage: texgen DATA_FOLDER FIXTURE_FOLDER"), std::string::npos);
+}
+
+} // namespace

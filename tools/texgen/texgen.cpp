@@ -1,0 +1,265 @@
+// texgen: writes the sample game's pictures as DDS (uncompressed and DXT1,
+// DXT3, DXT5 through the shared block encoder) and TGA files, with the
+// texture set's atlas and the fallback atlas and their index.xml files, and
+// the texture tests' fixtures, sound and damaged.
+//
+//   texgen DATA_FOLDER FIXTURE_FOLDER      e.g. data tests/data/Textures
+//
+// Integer arithmetic only, so every run on every machine writes the same
+// bytes.
+#include <stb_image_write.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Platform/D3DX/DDSWrite.h"
+
+using Platform::D3DX::RgbaLevel;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Painter = std::function<void(uint32_t x, uint32_t y, uint8_t* pRGBA)>;
+
+bool g_bFailed = false;
+
+void WriteFile(const std::filesystem::path& path, const Bytes& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "texgen: cannot write %s\n", path.c_str());
+        g_bFailed = true;
+    }
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& strText)
+{
+    WriteFile(path, Bytes(strText.begin(), strText.end()));
+}
+
+RgbaLevel Paint(uint32_t uWidth, uint32_t uHeight, const Painter& paint)
+{
+    RgbaLevel level{uWidth, uHeight, std::vector<uint8_t>(uint64_t(uWidth) * uHeight * 4)};
+    for (uint32_t y = 0; y < uHeight; ++y)
+        for (uint32_t x = 0; x < uWidth; ++x)
+            paint(x, y, &level.texels[(uint64_t(y) * uWidth + x) * 4]);
+    return level;
+}
+
+Bytes DDS(D3DFORMAT format, const RgbaLevel& top, uint32_t uLevels = 0)
+{
+    Bytes file;
+    if (!Platform::D3DX::WriteDDS(format, Platform::D3DX::MipChain(top, uLevels), file)) {
+        std::fprintf(stderr, "texgen: cannot encode a %ux%u level\n", top.width, top.height);
+        g_bFailed = true;
+    }
+    return file;
+}
+
+Bytes TGA(const RgbaLevel& level)
+{
+    Bytes file;
+    stbi_write_tga_to_func([](void* pOut, void* pData, int n) {
+        auto* pBytes = static_cast<Bytes*>(pOut);
+        pBytes->insert(pBytes->end(), static_cast<uint8_t*>(pData), static_cast<uint8_t*>(pData) + n);
+    }, &file, int(level.width), int(level.height), 4, level.texels.data());
+    return file;
+}
+
+// A small hash of the texel's place: the grain of stone, grass and snow.
+uint32_t Grain(uint32_t x, uint32_t y, uint32_t uSeed)
+{
+    uint32_t h = x * 374761393u + y * 668265263u + uSeed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return (h ^ (h >> 16)) & 0xFF;
+}
+
+Painter Solid(uint8_t r, uint8_t g, uint8_t b)
+{
+    return [=](uint32_t, uint32_t, uint8_t* p) { p[0] = r, p[1] = g, p[2] = b, p[3] = 255; };
+}
+
+// Magenta and black squares of 8 texels: what cannot be drawn shows plainly.
+void ErrorChecker(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const bool bMagenta = ((x / 8) + (y / 8)) % 2 == 0;
+    p[0] = bMagenta ? 255 : 0, p[1] = 0, p[2] = bMagenta ? 255 : 0, p[3] = 255;
+}
+
+Painter Stone(uint32_t uLight)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        const uint32_t v = uLight + Grain(x / 2, y / 2, 1) % 48;
+        p[0] = uint8_t(v), p[1] = uint8_t(v - 4), p[2] = uint8_t(v - 10), p[3] = 255;
+    };
+}
+
+void Snow(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const uint32_t v = 215 + Grain(x, y, 2) % 40;
+    p[0] = uint8_t(v - 8), p[1] = uint8_t(v - 3), p[2] = uint8_t(v), p[3] = 255;
+}
+
+void Grass(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const uint32_t g = 110 + Grain(x, y, 3) % 70;
+    p[0] = uint8_t(g / 3), p[1] = uint8_t(g), p[2] = uint8_t(g / 5), p[3] = 255;
+}
+
+// Round leaves on nothing: alpha with hard and soft edges for DXT5.
+void Leaves(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const int32_t dx = int32_t(x % 16) - 8, dy = int32_t(y % 16) - 8;
+    const int32_t d2 = dx * dx + dy * dy;
+    p[0] = 40, p[1] = uint8_t(120 + Grain(x, y, 4) % 60), p[2] = 30;
+    p[3] = uint8_t(d2 < 36 ? 255 : d2 < 64 ? (64 - d2) * 9 : 0);
+}
+
+// Panes of glass in lead: four steps of alpha for DXT3.
+void Glass(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const bool bLead = x % 8 == 0 || y % 8 == 0;
+    p[0] = bLead ? 50 : 150, p[1] = bLead ? 50 : 190, p[2] = bLead ? 60 : 230;
+    p[3] = uint8_t(bLead ? 255 : 64 + ((x / 8 + y / 8) % 4) * 48);
+}
+
+// An icon: a coloured disc with a dark rim.
+Painter Icon(uint8_t r, uint8_t g, uint8_t b)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        const int32_t dx = int32_t(x % 32) - 16, dy = int32_t(y % 32) - 16;
+        const int32_t d2 = dx * dx + dy * dy;
+        const bool bRim = d2 >= 144 && d2 < 196;
+        p[0] = bRim ? 30 : r, p[1] = bRim ? 30 : g, p[2] = bRim ? 30 : b, p[3] = d2 < 196 ? 255 : 0;
+    };
+}
+
+// Quarters of one picture, each painted by its own painter.
+Painter Quarters(uint32_t uSide, std::vector<Painter> painters)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        painters[(y >= uSide / 2 ? 2 : 0) + (x >= uSide / 2 ? 1 : 0)](x, y, p);
+    };
+}
+
+std::string AtlasIndex(const std::string& strAtlas, const std::vector<std::string>& names, bool bLow)
+{
+    static const char* const kRemaps[] = {"0,0;0.5,0.5", "0.5,0;0.5,0.5", "0,0.5;0.5,0.5", "0.5,0.5;0.5,0.5"};
+    std::string strText = "<?xml version=\"1.0\"?>\n<atlases>\n";
+    for (size_t i = 0; i < names.size(); ++i)
+        strText += "  <texture name=\"" + names[i] + "\">\n    <" + (bLow ? "low" : "normal") + " atlas=\"" +
+                   strAtlas + "\" remap=\"" + kRemaps[i] + "\"/>\n  </texture>\n";
+    return strText + "</atlases>\n";
+}
+
+void WriteSample(const std::filesystem::path& data)
+{
+    const std::filesystem::path system = data / "Common/ui/system";
+    WriteFile(system / "error.dds", DDS(D3DFMT_DXT1, Paint(64, 64, ErrorChecker)));
+    WriteFile(system / "white.dds", DDS(D3DFMT_A8R8G8B8, Paint(4, 4, Solid(255, 255, 255))));
+    WriteFile(system / "red.dds", DDS(D3DFMT_A8R8G8B8, Paint(4, 4, Solid(255, 0, 0))));
+    WriteFile(system / "green.dds", DDS(D3DFMT_A8R8G8B8, Paint(4, 4, Solid(0, 255, 0))));
+    WriteFile(system / "black.dds", DDS(D3DFMT_A8R8G8B8, Paint(4, 4, Solid(0, 0, 0))));
+
+    // Names of the sample resolve through the texture set's folder, "Textures/" + gfx.TextureSet + "/".
+    const std::filesystem::path summer = data / "Textures/Summer", winter = data / "Textures/Winter";
+    WriteFile(summer / "rock.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Stone(120))));
+    WriteFile(summer / "leaves.dds", DDS(D3DFMT_DXT5, Paint(64, 64, Leaves)));
+    WriteFile(summer / "glass.dds", DDS(D3DFMT_DXT3, Paint(32, 32, Glass)));
+    WriteFile(summer / "grass.tga", TGA(Paint(64, 64, Grass)));
+    WriteFile(winter / "rock.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Snow)));
+    WriteFile(winter / "grass.tga", TGA(Paint(64, 64, Snow)));
+
+    // The icons have no files of their own: each set's atlas serves them.
+    const std::vector<std::string> icons = {"Icons/house.tga", "Icons/worker.tga", "Icons/stone.tga", "Icons/tree.tga"};
+    for (const auto& folder : {summer, winter}) {
+        WriteFile(folder / "icons.dds", DDS(D3DFMT_DXT5, Paint(64, 64, Quarters(64, {Icon(200, 80, 40), Icon(60, 120, 220),
+                                                                                      Icon(150, 150, 150), Icon(40, 160, 50)}))));
+        WriteText(folder / "index.xml", AtlasIndex("icons.dds", icons, false));
+    }
+
+    // What the dynamic texture manager draws until a texture's own levels are in.
+    const std::filesystem::path fallback = data / "Textures/Fallback";
+    WriteFile(fallback / "fallback.dds", DDS(D3DFMT_DXT1, Paint(32, 32, Quarters(32, {Stone(120), Leaves, Glass, Snow}))));
+    WriteText(fallback / "index.xml", AtlasIndex("fallback.dds", {"rock.dds", "leaves.dds", "glass.dds", "snow.dds"}, true));
+}
+
+Bytes Patched(Bytes bytes, uint32_t uOffset, uint32_t uValue)
+{
+    std::memcpy(bytes.data() + uOffset, &uValue, 4);
+    return bytes;
+}
+
+Bytes Cut(Bytes bytes, size_t uSize)
+{
+    bytes.resize(uSize);
+    return bytes;
+}
+
+void WriteFixtures(const std::filesystem::path& out)
+{
+    const Bytes dxt1 = DDS(D3DFMT_DXT1, Paint(16, 16, Stone(100)));
+    const Bytes dxt5 = DDS(D3DFMT_DXT5, Paint(16, 16, Leaves));
+    const Bytes argb = DDS(D3DFMT_A8R8G8B8, Paint(8, 8, Glass), 1);
+    const Bytes tga = TGA(Paint(8, 8, Grass));
+    WriteFile(out / "good/dxt1.dds", dxt1);
+    WriteFile(out / "good/dxt5.dds", dxt5);
+    WriteFile(out / "good/argb.dds", argb);
+    WriteFile(out / "good/grass.tga", tga);
+    WriteFile(out / "Common/ui/system/error.dds", DDS(D3DFMT_DXT1, Paint(16, 16, ErrorChecker)));
+
+    const std::filesystem::path bad = out / "damaged";
+    WriteFile(bad / "magic.dds", Patched(dxt1, 0, 0x21534444));
+    WriteFile(bad / "headersize.dds", Patched(dxt1, 4, 100));
+    WriteFile(bad / "header.dds", Cut(dxt1, 100));
+    WriteFile(bad / "levels.dds", Cut(dxt1, dxt1.size() - 8));
+    WriteFile(bad / "mipcount.dds", Patched(dxt1, 28, 40));
+    WriteFile(bad / "zero.dds", Patched(dxt1, 16, 0));
+    WriteFile(bad / "huge.dds", Patched(Patched(dxt1, 12, 0x10000), 16, 0x10000));
+    WriteFile(bad / "fourcc.dds", Patched(dxt1, 84, 0x30545844)); // "DXT0"
+    // A cube with one face: too short for six, and the caps name all six.
+    WriteFile(bad / "sky.cube.dds", Patched(dxt1, 112, 0x200 | 0xFC00));
+    // A depth of 13 bits a texel, which no TGA has.
+    Bytes badDepth = tga;
+    badDepth[16] = 13;
+    WriteFile(bad / "depth.tga", badDepth);
+    // A PNG header that claims 100000 x 100000 texels: refused before decoding.
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                 0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    WriteFile(bad / "huge.png", png);
+    WriteFile(bad / "text.png", Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
+
+    // Atlas indexes: sound, a remap with two numbers, and one broken after its first texture.
+    const std::filesystem::path atlas = out / "atlas";
+    WriteFile(atlas / "sound/atlas0.dds", DDS(D3DFMT_DXT1, Paint(64, 32, Stone(80)), 1));
+    WriteText(atlas / "sound/index.xml",
+              "<atlases>\n <texture name=\"a.dds\"><normal atlas=\"atlas0.dds\" remap=\"0.5,0;0.25,0.25\"/></texture>\n"
+              " <texture name=\"b.dds\"><low atlas=\"atlas0.dds\" remap=\"0.25,0.5,0.5,0.5\"/></texture>\n"
+              " <texture name=\"c.dds\"/>\n <normal atlas=\"atlas0.dds\" remap=\"0.75,0.75;0.25,0.25\"/>\n</atlases>\n");
+    WriteText(atlas / "short/index.xml",
+              "<atlases><texture name=\"a.dds\"><normal atlas=\"atlas0.dds\" remap=\"0.5,0.25\"/></texture></atlases>\n");
+    WriteText(atlas / "malformed/index.xml",
+              "<atlases>\n<texture name=\"a.dds\"><normal atlas=\"atlas0.dds\" remap=\"0.5,0;0.25,0.25\"/></texture>\n"
+              "<texture name=\"b.dds\"><normal atlas=\"atlas0.dds\" remap=\"0,0;1,1\"></texture>\n</atlases>\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: texgen DATA_FOLDER FIXTURE_FOLDER\n");
+        return 2;
+    }
+    WriteSample(argv[1]);
+    WriteFixtures(argv[2]);
+    return g_bFailed ? 1 : 0;
+}
