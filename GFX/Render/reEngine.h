@@ -150,12 +150,14 @@ private:
     void CreateShaderCacheStep();
     void LimitVideoMemoryStep();
     void CreateBufferListsStep();
+    void CreateMeshModulesStep();
     void SetContextStartValuesStep();
     void SetSamplerStatesStep();
     void RestartClockStep();
     void ReleaseParticlesStep();
     // After Present: the frame count and the camera the frame was drawn with.
     void NoteFramePresented(bool bWithCamera);
+    void DestroyMeshModulesStep();
     void DestroyBufferListsStep();
     void DestroyShaderCacheStep();
     void DestroyTextureManagerStep();
