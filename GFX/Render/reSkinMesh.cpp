@@ -304,7 +304,10 @@ bool SkinMeshAnim::Load(MeshFileReader& reader, const std::string& strName)
         std::vector<std::array<float, 16>> stored;
         if (!reader.ReadArray(stored, uint64_t(uF - uLooped) * uB, "frames")) return false;
         // A looped animation returns to its first frame.
-        if (uLooped) stored.insert(stored.end(), stored.begin(), stored.begin() + uB);
+        if (uLooped) {
+            const std::vector<std::array<float, 16>> first(stored.begin(), stored.begin() + uB);
+            stored.insert(stored.end(), first.begin(), first.end());
+        }
         frames.reserve(stored.size());
         for (const auto& m : stored) frames.push_back(To3x4(m.data()));
     }
