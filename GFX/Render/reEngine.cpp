@@ -17,8 +17,11 @@
 #include "GFX/Render/reShaderCache.h"
 #include "GFX/Render/reShaderSystem.h"
 #include "GFX/Render/reSimpleBufferLists.h"
+#include "GFX/Render/reSkinMesh.h"
 #include "GFX/Render/reStandardTextures.h"
+#include "GFX/Render/reStaticMesh.h"
 #include "GFX/Render/reTextureSeam.h"
+#include "GFX/Render/reVertexMesh.h"
 #include "GFX/Scene/gfxCursorPick.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "Platform/Clock/TickCount.h"
@@ -112,7 +115,7 @@ bool Engine::Init(const EngineSettings& settings)
         {"the material cache", &Engine::CreateMaterialCacheStep},
         {"the video-memory limit", &Engine::LimitVideoMemoryStep},
         {"the engine-wide buffer lists", &Engine::CreateBufferListsStep},
-        {"the mesh modules", nullptr},
+        {"the mesh modules", &Engine::CreateMeshModulesStep},
         {"the UI layer", nullptr},
         {"the render context's start values", &Engine::SetContextStartValuesStep},
         {"the shadow map", nullptr},
@@ -162,7 +165,7 @@ bool Engine::Done()
         {"the trails", nullptr},
         {"the post-processing", nullptr},
         {"the entity render data", nullptr},
-        {"the mesh modules", nullptr},
+        {"the mesh modules", &Engine::DestroyMeshModulesStep},
         {"the engine-wide buffer lists", &Engine::DestroyBufferListsStep},
         {"the standard textures", &Engine::ForgetStandardTexturesStep},
         {"the material cache", &Engine::DestroyMaterialCacheStep},
@@ -308,6 +311,21 @@ void Engine::CreateBufferListsStep()
 {
     m_pVertexBuffers = std::make_unique<SimpleVertexBufferList>();
     m_pIndexBuffers = std::make_unique<SimpleIndexBufferList>();
+}
+
+// The Granny layer follows the skinned module once it is built.
+void Engine::CreateMeshModulesStep()
+{
+    InitVertexMeshModule(g_pD3DDevice, m_pVertexBuffers.get(), m_pIndexBuffers.get());
+    InitStaticMeshModule(g_pD3DDevice, m_pVertexBuffers.get(), m_pIndexBuffers.get());
+    InitSkinMeshModule(g_pD3DDevice, m_pVertexBuffers.get(), m_pIndexBuffers.get());
+}
+
+void Engine::DestroyMeshModulesStep()
+{
+    DoneSkinMeshModule();
+    DoneStaticMeshModule();
+    DoneVertexMeshModule();
 }
 
 void Engine::SetContextStartValuesStep()

@@ -157,6 +157,7 @@ private:
     void CreateMaterialCacheStep();
     void LimitVideoMemoryStep();
     void CreateBufferListsStep();
+    void CreateMeshModulesStep();
     void SetContextStartValuesStep();
     void SetSamplerStatesStep();
     void RestartClockStep();
@@ -167,6 +168,7 @@ private:
     // The texture set's reload when it changed, and the registry's frame step.
     void StepTextures();
     void NoteFramePresented(bool bWithCamera);
+    void DestroyMeshModulesStep();
     void DestroyBufferListsStep();
     void ForgetStandardTexturesStep();
     void DestroyMaterialCacheStep();

@@ -23,6 +23,9 @@
 #include "GFX/Render/reSceneParameters.h"
 #include "GFX/Render/reShaderCache.h"
 #include "GFX/Render/reShaderSystem.h"
+#include "GFX/Render/reSkinMesh.h"
+#include "GFX/Render/reStaticMesh.h"
+#include "GFX/Render/reVertexMesh.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "Platform/D3D9/D3D9Device.h"
 #include "TOK/App/appGlobals.h"
@@ -297,6 +300,24 @@ TEST_F(EngineTest, TheEnvironmentSpritesAndSkyboxReachTheRegistry)
     EXPECT_NE(g_pTextureManager->GetLowLevel().GetEntry(iTop).texture, nullptr);
     engine.Done();
     EXPECT_EQ(RenderContext::GetEnvTexture(), nullptr);
+}
+
+TEST_F(EngineTest, TheMeshModulesLiveOverTheBufferListsFromSetUpToShutdown)
+{
+    MakeFile("m.vmsh", std::string("\x07\x20\xAB\x56\x01\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 24));
+    Engine& engine = Start();
+    ASSERT_NE(GetStaticMeshCache(), nullptr);
+    ASSERT_NE(GetSkinMeshCache(), nullptr);
+    ASSERT_NE(GetStaticMeshDeclaration(true), nullptr);
+    BAS::RCPtr<IMesh> pMesh = GetVertexMesh("m.vmsh");
+    ASSERT_TRUE(pMesh);
+    EXPECT_EQ(pMesh->GetVertexCount(), 1u);
+    pMesh = nullptr;
+    engine.Done();
+    EXPECT_EQ(GetStaticMeshCache(), nullptr);
+    EXPECT_EQ(GetSkinAnimCache(), nullptr);
+    EXPECT_EQ(GetVertexMeshCache(), nullptr);
+    EXPECT_TRUE(m_pD3D->Leaks().empty());
 }
 
 TEST_F(EngineTest, NotBuiltStepsAreSaidOnceEach)
