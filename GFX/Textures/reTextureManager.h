@@ -7,12 +7,14 @@
 #include <string>
 
 #include "GFX/Textures/reTexture_ll.h"
+#include "GFX/Textures/txDynamicTextureManager.h"
 
 namespace GFX {
 
 class TextureManager {
 public:
-    TextureManager();
+    // The dynamic texture manager is made either way; the switch says whether it serves.
+    explicit TextureManager(bool bUseDtm = false);
     virtual ~TextureManager();
     TextureManager(const TextureManager&) = delete;
     TextureManager& operator=(const TextureManager&) = delete;
@@ -33,16 +35,28 @@ public:
     void UnloadTextureByFile(const char* szFile);
 
     CTextureLowLevel& GetLowLevel() { return *m_pLowLevel; }
+    CDynamicTextureManager& GetDtm() { return *m_pDtm; }
+
+    // Off flushes the manager and drops its slot textures; on makes them again.
+    void EnableDtm(bool bOn);
+    bool IsDtmEnabled() const { return m_bUseDtm; }
+    // For a managed entry, this frame's priority; -1 is ignored.
+    void SetTexturePriority(int32_t iId, float fPriority);
+    // The smallest priority worth passing: half the minimum slot size over the boost.
+    int32_t GetTextureBudget() const;
 
 private:
     std::unique_ptr<CTextureLowLevel> m_pLowLevel;
+    // Goes before the store it reads.
+    std::unique_ptr<CDynamicTextureManager> m_pDtm;
+    bool m_bUseDtm = false;
     // Registered on first need, kept for the run.
     int32_t m_iErrorTexture = kNoTexture;
 };
 
 extern TextureManager* g_pTextureManager;
 
-void CreateTextureManager();
+void CreateTextureManager(bool bUseDtm = false);
 void DestroyTextureManager();
 
 } // namespace GFX

@@ -6,7 +6,9 @@
 #include "BAS/Core/crDebug.h"
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/blk.h"
+#include "GFX/Render/reEngineVars.h"
 #include "GFX/Render/reRenderVars.h"
+#include "GFX/Textures/txDtmVars.h"
 #include "Platform/D3DX/D3DXTexture.h"
 
 namespace GFX {
@@ -54,6 +56,8 @@ std::vector<uint8_t> ReadWholeFile(const std::string& strFile)
 CTextureLowLevel::~CTextureLowLevel()
 {
     m_pDevice = nullptr;
+    m_pAsyncDDSReader.reset();
+    m_pSyncDDSReader.reset();
     for (TextureEntry& entry : m_entries) {
         if (entry.texture) entry.texture->Release();
         std::free(entry.readBuffer);
@@ -209,6 +213,31 @@ void CTextureLowLevel::ReleaseAllTextures()
 {
     for (size_t i = 0; i < m_entries.size(); ++i)
         ReleaseTexture(static_cast<int32_t>(i));
+}
+
+IDirect3DTexture9* CTextureLowLevel::CreateSquareTexture(uint32_t uSize, D3DFORMAT format)
+{
+    if (!m_pDevice) return nullptr;
+    if (g_varEvictManagedAtCreate.Get()) m_pDevice->EvictManagedResources();
+    const bool bManaged = g_varDtmUseManagedPool.Get() != 0;
+    IDirect3DTexture9* pTexture = nullptr;
+    if (FAILED(m_pDevice->CreateTexture(uSize, uSize, 0, bManaged ? 0 : D3DUSAGE_DYNAMIC, format,
+                                        bManaged ? D3DPOOL_MANAGED : D3DPOOL_DEFAULT, &pTexture, nullptr)))
+        return nullptr;
+    return pTexture;
+}
+
+int32_t CTextureLowLevel::RequestDDSLevels(int32_t iId, IDirect3DTexture9* pTarget)
+{
+    return GetDDSReader().RequestTexture(GetEntry(iId).fileName, pTarget);
+}
+
+CAsyncDDSReader& CTextureLowLevel::GetDDSReader()
+{
+    const bool bAsync = g_bDtmUseAsyncReader.load();
+    std::unique_ptr<CAsyncDDSReader>& pReader = bAsync ? m_pAsyncDDSReader : m_pSyncDDSReader;
+    if (!pReader) pReader = CAsyncDDSReader::Create(bAsync, m_pDevice);
+    return *pReader;
 }
 
 } // namespace GFX

@@ -3,12 +3,14 @@
 // the map from kind letter + name to id and the map from resolved file to the
 // latest id of that file. Entries are only ever appended, so ids stay valid.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "BAS/Core/crPoint.h"
 #include "GFX/Textures/txDDSHeader.h"
+#include "GFX/Textures/txDDSReader.h"
 #include "Platform/D3D9/D3D9.h"
 
 namespace GFX {
@@ -71,6 +73,16 @@ public:
     void ReleaseTexture(int32_t iId);
     void ReleaseAllTextures();
 
+    // A square texture with its whole mip chain for a dynamic slot: managed
+    // when DTM.UseManagedPool is set, else dynamic in the default pool.
+    IDirect3DTexture9* CreateSquareTexture(uint32_t uSize, D3DFORMAT format);
+    // Streams the entry's DDS levels into the target on the selected reader;
+    // -1 when no read can be started.
+    int32_t RequestDDSLevels(int32_t iId, IDirect3DTexture9* pTarget);
+    // The asynchronous DDS reader while the manager's switch says so, else
+    // the synchronous one; made on first use over the device.
+    CAsyncDDSReader& GetDDSReader();
+
     bool IsValid(int32_t iId) const { return iId >= 0 && static_cast<size_t>(iId) < m_entries.size(); }
     TextureEntry& GetEntry(int32_t iId) { return m_entries[static_cast<size_t>(iId)]; }
     const TextureEntry& GetEntry(int32_t iId) const { return m_entries[static_cast<size_t>(iId)]; }
@@ -82,6 +94,8 @@ private:
 
     IDirect3DDevice9* m_pDevice = nullptr;
     CDDSHeaderManager m_headerCache;
+    std::unique_ptr<CAsyncDDSReader> m_pSyncDDSReader;
+    std::unique_ptr<CAsyncDDSReader> m_pAsyncDDSReader;
     std::vector<TextureEntry> m_entries;
     std::unordered_map<std::string, int32_t> m_names;
     std::unordered_map<std::string, int32_t> m_files;
