@@ -16,6 +16,7 @@
 #include "Platform/Clock/TickCount.h"
 #include "tests/BAS/DiskFolderFS.h"
 #include "tests/GFX/Textures/DDSBytes.h"
+#include "tests/GFX/Textures/DtmDefaults.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
 #include "tests/TOK/LogCapture.h"
 
@@ -24,26 +25,6 @@ using namespace GFX;
 namespace {
 
 uint32_t s_uNow = 0;
-
-// Every "DTM." variable and process-wide value back at its default.
-void RestoreDtmDefaults()
-{
-    g_varDtmMaxSize.Set(1024);
-    g_varDtmMinSize.Set(64);
-    g_varDtmMaxVidmemUsage.Set(50);
-    g_varDtmDxt1.Set(50);
-    g_varDtmDxt3.Set(50);
-    g_varDtmUseManagedPool.Set(0);
-    for (int32_t i = 0; i < kDtmSizeCount; ++i) {
-        g_varDtmNum[i].Set(2);
-        g_varDtmForcedDxt1[i].Set(0);
-        g_varDtmForcedDxt3[i].Set(0);
-    }
-    g_fDtmPriorityBoost.store(1.7f);
-    g_bDtmAccurate.store(true);
-    g_bDtmUseAsyncReader.store(true);
-    g_bDtmRebuildRequest.store(false);
-}
 
 // Counts of one slot size: DXT1, DXT5.
 using PoolCounts = std::map<int32_t, std::pair<int32_t, int32_t>>;
