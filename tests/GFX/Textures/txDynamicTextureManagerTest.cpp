@@ -353,7 +353,9 @@ TEST_F(DtmTest, AReleaseWaitsForTheLoadAndSparesATextureAskedForThatFrame)
     Frame({{iId, 100.0f}});
     ASSERT_GE(Dtm().GetLoadingSlot(iId), 0);
     m_pRegistry->UnloadTexture(iId);
-    EXPECT_EQ(Dtm().GetReleaseQueueLength(), 1u);
+    Frame();
+    EXPECT_EQ(Dtm().GetReleaseQueueLength(), 1u) << "unseen, but still loading";
+    EXPECT_GE(Dtm().GetLoadingSlot(iId), 0);
     ASSERT_TRUE(FramesUntilReady(iId, {{iId, 100.0f}}));
     const int32_t iSlot = Dtm().GetTextureSlot(iId);
     EXPECT_EQ(Dtm().GetReleaseQueueLength(), 0u) << "the load ended, so the release was served";
