@@ -12,7 +12,6 @@
 
 namespace GFX {
 
-CDynamicTextureManager* g_pDynamicTextureManager = nullptr;
 // Registered for the manager's lines, echoed to the console; it writes none yet.
 BAS::DebugCategory g_catDTM("dbgDTMCat", BAS::dcfConsole);
 
@@ -74,13 +73,11 @@ int32_t DtmSlotLevelCount(int32_t iMinSize, int32_t iMaxSize)
 CDynamicTextureManager::CDynamicTextureManager(CTextureLowLevel& lowLevel)
     : DeviceLostRestorer(kRestorePass2), BAS::StatsSender(kStatsOrder), m_lowLevel(lowLevel)
 {
-    g_pDynamicTextureManager = this;
 }
 
 CDynamicTextureManager::~CDynamicTextureManager()
 {
     OnDeviceLost();
-    if (g_pDynamicTextureManager == this) g_pDynamicTextureManager = nullptr;
 }
 
 std::string& CDynamicTextureManager::GetText(std::string& strText, float, uint32_t)

@@ -172,6 +172,4 @@ private:
     int32_t m_iWhiteTexture = -1;
 };
 
-extern CDynamicTextureManager* g_pDynamicTextureManager;
-
 } // namespace GFX
