@@ -18,7 +18,7 @@ BAS::DebugCategory g_catDTM("dbgDTMCat", BAS::dcfConsole);
 namespace {
 
 constexpr int32_t kStatsOrder = 1100;
-constexpr float kWholeRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+constexpr std::array<float, 4> kWholeRect = {0.0f, 0.0f, 1.0f, 1.0f};
 constexpr const char* kErrorTexture = "Common/ui/system/error.dds";
 constexpr const char* kWhiteTexture = "common/ui/system/white.dds";
 
@@ -124,7 +124,7 @@ IDirect3DBaseTexture9* CDynamicTextureManager::GetSlotTexture(int32_t iId)
     return GetFallbackTexture(iId);
 }
 
-const float* CDynamicTextureManager::GetSlotRect(int32_t iId) const
+const std::array<float, 4>& CDynamicTextureManager::GetSlotRect(int32_t iId) const
 {
     if (!m_bFallbacksOnly && GetTextureSlot(iId) >= 0) return kWholeRect;
     return m_pFallbacks ? m_pFallbacks->GetRemap(iId) : kWholeRect;

@@ -6,6 +6,7 @@
 // reuses slots still holding a texture's data, takes slots from textures
 // that need less and lets unseen textures' slots decay. A texture without a
 // ready slot is drawn from its copy in the fallback atlas.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -26,8 +27,8 @@ class IDtmFallbacks {
 public:
     virtual ~IDtmFallbacks() = default;
     virtual IDirect3DBaseTexture9* GetAtlasTexture(int32_t iId) = 0;
-    // Four floats x, y, w, h.
-    virtual const float* GetRemap(int32_t iId) const = 0;
+    // Offset u, offset v, scale u, scale v.
+    virtual const std::array<float, 4>& GetRemap(int32_t iId) const = 0;
 };
 
 enum class DtmSlotState : int32_t { Free = 0, Loading = 1, Ready = 2 };
@@ -68,7 +69,7 @@ public:
     // What to bind for a managed texture.
     IDirect3DBaseTexture9* GetSlotTexture(int32_t iId);
     // (0, 0, 1, 1) for a texture drawn from its ready slot, else its fallback rectangle.
-    const float* GetSlotRect(int32_t iId) const;
+    const std::array<float, 4>& GetSlotRect(int32_t iId) const;
     // Keeps the larger of this frame's requested priority and the given one.
     void RequestPriority(int32_t iId, float fPriority);
     void ResetPriorities();

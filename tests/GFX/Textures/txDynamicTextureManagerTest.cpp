@@ -271,8 +271,7 @@ TEST_F(DtmTest, ARequestedTextureStreamsIntoAFreeSlotAtTheSizeItNeeds)
     const DtmSlot& ready = SlotOf(iId);
     EXPECT_EQ(ready.state, DtmSlotState::Ready);
     EXPECT_EQ(m_pRegistry->GetD3DTexture(iId), ready.texture);
-    const float* pRect = Dtm().GetSlotRect(iId);
-    EXPECT_EQ(std::vector<float>(pRect, pRect + 4), (std::vector<float>{0, 0, 1, 1}));
+    EXPECT_EQ(Dtm().GetSlotRect(iId), (std::array<float, 4>{0, 0, 1, 1}));
     ExpectSlotLevels(ready, 1);
     EXPECT_FLOAT_EQ(ready.priority, 100.0f);
     Frame({{iId, 100.0f}});
@@ -413,11 +412,11 @@ class OneFallback : public IDtmFallbacks {
 public:
     explicit OneFallback(IDirect3DBaseTexture9* pTexture) : m_pTexture(pTexture) {}
     IDirect3DBaseTexture9* GetAtlasTexture(int32_t) override { return m_pTexture; }
-    const float* GetRemap(int32_t) const override { return m_rect; }
+    const std::array<float, 4>& GetRemap(int32_t) const override { return m_rect; }
 
 private:
     IDirect3DBaseTexture9* m_pTexture;
-    float m_rect[4] = {0.5f, 0.25f, 0.125f, 0.125f};
+    std::array<float, 4> m_rect = {0.5f, 0.25f, 0.125f, 0.125f};
 };
 
 TEST_F(DtmTest, TheSwitchesTakeTheirTurnBeforeTheSlot)
