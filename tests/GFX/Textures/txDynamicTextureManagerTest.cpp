@@ -401,7 +401,12 @@ TEST_F(DtmTest, SwitchingTheManagerOffServesManagedEntriesAsTheirOwnTextures)
     IDirect3DBaseTexture9* pOwn = m_pRegistry->GetD3DTexture(iId);
     EXPECT_EQ(pOwn, m_pRegistry->GetLowLevel().GetEntry(iId).texture);
     EXPECT_NE(pOwn, nullptr);
+    // A device reset while off makes the slots; switching on makes them again, the first ones given up.
+    Dtm().OnDeviceLost();
+    ASSERT_TRUE(Dtm().OnDeviceReset(2));
     m_pRegistry->EnableDtm(true);
+    ASSERT_EQ(Dtm().GetSlots().size(), 1u);
+    EXPECT_EQ(Dtm().GetSlotsBySize().at(256), std::vector<int32_t>{0});
     ASSERT_NE(Dtm().GetSlots().at(0).texture, nullptr);
     EXPECT_EQ(Dtm().GetSlots().at(0).state, DtmSlotState::Free) << "a flushed slot holds nothing to reload";
     ASSERT_TRUE(FramesUntilReady(iId, {{iId, 100.0f}}));
