@@ -6,6 +6,7 @@
 #include "GFX/Particles/parScriptFunctions.h"
 #include "GFX/Render/reGfxLib.h"
 #include "GFX/Scene/gfxCameraScriptFunctions.h"
+#include "GFX/Textures/txDtmLib.h"
 #include "Src/appBoids.h"
 #include "Src/appRenderEngineFactory.h"
 #include "Src/appConstructionLib.h"
@@ -62,6 +63,7 @@ void CVellora2App::RegisterLua()
 {
     SetGameParticleFunctions(GFX::Particles::GetParticleScriptFunctions());
     SetHandedInScriptTable(34, "gfx", GFX::GetGfxLibFunctions());
+    SetHandedInScriptTable(25, "DTM", GFX::GetDtmLibFunctions());
     SetHandedInRegistration(22, GFX::RegisterCameraScriptFunctions);
     RunScriptLibraryRows(g_LuaState, kGameRows);
     CGameApp::RegisterLua();

@@ -1,7 +1,9 @@
 // A 1024 x 1024 DXT5 file of eleven levels streamed into a 1024 x 1024
-// target, request to done, through the asynchronous file reader (argument
+// texture, request to done, through the asynchronous file reader (argument
 // 1; asked: at most 2 times) or the synchronous one (0), against pread of
-// the same level ranges into one buffer, timed in turns. Runs in a
+// the same level ranges into one buffer, timed in turns: once straight into
+// a target through the level streamer, once into a slot of the dynamic
+// texture memory, frame by frame as the game asks for it. Runs in a
 // temporary folder on the recording device, whose level copy is a CPU copy
 // where a GPU would copy.
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,7 +22,9 @@
 #include "BAS/Files/fsDispatch.h"
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/fsWin.h"
+#include "GFX/Textures/reTextureManager.h"
 #include "GFX/Textures/txDDSReader.h"
+#include "GFX/Textures/txDtmVars.h"
 #include "Platform/D3D9/D3D9Device.h"
 #include "bench/benchInTurns.h"
 
@@ -40,41 +45,51 @@ std::vector<uint8_t> DXT5File()
     return bytes;
 }
 
-void BM_StreamedAgainstPread(benchmark::State& state)
-{
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::string strTemplate = (std::filesystem::temp_directory_path() / "vl_bench_XXXXXX").string();
-    const std::filesystem::path root = ::mkdtemp(strTemplate.data());
-    std::filesystem::current_path(root);
-    const std::vector<uint8_t> file = DXT5File();
-    std::ofstream("big.dds", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
-    pTable->Mount(BAS::CreateWinFS(), "");
-    BAS::SetGlobalFS(pTable);
-    Platform::D3D9::CDirect3D9* pD3D = Platform::D3D9::CreateRecordingDirect3D();
-    D3DPRESENT_PARAMETERS params;
-    params.BackBufferWidth = params.BackBufferHeight = 16;
-    params.BackBufferFormat = D3DFMT_A8R8G8B8;
-    params.Windowed = 1;
-    IDirect3DDevice9* pDevice = nullptr;
-    pD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &params, &pDevice);
-    IDirect3DTexture9* pTarget = nullptr;
-    pDevice->CreateTexture(kSide, kSide, 0, 0, D3DFMT_DXT5, D3DPOOL_DEFAULT, &pTarget, nullptr);
+// "big.dds" in a temporary folder that is the global file system, and a
+// recording device; all gone at the end.
+class StreamingFolder {
+public:
+    StreamingFolder() : m_previous(std::filesystem::current_path())
     {
-        std::unique_ptr<GFX::CAsyncDDSReader> pReader = GFX::CAsyncDDSReader::Create(state.range(0) != 0, pDevice);
-        // The header cached and the staging texture made, as in a running game.
-        const int32_t iFirst = pReader->RequestTexture("big.dds", pTarget);
-        while (pReader->Poll(iFirst) == GFX::kDDSLoading)
-            std::this_thread::yield();
-        std::vector<uint8_t> buffer(file.size());
+        std::string strTemplate = (std::filesystem::temp_directory_path() / "vl_bench_XXXXXX").string();
+        m_root = ::mkdtemp(strTemplate.data());
+        std::filesystem::current_path(m_root);
+        m_file = DXT5File();
+        std::ofstream("big.dds", std::ios::binary)
+            .write(reinterpret_cast<const char*>(m_file.data()), std::streamsize(m_file.size()));
+        std::filesystem::create_directory("AppData");
+        std::ofstream("AppData/options.ini") << "[Device]\nVideoMem=256\n";
+        BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
+        pTable->Mount(BAS::CreateWinFS(), "");
+        BAS::SetGlobalFS(pTable);
+        m_pD3D = Platform::D3D9::CreateRecordingDirect3D();
+        D3DPRESENT_PARAMETERS params;
+        params.BackBufferWidth = params.BackBufferHeight = 16;
+        params.BackBufferFormat = D3DFMT_A8R8G8B8;
+        params.Windowed = 1;
+        m_pD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &params, &m_pDevice);
+    }
+    ~StreamingFolder()
+    {
+        m_pDevice->Release();
+        m_pD3D->Release();
+        BAS::ShutdownGlobalFS();
+        std::filesystem::current_path(m_previous);
+        std::filesystem::remove_all(m_root);
+    }
+    StreamingFolder(const StreamingFolder&) = delete;
+    StreamingFolder& operator=(const StreamingFolder&) = delete;
+
+    IDirect3DDevice9* Device() const { return m_pDevice; }
+
+    // Each iteration: ours, then pread of the file's levels, in turns.
+    void TimeAgainstPread(benchmark::State& state, const std::function<void()>& stream) const
+    {
+        std::vector<uint8_t> buffer(m_file.size());
         TurnClock::duration ours{}, plain{};
         for (auto _ : state) {
             TurnClock::time_point start = TurnClock::now();
-            const int32_t iRequest = pReader->RequestTexture("big.dds", pTarget);
-            // The frame polls between its other work; a spinning poll would
-            // only fight the worker threads for the reader's lock.
-            while (pReader->Poll(iRequest) == GFX::kDDSLoading)
-                std::this_thread::yield();
+            stream();
             ours += TurnClock::now() - start;
             start = TurnClock::now();
             const int iFile = ::open("big.dds", O_RDONLY);
@@ -89,14 +104,68 @@ void BM_StreamedAgainstPread(benchmark::State& state)
         }
         ReportTurns(state, ours, plain);
     }
+
+private:
+    std::filesystem::path m_previous;
+    std::filesystem::path m_root;
+    std::vector<uint8_t> m_file;
+    Platform::D3D9::CDirect3D9* m_pD3D = nullptr;
+    IDirect3DDevice9* m_pDevice = nullptr;
+};
+
+void BM_StreamedAgainstPread(benchmark::State& state)
+{
+    StreamingFolder folder;
+    IDirect3DTexture9* pTarget = nullptr;
+    folder.Device()->CreateTexture(kSide, kSide, 0, 0, D3DFMT_DXT5, D3DPOOL_DEFAULT, &pTarget, nullptr);
+    {
+        std::unique_ptr<GFX::CAsyncDDSReader> pReader =
+            GFX::CAsyncDDSReader::Create(state.range(0) != 0, folder.Device());
+        // The frame polls between its other work; a spinning poll would
+        // only fight the worker threads for the reader's lock.
+        const auto stream = [&] {
+            const int32_t iRequest = pReader->RequestTexture("big.dds", pTarget);
+            while (pReader->Poll(iRequest) == GFX::kDDSLoading)
+                std::this_thread::yield();
+        };
+        // The header cached and the staging texture made, as in a running game.
+        stream();
+        folder.TimeAgainstPread(state, stream);
+    }
     pTarget->Release();
-    pDevice->Release();
-    pD3D->Release();
-    BAS::ShutdownGlobalFS();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_StreamedAgainstPread)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The slot emptied, then frames asking for the texture until it is drawn from it.
+void BM_SlotStreamedAgainstPread(benchmark::State& state)
+{
+    StreamingFolder folder;
+    GFX::g_bDtmUseAsyncReader.store(state.range(0) != 0);
+    for (int32_t i = 0; i < GFX::kDtmSizeCount; ++i) GFX::g_varDtmNum[i].Set(0);
+    GFX::g_varDtmForcedDxt3[GFX::DtmSizeIndex(kSide)].Set(1);
+    GFX::g_varDtmMinSize.Set(int32_t(kSide));
+    {
+        GFX::TextureManager registry(true);
+        registry.GetLowLevel().SetDevice(folder.Device());
+        GFX::CDynamicTextureManager& dtm = registry.GetDtm();
+        dtm.Rebuild();
+        const int32_t iId = registry.FindOrAddTexture("big.dds", GFX::TextureKind::Dynamic);
+        const auto stream = [&] {
+            dtm.Flush();
+            while (dtm.GetTextureSlot(iId) < 0) {
+                dtm.ResetPriorities();
+                registry.SetTexturePriority(iId, 1000.0f);
+                dtm.FrameUpdate();
+                std::this_thread::yield();
+            }
+        };
+        stream();
+        folder.TimeAgainstPread(state, stream);
+    }
+    GFX::g_varDtmForcedDxt3[GFX::DtmSizeIndex(kSide)].Set(0);
+    GFX::g_bDtmUseAsyncReader.store(true);
+}
+BENCHMARK(BM_SlotStreamedAgainstPread)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -24,6 +24,7 @@
 #include "GFX/Render/reVertexMesh.h"
 #include "GFX/Scene/gfxCursorPick.h"
 #include "GFX/Textures/reTextureManager.h"
+#include "GFX/Textures/txDtmVars.h"
 #include "Platform/Clock/TickCount.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appGlobals.h"
@@ -231,9 +232,10 @@ void Engine::RecordModeStep()
 
 void Engine::CreateTextureManagerStep()
 {
-    CreateTextureManager();
+    CreateTextureManager(g_varUseDtm.Get() != 0);
     g_pTextureManager->LoadTextureSetAtlases();
     g_pTextureManager->GetLowLevel().SetDevice(g_pD3DDevice);
+    if (g_pTextureManager->IsDtmEnabled()) g_pTextureManager->GetDtm().Rebuild();
     static const TextureIdCalls kRegistryCalls = {
         [](const std::string& strFile) { return g_pTextureManager->FindOrAddTexture(strFile.c_str(), TextureKind::Standalone); },
         [](int32_t iId) { g_pTextureManager->UnloadTexture(iId); },
@@ -438,6 +440,11 @@ void Engine::ClearDeviceFailed()
 void Engine::ApplyRenderVariables()
 {
     ApplyRenderSettingChanges(m_pDevice.get());
+}
+
+void Engine::ServeDynamicTextureRequests()
+{
+    if (g_pTextureManager) g_pTextureManager->GetDtm().Reset();
 }
 
 void Engine::RequestVideoMode(int32_t iWidth, int32_t iHeight, int32_t iColourBits, int32_t iRefreshRate,

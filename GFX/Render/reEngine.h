@@ -79,6 +79,7 @@ public:
     bool IsPauseRequested() const override { return m_bPauseRequested; }
     bool IsFrameWaitingForRenderThread() const override { return false; }
     void ApplyRenderVariables() override;
+    void ServeDynamicTextureRequests() override;
     void ApplyPendingVideoMode() override { ChangeVideoMode(); }
     int32_t GetVideoModeState() const override { return m_videoMode.iState.load(); }
     void RequestVideoMode(int32_t iWidth, int32_t iHeight, int32_t iColourBits, int32_t iRefreshRate,

@@ -3,15 +3,18 @@
 #include <cstring>
 
 #include "BAS/Core/crDebug.h"
+#include "GFX/Render/reMaterial.h"
 #include "GFX/Render/reRenderVars.h"
+#include "GFX/Textures/txDtmVars.h"
 #include "TOK/World/geSkyboxPrefetch.h"
 
 namespace GFX {
 
 TextureManager* g_pTextureManager = nullptr;
 
-TextureManager::TextureManager()
-    : m_pLowLevel(std::make_unique<CTextureLowLevel>()), m_mainAtlases(*m_pLowLevel), m_fallbackAtlases(*m_pLowLevel)
+TextureManager::TextureManager(bool bUseDtm)
+    : m_pLowLevel(std::make_unique<CTextureLowLevel>()), m_mainAtlases(*m_pLowLevel), m_fallbackAtlases(*m_pLowLevel),
+      m_pDtm(std::make_unique<CDynamicTextureManager>(*m_pLowLevel)), m_bUseDtm(bUseDtm)
 {
 }
 
@@ -39,9 +42,12 @@ IDirect3DBaseTexture9* TextureManager::GetD3DTexture(int32_t iId)
     if (iId != kNoTexture) {
         const TextureEntry& entry = m_pLowLevel->GetEntry(iId);
         if (!entry.infoLoaded) m_pLowLevel->LoadTextureInfo(iId);
-        IDirect3DBaseTexture9* pTexture = entry.fileName.empty() ? m_mainAtlases.GetAtlasTexture(iId)
-                                                                 : m_pLowLevel->GetStandaloneTexture(iId);
-        if (pTexture) return pTexture;
+        if (m_bUseDtm && entry.dtm) {
+            if (IDirect3DBaseTexture9* pTexture = m_pDtm->GetSlotTexture(iId)) return pTexture;
+        } else if (IDirect3DBaseTexture9* pTexture = entry.fileName.empty() ? m_mainAtlases.GetAtlasTexture(iId)
+                                                                              : m_pLowLevel->GetStandaloneTexture(iId)) {
+            return pTexture;
+        }
     }
     if (m_iErrorTexture == kNoTexture)
         m_iErrorTexture = m_pLowLevel->AddTexture("Common/ui/system/error.dds", TextureKind::Standalone);
@@ -114,7 +120,36 @@ int32_t TextureManager::FindTextureByFile(const std::string& strFile) const
 
 void TextureManager::UnloadTexture(int32_t iId)
 {
-    if (iId != kNoTexture) m_pLowLevel->ReleaseTexture(iId);
+    if (iId == kNoTexture) return;
+    if (m_bUseDtm && m_pLowLevel->IsValid(iId) && m_pLowLevel->GetEntry(iId).dtm)
+        m_pDtm->QueueRelease(iId);
+    else
+        m_pLowLevel->ReleaseTexture(iId);
+}
+
+void TextureManager::EnableDtm(bool bOn)
+{
+    if (bOn == m_bUseDtm) return;
+    if (bOn) {
+        m_pDtm->OnDeviceReset(2);
+    } else {
+        m_pDtm->Flush();
+        m_pDtm->OnDeviceLost();
+    }
+    m_bUseDtm = bOn;
+}
+
+void TextureManager::SetTexturePriority(int32_t iId, float fPriority)
+{
+    if (!m_pLowLevel->IsValid(iId)) return;
+    TextureEntry& entry = m_pLowLevel->GetEntry(iId);
+    if (!entry.infoLoaded) m_pLowLevel->LoadTextureInfo(iId);
+    if (entry.dtm) m_pDtm->RequestPriority(iId, fPriority);
+}
+
+int32_t TextureManager::GetTextureBudget() const
+{
+    return SaturateToInt32(double(m_pDtm->GetHalfMinSize()) / double(g_fDtmPriorityBoost.load()));
 }
 
 void TextureManager::UnloadTextureByFile(const char* szFile)
@@ -123,12 +158,17 @@ void TextureManager::UnloadTextureByFile(const char* szFile)
     UnloadTexture(FindTextureByFile(szFile));
 }
 
-void TextureManager::SetMaterialTexturePriority(const Material*, float) {}
+void TextureManager::SetMaterialTexturePriority(const Material* pMaterial, float fPriority)
+{
+    if (!pMaterial || !m_bUseDtm) return;
+    for (const int32_t iId : pMaterial->m_textures)
+        SetTexturePriority(iId, fPriority);
+}
 
-void CreateTextureManager()
+void CreateTextureManager(bool bUseDtm)
 {
     delete g_pTextureManager;
-    g_pTextureManager = new TextureManager();
+    g_pTextureManager = new TextureManager(bUseDtm);
 }
 
 void DestroyTextureManager()

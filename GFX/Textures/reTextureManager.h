@@ -9,6 +9,7 @@
 
 #include "GFX/Textures/reTextureAtlas.h"
 #include "GFX/Textures/reTexture_ll.h"
+#include "GFX/Textures/txDynamicTextureManager.h"
 
 namespace GFX {
 
@@ -16,7 +17,8 @@ class Material;
 
 class TextureManager {
 public:
-    TextureManager();
+    // The dynamic texture manager is made either way; the switch says whether it serves.
+    explicit TextureManager(bool bUseDtm = false);
     virtual ~TextureManager();
     TextureManager(const TextureManager&) = delete;
     TextureManager& operator=(const TextureManager&) = delete;
@@ -42,8 +44,7 @@ public:
     void UnloadTexture(int32_t iId);
     void UnloadTextureByFile(const char* szFile);
     // Raises this frame's priority of the material's textures with the
-    // dynamic texture manager; nothing while that manager is off, as it is
-    // until it exists.
+    // dynamic texture manager; nothing while that manager is off.
     void SetMaterialTexturePriority(const Material* pMaterial, float fPriority);
 
     // Once a frame during the frame build: the skybox prefetch step, then
@@ -62,19 +63,31 @@ public:
     CTextureLowLevel& GetLowLevel() { return *m_pLowLevel; }
     TextureAtlasList& GetMainAtlases() { return m_mainAtlases; }
     TextureAtlasList& GetFallbackAtlases() { return m_fallbackAtlases; }
+    CDynamicTextureManager& GetDtm() { return *m_pDtm; }
+
+    // Off flushes the manager and drops its slot textures; on makes them again.
+    void EnableDtm(bool bOn);
+    bool IsDtmEnabled() const { return m_bUseDtm; }
+    // For a managed entry, this frame's priority; -1 is ignored.
+    void SetTexturePriority(int32_t iId, float fPriority);
+    // The smallest priority worth passing: half the minimum slot size over the boost.
+    int32_t GetTextureBudget() const;
 
 private:
     std::unique_ptr<CTextureLowLevel> m_pLowLevel;
     TextureAtlasList m_mainAtlases;
     TextureAtlasList m_fallbackAtlases;
     bool m_bSkyboxRequested = false;
+    // Goes before the store it reads.
+    std::unique_ptr<CDynamicTextureManager> m_pDtm;
+    bool m_bUseDtm = false;
     // Registered on first need, kept for the run.
     int32_t m_iErrorTexture = kNoTexture;
 };
 
 extern TextureManager* g_pTextureManager;
 
-void CreateTextureManager();
+void CreateTextureManager(bool bUseDtm = false);
 void DestroyTextureManager();
 
 } // namespace GFX

@@ -55,10 +55,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& strFile)
 
 } // namespace
 
-CTextureLowLevel::CTextureLowLevel()
-    : m_pSyncDDSReader(CAsyncDDSReader::Create(false, nullptr)), m_pAsyncDDSReader(CAsyncDDSReader::Create(true, nullptr))
-{
-}
+CTextureLowLevel::CTextureLowLevel() = default;
 
 // The readers' workers stop before the buffers they write into are freed.
 CTextureLowLevel::~CTextureLowLevel()
@@ -101,13 +98,17 @@ int32_t CTextureLowLevel::AddTexture(const char* szName, TextureKind kind)
 void CTextureLowLevel::SetDevice(IDirect3DDevice9* pDevice)
 {
     m_pDevice = pDevice;
-    m_pSyncDDSReader->SetDevice(pDevice);
-    m_pAsyncDDSReader->SetDevice(pDevice);
+    for (CAsyncDDSReader* pReader : {m_pSyncDDSReader.get(), m_pAsyncDDSReader.get()})
+        if (pReader) pReader->SetDevice(pDevice);
 }
 
+// Made on first use, so a registry that never reads starts no reader thread.
 CAsyncDDSReader& CTextureLowLevel::GetDDSReader()
 {
-    return g_bDtmUseAsyncReader.load() ? *m_pAsyncDDSReader : *m_pSyncDDSReader;
+    const bool bAsync = g_bDtmUseAsyncReader.load();
+    std::unique_ptr<CAsyncDDSReader>& pReader = bAsync ? m_pAsyncDDSReader : m_pSyncDDSReader;
+    if (!pReader) pReader = CAsyncDDSReader::Create(bAsync, m_pDevice);
+    return *pReader;
 }
 
 int32_t CTextureLowLevel::FindTexture(const std::string& strName) const

@@ -87,13 +87,14 @@ public:
     void ReleaseTexture(int32_t iId);
     void ReleaseAllTextures();
 
-    // A square texture with a full chain for the dynamic texture manager's
-    // slots: managed while DTM.UseManagedPool is set, else dynamic in the
-    // default pool; null when it cannot be made.
+    // A square texture with its whole mip chain for a dynamic slot: managed
+    // when DTM.UseManagedPool is set, else dynamic in the default pool.
     IDirect3DTexture9* CreateSquareTexture(uint32_t uSize, D3DFORMAT format);
-    // Streams the entry's DDS file into the target (see CAsyncDDSReader).
+    // Streams the entry's DDS levels into the target on the selected reader;
+    // -1 when no read can be started.
     int32_t RequestDDSLevels(int32_t iId, IDirect3DTexture9* pTarget);
-    // The asynchronous reader while g_bDtmUseAsyncReader is on, else the synchronous one.
+    // The asynchronous DDS reader while the manager's switch says so, else
+    // the synchronous one.
     CAsyncDDSReader& GetDDSReader();
 
     bool IsValid(int32_t iId) const { return iId >= 0 && static_cast<size_t>(iId) < m_entries.size(); }

@@ -385,8 +385,10 @@ bool MainLoopPass(Game& game)
     if (g_bDeveloper && CannotDraw())
         Platform::Sleep(50);
     Platform::Sleep(0);
-    if (g_pRenderEngine)
+    if (g_pRenderEngine) {
         g_pRenderEngine->ApplyRenderVariables();
+        g_pRenderEngine->ServeDynamicTextureRequests();
+    }
     if (g_pApp && !g_pApp->OnFrame()) {
         g_bQuit = true;
         return false;

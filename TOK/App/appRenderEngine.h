@@ -73,6 +73,10 @@ public:
     // A frame waits for the simulation thread to draw it ("gfx.RenderMT").
     virtual bool IsFrameWaitingForRenderThread() const = 0;
     virtual void ApplyRenderVariables() = 0;
+    // Rebuilds the dynamic texture pool when scripts or its variables asked
+    // for it; the main loop runs it after the render variables, on its own
+    // thread, before the frame. Nothing without dynamic textures.
+    virtual void ServeDynamicTextureRequests() {}
     virtual void ApplyPendingVideoMode() = 0;
     // 0 once no change of video mode is pending.
     virtual int32_t GetVideoModeState() const = 0;

@@ -51,7 +51,8 @@ public:
     float GetFrameTime() const override { return 0.016f; }
     bool IsPauseRequested() const override { return m_bPause; }
     bool IsFrameWaitingForRenderThread() const override { return false; }
-    void ApplyRenderVariables() override {}
+    void ApplyRenderVariables() override { m_passSteps.push_back("variables"); }
+    void ServeDynamicTextureRequests() override { m_passSteps.push_back("dynamic textures"); }
     void ApplyPendingVideoMode() override {}
     int32_t GetVideoModeState() const override { return 0; }
     void RequestVideoMode(int32_t, int32_t, int32_t, int32_t, int32_t, bool) override {}
@@ -66,8 +67,16 @@ public:
     void SaveSplatTextures(const std::string& s) override { Note("SaveSplatTextures " + s); }
     void LoadBakedTerrainTexture(const std::string& s) override { Note("LoadBakedTerrainTexture " + s); }
     void SaveBakedTerrainToFile(const std::string& s) override { Note("SaveBakedTerrainToFile " + s); }
-    void RenderFrame(int32_t iGameTime) override { m_frames.push_back(iGameTime); }
-    void RenderFrameWithoutRealm() override { m_frames.push_back(-1); }
+    void RenderFrame(int32_t iGameTime) override
+    {
+        m_frames.push_back(iGameTime);
+        m_passSteps.push_back("frame");
+    }
+    void RenderFrameWithoutRealm() override
+    {
+        m_frames.push_back(-1);
+        m_passSteps.push_back("frame");
+    }
     void SetCursorFile(const std::string& s) override { m_strCursor = s; }
     void UpdateCamera(const std::array<float, 13>& state) override { m_cameraPositionsX.push_back(state[9]); }
     bool GetSceneDefaults(TOK::RendererSceneValues& values) const override
@@ -146,6 +155,8 @@ public:
     bool m_bInitSucceeds = true;
     bool m_bPause = false;
     std::vector<int32_t> m_frames;
+    // The render steps of the main loop's passes, in order.
+    std::vector<std::string> m_passSteps;
     // The camera state's x position as each pass handed it over.
     std::vector<float> m_cameraPositionsX;
     std::optional<TOK::RendererSceneValues> m_sceneDefaults;

@@ -8,7 +8,8 @@
 ** global table arg (arg[0] is the file). An error writes its message to
 ** standard error and ends with status 1. The script pool has
 ** VL_LUA_POOL_MB megabytes (default 64), so tests can exhaust a small one
-** quickly.
+** quickly. The engine state has a texture registry without a device and
+** the table "DTM" over it.
 */
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,8 @@
 #include "BAS/Files/fsDispatch.h"
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/fsWin.h"
+#include "GFX/Textures/reTextureManager.h"
+#include "GFX/Textures/txDtmLib.h"
 #include "Platform/Clock/TickCount.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/Script/luaBoxLib.h"
@@ -112,11 +115,15 @@ lua_State *openEngineState() {
   /* the utility globals, with the process generator that the game set-up makes */
   BAS::CreateAsyncRandomGenerator(Platform::GetTickCount());
   RegisterEngineGlobals();
+  GFX::CreateTextureManager();
+  luaL_register(g_LuaState, "DTM", GFX::GetDtmLibFunctions());
+  lua_pop(g_LuaState, 1);
   return g_LuaState;
 }
 
 void closeEngineState() {
   DoneLua();
+  GFX::DestroyTextureManager();
   BAS::DestroyAsyncRandomGenerator();
   g_Config = nullptr;
   BAS::ShutdownGlobalFS();

@@ -27,6 +27,7 @@
 #include "GFX/Render/reStaticMesh.h"
 #include "GFX/Render/reVertexMesh.h"
 #include "GFX/Textures/reTextureManager.h"
+#include "GFX/Textures/txDtmVars.h"
 #include "Platform/D3D9/D3D9Device.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/Script/luaState.h"
@@ -318,6 +319,30 @@ TEST_F(EngineTest, TheMeshModulesLiveOverTheBufferListsFromSetUpToShutdown)
     EXPECT_EQ(GetSkinAnimCache(), nullptr);
     EXPECT_EQ(GetVertexMeshCache(), nullptr);
     EXPECT_TRUE(m_pD3D->Leaks().empty());
+}
+
+TEST_F(EngineTest, DynamicTexturesStartWithGfxUseDtmAndRebuildWhenAsked)
+{
+    MakeFile("AppData/options.ini", "[Device]\nVideoMem=64\n");
+    for (const int32_t iUseDtm : {0, 1}) {
+        g_varUseDtm.Set(iUseDtm);
+        Engine& started = Start();
+        ASSERT_NE(g_pTextureManager, nullptr);
+        EXPECT_EQ(g_pTextureManager->IsDtmEnabled(), iUseDtm != 0);
+        EXPECT_EQ(g_pTextureManager->GetDtm().GetSlots().empty(), iUseDtm == 0) << "the pool is built only when on";
+        g_varDtmNum[DtmSizeIndex(64)].Set(3);
+        ASSERT_TRUE(g_bDtmRebuildRequest.load());
+        started.ServeDynamicTextureRequests();
+        EXPECT_FALSE(g_bDtmRebuildRequest.load());
+        EXPECT_FALSE(g_pTextureManager->GetDtm().GetSlotsBySize().at(64).empty());
+        g_varDtmNum[DtmSizeIndex(64)].Set(2);
+        started.Done();
+        m_pEngine.reset();
+        m_pD3D->Release();
+        m_pD3D = nullptr;
+    }
+    g_varUseDtm.Set(0);
+    g_bDtmRebuildRequest.store(false);
 }
 
 TEST_F(EngineTest, NotBuiltStepsAreSaidOnceEach)

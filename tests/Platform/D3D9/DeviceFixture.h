@@ -27,6 +27,16 @@ inline D3DPRESENT_PARAMETERS WindowedParams(uint32_t uWidth, uint32_t uHeight)
     return params;
 }
 
+// A windowed device of the size on the adapter; null when none is made.
+inline CDevice9* CreateWindowedDevice(CDirect3D9* pD3D, uint32_t uWidth, uint32_t uHeight)
+{
+    D3DPRESENT_PARAMETERS params = WindowedParams(uWidth, uHeight);
+    IDirect3DDevice9* pDevice = nullptr;
+    if (pD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &pDevice) != D3D_OK)
+        return nullptr;
+    return static_cast<CDevice9*>(pDevice);
+}
+
 // The adapter of the named back end ("recording", "gl", or "glCpuDxt": GL
 // decoding DXT itself), or null with the reason none can be made.
 inline CDirect3D9* MakeAdapter(const std::string& strBackend, std::string& strWhy)

@@ -6,45 +6,13 @@
 
 #include "Platform/D3D9/DXTDecode.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
+#include "tests/Platform/D3D9/ScreenQuad.h"
 
 using namespace DeviceTest;
 
 namespace {
 
-// Screen-space vertices: pixels in x and y (Direct3D 9's pixel centres sit on
-// the integers), depth, then colour and texture coordinates.
-struct Vertex {
-    float x, y, z;
-    D3DCOLOR colour;
-    float u, v;
-};
-
-const char* const kVertexStage = R"(
-layout(location = VL_POSITION) in vec3 inPosition;
-layout(location = VL_COLOR0) in vec4 inColour;
-layout(location = VL_TEXCOORD0) in vec2 inUV;
-uniform vec4 Screen;
-out vec4 colour;
-out vec2 uv;
-void main()
-{
-    colour = inColour;
-    uv = inUV;
-    vl_Position(vec4(inPosition.x / Screen.x * 2.0 - 1.0, 1.0 - inPosition.y / Screen.y * 2.0, inPosition.z, 1.0));
-}
-)";
-
-const char* const kColourStage = R"(
-in vec4 colour;
-void main() { vl_Output(colour); }
-)";
-
-const char* const kTextureStage = R"(
-in vec4 colour;
-in vec2 uv;
-uniform sampler2D Diffuse;
-void main() { vl_Output(texture(Diffuse, uv)); }
-)";
+using Vertex = ScreenVertex;
 
 class GLPicture : public DeviceFixture {
 protected:
@@ -52,11 +20,7 @@ protected:
     {
         DeviceFixture::SetUp();
         if (!m_pDevice || HasFatalFailure() || IsSkipped()) return;
-        const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
-                                              {0, 12, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
-                                              {0, 16, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
-                                              D3DDECL_END};
-        ASSERT_EQ(m_pDevice->CreateVertexDeclaration(elements, &m_pDecl), D3D_OK);
+        ASSERT_EQ(m_pDevice->CreateVertexDeclaration(kScreenVertexElements, &m_pDecl), D3D_OK);
         m_pColour = MakeProgram(kColourStage, {});
         m_pTextured = MakeProgram(kTextureStage, {"Diffuse"});
         m_pDevice->SetVertexDeclaration(m_pDecl);
@@ -77,27 +41,15 @@ protected:
 
     IProgram* MakeProgram(const char* szPixel, std::vector<std::string> samplers)
     {
-        ProgramDesc desc;
-        desc.strVertex = kVertexStage;
-        desc.strPixel = szPixel;
-        desc.uniforms = {{"Screen", 4}};
-        desc.samplers = std::move(samplers);
-        IProgram* pProgram = nullptr;
-        EXPECT_EQ(m_pDevice->CreateProgram(desc, &pProgram), D3D_OK) << (pProgram ? pProgram->GetLog() : "");
-        return pProgram;
+        return MakeScreenProgram(m_pDevice, szPixel, std::move(samplers));
     }
     void Use(IProgram* pProgram, float fWidth = 64, float fHeight = 64)
     {
-        m_pDevice->SetProgram(pProgram);
-        const float screen[4] = {fWidth, fHeight, 0, 0};
-        m_pDevice->SetProgramConstantF(0, screen, 4);
+        UseScreenProgram(m_pDevice, pProgram, fWidth, fHeight);
     }
-    // A quad of two triangles over [x0, x1) x [y0, y1), texture corners 0 and 1.
     void Quad(float x0, float y0, float x1, float y1, float z, D3DCOLOR colour)
     {
-        const Vertex v[6] = {{x0, y0, z, colour, 0, 0}, {x1, y0, z, colour, 1, 0}, {x0, y1, z, colour, 0, 1},
-                             {x1, y0, z, colour, 1, 0}, {x1, y1, z, colour, 1, 1}, {x0, y1, z, colour, 0, 1}};
-        ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(Vertex)), D3D_OK);
+        DrawScreenQuad(m_pDevice, x0, y0, x1, y1, z, colour);
     }
     // The whole target, texel centres on the pixels.
     void FullQuad(D3DCOLOR colour = 0xFFFFFFFF) { Quad(-0.5f, -0.5f, 63.5f, 63.5f, 0.5f, colour); }

@@ -47,6 +47,8 @@ TEST_F(MainLoopTest, WithoutARealmTheLoadingFrameIsDrawn)
     m_state.Init();
     ASSERT_TRUE(TOK::MainLoopPass(m_game));
     EXPECT_EQ(m_engine.m_frames, std::vector<int32_t>{-1});
+    EXPECT_EQ(m_engine.m_passSteps, (std::vector<std::string>{"variables", "dynamic textures", "frame"}))
+        << "texture memory is rebuilt on this thread, after the variables and before the frame";
 }
 
 TEST_F(MainLoopTest, OneRequestIsServedPerPassLoadFirst)
