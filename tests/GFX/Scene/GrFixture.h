@@ -17,6 +17,8 @@ struct GrDraw {
     std::vector<D3DVERTEXELEMENT9> elements;
     bool bProgram;
     uint32_t uZFunc, uZWrite, uAlphaBlend;
+    // The world matrix the batch handed the render context.
+    D3DXMATRIX world;
 
     D3DXVECTOR3 Position(size_t i) const
     {
@@ -40,7 +42,7 @@ protected:
                                                const Platform::D3D9::DrawCall& call) {
             GrDraw draw{call.type, call.uElements, call.uUserStride, {}, {}, state.pProgram != nullptr,
                         state.states.renderStates[D3DRS_ZFUNC], state.states.renderStates[D3DRS_ZWRITEENABLE],
-                        state.states.renderStates[D3DRS_ALPHABLENDENABLE]};
+                        state.states.renderStates[D3DRS_ALPHABLENDENABLE], m_context.GetMatrix(GFX::kMatWorld)};
             if (call.pUserVertices) {
                 draw.floats.resize(size_t(call.uElements) * call.uUserStride / 4);
                 std::memcpy(draw.floats.data(), call.pUserVertices, draw.floats.size() * 4);
