@@ -34,7 +34,9 @@ class SceneParams;
 
 namespace GFX {
 
+class CursorMarkerHook;
 class CursorPickHook;
+class IShadowBias;
 class RenderDevice;
 class SimpleVertexBufferList;
 class SimpleIndexBufferList;
@@ -106,6 +108,11 @@ public:
     void UnloadTexture(int32_t iTexture) override;
     BAS::Point PickTerrainPoint(int32_t iX, int32_t iY) const override;
     TOK::PickResult PickAtScreenPos(int32_t iX, int32_t iY, TOK::PickFilter filter) override;
+    void BeginDebugBatch(DebugBatch kind, uint32_t uColour) override;
+    void SetDebugColour(uint32_t uColour) override;
+    void AddDebugVertex(const D3DXVECTOR3& metres) override;
+    void EndDebugBatch() override;
+    void ReloadShadowBias() override;
 
     void RestartClock();
     void StepClock();
@@ -122,6 +129,7 @@ public:
     RenderDevice* GetDevice() const { return m_pDevice.get(); }
     RenderContext& GetRenderContext() { return m_context; }
     CameraParams* GetCamera() const { return m_pCamera; }
+    IShadowBias* GetShadowBias() const { return m_pShadowBias.get(); }
     bool IsHeightFogChanged() const { return m_bHeightFogChanged; }
     int32_t GetSceneTime() const { return m_iSceneTime; }
     const std::string& GetCursorFile() const { return m_strCursor; }
@@ -145,12 +153,15 @@ private:
     void CreateWindowStep();
     void CreateDeviceStep();
     void RecordModeStep();
+    void InitImmediateRendererStep();
     void CreateTextureManagerStep();
     void CreateRenderContextStep();
     void CreateShaderCacheStep();
     void LimitVideoMemoryStep();
     void CreateBufferListsStep();
     void SetContextStartValuesStep();
+    void CreateShadowBiasStep();
+    void InitShadowBiasStep();
     void SetSamplerStatesStep();
     void RestartClockStep();
     void ReleaseParticlesStep();
@@ -160,6 +171,8 @@ private:
     void DestroyShaderCacheStep();
     void DestroyTextureManagerStep();
     void ReleaseRenderContextStep();
+    void ShutdownImmediateRendererStep();
+    void DestroyShadowBiasStep();
     void DestroyDeviceStep();
 
     EngineClock m_clock;
@@ -171,6 +184,8 @@ private:
     CameraParams m_camera;
     CameraParams* m_pCamera = nullptr;
     std::unique_ptr<CursorPickHook> m_pCursorPickHook;
+    std::unique_ptr<CursorMarkerHook> m_pCursorMarkerHook;
+    std::unique_ptr<IShadowBias> m_pShadowBias;
     int32_t m_iReservedTargets[2] = {-1, -1};
     BAS::CriticalSection m_renderObjectLock;
     std::unique_ptr<StatsSender> m_pStatsSender;

@@ -4,6 +4,8 @@
 // shader system on a device of the named back end ("recording" or "gl").
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -72,6 +74,26 @@ protected:
             if (line.rfind("CreateProgram", 0) == 0) ++uCount;
         m_pDevice->ClearCallLog();
         return uCount;
+    }
+
+    // A pixel of the 64 x 64 back buffer as last drawn, 0xAARRGGBB.
+    uint32_t Pixel(uint32_t x, uint32_t y)
+    {
+        IDirect3DSurface9* pBack = nullptr;
+        m_pDevice->GetBackBuffer(0, 0, 0, &pBack);
+        const std::vector<uint8_t>& bytes = m_pDevice->ReadSurface(pBack);
+        pBack->Release();
+        uint32_t u = 0;
+        std::memcpy(&u, bytes.data() + (size_t(y) * 64 + x) * 4, 4);
+        return u;
+    }
+
+    // Every channel within 2 of the other's.
+    static bool Near(uint32_t a, uint32_t b)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) return false;
+        return true;
     }
 
     BAS::RCPtr<BAS::IDispatchFS> m_pTable;

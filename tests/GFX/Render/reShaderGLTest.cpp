@@ -53,24 +53,6 @@ protected:
         for (const std::string& m : m_pDevice->Messages()) ADD_FAILURE() << m;
     }
 
-    uint32_t Pixel(uint32_t x, uint32_t y)
-    {
-        IDirect3DSurface9* pBack = nullptr;
-        m_pDevice->GetBackBuffer(0, 0, 0, &pBack);
-        const std::vector<uint8_t>& bytes = m_pDevice->ReadSurface(pBack);
-        pBack->Release();
-        uint32_t u = 0;
-        std::memcpy(&u, bytes.data() + (size_t(y) * 64 + x) * 4, 4);
-        return u;
-    }
-
-    static bool Near(uint32_t a, uint32_t b)
-    {
-        for (int shift = 0; shift < 32; shift += 8)
-            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) return false;
-        return true;
-    }
-
     IDirect3DVertexDeclaration9* m_pDecl = nullptr;
 };
 

@@ -35,9 +35,13 @@ struct GrDraw {
 
 class GrFixture : public ShaderFixture {
 protected:
-    void SetUp() override
+    void SetUp() override { StartGr("recording"); }
+
+    // On the recording device every draw is kept; the GL one draws pixels.
+    void StartGr(const std::string& strBackend)
     {
-        ShaderFixture::SetUp();
+        ShaderFixture::Start(strBackend);
+        if (!m_pDevice || IsSkipped() || HasFatalFailure()) return;
         m_pD3D->Config().drawObserver = [this](const Platform::D3D9::DrawState& state,
                                                const Platform::D3D9::DrawCall& call) {
             GrDraw draw{call.type, call.uElements, call.uUserStride, {}, {}, state.pProgram != nullptr,
