@@ -5,6 +5,7 @@
 #include "BAS/Core/crSystem.h"
 #include "GFX/Particles/parScriptFunctions.h"
 #include "GFX/Render/reGfxLib.h"
+#include "GFX/Render/reRenderScriptFunctions.h"
 #include "GFX/Scene/gfxCameraScriptFunctions.h"
 #include "Src/appBoids.h"
 #include "Src/appRenderEngineFactory.h"
@@ -63,6 +64,7 @@ void CVellora2App::RegisterLua()
     SetGameParticleFunctions(GFX::Particles::GetParticleScriptFunctions());
     SetHandedInScriptTable(34, "gfx", GFX::GetGfxLibFunctions());
     SetHandedInRegistration(22, GFX::RegisterCameraScriptFunctions);
+    SetHandedInRegistration(23, GFX::RegisterRenderScriptFunctions);
     RunScriptLibraryRows(g_LuaState, kGameRows);
     CGameApp::RegisterLua();
 }
