@@ -1,5 +1,6 @@
 // Immediate-mode batches drawn by the GL back end offscreen and read back:
-// a fan, lines, a blended fan over it and a large point.
+// a fan, lines, a blended fan over it and a large point; every variant of
+// the effect builds.
 #include "tests/GFX/Scene/GrFixture.h"
 
 namespace {
@@ -29,6 +30,24 @@ protected:
         GrEnd();
     }
 };
+
+// The driver builds every variant of the immediate-mode effect and the
+// billboard effect: none falls back to the error shader, which has none of
+// their parameters.
+TEST_F(GrGL, TheDriverBuildsEveryVariantAndTheBillboard)
+{
+    for (int32_t iFormat = 0; iFormat < kGrFormatCount; ++iFormat)
+        for (const auto [iColour, iAlpha] : {std::pair{2, 2}, {1, 1}, {1, 2}, {3, 3}}) {
+            BAS::RCPtr<Shader> pShader = Cache().GetShader(GrVariantName(iFormat, iColour, iAlpha));
+            ASSERT_TRUE(pShader && pShader->GetEffect());
+            EXPECT_NE(pShader->GetEffect()->GetParameterByName(nullptr, "ZFunc"), nullptr)
+                << GrVariantName(iFormat, iColour, iAlpha);
+        }
+    BAS::RCPtr<Shader> pBillboard = Cache().GetShader("GFX/billboard.fx");
+    ASSERT_TRUE(pBillboard && pBillboard->GetEffect());
+    for (const char* szParameter : {"image", "position", "color"})
+        EXPECT_NE(pBillboard->GetEffect()->GetParameterByName(nullptr, szParameter), nullptr) << szParameter;
+}
 
 TEST_F(GrGL, FansLinesAndPointsReachThePixels)
 {
