@@ -37,21 +37,17 @@ public:
     D3DXHANDLE hAlphaBlendEnable = nullptr;
 };
 
+using GrDetail::Batch;
+using GrDetail::g_batch;
+
+// The batch's own state beyond the vertex being built.
 struct GrState {
     IDirect3DDevice9* pDevice = nullptr;
-    std::unique_ptr<float[]> pVertices;
-    uint32_t uCapacity = 0; // floats
-    uint32_t uCount = 0;    // vertices of the batch
-    uint32_t uFloatsPerVertex = 0;
+    std::unique_ptr<float[]> pArray;
     int32_t iFormat = 0;
     int32_t iPrimitive = 0;
     bool bUseEffect = false;
     bool bInBatch = false;
-
-    float normal[3] = {1.0f, 0.0f, 0.0f};
-    float fPointSize = 1.0f;
-    uint32_t uDiffuse = 0xFFFFFFFF;
-    float texCoord[2] = {0.0f, 0.0f};
 
     D3DXMATRIX world;
     bool bDepthTest = false;
@@ -66,10 +62,30 @@ struct GrState {
     std::string strVariant;
 };
 
-GrState& State()
+GrState s_state;
+
+GrState& State() { return s_state; }
+
+// Where each attribute of the format stands after x, y and z, with the defaults a batch starts from.
+void LayOutCurrentVertex(int32_t iFormat)
 {
-    static GrState s_state;
-    return s_state;
+    int32_t iNext = 0;
+    auto place = [&](int32_t iBit, int32_t iFloats) {
+        if (!(iFormat & iBit)) return int32_t(Batch::kScratch);
+        const int32_t iAt = iNext;
+        iNext += iFloats;
+        return iAt;
+    };
+    g_batch.iNormalAt = place(kGrNormal, 3);
+    g_batch.iPointSizeAt = place(kGrPointSize, 1);
+    g_batch.iColourAt = place(kGrDiffuse, 1);
+    g_batch.iTexCoordAt = place(kGrTexture, 2);
+    float* c = g_batch.current;
+    std::fill(std::begin(g_batch.current), std::end(g_batch.current), 0.0f);
+    c[g_batch.iNormalAt] = 1.0f;
+    c[g_batch.iPointSizeAt] = 1.0f;
+    const uint32_t uWhite = 0xFFFFFFFF;
+    std::memcpy(&c[g_batch.iColourAt], &uWhite, sizeof uWhite);
 }
 
 void MakeElements(int32_t iFormat, std::vector<D3DVERTEXELEMENT9>& elements)
@@ -146,7 +162,7 @@ void DrawBatch(GrState& s)
 {
     D3DPRIMITIVETYPE type;
     uint32_t uPrimitives = 0;
-    if (s.uCount == 0 || !PrimitiveOf(s.iPrimitive, s.uCount, type, uPrimitives)) return;
+    if (g_batch.uCount == 0 || !PrimitiveOf(s.iPrimitive, g_batch.uCount, type, uPrimitives)) return;
     BAS::RCPtr<Shader> pShader;
     if (s.bUseEffect) {
         IDirect3DVertexDeclaration9* pDecl = DeclarationOf(s);
@@ -162,8 +178,8 @@ void DrawBatch(GrState& s)
             pShader->CommitChanges();
         }
     }
-    const HRESULT hr = s.pDevice->DrawPrimitiveUP(type, uPrimitives, s.pVertices.get(),
-                                                  4 * s.uFloatsPerVertex);
+    const HRESULT hr = s.pDevice->DrawPrimitiveUP(type, uPrimitives, g_batch.pVertices,
+                                                  4 * g_batch.uFloatsPerVertex);
     if (FAILED(hr) && g_pRenderDevice) g_pRenderDevice->SetDeviceFailed();
     if (pShader) {
         pShader->EndPass();
@@ -210,6 +226,7 @@ void GrShutdown()
     }
     // The next device starts from a state as fresh as the first.
     s = GrState();
+    g_batch = Batch();
 }
 
 bool GrResetState()
@@ -236,17 +253,15 @@ void GrBegin(int32_t iFormat, int32_t iPrimitive, bool bUseEffect)
     s.bUseEffect = bUseEffect;
     s.iPrimitive = iPrimitive;
     s.iFormat = std::clamp(iFormat, 0, kGrFormatCount - 1);
-    s.normal[0] = 1.0f, s.normal[1] = s.normal[2] = 0.0f;
-    s.fPointSize = 1.0f;
-    s.uDiffuse = 0xFFFFFFFF;
-    s.texCoord[0] = s.texCoord[1] = 0.0f;
-    s.uFloatsPerVertex = GrFloatsPerVertex(s.iFormat);
+    LayOutCurrentVertex(s.iFormat);
+    g_batch.uFloatsPerVertex = GrFloatsPerVertex(s.iFormat);
     if (bUseEffect) s.strVariant = GrVariantName(s.iFormat, s.iColourSource, s.iAlphaSource);
-    if (!s.pVertices) {
-        s.uCapacity = s.uFloatsPerVertex * 32;
-        s.pVertices = std::make_unique<float[]>(s.uCapacity);
+    if (!s.pArray) {
+        g_batch.uCapacity = g_batch.uFloatsPerVertex * 32;
+        s.pArray = std::make_unique<float[]>(g_batch.uCapacity);
+        g_batch.pVertices = s.pArray.get();
     }
-    s.uCount = 0;
+    g_batch.uCount = g_batch.uUsed = 0;
     if (s.pSaved) s.pSaved->Release();
     s.pSaved = nullptr;
     if (const HRESULT hr = s.pDevice->CreateStateBlock(D3DSBT_ALL, &s.pSaved); FAILED(hr)) {
@@ -255,45 +270,36 @@ void GrBegin(int32_t iFormat, int32_t iPrimitive, bool bUseEffect)
     }
 }
 
-void GrVertex(float fX, float fY, float fZ)
+namespace GrDetail {
+
+Batch g_batch;
+
+bool Grow()
 {
     GrState& s = State();
-    if (!s.pVertices) return;
-    const uint32_t uPerVertex = s.uFloatsPerVertex;
-    const uint64_t uNeeded = uint64_t(s.uCount + 1) * uPerVertex;
-    if (uNeeded > s.uCapacity) {
-        uint64_t uCapacity = std::max<uint64_t>(s.uCapacity, uPerVertex);
-        while (uCapacity < uNeeded) uCapacity *= 2;
-        auto pGrown = std::make_unique<float[]>(size_t(uCapacity));
-        std::memcpy(pGrown.get(), s.pVertices.get(), size_t(s.uCount) * uPerVertex * sizeof(float));
-        s.pVertices = std::move(pGrown);
-        s.uCapacity = uint32_t(uCapacity);
-    }
-    float* p = s.pVertices.get() + size_t(s.uCount) * uPerVertex;
-    *p++ = fX;
-    *p++ = fY;
-    *p++ = fZ;
-    const int32_t iFormat = s.iFormat;
-    if (iFormat & kGrNormal) {
-        *p++ = s.normal[0];
-        *p++ = s.normal[1];
-        *p++ = s.normal[2];
-    }
-    if (iFormat & kGrPointSize) *p++ = s.fPointSize;
-    if (iFormat & kGrDiffuse) std::memcpy(p++, &s.uDiffuse, sizeof(float));
-    if (iFormat & kGrTexture) {
-        *p++ = s.texCoord[0];
-        *p = s.texCoord[1];
-    }
-    ++s.uCount;
+    if (!s.pArray) return false;
+    const uint64_t uNeeded = uint64_t(g_batch.uUsed) + g_batch.uFloatsPerVertex;
+    uint64_t uCapacity = std::max<uint64_t>(g_batch.uCapacity, g_batch.uFloatsPerVertex);
+    while (uCapacity < uNeeded) uCapacity *= 2;
+    if (uCapacity > UINT32_MAX) return false;
+    auto pGrown = std::make_unique<float[]>(size_t(uCapacity));
+    std::memcpy(pGrown.get(), s.pArray.get(), size_t(g_batch.uUsed) * sizeof(float));
+    s.pArray = std::move(pGrown);
+    g_batch.pVertices = s.pArray.get();
+    g_batch.uCapacity = uint32_t(uCapacity);
+    return true;
 }
+
+} // namespace GrDetail
 
 void GrEnd()
 {
     GrState& s = State();
     if (!s.bInBatch) return;
     s.bInBatch = false;
-    if (!s.pVertices) return;
+    // Colour and texture coordinates take effect only inside a batch.
+    g_batch.iColourAt = g_batch.iTexCoordAt = Batch::kScratch;
+    if (!s.pArray) return;
     DrawBatch(s);
     if (s.pSaved) {
         s.pSaved->Apply();
@@ -302,32 +308,13 @@ void GrEnd()
     }
 }
 
-void GrColor(uint32_t uArgb)
-{
-    GrState& s = State();
-    if (s.bInBatch && (s.iFormat & kGrDiffuse)) s.uDiffuse = uArgb;
-}
-
-void GrColorBytes(uint8_t uRed, uint8_t uGreen, uint8_t uBlue, uint8_t uAlpha)
-{
-    GrColor(uint32_t(uAlpha) << 24 | uint32_t(uRed) << 16 | uint32_t(uGreen) << 8 | uBlue);
-}
-
-void GrTexCoord(float fU, float fV)
-{
-    GrState& s = State();
-    if (!s.bInBatch || !(s.iFormat & kGrTexture)) return;
-    s.texCoord[0] = fU;
-    s.texCoord[1] = fV;
-}
-
 void GrSetNormal(float fX, float fY, float fZ)
 {
-    GrState& s = State();
-    s.normal[0] = fX, s.normal[1] = fY, s.normal[2] = fZ;
+    float* p = &g_batch.current[g_batch.iNormalAt];
+    p[0] = fX, p[1] = fY, p[2] = fZ;
 }
 
-void GrSetPointSize(float fSize) { State().fPointSize = fSize; }
+void GrSetPointSize(float fSize) { g_batch.current[g_batch.iPointSizeAt] = fSize; }
 void GrSetDepthTest(bool bOn) { State().bDepthTest = bOn; }
 void GrSetDepthWrite(bool bOn) { State().bDepthWrite = bOn; }
 void GrSetAlphaBlend(bool bOn) { State().bAlphaBlend = bOn; }

@@ -7,6 +7,7 @@
 // serves debug shapes and overlays, not the scene: one thread, one batch at
 // a time.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "Platform/D3D9/D3D9.h"
@@ -41,17 +42,71 @@ void GrShutdown();
 bool GrResetState();
 void GrResetStateDepthWrite();
 
+namespace GrDetail {
+
+// The vertex being built: the attributes after x, y and z in the batch's
+// layout, so a vertex is its position and a copy of them. Attributes
+// the format lacks, and colour and texture coordinates outside a batch, go
+// to the scratch floats, which no vertex copies.
+struct Batch {
+    static constexpr int32_t kScratch = 8;
+
+    float* pVertices = nullptr;
+    uint32_t uUsed = 0;         // floats of the batch
+    uint32_t uCapacity = 0;     // floats
+    // Never 0, so that before the first batch a vertex asks to grow, and is refused.
+    uint32_t uFloatsPerVertex = 3;
+    uint32_t uCount = 0;        // vertices of the batch
+    float current[kScratch + 3] = {};
+    int32_t iNormalAt = kScratch, iPointSizeAt = kScratch, iColourAt = kScratch, iTexCoordAt = kScratch;
+};
+
+extern Batch g_batch;
+
+// Doubles the array until one more vertex fits; false before the first batch.
+bool Grow();
+
+} // namespace GrDetail
+
 // A mask outside 0..31 is clamped into it. Without the effect the caller's
 // program and declaration stay bound.
 void GrBegin(int32_t iFormat, int32_t iPrimitive, bool bUseEffect);
-void GrVertex(float fX, float fY, float fZ);
 // Outside a batch it does nothing.
 void GrEnd();
 
+// Appends a vertex with the current attributes; nothing before the first batch.
+inline void GrVertex(float fX, float fY, float fZ)
+{
+    GrDetail::Batch& b = GrDetail::g_batch;
+    if (b.uUsed + b.uFloatsPerVertex > b.uCapacity && !GrDetail::Grow()) return;
+    float* p = b.pVertices + b.uUsed;
+    p[0] = fX;
+    p[1] = fY;
+    p[2] = fZ;
+    // Float by float: each load then comes straight from the setter's store.
+    for (uint32_t i = 0, n = b.uFloatsPerVertex - 3; i < n; ++i) p[3 + i] = b.current[i];
+    b.uUsed += b.uFloatsPerVertex;
+    ++b.uCount;
+}
+
 // Attributes of the following vertices; GrBegin resets them.
-void GrColor(uint32_t uArgb);
-void GrColorBytes(uint8_t uRed, uint8_t uGreen, uint8_t uBlue, uint8_t uAlpha);
-void GrTexCoord(float fU, float fV);
+inline void GrColor(uint32_t uArgb)
+{
+    std::memcpy(&GrDetail::g_batch.current[GrDetail::g_batch.iColourAt], &uArgb, sizeof uArgb);
+}
+
+inline void GrColorBytes(uint8_t uRed, uint8_t uGreen, uint8_t uBlue, uint8_t uAlpha)
+{
+    GrColor(uint32_t(uAlpha) << 24 | uint32_t(uRed) << 16 | uint32_t(uGreen) << 8 | uBlue);
+}
+
+inline void GrTexCoord(float fU, float fV)
+{
+    GrDetail::Batch& b = GrDetail::g_batch;
+    b.current[b.iTexCoordAt] = fU;
+    b.current[b.iTexCoordAt + 1] = fV;
+}
+
 void GrSetNormal(float fX, float fY, float fZ);
 void GrSetPointSize(float fSize);
 
