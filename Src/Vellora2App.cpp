@@ -5,6 +5,7 @@
 #include "BAS/Core/crSystem.h"
 #include "GFX/Particles/parScriptFunctions.h"
 #include "GFX/Render/reGfxLib.h"
+#include "GFX/Render/reRenderScriptFunctions.h"
 #include "GFX/Scene/gfxCameraScriptFunctions.h"
 #include "GFX/Textures/txDtmLib.h"
 #include "Src/appBoids.h"
@@ -65,6 +66,7 @@ void CVellora2App::RegisterLua()
     SetHandedInScriptTable(34, "gfx", GFX::GetGfxLibFunctions());
     SetHandedInScriptTable(25, "DTM", GFX::GetDtmLibFunctions());
     SetHandedInRegistration(22, GFX::RegisterCameraScriptFunctions);
+    SetHandedInRegistration(23, GFX::RegisterRenderScriptFunctions);
     RunScriptLibraryRows(g_LuaState, kGameRows);
     CGameApp::RegisterLua();
 }

@@ -1,6 +1,7 @@
 #include "GFX/Render/reEngine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "BAS/Core/crException.h"
 #include "BAS/Core/crTerminal.h"
@@ -22,7 +23,10 @@
 #include "GFX/Render/reStaticMesh.h"
 #include "GFX/Render/reTextureSeam.h"
 #include "GFX/Render/reVertexMesh.h"
+#include "GFX/Scene/gfxCursorMarkers.h"
 #include "GFX/Scene/gfxCursorPick.h"
+#include "GFX/Scene/gfxGr.h"
+#include "GFX/Scene/reShadowBias.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "Platform/Clock/TickCount.h"
@@ -73,11 +77,14 @@ Engine::Engine() : m_pStatsSender(std::make_unique<StatsSender>())
     TOK::SetDisplayAdapter(&m_adapter);
     m_pCursorPickHook = std::make_unique<CursorPickHook>(m_camera);
     AddHook(m_pCursorPickHook.get());
+    m_pCursorMarkerHook = std::make_unique<CursorMarkerHook>(m_camera);
+    AddHook(m_pCursorMarkerHook.get());
 }
 
 Engine::~Engine()
 {
     Done();
+    RemoveHook(m_pCursorMarkerHook.get());
     RemoveHook(m_pCursorPickHook.get());
     TOK::SetDisplayAdapter(nullptr);
     if (TOK::g_pRendererHooks == &kRendererHooks)
@@ -108,7 +115,7 @@ bool Engine::Init(const EngineSettings& settings)
         {"the main window", &Engine::CreateWindowStep},
         {"the render device", &Engine::CreateDeviceStep},
         {"the window's mode", &Engine::RecordModeStep},
-        {"the immediate-mode renderer", nullptr},
+        {"the immediate-mode renderer", &Engine::InitImmediateRendererStep},
         {"the texture manager", &Engine::CreateTextureManagerStep},
         {"the render context", &Engine::CreateRenderContextStep},
         {"the shader cache", &Engine::CreateShaderCacheStep},
@@ -120,7 +127,7 @@ bool Engine::Init(const EngineSettings& settings)
         {"the UI layer", nullptr},
         {"the render context's start values", &Engine::SetContextStartValuesStep},
         {"the shadow map", nullptr},
-        {"the shadow-bias table", nullptr},
+        {"the shadow-bias table", &Engine::CreateShadowBiasStep},
         {"the point lights", nullptr},
     };
     m_settings = settings;
@@ -144,7 +151,7 @@ bool Engine::InitGame()
         {"the deferred-deletion collector", nullptr},
         {"the sky cylinder", nullptr},
         {"the sampler states", &Engine::SetSamplerStatesStep},
-        {"the shadow-bias values", nullptr},
+        {"the shadow-bias values", &Engine::InitShadowBiasStep},
         {"the engine clock", &Engine::RestartClockStep},
     };
     RunSteps(kSteps, std::size(kSteps));
@@ -161,6 +168,7 @@ bool Engine::Done()
         {"the particle manager", &Engine::ReleaseParticlesStep},
         {"the render views", &Engine::DestroyRenderViewsStep},
         {"the shadow map", nullptr},
+        {"the shadow-bias table", &Engine::DestroyShadowBiasStep},
         {"the UI layer", nullptr},
         {"the sky", nullptr},
         {"the trails", nullptr},
@@ -173,6 +181,7 @@ bool Engine::Done()
         {"the shader cache", &Engine::DestroyShaderCacheStep},
         {"the render context", &Engine::ReleaseRenderContextStep},
         {"the texture manager", &Engine::DestroyTextureManagerStep},
+        {"the immediate-mode renderer", &Engine::ShutdownImmediateRendererStep},
         {"the render device", &Engine::DestroyDeviceStep},
     };
     if (!m_bInitialised || m_bDone)
@@ -228,6 +237,70 @@ void Engine::RecordModeStep()
 {
     BAS::Terminal::SetMode(m_settings.iWidth, m_settings.iHeight,
                            (m_settings.uWindowFlags & TOK::kWindowFullScreen) != 0);
+}
+
+void Engine::InitImmediateRendererStep()
+{
+    GrInit(g_pD3DDevice);
+}
+
+void Engine::ShutdownImmediateRendererStep()
+{
+    GrShutdown();
+}
+
+void Engine::CreateShadowBiasStep()
+{
+    m_pShadowBias = CreateShadowBias();
+}
+
+void Engine::InitShadowBiasStep()
+{
+    if (!m_pShadowBias) return;
+    m_pShadowBias->Init();
+    m_pShadowBias->Read();
+}
+
+void Engine::DestroyShadowBiasStep()
+{
+    m_pShadowBias.reset();
+}
+
+void Engine::ReloadShadowBias()
+{
+    if (m_pShadowBias) m_pShadowBias->Read();
+}
+
+// Debug batches are immediate-mode batches of the vertex colour, testing depth.
+void Engine::BeginDebugBatch(DebugBatch kind, uint32_t uColour)
+{
+    constexpr float kFillDepthBias = 0.00001f;
+    GrResetState();
+    GrSetDepthTest(true);
+    const bool bFill = kind == DebugBatch::eFill;
+    GrSetAlphaBlend(bFill);
+    GrBegin(kGrDiffuse, bFill ? kGrTriangleList : kGrLineList, true);
+    GrColor(uColour);
+    if (bFill && g_pD3DDevice) {
+        uint32_t uBias;
+        std::memcpy(&uBias, &kFillDepthBias, sizeof uBias);
+        g_pD3DDevice->SetRenderState(D3DRS_DEPTHBIAS, uBias);
+    }
+}
+
+void Engine::SetDebugColour(uint32_t uColour)
+{
+    GrColor(uColour);
+}
+
+void Engine::AddDebugVertex(const D3DXVECTOR3& metres)
+{
+    GrVertex(metres.x, metres.y, metres.z);
+}
+
+void Engine::EndDebugBatch()
+{
+    GrEnd();
 }
 
 void Engine::CreateTextureManagerStep()

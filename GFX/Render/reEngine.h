@@ -35,7 +35,9 @@ class SceneParams;
 
 namespace GFX {
 
+class CursorMarkerHook;
 class CursorPickHook;
+class IShadowBias;
 class RenderDevice;
 class SimpleVertexBufferList;
 class SimpleIndexBufferList;
@@ -110,6 +112,11 @@ public:
     void UnloadTexture(int32_t iTexture) override;
     BAS::Point PickTerrainPoint(int32_t iX, int32_t iY) const override;
     TOK::PickResult PickAtScreenPos(int32_t iX, int32_t iY, TOK::PickFilter filter) override;
+    void BeginDebugBatch(DebugBatch kind, uint32_t uColour) override;
+    void SetDebugColour(uint32_t uColour) override;
+    void AddDebugVertex(const D3DXVECTOR3& metres) override;
+    void EndDebugBatch() override;
+    void ReloadShadowBias() override;
 
     void RestartClock();
     void StepClock();
@@ -128,6 +135,7 @@ public:
     CameraParams* GetCamera() const { return m_pCamera; }
     // Pair 0 is drawn every frame; with the two-thread frame the pairs take turns.
     RenderViewPair& GetRenderViews(size_t uPair) { return m_views[uPair]; }
+    IShadowBias* GetShadowBias() const { return m_pShadowBias.get(); }
     bool IsHeightFogChanged() const { return m_bHeightFogChanged; }
     int32_t GetSceneTime() const { return m_iSceneTime; }
     const std::string& GetCursorFile() const { return m_strCursor; }
@@ -151,6 +159,7 @@ private:
     void CreateWindowStep();
     void CreateDeviceStep();
     void RecordModeStep();
+    void InitImmediateRendererStep();
     void CreateTextureManagerStep();
     void CreateRenderContextStep();
     void CreateShaderCacheStep();
@@ -160,6 +169,8 @@ private:
     void CreateBufferListsStep();
     void CreateMeshModulesStep();
     void SetContextStartValuesStep();
+    void CreateShadowBiasStep();
+    void InitShadowBiasStep();
     void SetSamplerStatesStep();
     void RestartClockStep();
     void CreateRenderViewsStep();
@@ -176,6 +187,8 @@ private:
     void DestroyShaderCacheStep();
     void DestroyTextureManagerStep();
     void ReleaseRenderContextStep();
+    void ShutdownImmediateRendererStep();
+    void DestroyShadowBiasStep();
     void DestroyDeviceStep();
 
     EngineClock m_clock;
@@ -188,6 +201,8 @@ private:
     RenderViewPair m_views[2];
     CameraParams* m_pCamera = nullptr;
     std::unique_ptr<CursorPickHook> m_pCursorPickHook;
+    std::unique_ptr<CursorMarkerHook> m_pCursorMarkerHook;
+    std::unique_ptr<IShadowBias> m_pShadowBias;
     int32_t m_iReservedTargets[2] = {-1, -1};
     BAS::CriticalSection m_renderObjectLock;
     std::unique_ptr<StatsSender> m_pStatsSender;

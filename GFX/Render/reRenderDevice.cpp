@@ -115,6 +115,7 @@ void RenderDevice::ReleaseDevice()
     if (!m_bInitialised) return;
     SafeRelease(m_pStateBlock);
     SafeRelease(m_pResolveSurface);
+    m_capture = {};
     SafeRelease(g_pD3DDevice);
     SafeRelease(g_pD3D);
     if (g_pRenderDevice == this) g_pRenderDevice = nullptr;
@@ -420,8 +421,5 @@ void RenderDevice::OnFrame()
     m_uPeriodVertices += m_uFrameVertices;
     ++m_uPeriodFrames;
 }
-
-// The statistics text belongs to the render statistics, which read the period's sums.
-std::string& RenderDevice::GetText(std::string& strText, float, uint32_t) { return strText; }
 
 } // namespace GFX

@@ -44,6 +44,12 @@ private:
     bool m_bPerFrame, m_bPerSecond;
 };
 
+// The last frame captured into memory: rows of X8R8G8B8 pixels, top first.
+struct FrameCapture {
+    std::vector<uint8_t> bytes;
+    uint32_t uWidth = 0, uHeight = 0;
+};
+
 // Device flags of the engine settings.
 inline constexpr uint32_t kDeviceDepth16 = 0x1;
 inline constexpr uint32_t kDeviceColour16 = 0x4;
@@ -94,6 +100,8 @@ public:
     IDirect3DTexture9* GetRenderTargetDepthTexture(int32_t iIndex) const;
     D3DFORMAT GetRenderTargetColourFormat(int32_t iIndex) const;
     uint32_t GetRenderTargetCount() const;
+    // Null for an empty slot or an index outside the table.
+    const RenderTarget* GetRenderTarget(int32_t iIndex) const;
     int32_t GetCurrentRenderTarget() const { return m_iCurrentTarget; }
 
     void SetClearColour(D3DCOLOR colour) { m_clearColour = colour; }
@@ -121,6 +129,31 @@ public:
 
     void OnFrame() override;
     std::string& GetText(std::string& strText, float fSeconds, uint32_t uFrames) override;
+    // Sums of the statistics period so far.
+    uint64_t GetPeriodFrames() const { return m_uPeriodFrames; }
+    uint64_t GetPeriodDrawCalls() const { return m_uPeriodDrawCalls; }
+    uint64_t GetPeriodPrimitives() const { return m_uPeriodPrimitives; }
+    uint64_t GetPeriodVertices() const { return m_uPeriodVertices; }
+
+    // Screenshots. The extension picks the format (".jpg", ".tga", ".png",
+    // ".bmp", any case); each file goes through the engine's file system.
+    // False when nothing was written.
+    bool SaveScreenshot(const std::string& strFile);
+    bool SaveRenderTarget(int32_t iIndex, const std::string& strFile);
+    // Replaces the frame capture by the back buffer.
+    void CaptureFrame();
+    const FrameCapture& GetFrameCapture() const { return m_capture; }
+
+    // The upsampled screenshot: a factor F, samples at offsets 0..F-1 of
+    // jittered frames summed into one F times larger image, written as a
+    // 24-bit TGA. All of it under the device lock.
+    bool BeginUpsampledScreenshot(uint32_t uFactor);
+    void AddUpsampleSample(int32_t iX, int32_t iY);
+    // A downsample above 1 sums each F x F block and divides it by that;
+    // each channel is then divided by the divisor (below 1: 1).
+    bool EndUpsampledScreenshot(const std::string& strFile, int32_t iDownsample, int32_t iDivisor);
+    void CancelUpsampledScreenshot();
+    bool IsUpsampling() const { return !m_upsample.empty(); }
 
     // The device lock, held for the whole of a reset.
     static BAS::CriticalSection& Lock();
@@ -132,6 +165,8 @@ private:
     bool CreateResolveSurface();
     void ReleaseDevice();
     void NotifyView();
+    // A system-memory copy of the back buffer the caller releases; null when it fails.
+    IDirect3DSurface9* CopyBackBuffer();
 
     uint32_t m_uAdapterId = 0;
     std::thread::id m_renderThread;
@@ -160,6 +195,10 @@ private:
     std::unique_ptr<RCounter> m_pEvictCounter;
     std::vector<RenderTarget*> m_targets;
     int32_t m_iCurrentTarget = 0;
+    FrameCapture m_capture;
+    // Blue, green, red sums of each pixel of the F times larger image.
+    std::vector<uint32_t> m_upsample;
+    uint32_t m_uUpsampleFactor = 0, m_uUpsampleWidth = 0, m_uUpsampleHeight = 0;
 };
 
 // The process-wide device state every renderer part reads directly.

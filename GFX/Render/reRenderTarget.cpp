@@ -240,4 +240,6 @@ D3DFORMAT RenderDevice::GetRenderTargetColourFormat(int32_t iIndex) const
 
 uint32_t RenderDevice::GetRenderTargetCount() const { return uint32_t(m_targets.size()); }
 
+const RenderTarget* RenderDevice::GetRenderTarget(int32_t iIndex) const { return TargetAt(m_targets, iIndex); }
+
 } // namespace GFX

@@ -40,6 +40,7 @@ TOK::LuaStr g_varPostprocess("gfx.Postprocess", nullptr, "");
 TOK::LuaInt g_varMipmapLodBias("gfx.MipmapLodBias", nullptr, 0);
 TOK::LuaInt g_varPostprocessBeforeTransparents("gfx.PostprocessBeforeTransparents", nullptr, 0);
 TOK::LuaInt g_varPrintRT("gfx.PrintRT", nullptr, 0);
+TOK::LuaInt g_varInterfaceInScreenshot("gfx.InterfaceInScreenshot", nullptr, 0);
 TOK::LuaInt g_varSaveShaderState("gfx.SaveShaderState", nullptr, 0);
 TOK::LuaInt g_varMaxTimers("gfx.MaxTimers", nullptr, 0);
 TOK::LuaInt g_varDetailReport("gfx.DetailReport", nullptr, 0);

@@ -19,6 +19,8 @@ extern TOK::LuaStr g_varPostprocess;
 extern TOK::LuaInt g_varMipmapLodBias;
 extern TOK::LuaInt g_varPostprocessBeforeTransparents;
 extern TOK::LuaInt g_varPrintRT;
+// 1: screenshots are taken after the interface is drawn.
+extern TOK::LuaInt g_varInterfaceInScreenshot;
 extern TOK::LuaInt g_varSaveShaderState;
 extern TOK::LuaInt g_varMaxTimers;
 extern TOK::LuaInt g_varDetailReport;

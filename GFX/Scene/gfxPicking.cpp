@@ -18,7 +18,6 @@ namespace GFX {
 
 namespace {
 
-constexpr int32_t kCursorPoint = 0, kEye = 1, kRay = 2;
 constexpr int64_t kFarDistance = 999999999999999;
 constexpr float kCeiling = 655.35f;
 

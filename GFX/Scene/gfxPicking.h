@@ -17,6 +17,9 @@ namespace GFX {
 inline constexpr uint32_t kEnumSelectable = 0x100000;
 inline constexpr uint32_t kEnumDontSelectByChildren = 0x80000;
 
+// Where the cursor record keeps the points picking refreshes.
+inline constexpr int32_t kCursorPoint = 0, kEye = 1, kRay = 2;
+
 // The record's terrain point under (iX, iY) in client pixels; stores the
 // ray. The unset point without a realm with a terrain.
 BAS::Point PickTerrainPoint(TOK::CursorRecord& record, int32_t iX, int32_t iY, const Transform& transform,

@@ -103,6 +103,8 @@ struct AdapterConfig {
     std::function<bool(const std::string& strCall)> logFilter;
     // The GL back end decodes DXT itself at upload, as it does where the driver has no S3TC.
     bool bDecodeDXT = false;
+    // The recording device shows each draw it takes, with the bytes of a user-pointer draw.
+    std::function<void(const DrawState& state, const DrawCall& call)> drawObserver;
 };
 
 AdapterConfig DefaultAdapterConfig();

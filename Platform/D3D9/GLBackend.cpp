@@ -153,9 +153,10 @@ const char* const kVertexPrelude = R"(#version 450 core
 #define VL_TANGENT 6
 #define VL_BINORMAL 7
 #define VL_TEXCOORD0 8
+#define VL_PSIZE 15
 uniform vec4 vl_PixelOffset;
 uniform vec4 vl_ClipPlane0;
-out gl_PerVertex { vec4 gl_Position; float gl_ClipDistance[1]; };
+out gl_PerVertex { vec4 gl_Position; float gl_PointSize; float gl_ClipDistance[1]; };
 void vl_Position(vec4 p)
 {
     gl_ClipDistance[0] = dot(p, vl_ClipPlane0);

@@ -87,6 +87,7 @@ void FillArea(CSurface& surface, RECT rc, Fill fill)
 
 class CRecordingBackend final : public IBackend {
 public:
+    explicit CRecordingBackend(const AdapterConfig& config) : m_config(config) {}
     bool Created(CResourceCore&) override { return true; }
     void Destroyed(CResourceCore&) override {}
     void SurfaceWritten(CSurface&) override {}
@@ -108,7 +109,10 @@ public:
         }
     }
 
-    void Draw(const DrawState&, const DrawCall&) override {}
+    void Draw(const DrawState& state, const DrawCall& call) override
+    {
+        if (m_config.drawObserver) m_config.drawObserver(state, call);
+    }
 
     // Nearest texel, between surfaces of one texel size.
     void Stretch(CSurface& source, const RECT& rcSource, CSurface& dest, const RECT& rcDest,
@@ -129,13 +133,16 @@ public:
     }
 
     void Present(CSurface&) override {}
+
+private:
+    const AdapterConfig& m_config;
 };
 
 } // namespace
 
 CDirect3D9* CreateRecordingDirect3D(AdapterConfig config)
 {
-    return new CDirect3D9(std::move(config), [](AdapterConfig&) { return std::make_unique<CRecordingBackend>(); });
+    return new CDirect3D9(std::move(config), [](AdapterConfig& config) { return std::make_unique<CRecordingBackend>(config); });
 }
 
 } // namespace Platform::D3D9

@@ -191,6 +191,9 @@ public:
                                         bool /*bMaterials*/)
     {
     }
+    // The shadow-bias table reads the script table ShadowBias again; nothing
+    // without one.
+    virtual void ReloadShadowBias() {}
     // Destroys at once every render object queued for deletion after the frame.
     virtual void CollectAll() {}
     // Whether the UI layer holds an image of the path, looked up in lower case.

@@ -137,7 +137,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {20, "application", "library game: key bindings", TOK::RegisterKeybindingFunctions},
     {21, "map", "RegisterGridLibrary", TOK::RegisterGridLibrary},
     {22, "scene rendering", "RegisterCameraScriptFunctions", RegisterHandedIn<22>},
-    {23, "render core", "RegisterRenderScriptFunctions", nullptr},
+    {23, "render core", "RegisterRenderScriptFunctions", RegisterHandedIn<23>},
     {24, "application", "library tips", TOK::RegisterTipsLib},
     {25, "render core", "library DTM", RegisterHandedIn<25>},
     {26, "script binding", "RegisterTerminalLib", RegisterTerminalLib},

@@ -10,6 +10,7 @@
 #include "BAS/Files/fsGlobal.h"
 #include "TOK/App/appConsoleQueue.h"
 #include "TOK/App/appGameSession.h"
+#include "TOK/App/appRenderEngine.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geGameObjectEx.h"
 #include "TOK/World/geObjectFlags.h"
@@ -144,6 +145,12 @@ int ConvertToOSPath(lua_State* L)
     return PushLuaString(L, strOSPath.c_str());
 }
 
+int ReloadShadowBias(lua_State*)
+{
+    if (g_pRenderEngine) g_pRenderEngine->ReloadShadowBias();
+    return 0;
+}
+
 int CanRelaodRandomThreads(lua_State* L)
 {
     return PushLuaBool(L, false);
@@ -156,6 +163,7 @@ const luaL_Reg g_LuaWorldEditFunctions[] = {
     {"CleanDuplicates", CleanDuplicates},
     {"ResizeMap", ResizeMap},
     {"LowerTerrain", LowerTerrain},
+    {"ReloadShadowBias", ReloadShadowBias},
     {"dbgReportObjectMemory", dbgReportObjectMemory},
     {"ConvertToOSPath", ConvertToOSPath},
     {"CanRelaodRandomThreads", CanRelaodRandomThreads},

@@ -237,6 +237,8 @@ public:
     std::unique_ptr<EntitySpot[]> m_pSpots;
     BAS::Box m_boxSurfaces;
     int32_t m_nMaxRadius = 0;
+    // The renderer's shadow-bias set of the entity's class; 0 the default set.
+    int32_t m_iShadowBias = 0;
     bool m_bResolved = false;
     std::unordered_map<int32_t, BAS::StringKey> m_inheritedSoundKeys;
     EntityInherit m_inherits[kMaxInherits];

@@ -221,6 +221,31 @@ TEST_F(Vellora2Run, WithoutDataTokTheEngineScriptsComeFromTheSourceTree)
 
 namespace {
 
+// The render core's script functions and the table "gfx", which the game
+// hands in for their registration rows; a screenshot a script ends is
+// written through the engine's file system.
+TEST_F(Vellora2Run, TheRenderScriptFunctionsAreThereAfterStartUp)
+{
+    WriteWork("Data/TOK/Global/autorun.lua",
+              m_strSampleAutorun + "\nlocal n = 0\n"
+                                   "for _, f in ipairs({GetRenderStatistics, BeginUpsampledScreenshot,\n"
+                                   "    AddUpsampledScreenshotSample, EndUpsampledScreenshot, CancelUpsampledScreenshot,\n"
+                                   "    gfx.Reload, gfx.RecalcShaderVersion, gfx.ReloadShaders, gfx.ReloadTextures,\n"
+                                   "    game.ReloadShadowBias}) do\n"
+                                   "  if type(f) == 'function' then n = n + 1 end\n"
+                                   "end\n"
+                                   "lfs.mkdir('render_functions_' .. n)\n"
+                                   "terminal = terminal or {}\n"
+                                   "function terminal.OnRender()\n"
+                                   "  BeginUpsampledScreenshot(2) EndUpsampledScreenshot('AppData/shot.tga', 4) quit()\n"
+                                   "end\n");
+    RunResult result = Run();
+    EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
+    EXPECT_TRUE(InWork("render_functions_10")) << Logs();
+    EXPECT_EQ(Logs().find("Script registration 23 skipped"), std::string::npos) << Logs();
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() / "shot.tga")) << Logs();
+}
+
 // The bundled working folder starts and ends cleanly, its engine scripts
 // finding every engine variable they set.
 TEST_F(Vellora2Run, TheSampleFolderStartsWithoutScriptErrors)

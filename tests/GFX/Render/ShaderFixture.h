@@ -13,6 +13,7 @@
 #include "GFX/Render/reShaderCache.h"
 #include "GFX/Render/reShaderSystem.h"
 #include "tests/BAS/TempFolder.h"
+#include "tests/GFX/Render/BackBufferPixel.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
 #include "tests/TOK/LogCapture.h"
 
@@ -73,6 +74,10 @@ protected:
         m_pDevice->ClearCallLog();
         return uCount;
     }
+
+    // A pixel of the back buffer as last drawn, 0xAARRGGBB.
+    uint32_t Pixel(uint32_t x, uint32_t y) { return BackBufferPixel(*m_pDevice, x, y); }
+    static bool Near(uint32_t a, uint32_t b) { return NearColour(a, b); }
 
     BAS::RCPtr<BAS::IDispatchFS> m_pTable;
     Platform::D3D9::CDirect3D9* m_pD3D = nullptr;

@@ -5,6 +5,7 @@
 // cache it makes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -457,6 +458,55 @@ TEST_F(EngineTest, ScriptsSeeTheLastFramesCameraAndMoveItsProjection)
     D3DXMATRIX expected;
     D3DXMatrixMultiply(&expected, &unjittered.projection, &shift);
     for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(seen.mProjection.Flat()[i], expected.Flat()[i]) << i;
+}
+
+// The debug batches of the navigation view: fills blend with a depth bias,
+// lines test depth; the device's states are as before after each.
+TEST_F(EngineTest, DebugBatchesDrawAsImmediateModeBatches)
+{
+    const char* szTestData = std::getenv("VL_TEST_DATA");
+    ASSERT_NE(szTestData, nullptr);
+    std::filesystem::copy(std::filesystem::path(szTestData) / ".." / ".." / "data" / "shaders", m_root / "shaders",
+                          std::filesystem::copy_options::recursive);
+    struct Drawn {
+        D3DPRIMITIVETYPE type;
+        uint32_t uVertices, uBlend, uZFunc, uDepthBias, uColour;
+    };
+    std::vector<Drawn> drawn;
+    m_config.drawObserver = [&](const Platform::D3D9::DrawState& state, const Platform::D3D9::DrawCall& call) {
+        uint32_t uColour = 0;
+        std::memcpy(&uColour, static_cast<const uint8_t*>(call.pUserVertices) + 12, 4);
+        const auto& rs = state.states.renderStates;
+        drawn.push_back({call.type, call.uElements, rs[D3DRS_ALPHABLENDENABLE], rs[D3DRS_ZFUNC], rs[D3DRS_DEPTHBIAS],
+                         uColour});
+    };
+    Engine& engine = Start();
+    g_pD3DDevice->BeginScene();
+    engine.BeginDebugBatch(TOK::IRenderEngine::DebugBatch::eFill, 0x80FF0000);
+    for (int i = 0; i < 3; ++i) engine.AddDebugVertex({float(i), 0, 0});
+    engine.EndDebugBatch();
+    engine.BeginDebugBatch(TOK::IRenderEngine::DebugBatch::eLines, 0xFF00FF00);
+    engine.SetDebugColour(0xFF0000FF);
+    for (int i = 0; i < 2; ++i) engine.AddDebugVertex({0, float(i), 0});
+    engine.EndDebugBatch();
+    g_pD3DDevice->EndScene();
+    const float fBias = 0.00001f;
+    uint32_t uBias;
+    std::memcpy(&uBias, &fBias, 4);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].type, D3DPT_TRIANGLELIST);
+    EXPECT_EQ(drawn[0].uVertices, 3u);
+    EXPECT_EQ(drawn[0].uBlend, 1u);
+    EXPECT_EQ(drawn[0].uDepthBias, uBias);
+    EXPECT_EQ(drawn[0].uColour, 0x80FF0000u);
+    EXPECT_EQ(drawn[1].type, D3DPT_LINELIST);
+    EXPECT_EQ(drawn[1].uBlend, 0u);
+    EXPECT_EQ(drawn[1].uZFunc, uint32_t(D3DCMP_LESSEQUAL));
+    EXPECT_EQ(drawn[1].uDepthBias, 0u);
+    EXPECT_EQ(drawn[1].uColour, 0xFF0000FFu);
+    uint32_t uAfter = 1;
+    g_pD3DDevice->GetRenderState(D3DRS_DEPTHBIAS, &uAfter);
+    EXPECT_EQ(uAfter, 0u);
 }
 
 TEST_F(EngineTest, AFrameSkipsOnAFailedDeviceAndStepsTheClock)

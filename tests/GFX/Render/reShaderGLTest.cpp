@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tests/GFX/Render/BackBufferPixel.h"
 #include "tests/GFX/Render/ShaderFixture.h"
 
 namespace {
@@ -53,8 +52,6 @@ protected:
         ASSERT_EQ(m_pDevice->EndScene(), D3D_OK);
         for (const std::string& m : m_pDevice->Messages()) ADD_FAILURE() << m;
     }
-
-    uint32_t Pixel(uint32_t x, uint32_t y) { return BackBufferPixel(*m_pDevice, x, y); }
 
     IDirect3DVertexDeclaration9* m_pDecl = nullptr;
 };

@@ -3,13 +3,18 @@
 #include "GFX/Scene/gfxPicking.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "BAS/Core/crTerminal.h"
+#include "GFX/Scene/gfxCameraVars.h"
+#include "GFX/Scene/gfxCursorMarkers.h"
 #include "GFX/Scene/gfxCursorPick.h"
+#include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxFlyingCam.h"
 #include "GFX/Scene/gfxRtsCam.h"
 #include "TOK/App/appGlobals.h"
 #include "tests/BAS/FakeWindowSystem.h"
+#include "tests/Platform/D3D9/DeviceFixture.h"
 #include "tests/TOK/World/SurfaceFixture.h"
 
 namespace {
@@ -191,6 +196,87 @@ TEST_F(Picking, TheFrameStartHookPicksOnlyUnderCamerasThatTrackTheCursor)
     EXPECT_NEAR(cursor.y, 3200, 20);
     game.m_pCameraController.reset();
     g_pGame = nullptr;
+}
+
+// Each sphere the main pass draws: its colour and the mean of its vertices.
+struct DrawnSphere {
+    uint32_t uColour;
+    D3DXVECTOR3 centre;
+};
+
+TEST_F(Picking, TheMainPassMarksTheCursorPointAndThePickedObject)
+{
+    std::vector<DrawnSphere> spheres;
+    Platform::D3D9::AdapterConfig config = Platform::D3D9::DefaultAdapterConfig();
+    config.drawObserver = [&](const Platform::D3D9::DrawState&, const Platform::D3D9::DrawCall& call) {
+        const auto* p = static_cast<const float*>(call.pUserVertices); // x, y, z, colour
+        DrawnSphere sphere{0, {0, 0, 0}};
+        std::memcpy(&sphere.uColour, p + 3, 4);
+        for (uint32_t i = 0; i < call.uElements; ++i) {
+            sphere.centre.x += p[4 * i] / float(call.uElements);
+            sphere.centre.y += p[4 * i + 1] / float(call.uElements);
+            sphere.centre.z += p[4 * i + 2] / float(call.uElements);
+        }
+        spheres.push_back(sphere);
+    };
+    Platform::D3D9::CDirect3D9* pD3D = Platform::D3D9::CreateRecordingDirect3D(config);
+    D3DPRESENT_PARAMETERS params = DeviceTest::WindowedParams(64, 64);
+    IDirect3DDevice9* pDevice = nullptr;
+    ASSERT_EQ(pD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &pDevice),
+              D3D_OK);
+    GFX::GrInit(pDevice);
+    pDevice->BeginScene();
+
+    Tower("Tower", 100);
+    TOK::Game game;
+    game.m_pCursorRecord = std::make_unique<TOK::CursorRecord>();
+    game.m_pCursorRecord->pRealm = m_pRealm;
+    game.m_pCursorRecord->pMap = m_pRealm->m_pMap.get();
+    game.m_pCursorRecord->ResetPoints();
+    g_pGame = &game;
+    game.SetCameraController(new GFX::RtsCam);
+    GFX::TransformLookAt(*reinterpret_cast<GFX::Transform*>(game.m_cameraState.data()), {10, 9.99f, 30}, {10, 10, 3},
+                         D3DXVECTOR3{0, 0, 1});
+    View({10, 9.99f, 30}, {10, 10, 3});
+    m_system.m_iCursorX = 400 + BAS::Terminal::GetClientOriginX();
+    m_system.m_iCursorY = 300 + BAS::Terminal::GetClientOriginY();
+    GFX::CursorPickHook pick(m_camera);
+    GFX::CursorMarkerHook markers(m_camera);
+    const struct {
+        bool bVariable, bCursorPoint;
+        int32_t iPoint;
+        size_t uSpheres;
+    } cases[] = {{false, true, TOK::kRenderPointMainPass, 0},
+                 {true, true, TOK::kRenderPointFrameStart, 0},
+                 {true, true, TOK::kRenderPointMainPass, 2},
+                 {true, false, TOK::kRenderPointMainPass, 1}};
+    for (const auto& c : cases) {
+        spheres.clear();
+        GFX::g_varRenderTerrainCursor.Set(c.bVariable ? 1 : 0);
+        pick.OnRender(TOK::kRenderPointFrameStart);
+        if (!c.bCursorPoint) game.m_pCursorRecord->ResetPoints();
+        markers.OnRender(c.iPoint);
+        ASSERT_EQ(spheres.size(), c.uSpheres) << c.bVariable << c.bCursorPoint << c.iPoint;
+    }
+    // The red one stands round the tower, the white one without a cursor point is left out.
+    EXPECT_EQ(spheres[0].uColour, 0xFFFF0000u);
+    EXPECT_NEAR(spheres[0].centre.x, 10.0f, 0.05f);
+    EXPECT_NEAR(spheres[0].centre.y, 10.0f, 0.05f);
+    spheres.clear();
+    pick.OnRender(TOK::kRenderPointFrameStart);
+    markers.OnRender(TOK::kRenderPointMainPass);
+    ASSERT_EQ(spheres.size(), 2u);
+    EXPECT_EQ(spheres[0].uColour, 0xFFFFFFFFu);
+    const BAS::Point& cursor = game.m_pCursorRecord->points[0];
+    EXPECT_NEAR(spheres[0].centre.z, float(cursor.z) * 0.01f, 0.01f);
+
+    GFX::g_varRenderTerrainCursor.Set(0);
+    game.m_pCameraController.reset();
+    g_pGame = nullptr;
+    pDevice->EndScene();
+    GFX::GrShutdown();
+    pDevice->Release();
+    pD3D->Release();
 }
 
 TEST_F(Picking, AProjectedPointLandsOnItsPixelInFrontOfTheCamera)

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "tests/TOK/Script/RealmQueryFixture.h"
+#include "TOK/App/appHeadlessRenderEngine.h"
 #include "TOK/World/geGameObjectEx.h"
 #include "TOK/World/geMap.h"
 #include "TOK/World/geMapEnum.h"
@@ -164,6 +165,20 @@ TEST_F(WorldEdits, WithoutARealmTheEditsDoNothing)
         "game.dbgReportObjectMemory()");
     EXPECT_TRUE(TakeLines().empty());
     EXPECT_EQ(Eval("game.CanRelaodRandomThreads(), game.ConvertToOSPath('Data/x.lua')"), "false, Data/x.lua");
+}
+
+// The shadow-bias table is the render engine's to read again.
+TEST_F(WorldEdits, ReloadingShadowBiasAsksTheRenderEngine)
+{
+    struct CountingEngine : TOK::CHeadlessRenderEngine {
+        void ReloadShadowBias() override { ++iReloads; }
+        int iReloads = 0;
+    } engine;
+    TOK::IRenderEngine* pSaved = g_pRenderEngine;
+    g_pRenderEngine = &engine;
+    Run("game.ReloadShadowBias() game.ReloadShadowBias(1)");
+    g_pRenderEngine = pSaved;
+    EXPECT_EQ(engine.iReloads, 2);
 }
 
 } // namespace

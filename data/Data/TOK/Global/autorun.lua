@@ -33,6 +33,19 @@ SetVar("const.MaxPassableWaterDepth", 20)
 -- The valley's haze, a new realm's fog colour, to which the renderer clears the screen.
 SetVar("gfx.FogColor", 0xFF8CA6BF)
 
+-- Depth biases against shadow acne, by set; a class names its set in its
+-- "ShadowBias" member, the rest take "default". Script numbers are integers,
+-- so fractions are written as text. game.ReloadShadowBias() reads them again.
+ShadowBias = {
+	default = { ssdb = "0.0005", sssb = "1.5", ssrb = "0.002", tsdb = "0.001", tssb = "2", tsrb = "0.004", faces = "back" },
+	terrain = { ssdb = "0.75", sssb = "0", ssrb = "0.01", faces = "back" },
+	foliage = { ssdb = "0.002", sssb = "2", ssrb = "0.006", tsdb = "0.002", tssb = "2", tsrb = "0.008", faces = "all" },
+}
+
+-- The cursor's markers: a white sphere on the ground under the mouse and a
+-- red one round the object picked there.
+SetVar("gfx.RenderTerrainCursor", 1)
+
 -- The sample's screens. There is no interface layer yet: the console prints
 -- to standard output, and the ending splash ends the program at once.
 UI = UI or {}
