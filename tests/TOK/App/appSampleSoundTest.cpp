@@ -48,6 +48,7 @@ protected:
         BAS::RCPtr<BAS::IIni> pConfig = BAS::CreateIni();
         ASSERT_TRUE(pConfig->Load("config.ini"));
         m_pListener = TOK::CreateGameListener(*pConfig, m_camera);
+        m_uTick = TOK::g_pGameSession->GetRealTime();
         lua_State* L = g_LuaState;
         ASSERT_EQ(luaL_dostring(L, R"(
             for handle = 1, game.last_handle do
@@ -64,7 +65,7 @@ protected:
     }
 
     // The camera 20 m above the ground at (x, y) metres, looking down the
-    // game's axes, for a few updates.
+    // game's axes, for a few updates on from the session's clock.
     void ListenFrom(float x, float y)
     {
         m_camera = {1, 0, 0, 0, 1, 0, 0, 0, 1, x, y, 20, 1};
@@ -89,7 +90,7 @@ protected:
         return n;
     }
 
-    uint32_t m_uTick = 5000;
+    uint32_t m_uTick = 0;
     Recording m_rec;
     TOK::ListenerCamera m_camera{1, 0, 0, 0, 1, 0, 0, 0, 1, 500, 500, 20, 1};
     std::unique_ptr<SampleProgram> m_pProgram;
@@ -119,6 +120,7 @@ TEST_F(SampleSound, WithoutTheSoundDescriptionTheWorldRunsSilent)
     m_pProgram = std::make_unique<SampleProgram>();
     ASSERT_TRUE(m_pProgram->IsStarted());
     m_pListener = TOK::CreateGameListener(*BAS::CreateIni(), m_camera);
+    m_uTick = TOK::g_pGameSession->GetRealTime();
     ListenFrom(31, 29);
     EXPECT_TRUE(m_rec.plays.empty());
     EXPECT_FALSE(ClatterPlaying());
