@@ -17,6 +17,9 @@ public:
 
     // All 0.0; throws std::length_error or std::bad_alloc when too large.
     explicit ScriptGrid(uint32_t uSize);
+    ~ScriptGrid();
+    ScriptGrid(const ScriptGrid&) = delete;
+    ScriptGrid& operator=(const ScriptGrid&) = delete;
 
     uint32_t GetSize() const { return m_uSize; }
     size_t Count() const { return m_values.size(); }
