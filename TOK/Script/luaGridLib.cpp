@@ -50,7 +50,7 @@ template <class Fn>
 int PushMapped(lua_State* L, const ScriptGrid& from, Fn f)
 {
     ScriptGridPtr& pResult = PushGridUserdata(L);
-    pResult = std::make_unique<ScriptGrid>(from.GetSize());
+    pResult = ScriptGrid::ForOverwrite(from.GetSize());
     const float* pIn = from.Data();
     float* pOut = pResult->Data();
     for (size_t i = 0, n = from.Count(); i < n; ++i) pOut[i] = f(pIn[i]);
@@ -71,7 +71,7 @@ int Arithmetic(lua_State* L, NumberOperand operand, WithNumber withNumber, WithG
     const ScriptGrid* pB = CheckGridArg(L, 2);
     if (!pA || !pB || pA->GetSize() != pB->GetSize()) return PushEmptyGrid(L);
     ScriptGridPtr& pResult = PushGridUserdata(L);
-    pResult = std::make_unique<ScriptGrid>(pA->GetSize());
+    pResult = ScriptGrid::ForOverwrite(pA->GetSize());
     const float* a = pA->Data();
     const float* b = pB->Data();
     float* out = pResult->Data();

@@ -64,7 +64,8 @@ class ElementPool {
 public:
     static constexpr size_t kKeptBytes = size_t{64} << 20;
 
-    std::vector<float> Take(size_t uCount)
+    // A kept array of the count, zeroed when asked, else a new one of zeros.
+    std::vector<float> Take(size_t uCount, bool bZeroed)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -73,7 +74,7 @@ public:
                 std::vector<float> values = std::move(*it);
                 m_free.erase(std::next(it).base());
                 m_uKeptBytes -= uCount * sizeof(float);
-                std::fill(values.begin(), values.end(), 0.0f);
+                if (bZeroed) std::fill(values.begin(), values.end(), 0.0f);
                 return values;
             }
         }
@@ -110,7 +111,17 @@ uint32_t ScriptGrid::NextPowerOfTwo(uint32_t uValue)
     return std::bit_floor(uValue) << 1;
 }
 
-ScriptGrid::ScriptGrid(uint32_t uSize) : m_uSize(uSize), m_values(Pool().Take(size_t(uint64_t(uSize) * uSize))) {}
+ScriptGrid::ScriptGrid(uint32_t uSize) : ScriptGrid(uSize, true) {}
+
+ScriptGrid::ScriptGrid(uint32_t uSize, bool bZeroed)
+    : m_uSize(uSize), m_values(Pool().Take(size_t(uint64_t(uSize) * uSize), bZeroed))
+{
+}
+
+std::unique_ptr<ScriptGrid> ScriptGrid::ForOverwrite(uint32_t uSize)
+{
+    return std::unique_ptr<ScriptGrid>(new ScriptGrid(uSize, false));
+}
 
 ScriptGrid::~ScriptGrid() { Pool().Give(std::move(m_values)); }
 
