@@ -57,12 +57,15 @@ void CubicUpsample(const ScriptGrid& from, ScriptGrid& to)
 }
 
 // Scripts make grid after grid of one side and let them go a collection
-// later: freed element arrays are kept for the next grids of their count,
-// up to a bound, so that a large grid does not fault in fresh pages each
-// time. Grids are made and freed wherever scripts run, hence the lock.
+// later: freed large element arrays are kept for the next grids of their
+// count, a collection's worth at most, so that a large grid does not fault
+// in fresh pages each time (small ones the allocator serves well). Grids
+// are made and freed wherever scripts run, hence the lock.
 class ElementPool {
 public:
+    static constexpr size_t kMinKeptBytes = size_t{64} << 10;
     static constexpr size_t kKeptBytes = size_t{64} << 20;
+    static constexpr size_t kKeptArrays = 16;
 
     // A kept array of the count, zeroed when asked, else a new one of zeros.
     std::vector<float> Take(size_t uCount, bool bZeroed)
@@ -85,7 +88,7 @@ public:
     {
         const size_t uBytes = values.size() * sizeof(float);
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (uBytes == 0 || m_uKeptBytes + uBytes > kKeptBytes) return;
+        if (uBytes < kMinKeptBytes || m_uKeptBytes + uBytes > kKeptBytes || m_free.size() >= kKeptArrays) return;
         m_uKeptBytes += uBytes;
         m_free.push_back(std::move(values));
     }

@@ -287,8 +287,8 @@ TEST_F(GridLibTest, TheSixteenthGridCollectsAndKeptGridsSurvive)
 
 TEST_F(GridLibTest, GridsMadeAfterOthersWereFreedStartAtZero)
 {
-    Run("for i = 1, 3 do local g = grid(4) + 2048 end collectgarbage('collect')");
-    ExpectAll({{"cells(grid(4))", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"}});
+    Run("for i = 1, 3 do local g = grid(256) + 2048 end collectgarbage('collect')");
+    ExpectAll({{"grid(256):minmax()", "0 0"}});
 }
 
 TEST_F(GridLibTest, TerrainGridsNeedACurrentRealm)
