@@ -45,15 +45,25 @@ int PushEmptyGrid(lua_State* L)
     return 1;
 }
 
+// out[i] = f(a[i], b[i]) into a fresh array, eight at a time: at this
+// optimisation level the compiler vectorises only loops of a known count,
+// and only where the result cannot overlap its operands.
+template <class Fn>
+void ApplyElementwise(const float* __restrict a, const float* __restrict b, float* __restrict out, size_t n, Fn f)
+{
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (size_t k = i; k < i + 8; ++k) out[k] = f(a[k], b[k]);
+    for (; i < n; ++i) out[i] = f(a[i], b[i]);
+}
+
 // A new grid of the receiver's side with f applied to each element.
 template <class Fn>
 int PushMapped(lua_State* L, const ScriptGrid& from, Fn f)
 {
     ScriptGridPtr& pResult = PushGridUserdata(L);
-    pResult = std::make_unique<ScriptGrid>(from.GetSize());
-    const float* pIn = from.Data();
-    float* pOut = pResult->Data();
-    for (size_t i = 0, n = from.Count(); i < n; ++i) pOut[i] = f(pIn[i]);
+    pResult = ScriptGrid::ForOverwrite(from.GetSize());
+    ApplyElementwise(from.Data(), from.Data(), pResult->Data(), from.Count(), [&](float e, float) { return f(e); });
     return 1;
 }
 
@@ -71,11 +81,8 @@ int Arithmetic(lua_State* L, NumberOperand operand, WithNumber withNumber, WithG
     const ScriptGrid* pB = CheckGridArg(L, 2);
     if (!pA || !pB || pA->GetSize() != pB->GetSize()) return PushEmptyGrid(L);
     ScriptGridPtr& pResult = PushGridUserdata(L);
-    pResult = std::make_unique<ScriptGrid>(pA->GetSize());
-    const float* a = pA->Data();
-    const float* b = pB->Data();
-    float* out = pResult->Data();
-    for (size_t i = 0, n = pA->Count(); i < n; ++i) out[i] = withGrid(a[i], b[i]);
+    pResult = ScriptGrid::ForOverwrite(pA->GetSize());
+    ApplyElementwise(pA->Data(), pB->Data(), pResult->Data(), pA->Count(), withGrid);
     return 1;
 }
 

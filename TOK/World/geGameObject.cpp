@@ -12,6 +12,7 @@
 #include "TOK/World/geEntityManager.h"
 #include "TOK/World/geMap.h"
 #include "TOK/World/geObjectHooks.h"
+#include "TOK/World/geObjectRayFrame.h"
 #include "TOK/World/geRenderObj.h"
 #include "TOK/Script/luaClassInstance.h"
 #include "TOK/Script/luaState.h"
@@ -83,6 +84,8 @@ void GameObject::InitState()
     const Entity* pEntity = GetEntity();
     if (pEntity && !pEntity->HasState(m_nState)) m_nState = static_cast<int16_t>(pEntity->GetNextState(-1));
 }
+
+GameObject::GameObject() = default;
 
 GameObject::~GameObject()
 {

@@ -22,6 +22,7 @@ class Entity;
 class IClassInstance;
 class IMap;
 class IRenderObj;
+struct ObjectRayFrame;
 struct SpotRange;
 struct StaticClassInfo;
 struct SurfaceCollection;
@@ -197,6 +198,8 @@ public:
     int16_t m_nState = -1;
     uint16_t m_nScale = 100;
     Handle m_handle;
+    // Made by the first ray at the object, made again when it has moved.
+    std::unique_ptr<ObjectRayFrame> m_pRayFrame;
 
     // The state with its state time, changed surfaces, children re-seated on
     // spots of the new state and the state's sound.
@@ -297,7 +300,7 @@ public:
 protected:
     // Bare, for loading: no class and no handle until the stream gives them,
     // so a load takes no slot of the handle table it has just restored.
-    GameObject() = default;
+    GameObject();
 
 private:
     void PersistLinks(BAS::IPersistStream& stream);

@@ -4,6 +4,7 @@
 #include "Platform/D3DXMath/D3DXMath.h"
 #include "TOK/World/geEntity.h"
 #include "TOK/World/geGameObject.h"
+#include "TOK/World/geObjectRayFrame.h"
 #include "TOK/World/geRenderObj.h"
 #include "TOK/World/geSurfaceKind.h"
 
@@ -50,22 +51,32 @@ struct NearestHit {
 };
 
 // The rotation follows the stored orientation in whole degrees, the
-// translation the drawn position.
-D3DXMATRIX ObjectTransform(GameObject& object)
+// translation the drawn position; made again only when one of the three
+// has changed since the object's last ray.
+const ObjectRayFrame& CurrentFrame(GameObject& object)
 {
-    const D3DXVECTOR3 axis{float(object.m_Orientation.m_axisX), float(object.m_Orientation.m_axisY),
-                           float(object.m_Orientation.m_axisZ)};
-    const int32_t iDegrees = object.m_Orientation.m_angle / 60;
-    D3DXMATRIX m;
+    const BAS::Point pos = object.GetVisualPos(object.GetTime());
+    std::unique_ptr<ObjectRayFrame>& pFrame = object.m_pRayFrame;
+    if (pFrame && pFrame->orientation == object.m_Orientation && pFrame->nScale == object.m_nScale && pFrame->pos == pos)
+        return *pFrame;
+    if (!pFrame) pFrame = std::make_unique<ObjectRayFrame>();
+    ObjectRayFrame& frame = *pFrame;
+    frame.orientation = object.m_Orientation;
+    frame.nScale = object.m_nScale;
+    frame.pos = pos;
+    const D3DXVECTOR3 axis{float(frame.orientation.m_axisX), float(frame.orientation.m_axisY),
+                           float(frame.orientation.m_axisZ)};
+    const int32_t iDegrees = frame.orientation.m_angle / 60;
+    D3DXMATRIX& m = frame.transform;
     D3DXMatrixRotationAxis(&m, &axis, float(iDegrees * kRadiansPerDegree));
-    const float fScale = float(object.m_nScale) * 0.01f;
+    const float fScale = float(frame.nScale) * 0.01f;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) m.m[r][c] *= fScale;
-    const BAS::Point pos = object.GetVisualPos(object.GetTime());
     m.m[3][0] = float(pos.x);
     m.m[3][1] = float(pos.y);
     m.m[3][2] = float(pos.z);
-    return m;
+    frame.bInvertible = D3DXMatrixInverse(&frame.inverse, nullptr, &m) != nullptr;
+    return frame;
 }
 
 // The render object's box when it answers one, else the state's logical
@@ -175,11 +186,10 @@ bool IntersectRayWithObject(GameObject& object, const BAS::Point& start, const B
     FloatBox box;
     bool bBoxOnly = false;
     if (!LocalBox(object, box, bBoxOnly)) return false;
-    const D3DXMATRIX m = ObjectTransform(object);
-    D3DXMATRIX inverse;
-    if (!D3DXMatrixInverse(&inverse, nullptr, &m)) return false; // scale 0 flattens the object away
-    const BAS::Vector3f origin = TransformPoint(ToFloat(start), inverse);
-    const BAS::Vector3f localDirection = TransformVector(ToFloat(direction), inverse);
+    const ObjectRayFrame& frame = CurrentFrame(object);
+    if (!frame.bInvertible) return false;
+    const BAS::Vector3f origin = TransformPoint(ToFloat(start), frame.inverse);
+    const BAS::Vector3f localDirection = TransformVector(ToFloat(direction), frame.inverse);
     BAS::Vector3f candidate;
     if (IntersectRayAABB(box, origin, localDirection, candidate) != 0) return false;
 
@@ -210,7 +220,7 @@ bool IntersectRayWithObject(GameObject& object, const BAS::Point& start, const B
             }
         }
     }
-    const BAS::Vector3f world = TransformPoint(candidate, m);
+    const BAS::Vector3f world = TransformPoint(candidate, frame.transform);
     hit = BAS::Point(BAS::TruncToInt32(world.x), BAS::TruncToInt32(world.y), BAS::TruncToInt32(world.z));
     return bAnswer;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <mutex>
 
 namespace TOK {
 
@@ -55,6 +56,56 @@ void CubicUpsample(const ScriptGrid& from, ScriptGrid& to)
     }
 }
 
+// Scripts make grid after grid of one side and let them go a collection
+// later: freed large element arrays are kept for the next grids of their
+// count, a collection's worth at most, so that a large grid does not fault
+// in fresh pages each time (small ones the allocator serves well). Grids
+// are made and freed wherever scripts run, hence the lock.
+class ElementPool {
+public:
+    static constexpr size_t kMinKeptBytes = size_t{64} << 10;
+    static constexpr size_t kKeptBytes = size_t{64} << 20;
+    static constexpr size_t kKeptArrays = 16;
+
+    // A kept array of the count, zeroed when asked, else a new one of zeros.
+    std::vector<float> Take(size_t uCount, bool bZeroed)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto it = m_free.rbegin(); it != m_free.rend(); ++it) {
+                if (it->size() != uCount) continue;
+                std::vector<float> values = std::move(*it);
+                m_free.erase(std::next(it).base());
+                m_uKeptBytes -= uCount * sizeof(float);
+                if (bZeroed) std::fill(values.begin(), values.end(), 0.0f);
+                return values;
+            }
+        }
+        return std::vector<float>(uCount, 0.0f);
+    }
+
+    void Give(std::vector<float>&& values)
+    {
+        const size_t uBytes = values.size() * sizeof(float);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (uBytes < kMinKeptBytes || m_uKeptBytes + uBytes > kKeptBytes || m_free.size() >= kKeptArrays) return;
+        m_uKeptBytes += uBytes;
+        m_free.push_back(std::move(values));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::vector<float>> m_free;
+    size_t m_uKeptBytes = 0;
+};
+
+// Never destroyed: grids may outlive every other static.
+ElementPool& Pool()
+{
+    static ElementPool* s_pPool = new ElementPool;
+    return *s_pPool;
+}
+
 } // namespace
 
 uint32_t ScriptGrid::NextPowerOfTwo(uint32_t uValue)
@@ -63,7 +114,19 @@ uint32_t ScriptGrid::NextPowerOfTwo(uint32_t uValue)
     return std::bit_floor(uValue) << 1;
 }
 
-ScriptGrid::ScriptGrid(uint32_t uSize) : m_uSize(uSize), m_values(size_t(uint64_t(uSize) * uSize), 0.0f) {}
+ScriptGrid::ScriptGrid(uint32_t uSize) : ScriptGrid(uSize, true) {}
+
+ScriptGrid::ScriptGrid(uint32_t uSize, bool bZeroed)
+    : m_uSize(uSize), m_values(Pool().Take(size_t(uint64_t(uSize) * uSize), bZeroed))
+{
+}
+
+std::unique_ptr<ScriptGrid> ScriptGrid::ForOverwrite(uint32_t uSize)
+{
+    return std::unique_ptr<ScriptGrid>(new ScriptGrid(uSize, false));
+}
+
+ScriptGrid::~ScriptGrid() { Pool().Give(std::move(m_values)); }
 
 float ScriptGrid::Get(int64_t x, int64_t y) const
 {

@@ -17,6 +17,11 @@ public:
 
     // All 0.0; throws std::length_error or std::bad_alloc when too large.
     explicit ScriptGrid(uint32_t uSize);
+    // Elements left as they come, for a result that writes every one.
+    static std::unique_ptr<ScriptGrid> ForOverwrite(uint32_t uSize);
+    ~ScriptGrid();
+    ScriptGrid(const ScriptGrid&) = delete;
+    ScriptGrid& operator=(const ScriptGrid&) = delete;
 
     uint32_t GetSize() const { return m_uSize; }
     size_t Count() const { return m_values.size(); }
@@ -34,6 +39,8 @@ public:
     bool MinMax(float& fMin, float& fMax) const;
 
 private:
+    ScriptGrid(uint32_t uSize, bool bZeroed);
+
     uint32_t m_uSize;
     std::vector<float> m_values;
 };

@@ -285,6 +285,12 @@ TEST_F(GridLibTest, TheSixteenthGridCollectsAndKeptGridsSurvive)
     ExpectAll({{"before, after, kept(3, 3)", "true true 1024"}});
 }
 
+TEST_F(GridLibTest, GridsMadeAfterOthersWereFreedStartAtZero)
+{
+    Run("for i = 1, 3 do local g = grid(256) + 2048 end collectgarbage('collect')");
+    ExpectAll({{"grid(256):minmax()", "0 0"}});
+}
+
 TEST_F(GridLibTest, TerrainGridsNeedACurrentRealm)
 {
     for (const char* szCall : {"GetHeightGrid()", "GetTerrainGrid()", "GetWaterMaskGrid()",

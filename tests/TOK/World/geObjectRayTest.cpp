@@ -1,6 +1,6 @@
 // Rays against game objects: the box alone, the walk surfaces of the precise
 // test, the collision shapes in their order, and the object's pose (turned,
-// scaled, flattened to nothing).
+// scaled, flattened to nothing, moved between rays).
 #include <gtest/gtest.h>
 
 #include "tests/TOK/World/SurfaceFixture.h"
@@ -130,6 +130,13 @@ TEST_F(ObjectRayTest, TurnedScaledAndFlattened)
     hit = Point(1, 2, 3);
     EXPECT_FALSE(DownAt(o, 0, 0, hit)) << "no inverse";
     EXPECT_EQ(hit, Point(1, 2, 3));
+    // Each ray sees where the object is now, not where the last one found it.
+    o.SetScale(100);
+    EXPECT_TRUE(DownAt(o, 50, 0, hit));
+    o.SetPos(Point(m_pos.x + 300, m_pos.y, m_pos.z), 0, 0);
+    EXPECT_FALSE(DownAt(o, 50, 0, hit));
+    ASSERT_TRUE(DownAt(o, 350, 0, hit));
+    EXPECT_EQ(hit, Point(m_pos.x + 350, m_pos.y, m_pos.z + 50));
 }
 
 TEST_F(ObjectRayTest, NoEntityNoHit)
