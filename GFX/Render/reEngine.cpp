@@ -19,6 +19,8 @@
 #include "GFX/Render/reSimpleBufferLists.h"
 #include "GFX/Render/reStandardTextures.h"
 #include "GFX/Scene/gfxCursorPick.h"
+#include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Scene/gfxWind.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "Platform/Clock/TickCount.h"
 #include "TOK/App/appGameSession.h"
@@ -471,6 +473,7 @@ void Engine::RenderFrame(int32_t iGameTime)
     m_iSceneTime = iGameTime;
     StepClock();
     ApplySceneParameters();
+    ApplyWind(m_context, iGameTime, TOK::g_pGameSession ? TOK::g_pGameSession->GetAnimTime() : 0);
     FlushDeferredWork();
     m_pDevice->BeginScene();
     m_pDevice->Clear(1 | 2);
@@ -542,6 +545,7 @@ void Engine::UpdateCamera(const std::array<float, 13>& state)
     if (!m_pCamera)
         return;
     m_pCamera->UpdateMatrices();
+    m_pCamera->UpdateLodFactor(g_varFadeDistanceModifier.Get() * 0.01f);
     m_context.SetCamera(*m_pCamera);
     Particles::SetParticleCameraView(m_pCamera->view);
 }

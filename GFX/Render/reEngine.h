@@ -74,7 +74,7 @@ public:
     bool Done();
 
     bool TestDevice() override;
-    float GetFrameTime() const override { return m_clock.fTimeStep; }
+    float GetFrameTime() const override { return m_clock.fElapsedStep; }
     bool IsPauseRequested() const override { return m_bPauseRequested; }
     bool IsFrameWaitingForRenderThread() const override { return false; }
     void ApplyRenderVariables() override;
