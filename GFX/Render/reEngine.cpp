@@ -479,11 +479,21 @@ void Engine::RenderFrame(int32_t iGameTime)
     m_pDevice->Clear(1 | 2);
     CallHooks(TOK::kRenderPointFrameStart);
     CallHooks(TOK::kRenderPointMainPass);
+    ProcessScreenshotRequest(false);
+    ProcessScreenshotRequest(true);
     m_pDevice->EndScene();
     FlushEntityChanges();
     m_pDevice->Present();
     NoteFramePresented(true);
     m_pacer.WaitForPresentation();
+}
+
+void Engine::ProcessScreenshotRequest(bool bAfterInterface)
+{
+    const std::optional<Screenshot> shot = m_screenshot.TakeDue(bAfterInterface);
+    if (shot)
+        BAS::Log(g_catGFX, "Screenshot of kind %d dropped, no image writer: \"%s\"\n", shot->iKind,
+                 shot->strFile.c_str());
 }
 
 void Engine::RenderFrameWithoutRealm()

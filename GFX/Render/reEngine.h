@@ -20,6 +20,7 @@
 #include "GFX/Render/reGpuClass.h"
 #include "GFX/Render/reRenderContext.h"
 #include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Scene/gfxScreenshotRequest.h"
 #include "TOK/App/appFramePacer.h"
 #include "TOK/App/appRenderEngine.h"
 
@@ -89,6 +90,8 @@ public:
     void RenderFrameWithoutRealm() override;
     void SetCursorFile(const std::string& strFile) override { m_strCursor = strFile; }
     void UpdateCamera(const std::array<float, 13>& state) override;
+    bool RequestScreenshot(const std::string& strFile) override { return m_screenshot.RequestFile(strFile); }
+    bool IsScreenshotWritten() const override { return !m_screenshot.IsPending(); }
     bool GetSceneDefaults(TOK::RendererSceneValues& values) const override;
     bool IsDeviceFailed() const override;
     void ClearDeviceFailed() override;
@@ -113,12 +116,18 @@ public:
     void ApplySceneParameters();
     // Carries out a pending video-mode request.
     void ChangeVideoMode();
+    // The main pass's check before (false) or after (true) the interface:
+    // a request due there is taken. No image writer is built yet, so it is
+    // dropped with a "GFX" line.
+    void ProcessScreenshotRequest(bool bAfterInterface);
 
     void QueueEntityChange(TOK::GameObject& object);
     void CancelEntityChange(TOK::GameObject& object);
     void FlushEntityChanges();
 
     const EngineClock& GetClock() const { return m_clock; }
+    // The tiled screenshot posts its samples here.
+    ScreenshotRequest& GetScreenshotRequest() { return m_screenshot; }
     RenderDevice* GetDevice() const { return m_pDevice.get(); }
     RenderContext& GetRenderContext() { return m_context; }
     CameraParams* GetCamera() const { return m_pCamera; }
@@ -181,6 +190,7 @@ private:
     std::vector<TOK::GameObject*> m_changedObjects;
     std::vector<int32_t> m_videoMemoryTargets;
     VideoModeRequest m_videoMode;
+    ScreenshotRequest m_screenshot;
     DisplayAdapter m_adapter;
     TOK::FramePacer m_pacer;
     std::string m_strCursor;

@@ -355,6 +355,21 @@ TEST_F(EngineTest, TheCamerasLodFactorFollowsTheFadeDistanceAndThePitch)
     g_varFadeDistanceModifier.Set(100.0f);
 }
 
+TEST_F(EngineTest, AScreenshotRequestIsTakenByTheNextFrameOfTheRealm)
+{
+    Engine& engine = Start();
+    engine.InitScene();
+    TOK::IRenderEngine& game = engine;
+    EXPECT_TRUE(game.IsScreenshotWritten());
+    EXPECT_FALSE(game.RequestScreenshot("MyDocuments/shot0000.jpg"));
+    EXPECT_FALSE(game.IsScreenshotWritten());
+    engine.RenderFrameWithoutRealm();
+    EXPECT_FALSE(game.IsScreenshotWritten()) << "only the main pass takes screenshots";
+    engine.RenderFrame(0);
+    EXPECT_TRUE(game.IsScreenshotWritten());
+    EXPECT_EQ(m_log.Take("MyDocuments/shot0000.jpg").size(), 1u);
+}
+
 TEST_F(EngineTest, EachFrameSetsTheWindFromTheGameTime)
 {
     Engine& engine = Start();
