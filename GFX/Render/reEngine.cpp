@@ -27,6 +27,8 @@
 #include "GFX/Scene/gfxCursorPick.h"
 #include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/reShadowBias.h"
+#include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Scene/gfxWind.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "Platform/Clock/TickCount.h"
@@ -600,16 +602,35 @@ void Engine::RenderFrame(int32_t iGameTime)
     StepClock();
     StepTextures();
     ApplySceneParameters();
+    ApplyWind(m_context, iGameTime, TOK::g_pGameSession ? TOK::g_pGameSession->GetAnimTime() : 0);
     FlushDeferredWork();
     m_pDevice->BeginScene();
     m_pDevice->Clear(1 | 2);
     CallHooks(TOK::kRenderPointFrameStart);
     CallHooks(TOK::kRenderPointMainPass);
+    ProcessScreenshotRequest(false);
+    ProcessScreenshotRequest(true);
     m_pDevice->EndScene();
     FlushEntityChanges();
     m_pDevice->Present();
     NoteFramePresented(true);
     m_pacer.WaitForPresentation();
+}
+
+void Engine::ProcessScreenshotRequest(bool bAfterInterface)
+{
+    const std::optional<Screenshot> shot = GetScreenshotRequest().TakeDue(bAfterInterface);
+    if (!shot) return;
+    if (shot->iKind == kScreenshotUpsampleSample)
+        m_pDevice->AddUpsampleSample(shot->iX, shot->iY);
+    else
+        m_pDevice->SaveScreenshot(shot->strFile);
+}
+
+// A tiled screenshot is written only once its image is assembled.
+bool Engine::IsScreenshotWritten() const
+{
+    return !GetScreenshotRequest().IsPending() && !(m_pDevice && m_pDevice->IsUpsampling());
 }
 
 void Engine::RenderFrameWithoutRealm()
@@ -679,6 +700,7 @@ void Engine::UpdateCamera(const std::array<float, 13>& state)
     if (!m_pCamera)
         return;
     m_pCamera->UpdateMatrices();
+    m_pCamera->UpdateLodFactor(g_varFadeDistanceModifier.Get() * 0.01f);
     m_context.SetCamera(*m_pCamera);
     Particles::SetParticleCameraView(m_pCamera->view);
 }

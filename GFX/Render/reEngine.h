@@ -21,6 +21,7 @@
 #include "GFX/Render/reRenderContext.h"
 #include "GFX/Scene/gfxCameraParams.h"
 #include "GFX/Scene/gfxRenderView.h"
+#include "GFX/Scene/gfxScreenshotRequest.h"
 #include "TOK/App/appFramePacer.h"
 #include "TOK/App/appRenderEngine.h"
 
@@ -77,7 +78,7 @@ public:
     bool Done();
 
     bool TestDevice() override;
-    float GetFrameTime() const override { return m_clock.fTimeStep; }
+    float GetFrameTime() const override { return m_clock.fElapsedStep; }
     bool IsPauseRequested() const override { return m_bPauseRequested; }
     bool IsFrameWaitingForRenderThread() const override { return false; }
     void ApplyRenderVariables() override;
@@ -93,6 +94,8 @@ public:
     void RenderFrameWithoutRealm() override;
     void SetCursorFile(const std::string& strFile) override { m_strCursor = strFile; }
     void UpdateCamera(const std::array<float, 13>& state) override;
+    bool RequestScreenshot(const std::string& strFile) override { return GetScreenshotRequest().RequestFile(strFile); }
+    bool IsScreenshotWritten() const override;
     bool GetSceneDefaults(TOK::RendererSceneValues& values) const override;
     bool IsDeviceFailed() const override;
     void ClearDeviceFailed() override;
@@ -124,12 +127,17 @@ public:
     void ApplySceneParameters();
     // Carries out a pending video-mode request.
     void ChangeVideoMode();
+    // The main pass's check before (false) or after (true) the interface:
+    // a request due there is taken. No image writer is built yet, so it is
+    // dropped with a "GFX" line.
+    void ProcessScreenshotRequest(bool bAfterInterface);
 
     void QueueEntityChange(TOK::GameObject& object);
     void CancelEntityChange(TOK::GameObject& object);
     void FlushEntityChanges();
 
     const EngineClock& GetClock() const { return m_clock; }
+    // The tiled screenshot posts its samples here.
     RenderDevice* GetDevice() const { return m_pDevice.get(); }
     RenderContext& GetRenderContext() { return m_context; }
     CameraParams* GetCamera() const { return m_pCamera; }

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "BAS/Core/crDebug.h"
+#include "TOK/App/appRenderLog.h"
 
 namespace GFX {
 
 extern BAS::DebugCategory g_catCore;
 extern BAS::DebugCategory g_catDX9;
-extern BAS::DebugCategory g_catGFX;
+using TOK::g_catGFX;
 extern BAS::DebugCategory g_catGFXShader;
 extern BAS::DebugCategory g_catRender;
 

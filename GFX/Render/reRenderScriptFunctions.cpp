@@ -8,6 +8,7 @@
 #include "GFX/Render/reRenderStatistics.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Render/reScreenshots.h"
+#include "GFX/Scene/gfxScreenshotRequest.h"
 #include "TOK/Script/luaReadOrReport.h"
 #include "TOK/Script/luaValuePushers.h"
 #include "lauxlib.h"
@@ -39,12 +40,7 @@ int AddUpsampledScreenshotSample(lua_State* L)
 {
     int iX = 0, iY = 0;
     if (!ReadLuaArgumentsOrReport(L, iX, iY)) return 0;
-    ScreenshotRequest& request = GetScreenshotRequest();
-    request.uKind = kShotUpsampleSample;
-    request.iSampleX = iX;
-    request.iSampleY = iY;
-    request.uWithInterface = g_varInterfaceInScreenshot.Get() ? 1 : 0;
-    request.bPending = true;
+    GetScreenshotRequest().RequestUpsampleSample(iX, iY);
     return 0;
 }
 

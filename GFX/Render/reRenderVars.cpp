@@ -59,7 +59,7 @@ TOK::LuaInt g_varSkyColor("gfx.SkyColor", nullptr, kOpaqueBlack);
 TOK::LuaInt g_varSunHeightAngle("gfx.SunHeightAngle", nullptr, 90);
 TOK::LuaInt g_varSunWidthAngle("gfx.SunWidthAngle", nullptr, 0);
 TOK::LuaInt g_varShadowDarkness("gfx.ShadowDarkness", nullptr, 40);
-TOK::LuaStr g_varSkybox("gfx.Skybox", nullptr, "");
+TOK::LuaStr g_varSkybox("gfx.Skybox", nullptr, "terrain/sky/mountain/morning");
 TOK::LuaFloat g_varDistanceModifier("gfx.DistanceModifier", nullptr, 100.0f);
 TOK::LuaInt g_varShadowmap("gfx.Shadowmap", nullptr, 0);
 TOK::LuaInt g_varWaterReflection("gfx.WaterReflection", nullptr, 0);

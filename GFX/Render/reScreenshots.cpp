@@ -155,12 +155,6 @@ bool IsUpsampleFactorValid(int64_t iFactor, uint32_t uWidth, uint32_t uHeight)
     return iFactor >= 1 && iFactor * uWidth <= kMaxImageSide && iFactor * uHeight <= kMaxImageSide;
 }
 
-ScreenshotRequest& GetScreenshotRequest()
-{
-    static ScreenshotRequest s_request;
-    return s_request;
-}
-
 IDirect3DSurface9* RenderDevice::CopyBackBuffer()
 {
     if (!g_pD3DDevice || m_targets.empty() || !m_targets[0]) return nullptr;

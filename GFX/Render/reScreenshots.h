@@ -17,21 +17,4 @@ inline constexpr uint32_t kMaxImageSide = 65535;
 // At least 1, and the image F times the back buffer within the sides.
 bool IsUpsampleFactorValid(int64_t iFactor, uint32_t uWidth, uint32_t uHeight);
 
-// Kinds of a request.
-inline constexpr uint32_t kShotToFile = 0;
-inline constexpr uint32_t kShotCapture = 1;
-inline constexpr uint32_t kShotUpsampleSample = 2;
-
-struct ScreenshotRequest {
-    bool bPending = false;
-    // 1: taken after the interface is drawn, 0: before it.
-    uint32_t uWithInterface = 0;
-    uint32_t uKind = kShotToFile;
-    int32_t iSampleX = 0, iSampleY = 0;
-    std::string strFile;
-};
-
-// The one request of the process; the frame clears bPending as it carries it out.
-ScreenshotRequest& GetScreenshotRequest();
-
 } // namespace GFX

@@ -3,6 +3,7 @@
 #include "BAS/Core/crTerminal.h"
 #include "Platform/Clock/TickCount.h"
 #include "TOK/App/appOptions.h"
+#include "TOK/App/appRenderLog.h"
 #include "TOK/World/geSkyboxPrefetch.h"
 
 TOK::IRenderEngine* g_pRenderEngine = nullptr;
@@ -55,8 +56,31 @@ void CHeadlessRenderEngine::RenderFrame(int32_t)
     CountFrame();
 }
 
+bool CHeadlessRenderEngine::RequestScreenshot(const std::string& strFile)
+{
+    std::lock_guard lock(m_screenshotLock);
+    m_pendingScreenshot = strFile;
+    return false;
+}
+
+bool CHeadlessRenderEngine::IsScreenshotWritten() const
+{
+    std::lock_guard lock(m_screenshotLock);
+    return !m_pendingScreenshot;
+}
+
+void CHeadlessRenderEngine::DropScreenshotRequest()
+{
+    std::lock_guard lock(m_screenshotLock);
+    if (!m_pendingScreenshot)
+        return;
+    BAS::Log(g_catGFX, "Screenshot dropped, nothing is drawn: \"%s\"\n", m_pendingScreenshot->c_str());
+    m_pendingScreenshot.reset();
+}
+
 void CHeadlessRenderEngine::CountFrame()
 {
+    DropScreenshotRequest();
     m_pacer.WaitForPresentation();
     const uint32_t uNow = Platform::GetTickCount();
     m_fFrameTime = m_bFramed ? static_cast<float>(uNow - m_uLastFrame) * 0.001f : 0.0f;

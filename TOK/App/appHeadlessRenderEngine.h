@@ -4,6 +4,10 @@
 // frame and after the main pass, and answers the queries that need no
 // pixels. The frame time is the time between two frames. A frame waits as
 // a display's presentation interval would, so an idle game does not spin.
+// A screenshot request is dropped by the next frame, with a "GFX" line.
+#include <mutex>
+#include <optional>
+
 #include "BAS/Core/crProgressiveLoad.h"
 #include "TOK/App/appFramePacer.h"
 #include "TOK/App/appRenderEngine.h"
@@ -28,6 +32,8 @@ public:
     void RenderFrame(int32_t iGameTime) override;
     void RenderFrameWithoutRealm() override { CountFrame(); }
     void SetCursorFile(const std::string& strFile) override { m_strCursor = strFile; }
+    bool RequestScreenshot(const std::string& strFile) override;
+    bool IsScreenshotWritten() const override;
 
     // No particles without a renderer.
     std::unique_ptr<BAS::IProgressiveLoad> CreateParticleLoadStep() override { return nullptr; }
@@ -50,6 +56,7 @@ public:
 
 private:
     void CountFrame();
+    void DropScreenshotRequest();
 
     float m_fFrameTime = 0.0f;
     bool m_bFramed = false;
@@ -59,6 +66,9 @@ private:
     uint32_t m_uFrames = 0;
     float m_fProjectionOffsetX = 0.0f;
     float m_fProjectionOffsetY = 0.0f;
+    // Scripts on the simulation thread may ask while the main thread frames.
+    mutable std::mutex m_screenshotLock;
+    std::optional<std::string> m_pendingScreenshot;
 };
 
 } // namespace TOK

@@ -1,8 +1,8 @@
 #pragma once
 // What the game asks of the render engine: the device test, the frame time,
 // the frames with and without a realm, the hooks called at fixed points of a
-// frame, the pending video mode, and for the scripts the last frame's
-// camera, picking under a screen position, textures' ids and the sky. The renderer implements it; until it exists,
+// frame, the pending video mode, screenshots, and for the scripts the last
+// frame's camera, picking under a screen position, textures' ids and the sky. The renderer implements it; until it exists,
 // and in tests and runs without a display, the headless engine does.
 #include <array>
 #include <cstdint>
@@ -120,6 +120,13 @@ public:
     // The scene values a new realm starts from; false without a renderer
     // that has them.
     virtual bool GetSceneDefaults(RendererSceneValues& /*values*/) const { return false; }
+
+    // Screenshots, taken by a later frame; the file's extension picks the
+    // format. The answer is whether the image will include the 2-D
+    // interface. Each body is the answer of an engine that takes none.
+    virtual bool RequestScreenshot(const std::string& /*strFile*/) { return false; }
+    // No request pending and no tiled screenshot being assembled.
+    virtual bool IsScreenshotWritten() const { return true; }
 
     // Set when the device failed to create a buffer or a render target; an
     // engine without a device never does.

@@ -41,7 +41,8 @@ const luaL_Reg* FindExport(const char* szName)
 {
     for (const luaL_Reg* pList :
          {g_LuaCameraGlobals, g_LuaDebugGlobals, g_LuaDesktopGlobals, g_LuaWorldFunctions, g_LuaPlaneGeometryGlobals,
-          g_LuaObstacleQueryGlobals, g_LuaSaveGameFunctions, g_LuaSoundGlobals, g_LuaAttachedSoundFunctions, g_LuaSkySpriteGlobals})
+          g_LuaObstacleQueryGlobals, g_LuaSaveGameFunctions, g_LuaSoundGlobals, g_LuaAttachedSoundFunctions, g_LuaSkySpriteGlobals,
+          g_LuaScreenshotGlobals})
         for (const luaL_Reg* p = pList; p->name; ++p)
             if (std::strcmp(p->name, szName) == 0) return p;
     return nullptr;

@@ -15,6 +15,8 @@ extern const luaL_Reg g_LuaCameraGlobals[];
 extern const luaL_Reg g_LuaDebugGlobals[];
 // The sky sprites.
 extern const luaL_Reg g_LuaSkySpriteGlobals[];
+// Screenshots.
+extern const luaL_Reg g_LuaScreenshotGlobals[];
 
 // game: sky, fog, sun and post-processing of the current realm.
 extern const luaL_Reg g_LuaSceneFunctions[];

@@ -4,7 +4,8 @@
 // file call as a line, and the particle calls with whether the clock ran
 // outside GameLock; for the view, the picks, textures and projection
 // offsets asked for, answered from a camera and picks the test sets; the
-// developer reload's releases as lines.
+// developer reload's releases as lines; the screenshots asked for, pending
+// until the test serves them.
 #include <map>
 #include <memory>
 #include <set>
@@ -78,6 +79,13 @@ public:
         m_passSteps.push_back("frame");
     }
     void SetCursorFile(const std::string& s) override { m_strCursor = s; }
+    bool RequestScreenshot(const std::string& s) override
+    {
+        m_screenshots.push_back(s);
+        m_bScreenshotPending = true;
+        return m_bInterfaceInScreenshot;
+    }
+    bool IsScreenshotWritten() const override { return !m_bScreenshotPending; }
     void UpdateCamera(const std::array<float, 13>& state) override { m_cameraPositionsX.push_back(state[9]); }
     bool GetSceneDefaults(TOK::RendererSceneValues& values) const override
     {
@@ -171,4 +179,7 @@ public:
     std::set<std::string> m_images;
     std::map<std::string, int32_t> m_textureIds;
     std::string m_strCursor;
+    std::vector<std::string> m_screenshots;
+    bool m_bScreenshotPending = false;
+    bool m_bInterfaceInScreenshot = false;
 };

@@ -5,6 +5,7 @@
 // cache it makes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "GFX/Render/reSkinMesh.h"
 #include "GFX/Render/reStaticMesh.h"
 #include "GFX/Render/reVertexMesh.h"
+#include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "Platform/D3D9/D3D9Device.h"
@@ -434,6 +436,52 @@ TEST_F(EngineTest, TheCameraTakesTheGamesStateEachPass)
     EXPECT_EQ(values.iFarZ, 1000);
 }
 
+TEST_F(EngineTest, TheCamerasLodFactorFollowsTheFadeDistanceAndThePitch)
+{
+    Engine& engine = Start();
+    engine.InitScene();
+    const struct {
+        float fFade;
+        float fForwardY, fForwardZ;
+        float fFactor;
+    } cases[] = {{100.0f, 1, 0, 1.0f}, {50.0f, 1, 0, 0.5f}, {50.0f, 0, -1, 5.5f}};
+    for (const auto& c : cases) {
+        g_varFadeDistanceModifier.Set(c.fFade);
+        engine.UpdateCamera({1, 0, 0, 0, 0, 1, 0, c.fForwardY, c.fForwardZ, 0, 0, 10, 1});
+        EXPECT_FLOAT_EQ(engine.GetCamera()->fLodFactor, c.fFactor) << c.fFade << " " << c.fForwardZ;
+    }
+    g_varFadeDistanceModifier.Set(100.0f);
+}
+
+TEST_F(EngineTest, AScreenshotRequestIsTakenByTheNextFrameOfTheRealm)
+{
+    Engine& engine = Start();
+    engine.InitScene();
+    TOK::IRenderEngine& game = engine;
+    std::filesystem::create_directories("MyDocuments");
+    EXPECT_TRUE(game.IsScreenshotWritten());
+    EXPECT_FALSE(game.RequestScreenshot("MyDocuments/shot0000.jpg"));
+    EXPECT_FALSE(game.IsScreenshotWritten());
+    engine.RenderFrameWithoutRealm();
+    EXPECT_FALSE(game.IsScreenshotWritten()) << "only the main pass takes screenshots";
+    engine.RenderFrame(0);
+    EXPECT_TRUE(game.IsScreenshotWritten());
+    EXPECT_TRUE(std::filesystem::exists("MyDocuments/shot0000.jpg"));
+}
+
+TEST_F(EngineTest, EachFrameSetsTheWindFromTheGameTime)
+{
+    Engine& engine = Start();
+    engine.InitScene();
+    g_varWindGameTime.Set(1);
+    g_varGrassWindPeriod.Set(2);
+    engine.RenderFrame(750);
+    g_varWindGameTime.Set(0);
+    g_varGrassWindPeriod.Set(0);
+    EXPECT_NEAR(engine.GetRenderContext().GetVector(kVecSceneGrassWindSinCos).x, std::sin(1.5f) / 4096.0f, 1e-9f);
+    EXPECT_NEAR(engine.GetRenderContext().GetVector(kVecSceneTreeWindSinCos).y, 1.0f / 4096.0f, 1e-9f);
+}
+
 TEST_F(EngineTest, ScriptsSeeTheLastFramesCameraAndMoveItsProjection)
 {
     Engine& engine = Start();
@@ -521,7 +569,7 @@ TEST_F(EngineTest, AFrameSkipsOnAFailedDeviceAndStepsTheClock)
     engine.RenderFrame(100);
     EXPECT_EQ(engine.GetDevice()->GetFramesPresented(), 1u);
     EXPECT_EQ(engine.GetSceneTime(), 100);
-    EXPECT_EQ(engine.GetFrameTime(), engine.GetClock().fTimeStep);
+    EXPECT_EQ(engine.GetFrameTime(), engine.GetClock().fElapsedStep);
 }
 
 // The renderer hooks' forget entry takes a destroyed object off the list

@@ -37,6 +37,25 @@ TEST(EngineClock, CountsRealTimeLessGapsOfMoreThanTwoSeconds)
     EXPECT_NEAR(clock.fTime, 2.7f * 2.0f + 1.0f, 1e-5f);
 }
 
+TEST(EngineClock, AReadingThatGoesBackIsAGap)
+{
+    EngineClock clock;
+    clock.Restart(1000);
+    clock.Step(2500);
+    EXPECT_EQ(clock.iMilliseconds, 1500);
+    clock.Step(2000);
+    EXPECT_FLOAT_EQ(clock.fElapsed, 1.5f);
+    EXPECT_EQ(clock.fElapsedStep, 0.0f);
+    EXPECT_EQ(clock.iMilliseconds, 1500);
+    // Counted again from the reading that went back; the scale moves only the time.
+    clock.fSpeed = 2.0f;
+    clock.Step(2250);
+    EXPECT_FLOAT_EQ(clock.fElapsed, 1.75f);
+    EXPECT_FLOAT_EQ(clock.fElapsedStep, 0.25f);
+    EXPECT_FLOAT_EQ(clock.fTimeStep, 3.5f - 1.5f);
+    EXPECT_EQ(clock.iMilliseconds, 1750);
+}
+
 TEST(EngineClock, TheTickWrapsWithoutAJump)
 {
     EngineClock clock;
@@ -77,7 +96,7 @@ TEST(SceneParameters, DefaultsComeFromTheEngineVariables)
     EXPECT_EQ(scene.m_strSkybox, "Clouds");
     EXPECT_EQ(TOK::TransitionValue(scene.m_farPlane, 0), 100000);
     g_varFogColor.Set(static_cast<int32_t>(0xFF000000u));
-    g_varSkybox.Set("");
+    g_varSkybox.Set("terrain/sky/mountain/morning");
 }
 
 class SceneFrame : public ::testing::Test {

@@ -17,6 +17,7 @@
 #include "GFX/Render/reRenderScriptFunctions.h"
 #include "GFX/Render/reRenderStatistics.h"
 #include "GFX/Render/reRenderVars.h"
+#include "GFX/Scene/gfxScreenshotRequest.h"
 #include "Platform/D3D9/D3D9Device.h"
 #include "tests/BAS/ScopedDiskFolderFS.h"
 #include "tests/TOK/ConsoleCapture.h"
@@ -330,13 +331,11 @@ TEST_F(Screenshots, TheScriptFunctionsCheckTheirArguments)
     g_varInterfaceInScreenshot.Set(1);
     Run("AddUpsampledScreenshotSample(1, 0)");
     g_varInterfaceInScreenshot.Set(0);
-    ScreenshotRequest& request = GetScreenshotRequest();
-    EXPECT_TRUE(request.bPending);
-    EXPECT_EQ(request.uKind, kShotUpsampleSample);
-    EXPECT_EQ(request.iSampleX, 1);
-    EXPECT_EQ(request.iSampleY, 0);
-    EXPECT_EQ(request.uWithInterface, 1u);
-    request = {};
+    const std::optional<Screenshot> sample = GetScreenshotRequest().TakeDue(true);
+    ASSERT_TRUE(sample.has_value());
+    EXPECT_EQ(sample->iKind, kScreenshotUpsampleSample);
+    EXPECT_EQ(sample->iX, 1);
+    EXPECT_EQ(sample->iY, 0);
 
     TakeLines();
     Run("EndUpsampledScreenshot('a.tga', 1, 1, 1) EndUpsampledScreenshot(5)");

@@ -4,6 +4,7 @@
 
 #include "Platform/Clock/Sleep.h"
 #include "Platform/Clock/TickCount.h"
+#include "tests/TOK/LogCapture.h"
 
 namespace {
 
@@ -53,6 +54,25 @@ TEST_F(HeadlessFrames, FramesThatTakeLongerWaitNoMoreAndDoNotCatchUp)
     m_engine.RenderFrame(0);
     EXPECT_EQ(s_uSlept, 6u + 16u);
     EXPECT_NEAR(m_engine.GetFrameTime(), 0.016f, 0.0005f);
+}
+
+TEST_F(HeadlessFrames, AScreenshotRequestIsDroppedByTheNextFrameWithOneLine)
+{
+    LogCapture log;
+    EXPECT_TRUE(m_engine.IsScreenshotWritten());
+    EXPECT_FALSE(m_engine.RequestScreenshot("MyDocuments/shot0000.jpg"));
+    EXPECT_FALSE(m_engine.IsScreenshotWritten());
+    m_engine.RenderFrameWithoutRealm();
+    EXPECT_TRUE(m_engine.IsScreenshotWritten());
+    m_engine.RequestScreenshot("b.png");
+    m_engine.RenderFrame(0);
+    m_engine.RenderFrame(0);
+    EXPECT_TRUE(m_engine.IsScreenshotWritten());
+    const std::vector<std::string> lines = log.Take("Screenshot dropped");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("GFX"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("MyDocuments/shot0000.jpg"), std::string::npos);
+    EXPECT_NE(lines[1].find("b.png"), std::string::npos);
 }
 
 } // namespace

@@ -32,13 +32,13 @@ TEST(ExportTables, TheGlobalsStandInTheirOrder)
         "IntersectSegmentCylinder", "IntersectRayWithObstacles", "DistSegmentToPt2D2", "ClosestPtPointRay",
         "ComposeRotation", "GetSurfaces", "IntersectLineWithLine2D", "IntersectSegmentWithSegment2D",
         "IntersectLineWithCircle2D", "IntersectSegmentWithCircle2D", "GetCameraLH", "BoundSegmentInBox",
-        "ShowListener", "QuickSave", "QuickLoad", "SaveGame", "LoadGame", "IsGameLoading", "OpenAndMountSaveFile",
-        "UnmountSaveFile", "OpenAddress", "ChangeWorld", "IsChangingWorld", "AttachSound", "IsSoundAttached",
-        "PlayAttachedSound", "StopAttachedSound", "IsAttachedSoundPlaying", "SetOverrideTimeStep", "quit",
-        "IsQuitInProcess", "GetUsername", "ReportBugBegin", "ReportBugStatus", "ReportBugEnd", "DownloadBegin",
-        "DownloadStatus", "DownloadEnd", "PlaySound", "PlaySample", "GetSampleLenght", "GetVoiceTypeVolume",
-        "SetVolume", "StopChannel", "IsSoundValid", "AddSkySprite", "ClearSkySprites", "RemoveSkySprite", "xor",
-        "Version", "MemCheckpoint"};
+        "ShowListener", "WriteScreenshot", "ScreenshotWritten", "QuickSave", "QuickLoad", "SaveGame", "LoadGame",
+        "IsGameLoading", "OpenAndMountSaveFile", "UnmountSaveFile", "OpenAddress", "ChangeWorld", "IsChangingWorld",
+        "AttachSound", "IsSoundAttached", "PlayAttachedSound", "StopAttachedSound", "IsAttachedSoundPlaying",
+        "SetOverrideTimeStep", "quit", "IsQuitInProcess", "GetUsername", "ReportBugBegin", "ReportBugStatus",
+        "ReportBugEnd", "DownloadBegin", "DownloadStatus", "DownloadEnd", "PlaySound", "PlaySample",
+        "GetSampleLenght", "GetVoiceTypeVolume", "SetVolume", "StopChannel", "IsSoundValid", "AddSkySprite",
+        "ClearSkySprites", "RemoveSkySprite", "xor", "Version", "MemCheckpoint"};
     EXPECT_EQ(Names(GetLuaExportTable()), expected);
 }
 

@@ -1,0 +1,7 @@
+#include "TOK/App/appRenderLog.h"
+
+namespace TOK {
+
+BAS::DebugCategory g_catGFX("GFX");
+
+} // namespace TOK
