@@ -135,7 +135,7 @@ bool Engine::InitGame()
         {"the code renderables", nullptr},
         {"the sky shader", nullptr},
         {"the minimap", nullptr},
-        {"the render views", nullptr},
+        {"the render views", &Engine::CreateRenderViewsStep},
         {"the deferred-deletion collector", nullptr},
         {"the sky cylinder", nullptr},
         {"the sampler states", &Engine::SetSamplerStatesStep},
@@ -154,7 +154,7 @@ bool Engine::Done()
         {"the map render data", nullptr},
         {"the particle renderer", nullptr},
         {"the particle manager", &Engine::ReleaseParticlesStep},
-        {"the render views", nullptr},
+        {"the render views", &Engine::DestroyRenderViewsStep},
         {"the shadow map", nullptr},
         {"the UI layer", nullptr},
         {"the sky", nullptr},
@@ -314,9 +314,19 @@ void Engine::RestartClockStep()
     StepClock();
 }
 
+void Engine::CreateRenderViewsStep()
+{
+    for (RenderViewPair& pair : m_views) CreateRenderViews(pair);
+}
+
 void Engine::ReleaseParticlesStep()
 {
     Particles::DestroyParticleManager();
+}
+
+void Engine::DestroyRenderViewsStep()
+{
+    for (RenderViewPair& pair : m_views) DestroyRenderViews(pair);
 }
 
 void Engine::DestroyBufferListsStep()

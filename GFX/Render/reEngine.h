@@ -20,6 +20,7 @@
 #include "GFX/Render/reGpuClass.h"
 #include "GFX/Render/reRenderContext.h"
 #include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Scene/gfxRenderView.h"
 #include "TOK/App/appFramePacer.h"
 #include "TOK/App/appRenderEngine.h"
 
@@ -122,6 +123,8 @@ public:
     RenderDevice* GetDevice() const { return m_pDevice.get(); }
     RenderContext& GetRenderContext() { return m_context; }
     CameraParams* GetCamera() const { return m_pCamera; }
+    // Pair 0 is drawn every frame; with the two-thread frame the pairs take turns.
+    RenderViewPair& GetRenderViews(size_t uPair) { return m_views[uPair]; }
     bool IsHeightFogChanged() const { return m_bHeightFogChanged; }
     int32_t GetSceneTime() const { return m_iSceneTime; }
     const std::string& GetCursorFile() const { return m_strCursor; }
@@ -155,7 +158,9 @@ private:
     void SetContextStartValuesStep();
     void SetSamplerStatesStep();
     void RestartClockStep();
+    void CreateRenderViewsStep();
     void ReleaseParticlesStep();
+    void DestroyRenderViewsStep();
     // After Present: the frame count and the camera the frame was drawn with.
     void NoteFramePresented(bool bWithCamera);
     void DestroyBufferListsStep();
@@ -173,6 +178,7 @@ private:
     std::unique_ptr<SimpleVertexBufferList> m_pVertexBuffers;
     std::unique_ptr<SimpleIndexBufferList> m_pIndexBuffers;
     CameraParams m_camera;
+    RenderViewPair m_views[2];
     CameraParams* m_pCamera = nullptr;
     std::unique_ptr<CursorPickHook> m_pCursorPickHook;
     int32_t m_iReservedTargets[2] = {-1, -1};

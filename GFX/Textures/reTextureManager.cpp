@@ -62,6 +62,8 @@ void TextureManager::UnloadTextureByFile(const char* szFile)
     UnloadTexture(FindTextureByFile(szFile));
 }
 
+void TextureManager::SetMaterialTexturePriority(const Material*, float) {}
+
 void CreateTextureManager()
 {
     delete g_pTextureManager;

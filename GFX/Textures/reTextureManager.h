@@ -11,6 +11,8 @@
 
 namespace GFX {
 
+class Material;
+
 class TextureManager {
 public:
     TextureManager();
@@ -35,6 +37,10 @@ public:
     // The entry stays and loads again on its next use; -1 is ignored.
     void UnloadTexture(int32_t iId);
     void UnloadTextureByFile(const char* szFile);
+    // Raises this frame's priority of the material's textures with the
+    // dynamic texture manager; nothing while that manager is off, as it is
+    // until it exists.
+    void SetMaterialTexturePriority(const Material* pMaterial, float fPriority);
 
     CTextureLowLevel& GetLowLevel() { return *m_pLowLevel; }
 

@@ -56,6 +56,9 @@ public:
     virtual HRESULT Lock(uint32_t uOffset, uint32_t uSize, void** ppData, uint32_t uFlags) = 0;
     virtual HRESULT Unlock() = 0;
     virtual HRESULT GetDesc(D3DVERTEXBUFFER_DESC* pDesc) = 0;
+    // Numbers every buffer in creation order, so what sorts by buffer repeats
+    // from run to run where addresses do not.
+    virtual uint32_t GetSerial() = 0;
 };
 
 class IDirect3DIndexBuffer9 : public IUnknown {
@@ -63,6 +66,8 @@ public:
     virtual HRESULT Lock(uint32_t uOffset, uint32_t uSize, void** ppData, uint32_t uFlags) = 0;
     virtual HRESULT Unlock() = 0;
     virtual HRESULT GetDesc(D3DINDEXBUFFER_DESC* pDesc) = 0;
+    // As the vertex buffer's.
+    virtual uint32_t GetSerial() = 0;
 };
 
 class IDirect3DVertexDeclaration9 : public IUnknown {};

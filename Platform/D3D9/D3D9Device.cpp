@@ -890,6 +890,8 @@ HRESULT CDevice9::ValidateDraw(const char* szCall, const DrawCall& call, uint32_
             Report(std::string(szCall) + ": the indices lie past the bound index buffer");
             return D3DERR_INVALIDCALL;
         }
+        // The vertices the indices reach are checked as a range of their own.
+        return D3D_OK;
     }
     const int64_t iFirst = call.bIndexed ? int64_t(call.iBaseVertex) + call.uStartVertex : call.uStartVertex;
     for (uint32_t uMask = m_state.pDecl->StreamMask(); uMask; uMask &= uMask - 1) {

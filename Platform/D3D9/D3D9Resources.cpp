@@ -1,6 +1,7 @@
 #include "Platform/D3D9/D3D9Resources.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include "Platform/D3D9/D3D9Device.h"
@@ -308,8 +309,13 @@ CBaseTexture* AsBaseTexture(IDirect3DBaseTexture9* pTexture)
 
 // ---- buffers
 
+namespace {
+std::atomic<uint32_t> s_uNextBufferSerial{1};
+}
+
 CBuffer::CBuffer(CDevice9& device, ResourceKind kind, D3DPOOL pool, uint32_t uSize, uint32_t uUsage)
-    : CResourceCore(device, kind, pool), m_bytes(uSize, 0), m_uUsage(uUsage)
+    : CResourceCore(device, kind, pool), m_bytes(uSize, 0), m_uUsage(uUsage),
+      m_uSerial(s_uNextBufferSerial.fetch_add(1, std::memory_order_relaxed))
 {
     if (pool == D3DPOOL_DEFAULT) m_uDefaultBytes = uSize;
 }

@@ -162,6 +162,7 @@ public:
 
     uint32_t Size() const { return static_cast<uint32_t>(m_bytes.size()); }
     uint32_t Usage() const { return m_uUsage; }
+    uint32_t Serial() const { return m_uSerial; }
     std::string Describe() const override;
 
     std::vector<uint8_t> m_bytes;
@@ -173,6 +174,7 @@ protected:
 
 private:
     uint32_t m_uUsage;
+    uint32_t m_uSerial;
     bool m_bLocked = false;
     bool m_bReadOnlyLock = false;
     uint32_t m_uLockOffset = 0, m_uLockSize = 0;
@@ -186,6 +188,7 @@ public:
     HRESULT Lock(uint32_t uOffset, uint32_t uSize, void** ppData, uint32_t uFlags) override;
     HRESULT Unlock() override;
     HRESULT GetDesc(D3DVERTEXBUFFER_DESC* pDesc) override;
+    uint32_t GetSerial() override { return Serial(); }
 };
 
 class CIndexBuffer final : public IDirect3DIndexBuffer9, public CBuffer {
@@ -196,6 +199,7 @@ public:
     HRESULT Lock(uint32_t uOffset, uint32_t uSize, void** ppData, uint32_t uFlags) override;
     HRESULT Unlock() override;
     HRESULT GetDesc(D3DINDEXBUFFER_DESC* pDesc) override;
+    uint32_t GetSerial() override { return Serial(); }
 };
 
 class CDeclaration final : public IDirect3DVertexDeclaration9, public CResourceCore {

@@ -116,6 +116,11 @@ TEST_F(EngineTest, SetUpGameAndShutdownInTheirOrders)
 
     engine.InitScene();
     ASSERT_NE(engine.GetCamera(), nullptr);
+    for (size_t uPair : {0u, 1u})
+        for (const auto& pView : engine.GetRenderViews(uPair)) {
+            ASSERT_NE(pView, nullptr);
+            EXPECT_EQ(pView->pZPassQueue->GetShaderSlot(), 3);
+        }
     EXPECT_EQ(engine.GetClock().fElapsed, 0.0f);
     EXPECT_EQ(engine.GetClock().fSpeed, 1.0f);
     // The particle manager the loading step makes goes with the engine.
@@ -126,6 +131,7 @@ TEST_F(EngineTest, SetUpGameAndShutdownInTheirOrders)
 
     EXPECT_TRUE(engine.Done());
     EXPECT_EQ(Particles::g_pParticleManager, nullptr);
+    EXPECT_EQ(engine.GetRenderViews(1)[1], nullptr);
     EXPECT_EQ(engine.GetDevice(), nullptr);
     EXPECT_EQ(g_pD3DDevice, nullptr);
     EXPECT_TRUE(m_pD3D->Leaks().empty());

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/GFX/Render/BackBufferPixel.h"
 #include "tests/GFX/Render/ShaderFixture.h"
 
 namespace {
@@ -53,23 +54,7 @@ protected:
         for (const std::string& m : m_pDevice->Messages()) ADD_FAILURE() << m;
     }
 
-    uint32_t Pixel(uint32_t x, uint32_t y)
-    {
-        IDirect3DSurface9* pBack = nullptr;
-        m_pDevice->GetBackBuffer(0, 0, 0, &pBack);
-        const std::vector<uint8_t>& bytes = m_pDevice->ReadSurface(pBack);
-        pBack->Release();
-        uint32_t u = 0;
-        std::memcpy(&u, bytes.data() + (size_t(y) * 64 + x) * 4, 4);
-        return u;
-    }
-
-    static bool Near(uint32_t a, uint32_t b)
-    {
-        for (int shift = 0; shift < 32; shift += 8)
-            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) return false;
-        return true;
-    }
+    uint32_t Pixel(uint32_t x, uint32_t y) { return BackBufferPixel(*m_pDevice, x, y); }
 
     IDirect3DVertexDeclaration9* m_pDecl = nullptr;
 };
@@ -99,10 +84,10 @@ TEST_F(ShaderGL, StaticDrawsItsTexturePointSampled)
     pShader->GetEffect()->SetVector("MaterialColor", half);
     pShader->GetEffect()->SetTexture("DiffuseMap", pTexture);
     Draw(*pShader);
-    EXPECT_PRED2(Near, Pixel(16, 16), 0xFF800000u);
-    EXPECT_PRED2(Near, Pixel(48, 16), 0xFF008000u);
-    EXPECT_PRED2(Near, Pixel(16, 48), 0xFF000080u);
-    EXPECT_PRED2(Near, Pixel(48, 48), 0xFF808080u);
+    EXPECT_PRED2(NearColour, Pixel(16, 16), 0xFF800000u);
+    EXPECT_PRED2(NearColour, Pixel(48, 16), 0xFF008000u);
+    EXPECT_PRED2(NearColour, Pixel(16, 48), 0xFF000080u);
+    EXPECT_PRED2(NearColour, Pixel(48, 48), 0xFF808080u);
     pTexture->Release();
 }
 

@@ -134,6 +134,15 @@ TEST_P(Conformance, DrawsNeedAScene_AndTheirDataBound)
     EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 0, 1), D3D_OK);
     EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 1), D3DERR_INVALIDCALL);
     EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 1, 1), D3DERR_INVALIDCALL);
+    // A start index counts indices: only the minimum index and the vertex count bound the vertices.
+    IDirect3DIndexBuffer9* pMoreIndices = nullptr;
+    ASSERT_EQ(m_pDevice->CreateIndexBuffer(24, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &pMoreIndices,
+                                           nullptr),
+              D3D_OK);
+    m_pDevice->SetIndices(pMoreIndices);
+    EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 9, 1), D3D_OK);
+    m_pDevice->SetIndices(pIndices);
+    pMoreIndices->Release();
 
     // Drawing from memory leaves stream 0 unbound.
     const float triangle[9] = {};

@@ -1,0 +1,57 @@
+#pragma once
+// A render view: what one camera pass of a frame needs. Its camera, a
+// private copy of the render-state context, the terrain patches found
+// visible for it, and four queues the scene build fills and the render pass
+// flushes: main (opaque and transparent), blend (fading objects), z pass and
+// shadow map. The engine keeps two pairs, a main and a reflection view each,
+// so one pair can be drawn while the other is built.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "GFX/Render/reRenderContext.h"
+#include "GFX/Render/reRenderQueue.h"
+#include "GFX/Scene/gfxCameraParams.h"
+
+namespace GFX {
+
+struct TerrainPatch;
+
+inline constexpr size_t kViewPassFlagCount = 8;
+
+struct RenderView {
+    // Default camera with its matrices, a context of its own, the pass
+    // flags set; the queues wait for CreateViewQueues.
+    RenderView();
+    // Shadow-map, z-pass, blend and main queue, in that order.
+    ~RenderView();
+    RenderView(const RenderView&) = delete;
+    RenderView& operator=(const RenderView&) = delete;
+
+    CameraParams camera;
+    // The operations' slot the main and blend queues draw with.
+    int32_t iShaderSlot = kNoShaderSlot;
+    // Bit 0x2 admits objects to the shadow-map queue.
+    uint32_t uPassMask = 0;
+    std::unique_ptr<RenderContext> pContext;
+    std::vector<const TerrainPatch*> visiblePatches;
+    std::unique_ptr<RenderQueue> pMainQueue;
+    std::unique_ptr<RenderQueue> pBlendQueue;
+    std::unique_ptr<RenderQueue> pZPassQueue;
+    std::unique_ptr<RenderQueue> pShadowQueue;
+    // The first marks the reflection view; the rest are the frame pipeline's.
+    std::array<bool, kViewPassFlagCount> passFlags{false, true, false, false, false, false, false, false};
+};
+
+// A main view and its reflection view.
+using RenderViewPair = std::array<std::unique_ptr<RenderView>, 2>;
+
+void CreateRenderViews(RenderViewPair& pair);
+// Main, blend, z-pass (slot 3) and shadow-map (slot 2) queues.
+void CreateViewQueues(RenderView& view);
+// Empties the patch list and every queue.
+void EndViewFrame(RenderView& view);
+void DestroyRenderViews(RenderViewPair& pair);
+
+} // namespace GFX
