@@ -19,6 +19,7 @@
 #include "GFX/Render/reSimpleBufferLists.h"
 #include "GFX/Render/reStandardTextures.h"
 #include "GFX/Scene/gfxCursorPick.h"
+#include "GFX/Scene/gfxTrails.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "Platform/Clock/TickCount.h"
 #include "TOK/App/appGameSession.h"
@@ -158,7 +159,7 @@ bool Engine::Done()
         {"the shadow map", nullptr},
         {"the UI layer", nullptr},
         {"the sky", nullptr},
-        {"the trails", nullptr},
+        {"the trails", &Engine::ShutdownTrailsStep},
         {"the post-processing", nullptr},
         {"the entity render data", nullptr},
         {"the mesh modules", nullptr},
@@ -327,6 +328,11 @@ void Engine::ReleaseParticlesStep()
 void Engine::DestroyRenderViewsStep()
 {
     for (RenderViewPair& pair : m_views) DestroyRenderViews(pair);
+}
+
+void Engine::ShutdownTrailsStep()
+{
+    ShutdownTrails();
 }
 
 void Engine::DestroyBufferListsStep()

@@ -161,6 +161,7 @@ private:
     void CreateRenderViewsStep();
     void ReleaseParticlesStep();
     void DestroyRenderViewsStep();
+    void ShutdownTrailsStep();
     // After Present: the frame count and the camera the frame was drawn with.
     void NoteFramePresented(bool bWithCamera);
     void DestroyBufferListsStep();
