@@ -27,8 +27,8 @@ protected:
     // The parent with spots Body, Trail1, Trail2, Trail3, Tip; a trail on Trail1.
     TrailRenderObj& ThreeColumnTrail(int32_t iLength = 10)
     {
-        TOK::GameObject& parent = NewParent({"Body", "Trail1", "Trail2", "Trail3", "Tip"});
-        return NewTrail(&parent, 1, iLength);
+        TOK::GameObject& parent = m_pScene->NewParent({"Body", "Trail1", "Trail2", "Trail3", "Tip"});
+        return m_pScene->NewTrail(&parent, 1, iLength);
     }
 
     // The draws of the trail's submission, in the main slot.
@@ -64,9 +64,9 @@ TEST_F(Trails, ColumnsComeFromTheNumberedSpotsOrTheEndpoint)
         {"an endpoint wins over numbered spots", {"Trail1", "Trail2", "Tip"}, 0, {{"endpoint", 2}}, {0, 2}},
     };
     for (const Case& c : cases) {
-        TOK::GameObject& parent = NewParent(c.spots);
-        TrailRenderObj& trail = NewTrail(&parent, c.iAttach, 10, c.members);
-        EXPECT_EQ(trail.Init(ObjectOf(trail)), !c.columns.empty()) << c.szWhat;
+        TOK::GameObject& parent = m_pScene->NewParent(c.spots);
+        TrailRenderObj& trail = m_pScene->NewTrail(&parent, c.iAttach, 10, c.members);
+        EXPECT_EQ(trail.Init(m_pScene->ObjectOf(trail)), !c.columns.empty()) << c.szWhat;
         if (c.columns.empty()) {
             EXPECT_EQ(trail.GetSlot(), -1) << c.szWhat;
             continue;
@@ -79,12 +79,12 @@ TEST_F(Trails, ColumnsComeFromTheNumberedSpotsOrTheEndpoint)
 
 TEST_F(Trails, ASetUpWithoutParentOrEntityFailsAndIsRetried)
 {
-    TrailRenderObj& loose = NewTrail(nullptr, 1);
+    TrailRenderObj& loose = m_pScene->NewTrail(nullptr, 1);
     Advance(loose, 100);
     EXPECT_EQ(loose.GetSlot(), -1);
 
-    TOK::GameObject& parent = NewParent({"Body", "Trail1", "Trail2"});
-    TrailRenderObj& trail = NewTrail(&parent, 1);
+    TOK::GameObject& parent = m_pScene->NewParent({"Body", "Trail1", "Trail2"});
+    TrailRenderObj& trail = m_pScene->NewTrail(&parent, 1);
     TOK::Entity* pEntity = parent.GetStaticClassInfo()->entity;
     parent.GetStaticClassInfo()->entity = nullptr;
     Advance(trail, 100);
@@ -114,7 +114,7 @@ TEST_F(Trails, SamplesAtAFixedStepPosingTheParentAtEach)
 {
     GFX::g_varTrailSamplingTime.Set(0);
     TrailRenderObj& trail = ThreeColumnTrail();
-    TestOwner& owner = Owner(*ObjectOf(trail).GetParent());
+    TestOwner& owner = TrailScene::Owner(*m_pScene->ObjectOf(trail).GetParent());
     Advance(trail, 1000);
     EXPECT_EQ(trail.GetRowCount(), 0u) << "the first advance only starts the clock";
     Advance(trail, 1040);
@@ -177,6 +177,24 @@ TEST_F(Trails, AFullRingMovesItsHeadAndDrawsFromIt)
     EXPECT_EQ(uVertices, 3u * 10) << "past the ring's end every row may be reached";
 }
 
+TEST_F(Trails, ARowThatCannotBeLockedIsReportedAndNotCounted)
+{
+    TrailRenderObj& trail = ThreeColumnTrail();
+    Advance(trail, 100);
+    Advance(trail, 110);
+    GFX::VertexBuffer& vb = *GFX::GetTrailVertexBuffer();
+    vb.m_uOffset = GFX::kNoOffset;
+    m_log.Take("");
+    Advance(trail, 120);
+    vb.m_uOffset = 0;
+    EXPECT_EQ(m_log.Take("VertexBuffer lock failed").size(), 1u);
+    EXPECT_EQ(trail.GetRowCount(), 1u) << "no row of stale vertices is drawn";
+    EXPECT_EQ(trail.GetLastSampleTime(), 120u);
+    Advance(trail, 130);
+    EXPECT_EQ(trail.GetRowCount(), 2u);
+    EXPECT_FLOAT_EQ(Row(trail, 1)[0].x, 1.30f) << "the next sample takes the row";
+}
+
 TEST_F(Trails, HidingStopsTheDrawNotTheSampling)
 {
     TrailRenderObj& trail = ThreeColumnTrail();
@@ -193,7 +211,7 @@ TEST_F(Trails, HidingStopsTheDrawNotTheSampling)
 TEST_F(Trails, TheOperationDrawsWithTheTrailShaderAndItsTwoParameters)
 {
     TrailRenderObj& trail = ThreeColumnTrail();
-    ASSERT_TRUE(trail.Init(ObjectOf(trail)));
+    ASSERT_TRUE(trail.Init(m_pScene->ObjectOf(trail)));
     GFX::IRenderOp& op = *trail.GetOp(0);
     ASSERT_NE(GFX::GetTrailShader(), nullptr);
     EXPECT_EQ(GFX::GetTrailShader()->GetName(), "shaders/GFX/trail.fx");
@@ -226,11 +244,11 @@ TEST_F(Trails, TheTextureIsTheClassesOrNone)
 {
     MakeFile("ribbon.dds", "x");
     GFX::CreateTextureManager();
-    TOK::GameObject& parent = NewParent({"Trail1", "Trail2"});
-    TrailRenderObj& textured = NewTrail(&parent, 0, 10, {}, {{"texture", "ribbon.dds"}});
-    TrailRenderObj& plain = NewTrail(&parent, 0);
-    ASSERT_TRUE(textured.Init(ObjectOf(textured)));
-    ASSERT_TRUE(plain.Init(ObjectOf(plain)));
+    TOK::GameObject& parent = m_pScene->NewParent({"Trail1", "Trail2"});
+    TrailRenderObj& textured = m_pScene->NewTrail(&parent, 0, 10, {}, {{"texture", "ribbon.dds"}});
+    TrailRenderObj& plain = m_pScene->NewTrail(&parent, 0);
+    ASSERT_TRUE(textured.Init(m_pScene->ObjectOf(textured)));
+    ASSERT_TRUE(plain.Init(m_pScene->ObjectOf(plain)));
     const int32_t iRibbon = GFX::g_pTextureManager->FindOrAddTexture("ribbon.dds", GFX::TextureKind::Standalone);
     EXPECT_GE(iRibbon, 0);
     EXPECT_EQ(textured.GetMaterial().m_textures[GFX::kMapDiffuse], iRibbon);
@@ -256,17 +274,17 @@ TEST_F(Trails, TheIndexRingIsLaidOutTwice)
 TEST_F(Trails, SlotsGoBackToThePoolWithTheirTrails)
 {
     GFX::g_varMaxTrails.Set(2);
-    TOK::GameObject& first = NewParent({"Trail1", "Trail2"});
-    TOK::GameObject& second = NewParent({"Trail1", "Trail2"});
-    TrailRenderObj& a = NewTrail(&first, 0);
-    TrailRenderObj& b = NewTrail(&second, 0);
-    TrailRenderObj& c = NewTrail(&second, 0);
-    EXPECT_TRUE(a.Init(ObjectOf(a)));
-    EXPECT_TRUE(b.Init(ObjectOf(b)));
-    EXPECT_FALSE(c.Init(ObjectOf(c))) << "all slots taken";
+    TOK::GameObject& first = m_pScene->NewParent({"Trail1", "Trail2"});
+    TOK::GameObject& second = m_pScene->NewParent({"Trail1", "Trail2"});
+    TrailRenderObj& a = m_pScene->NewTrail(&first, 0);
+    TrailRenderObj& b = m_pScene->NewTrail(&second, 0);
+    TrailRenderObj& c = m_pScene->NewTrail(&second, 0);
+    EXPECT_TRUE(a.Init(m_pScene->ObjectOf(a)));
+    EXPECT_TRUE(b.Init(m_pScene->ObjectOf(b)));
+    EXPECT_FALSE(c.Init(m_pScene->ObjectOf(c))) << "all slots taken";
     EXPECT_EQ(c.GetSlot(), -1);
     const int32_t iFreed = a.GetSlot();
-    delete &ObjectOf(a);
+    delete &m_pScene->ObjectOf(a);
     Advance(c, 100);
     EXPECT_EQ(c.GetSlot(), iFreed);
 }
@@ -300,7 +318,7 @@ TEST_F(Trails, TheRingAndTheBufferAreBounded)
     EXPECT_EQ(m_log.Take("Trails").size(), 1u);
     EXPECT_FALSE(m_pRenderDevice->IsDeviceFailed()) << "nothing asked of the device";
     TrailRenderObj& trail = ThreeColumnTrail();
-    EXPECT_FALSE(trail.Init(ObjectOf(trail)));
+    EXPECT_FALSE(trail.Init(m_pScene->ObjectOf(trail)));
 }
 
 TEST_F(Trails, ARefusedBufferMakesNoTrails)
@@ -321,7 +339,7 @@ TEST_F(Trails, ARefusedBufferMakesNoTrails)
 TEST_F(Trails, ShutdownFreesEverythingAndStartsNoTrailAfterwards)
 {
     TrailRenderObj& before = ThreeColumnTrail();
-    ASSERT_TRUE(before.Init(ObjectOf(before)));
+    ASSERT_TRUE(before.Init(m_pScene->ObjectOf(before)));
     GFX::IndexBuffer* pBuffer = GFX::GetTrailIndexBuffer(3);
     GFX::ShutdownTrails();
     EXPECT_EQ(GFX::GetTrailSlotCount(), 0);
@@ -331,14 +349,14 @@ TEST_F(Trails, ShutdownFreesEverythingAndStartsNoTrailAfterwards)
     EXPECT_EQ(pBuffer->m_uOffset, GFX::kNoOffset);
     EXPECT_EQ(pBuffer->m_uCount, 0u);
     TrailRenderObj& after = ThreeColumnTrail();
-    EXPECT_FALSE(after.Init(ObjectOf(after)));
+    EXPECT_FALSE(after.Init(m_pScene->ObjectOf(after)));
 }
 
 TEST_F(Trails, AttachedTrailsAdvanceWithTheirParent)
 {
-    TOK::GameObject& parent = NewParent({"Trail1", "Trail2"});
-    TrailRenderObj& trail = NewTrail(&parent, 0);
-    auto* pOther = new TOK::GameObject(new FakeClassInstance(*m_infos.front(), {}, {}), false);
+    TOK::GameObject& parent = m_pScene->NewParent({"Trail1", "Trail2"});
+    TrailRenderObj& trail = m_pScene->NewTrail(&parent, 0);
+    auto* pOther = new TOK::GameObject(new FakeClassInstance(*m_pScene->m_infos.front(), {}, {}), false);
     auto* pOtherRender = new TrailRenderObj;
     pOther->m_pRenderObj = pOtherRender;
     parent.Attach(*pOther, 0);
@@ -361,7 +379,7 @@ TEST_F(Trails, OwedStepsPastTheCapacityAreCountedNotPosed)
             Advance(*pTrail, 1000);
             Advance(*pTrail, 1000 + 10 * uStart);
         }
-        TestOwner& owner = Owner(*ObjectOf(jumped).GetParent());
+        TestOwner& owner = TrailScene::Owner(*m_pScene->ObjectOf(jumped).GetParent());
         owner.m_poses.clear();
         for (uint32_t t = 1000 + 10 * uStart; t <= 1230; t += 10) Advance(stepped, t);
         Advance(jumped, 1235);
