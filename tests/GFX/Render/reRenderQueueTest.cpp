@@ -407,6 +407,26 @@ TEST_F(RenderQueueBatching, TheCallbackRunsAfterTheParametersAndBeforeTheDraw)
                      "SetInstanceParams 2 " + strInstanced + " 1", "OnBeforeDraw " + strInstanced, Draw(8, 0, 4)}));
 }
 
+TEST_F(RenderQueueBatching, EveryPassSetsTheBatchAgain)
+{
+    GFX::g_varMaxInstanceCap.Set(4);
+    GFX::Shader* pShader = Shader("PASSES 2|INSTANCES 4");
+    ASSERT_EQ(pShader->GetPassCount(), 2u);
+    m_queue.SetShaderSlot(0);
+    for (int i = 0; i < 2; ++i) {
+        TestOp& op = NewOp(pShader);
+        op.uMaxInstances = 4;
+        m_queue.AddOp(&op);
+    }
+    m_queue.FlushOpaque(false);
+    const std::string strName = " " + pShader->GetName() + " 0";
+    Lines pass = {"SetProgram() = S_OK", "SetBatchParams 0" + strName, "SetInstanceParams 0" + strName,
+                  "SetInstanceParams 1" + strName, Draw(8, 0, 4)};
+    Lines expected = pass;
+    expected.insert(expected.end(), pass.begin(), pass.end());
+    EXPECT_EQ(Timeline({"SetProgram", "SetBatchParams", "SetInstanceParams", "Draw"}), expected);
+}
+
 TEST_F(RenderQueueBatching, EachFieldOfTheGeometryBreaksABatch)
 {
     GFX::g_varMaxInstanceCap.Set(4);
