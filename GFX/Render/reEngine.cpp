@@ -26,9 +26,10 @@
 #include "GFX/Scene/gfxCursorMarkers.h"
 #include "GFX/Scene/gfxCursorPick.h"
 #include "GFX/Scene/gfxGr.h"
-#include "GFX/Scene/reShadowBias.h"
 #include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Scene/gfxTrails.h"
 #include "GFX/Scene/gfxWind.h"
+#include "GFX/Scene/reShadowBias.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "Platform/Clock/TickCount.h"
@@ -173,7 +174,7 @@ bool Engine::Done()
         {"the shadow-bias table", &Engine::DestroyShadowBiasStep},
         {"the UI layer", nullptr},
         {"the sky", nullptr},
-        {"the trails", nullptr},
+        {"the trails", &Engine::ShutdownTrailsStep},
         {"the post-processing", nullptr},
         {"the entity render data", nullptr},
         {"the mesh modules", &Engine::DestroyMeshModulesStep},
@@ -441,6 +442,11 @@ void Engine::ReleaseParticlesStep()
 void Engine::DestroyRenderViewsStep()
 {
     for (RenderViewPair& pair : m_views) DestroyRenderViews(pair);
+}
+
+void Engine::ShutdownTrailsStep()
+{
+    ShutdownTrails();
 }
 
 void Engine::DestroyBufferListsStep()

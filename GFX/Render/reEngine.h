@@ -184,6 +184,7 @@ private:
     void CreateRenderViewsStep();
     void ReleaseParticlesStep();
     void DestroyRenderViewsStep();
+    void ShutdownTrailsStep();
     // After Present: the frame count and the camera the frame was drawn with.
     // The texture set's reload when it changed, and the registry's frame step.
     void StepTextures();
