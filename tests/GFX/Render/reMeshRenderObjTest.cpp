@@ -76,6 +76,7 @@ protected:
         BAS::FSCreateDir("shaders/GFX");
         Write("shaders/Q.fx", Bytes(kQueueTestEffect));
         Write("shaders/GFX/ErrorShader.fx", Bytes(kQueueTestEffect));
+        Write("shaders/P.fx", Bytes((std::string("float4 Skeleton[210]; float4 TweenFactor;") + kQueueTestEffect).c_str()));
         GetShaderSystem() = {g_pD3DDevice, "GPU_DX9", 30, -1, nullptr};
         ShaderCache::SetErrorShaderName(kDefaultErrorShader);
         g_varUseShaderCache.Set(0);
@@ -541,6 +542,35 @@ TEST_F(MeshRenderObjTest, StaticOpsBatchUpToTheMeshsCopies)
     EXPECT_EQ(std::count(draws.begin(), draws.end(), draw(6, 2)), 1);
     EXPECT_EQ(std::count(draws.begin(), draws.end(), draw(3, 1)), 2);
     g_varMaxInstanceCap.Set(1);
+}
+
+// What the animated ops hand their shader before a draw of their own.
+TEST_F(MeshRenderObjTest, PalettesAndTweensReachTheShader)
+{
+    Shader* pShader = m_pCache->GetShader("P.fx").Get();
+    ASSERT_TRUE(pShader && pShader->GetEffect());
+    ID3DXEffect& effect = *pShader->GetEffect();
+    auto& skin = NewObject<SkinMeshRenderObj>(SkinMeshOf("m.skmsh"));
+    skin.SetAnim(SkinAnimOf("a.skanm", {"root", "arm"}, 3, 1000), 400, 0, 0);
+    skin.PrepareRender();
+    skin.SetParams(pShader, kSlotMain);
+    std::vector<float> uploaded(24);
+    ASSERT_EQ(effect.GetFloatArray(effect.GetParameterByName(nullptr, "Skeleton"), uploaded.data(), 24), D3D_OK);
+    std::vector<float> palette(skin.GetPaletteEntry(0).begin(), skin.GetPaletteEntry(0).end());
+    palette.insert(palette.end(), skin.GetPaletteEntry(1).begin(), skin.GetPaletteEntry(1).end());
+    EXPECT_EQ(uploaded, palette);
+
+    const BAS::RCPtr<IMesh> pVertex = VertexMeshOf("v.vmsh", 3);
+    auto& tween = NewObject<VertexMeshRenderObj>(pVertex);
+    tween.SetAnim(VertexAnimOf("v.vanm", pVertex, 5, 1000), 600, 0, 0);
+    tween.Submit(&m_queue);
+    tween.SetParams(pShader, kSlotMain);
+    float factor[4] = {};
+    ASSERT_EQ(effect.GetFloatArray(effect.GetParameterByName(nullptr, "TweenFactor"), factor, 4), D3D_OK);
+    EXPECT_NEAR(factor[0], 0.6f, 1e-6f);
+    EXPECT_NEAR(factor[1], 0.4f, 1e-6f);
+    EXPECT_EQ(factor[2], 0.0f);
+    EXPECT_EQ(factor[3], 0.0f);
 }
 
 } // namespace
