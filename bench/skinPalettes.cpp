@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRecordingDevice.h"
 #include "BAS/Files/blkMemBlock.h"
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/fsPack.h"
@@ -36,13 +37,7 @@ class SkinScene {
 public:
     SkinScene()
     {
-        m_pD3D = Platform::D3D9::CreateRecordingDirect3D();
-        Platform::D3D9::SetDirect3DCreator([this] {
-            m_pD3D->AddRef();
-            return m_pD3D;
-        });
-        m_pDevice = std::make_unique<GFX::RenderDevice>();
-        m_pDevice->Init(64, 64, 0, 75);
+        m_device.Start();
         BAS::SetGlobalFS(BAS::CreatePackFS(BAS::CreateBlockPool(BAS::CreateMemBlock(0x100000), 8)));
         GFX::InitSkinMeshModule(GFX::g_pD3DDevice, &m_vertexLists, &m_indexLists);
 
@@ -90,13 +85,10 @@ public:
         GFX::DoneSkinMeshModule();
         GFX::DiscardDeferredWrites(0);
         BAS::ShutdownGlobalFS();
-        m_pDevice.reset();
-        Platform::D3D9::SetDirect3DCreator({});
-        m_pD3D->Release();
+        m_device.Stop();
     }
 
-    Platform::D3D9::CDirect3D9* m_pD3D = nullptr;
-    std::unique_ptr<GFX::RenderDevice> m_pDevice;
+    BenchRecordingDevice m_device;
     GFX::SimpleVertexBufferList m_vertexLists;
     GFX::SimpleIndexBufferList m_indexLists;
     BAS::RCPtr<GFX::IMesh> m_pMesh;
