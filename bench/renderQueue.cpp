@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRecordingDevice.h"
 #include "BAS/Files/fsDispatch.h"
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/fsWin.h"
@@ -85,13 +86,7 @@ public:
         pTable->Mount(BAS::CreateWinFS(), "");
         pTable->Mount(BAS::CreateWinFS(), "write");
         BAS::SetGlobalFS(pTable);
-        m_pD3D = Platform::D3D9::CreateRecordingDirect3D();
-        Platform::D3D9::SetDirect3DCreator([this] {
-            m_pD3D->AddRef();
-            return m_pD3D;
-        });
-        m_pDevice = std::make_unique<GFX::RenderDevice>();
-        m_pDevice->Init(64, 64, 0, 75);
+        m_device.Start();
         GFX::GetShaderSystem() = {GFX::g_pD3DDevice, "GPU_DX9", 30, -1, nullptr};
         GFX::ShaderCache::SetErrorShaderName(GFX::kDefaultErrorShader);
         GFX::g_varUseShaderCache.Set(0);
@@ -125,9 +120,7 @@ public:
         m_shaders.clear();
         m_pCache.reset();
         GFX::GetShaderSystem() = {};
-        m_pDevice.reset();
-        Platform::D3D9::SetDirect3DCreator({});
-        m_pD3D->Release();
+        m_device.Stop();
         BAS::ShutdownGlobalFS();
         std::filesystem::current_path(m_previous);
         std::filesystem::remove_all(m_root);
@@ -152,8 +145,7 @@ private:
     }
 
     std::filesystem::path m_previous, m_root;
-    Platform::D3D9::CDirect3D9* m_pD3D = nullptr;
-    std::unique_ptr<GFX::RenderDevice> m_pDevice;
+    BenchRecordingDevice m_device;
     std::unique_ptr<GFX::ShaderCache> m_pCache;
     std::vector<GFX::Shader*> m_shaders;
     IDirect3DVertexDeclaration9* m_pDecl = nullptr;

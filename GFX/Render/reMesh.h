@@ -3,11 +3,15 @@
 // a kind by file extension and check whether an animation fits a mesh.
 // Counts describe one instance; a mesh may hold several copies of itself.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "BAS/Core/crRefCount.h"
 
 namespace GFX {
+
+class IRenderObj;
+class Material;
 
 // Type codes, shared by meshes and their animations.
 inline constexpr uint32_t kMeshStatic = 1;
@@ -18,11 +22,15 @@ inline constexpr uint32_t kMeshGranny = 50;
 class IMesh : public BAS::CRefCounted {
 public:
     virtual uint32_t GetType() const = 0;
+    // An empty render object of the mesh's kind; the caller gives it the mesh.
+    virtual std::unique_ptr<IRenderObj> CreateRenderObj() const = 0;
     virtual uint32_t GetInstanceCount() const { return 1; }
     virtual uint32_t GetVertexCount() const = 0;
     // The index count over 3; a remainder is dropped.
     virtual uint32_t GetTriangleCount() const = 0;
     virtual bool HasTangentFrame() const { return false; }
+    // Names the shaders of a material that has none, for kinds that know them.
+    virtual bool PrepareShaders(Material*) { return false; }
     virtual bool IsStatic() const = 0;
 
     // The file it was loaded from.

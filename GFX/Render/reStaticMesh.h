@@ -50,6 +50,7 @@ public:
     ~StaticMesh() override;
 
     uint32_t GetType() const override { return kMeshStatic; }
+    std::unique_ptr<IRenderObj> CreateRenderObj() const override;
     uint32_t GetInstanceCount() const override { return m_uInstances; }
     uint32_t GetVertexCount() const override { return m_uVertexCount; }
     uint32_t GetTriangleCount() const override { return m_uIndexCount / 3; }

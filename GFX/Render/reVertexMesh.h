@@ -36,6 +36,7 @@ public:
     ~VertexMesh() override;
 
     uint32_t GetType() const override { return kMeshVertexAnimated; }
+    std::unique_ptr<IRenderObj> CreateRenderObj() const override;
     uint32_t GetVertexCount() const override { return m_uVertexCount; }
     uint32_t GetTriangleCount() const override { return m_uIndexCount / 3; }
     bool IsStatic() const override { return false; }
