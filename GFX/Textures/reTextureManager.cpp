@@ -92,10 +92,16 @@ void TextureManager::LoadTextureSetAtlases()
     g_varTextureSet.ClearTouched();
     m_mainAtlases.Clear();
     m_mainAtlases.Load("Textures/" + g_varTextureSet.Get() + "/", TextureKind::Standalone);
-    if (!m_bUseDtm) return;
+    m_bFallbacksRead = false;
+    if (m_bUseDtm) LoadFallbackAtlases();
+}
+
+void TextureManager::LoadFallbackAtlases()
+{
     m_fallbackAtlases.Clear();
     m_fallbackAtlases.Load("Textures/Fallback/", TextureKind::Dynamic);
     m_fallbackAtlases.Load("Textures/Fallback/Terrain/", TextureKind::Dynamic);
+    m_bFallbacksRead = true;
 }
 
 void TextureManager::FrameStep()
@@ -160,6 +166,8 @@ void TextureManager::EnableDtm(bool bOn)
         m_pDtm->OnDeviceLost();
     }
     m_bUseDtm = bOn;
+    // Switched on after the set's atlases loaded without them.
+    if (bOn && !m_bFallbacksRead) LoadFallbackAtlases();
 }
 
 void TextureManager::SetTexturePriority(int32_t iId, float fPriority)

@@ -70,7 +70,8 @@ public:
     TextureAtlasList& GetFallbackAtlases() { return m_fallbackAtlases; }
     CDynamicTextureManager& GetDtm() { return *m_pDtm; }
 
-    // Off flushes the manager and drops its slot textures; on makes them again.
+    // Off flushes the manager and drops its slot textures; on makes them
+    // again and reads the fallback atlases if the set's load went without them.
     void EnableDtm(bool bOn);
     bool IsDtmEnabled() const { return m_bUseDtm; }
     // For a managed entry, this frame's priority; -1 is ignored.
@@ -81,10 +82,13 @@ public:
 private:
     // The first id below with the same rectangle of the same fallback atlas; -1 none.
     int32_t FindFallbackAlias(int32_t iId);
+    void LoadFallbackAtlases();
 
     std::unique_ptr<CTextureLowLevel> m_pLowLevel;
     TextureAtlasList m_mainAtlases;
     TextureAtlasList m_fallbackAtlases;
+    // Since the set's atlases last loaded.
+    bool m_bFallbacksRead = false;
     bool m_bSkyboxRequested = false;
     // Goes before the store it reads.
     std::unique_ptr<CDynamicTextureManager> m_pDtm;

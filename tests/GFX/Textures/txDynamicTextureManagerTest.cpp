@@ -628,9 +628,12 @@ TEST_F(DtmFallbackTest, TheFallbacksAreReadWhileTheManagerIsOnAndAgainOnASetChan
     EXPECT_EQ(m_pRegistry->GetLowLevel().FindTexture("a.dds"), kNoTexture) << "off, nothing is read";
 
     m_pRegistry->EnableDtm(true);
-    m_pRegistry->LoadTextureSetAtlases();
     const int32_t iId = m_pRegistry->FindOrAddTexture("a.dds", TextureKind::Dynamic);
-    EXPECT_EQ(m_pRegistry->GetTextureRemap(iId), (TextureRemap{0.0f, 0.0f, 0.5f, 0.5f}));
+    EXPECT_EQ(m_pRegistry->GetTextureRemap(iId), (TextureRemap{0.0f, 0.0f, 0.5f, 0.5f})) << "read once switched on";
+    Index("Textures/Fallback/", {{"a.dds", "fallback.dds", "0.25,0.25;0.5,0.5"}});
+    m_pRegistry->EnableDtm(false);
+    m_pRegistry->EnableDtm(true);
+    EXPECT_EQ(m_pRegistry->GetTextureRemap(iId), (TextureRemap{0.0f, 0.0f, 0.5f, 0.5f})) << "not again";
 
     Index("Textures/Fallback/", {{"a.dds", "other.dds", "0.5,0.5;0.5,0.5"}});
     m_pRegistry->ReloadIfTextureSetChanged();

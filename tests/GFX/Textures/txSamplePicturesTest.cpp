@@ -97,9 +97,9 @@ TEST_F(SamplePictures, TheTextureSetsAndTheirAtlasesServeTheSampleNames)
 
 TEST_F(SamplePictures, TheFallbackAtlasServesTheSetsManagedTextures)
 {
-    Registry().EnableDtm(true);
     g_varTextureSet.Set("Summer");
     Registry().LoadTextureSetAtlases();
+    Registry().EnableDtm(true);
     IDirect3DBaseTexture9* pAtlas =
         Registry().GetLowLevel().GetStandaloneTexture(Registry().GetLowLevel().FindTexture("Textures/Fallback/fallback.dds"));
     ASSERT_NE(pAtlas, nullptr);
