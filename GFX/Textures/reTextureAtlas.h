@@ -12,6 +12,7 @@
 #include "BAS/Core/crPoint.h"
 #include "BAS/Data/dtXMLParser.h"
 #include "GFX/Textures/reTexture_ll.h"
+#include "GFX/Textures/txDtmFallbacks.h"
 
 namespace GFX {
 
@@ -25,7 +26,8 @@ struct TextureAtlasSlot {
 // The rectangle of a whole texture.
 extern const TextureRemap kWholeTexture;
 
-class TextureAtlasList {
+// The fallback list is what the dynamic texture manager draws from while no slot serves.
+class TextureAtlasList : public IDtmFallbacks {
 public:
     explicit TextureAtlasList(CTextureLowLevel& owner) : m_owner(owner) {}
 
@@ -35,9 +37,9 @@ public:
     void Clear() { m_slots.clear(); }
 
     // The slot's rectangle, else the whole texture's.
-    const TextureRemap& GetRemap(int32_t iId) const;
+    const TextureRemap& GetRemap(int32_t iId) const override;
     // The atlas's own texture, loaded on first use; null without an atlas.
-    IDirect3DBaseTexture9* GetAtlasTexture(int32_t iId);
+    IDirect3DBaseTexture9* GetAtlasTexture(int32_t iId) override;
     // The entry's size when it has one, else its rectangle's extent in the
     // atlas's texels (scale times the atlas's size), then kept in the entry.
     BAS::Point GetAtlasSize(int32_t iId);

@@ -16,6 +16,7 @@ TextureManager::TextureManager(bool bUseDtm)
     : m_pLowLevel(std::make_unique<CTextureLowLevel>()), m_mainAtlases(*m_pLowLevel), m_fallbackAtlases(*m_pLowLevel),
       m_pDtm(std::make_unique<CDynamicTextureManager>(*m_pLowLevel)), m_bUseDtm(bUseDtm)
 {
+    m_pDtm->SetFallbacks(&m_fallbackAtlases);
 }
 
 TextureManager::~TextureManager() = default;
@@ -24,9 +25,24 @@ int32_t TextureManager::FindOrAddTexture(const char* szName, TextureKind kind)
 {
     if (!szName || *szName == '\0' || szName[std::strlen(szName) - 1] == '/') return kNoTexture;
     const int32_t iId = m_pLowLevel->AddTexture(szName, kind);
-    const TextureEntry& entry = m_pLowLevel->GetEntry(iId);
+    TextureEntry& entry = m_pLowLevel->GetEntry(iId);
     if (!entry.infoLoaded && !entry.async) m_pLowLevel->LoadTextureInfo(iId);
-    return iId;
+    if (m_bUseDtm && entry.dtm && !entry.aliasChecked) {
+        entry.alias = FindFallbackAlias(iId);
+        entry.aliasChecked = true;
+    }
+    return entry.alias != kNoTexture ? entry.alias : iId;
+}
+
+int32_t TextureManager::FindFallbackAlias(int32_t iId)
+{
+    const TextureRemap remap = m_fallbackAtlases.GetRemap(iId);
+    if (remap == kWholeTexture) return kNoTexture;
+    IDirect3DBaseTexture9* pAtlas = m_fallbackAtlases.GetAtlasTexture(iId);
+    if (!pAtlas) return kNoTexture;
+    for (int32_t j = 0; j < iId; ++j)
+        if (m_fallbackAtlases.GetRemap(j) == remap && m_fallbackAtlases.GetAtlasTexture(j) == pAtlas) return j;
+    return kNoTexture;
 }
 
 int32_t TextureManager::FindOrAddExistingTexture(const char* szName, TextureKind kind)
@@ -67,6 +83,7 @@ const TextureRemap& TextureManager::GetTextureRemap(int32_t iId)
     if (iId == kNoTexture) return kWholeTexture;
     const TextureEntry& entry = m_pLowLevel->GetEntry(iId);
     if (!entry.infoLoaded) m_pLowLevel->LoadTextureInfo(iId);
+    if (m_bUseDtm && entry.dtm) return m_pDtm->GetSlotRect(iId);
     return entry.fileName.empty() ? m_mainAtlases.GetRemap(iId) : kWholeTexture;
 }
 
@@ -75,12 +92,24 @@ void TextureManager::LoadTextureSetAtlases()
     g_varTextureSet.ClearTouched();
     m_mainAtlases.Clear();
     m_mainAtlases.Load("Textures/" + g_varTextureSet.Get() + "/", TextureKind::Standalone);
+    m_bFallbacksRead = false;
+    if (m_bUseDtm) LoadFallbackAtlases();
+}
+
+void TextureManager::LoadFallbackAtlases()
+{
+    m_fallbackAtlases.Clear();
+    m_fallbackAtlases.Load("Textures/Fallback/", TextureKind::Dynamic);
+    m_fallbackAtlases.Load("Textures/Fallback/Terrain/", TextureKind::Dynamic);
+    m_bFallbacksRead = true;
 }
 
 void TextureManager::FrameStep()
 {
     StepSkyboxPrefetch();
     m_pLowLevel->PollPendingTextures();
+    // Before the frame build asks this frame's priorities.
+    if (m_bUseDtm) m_pDtm->ResetPriorities();
 }
 
 void TextureManager::StepSkyboxPrefetch()
@@ -137,6 +166,8 @@ void TextureManager::EnableDtm(bool bOn)
         m_pDtm->OnDeviceLost();
     }
     m_bUseDtm = bOn;
+    // Switched on after the set's atlases loaded without them.
+    if (bOn && !m_bFallbacksRead) LoadFallbackAtlases();
 }
 
 void TextureManager::SetTexturePriority(int32_t iId, float fPriority)

@@ -23,7 +23,9 @@ public:
     TextureManager(const TextureManager&) = delete;
     TextureManager& operator=(const TextureManager&) = delete;
 
-    // -1 for a null or empty name and for a folder name ending in '/'.
+    // -1 for a null or empty name and for a folder name ending in '/'. While
+    // the manager is on, a managed texture sharing an earlier id's rectangle
+    // of one fallback atlas answers that id.
     int32_t FindOrAddTexture(const char* szName, TextureKind kind);
     // -1, registering nothing, for a name neither known nor found on disk.
     int32_t FindOrAddExistingTexture(const char* szName, TextureKind kind);
@@ -35,7 +37,8 @@ public:
     // size of its rectangle.
     BAS::Point GetTextureSize(int32_t iId);
     // The id's rectangle in its atlas, the whole texture for a file of its
-    // own; valid until the atlases are loaded again.
+    // own; valid until the atlases are loaded again. A managed texture has
+    // the manager's: its slot's, else its fallback's.
     const TextureRemap& GetTextureRemap(int32_t iId);
     const char* GetTextureName(int32_t iId) const;
     // The id registered last for the resolved file; -1 when none.
@@ -47,14 +50,16 @@ public:
     // dynamic texture manager; nothing while that manager is off.
     void SetMaterialTexturePriority(const Material* pMaterial, float fPriority);
 
-    // Once a frame during the frame build: the skybox prefetch step, then
-    // the asynchronous reads.
+    // Once a frame during the frame build: the skybox prefetch step, the
+    // asynchronous reads, then, while the manager is on, its requested
+    // priorities back to none.
     void FrameStep();
     // Registers a pending skybox prefetch's three textures (those with a
     // file) to be read ahead, and finishes the prefetch once each has its texture.
     void StepSkyboxPrefetch();
 
-    // The main atlases from the texture set's folder, as gfx.TextureSet names it now.
+    // The main atlases from the texture set's folder, as gfx.TextureSet names
+    // it now, and, while the manager is on, the fallback atlases.
     void LoadTextureSetAtlases();
     // Once gfx.TextureSet changed or was marked: its atlases again, and every
     // texture loads afresh (names keep the files they resolved to).
@@ -65,7 +70,8 @@ public:
     TextureAtlasList& GetFallbackAtlases() { return m_fallbackAtlases; }
     CDynamicTextureManager& GetDtm() { return *m_pDtm; }
 
-    // Off flushes the manager and drops its slot textures; on makes them again.
+    // Off flushes the manager and drops its slot textures; on makes them
+    // again and reads the fallback atlases if the set's load went without them.
     void EnableDtm(bool bOn);
     bool IsDtmEnabled() const { return m_bUseDtm; }
     // For a managed entry, this frame's priority; -1 is ignored.
@@ -74,9 +80,15 @@ public:
     int32_t GetTextureBudget() const;
 
 private:
+    // The first id below with the same rectangle of the same fallback atlas; -1 none.
+    int32_t FindFallbackAlias(int32_t iId);
+    void LoadFallbackAtlases();
+
     std::unique_ptr<CTextureLowLevel> m_pLowLevel;
     TextureAtlasList m_mainAtlases;
     TextureAtlasList m_fallbackAtlases;
+    // Since the set's atlases last loaded.
+    bool m_bFallbacksRead = false;
     bool m_bSkyboxRequested = false;
     // Goes before the store it reads.
     std::unique_ptr<CDynamicTextureManager> m_pDtm;

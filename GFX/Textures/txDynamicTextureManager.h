@@ -15,21 +15,12 @@
 
 #include "BAS/Core/crStatsSender.h"
 #include "GFX/Render/reDeviceLostRestorer.h"
+#include "GFX/Textures/txDtmFallbacks.h"
 #include "Platform/D3D9/D3D9.h"
 
 namespace GFX {
 
 class CTextureLowLevel;
-
-// The fallback atlas list as the manager reads it; none answers no texture
-// and the whole rectangle.
-class IDtmFallbacks {
-public:
-    virtual ~IDtmFallbacks() = default;
-    virtual IDirect3DBaseTexture9* GetAtlasTexture(int32_t iId) = 0;
-    // Offset u, offset v, scale u, scale v.
-    virtual const std::array<float, 4>& GetRemap(int32_t iId) const = 0;
-};
 
 enum class DtmSlotState : int32_t { Free = 0, Loading = 1, Ready = 2 };
 

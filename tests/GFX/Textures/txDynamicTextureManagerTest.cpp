@@ -1,7 +1,8 @@
 // The dynamic texture manager over a registry on the recording device, DDS
 // files in a temporary folder, the synchronous reader and a fake tick: the
 // pool a rebuild makes, slot sizes, the frames that hand out, reuse, take
-// over, decay and release slots, device loss and the switches.
+// over, decay and release slots, device loss and the switches; and what the
+// registry answers for managed textures: fallback atlases, aliases, priorities.
 #include "GFX/Textures/txDynamicTextureManager.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <map>
 
+#include "GFX/Render/reRenderVars.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "GFX/Textures/txDtmSlotView.h"
 #include "GFX/Textures/txDtmVars.h"
@@ -84,17 +86,22 @@ protected:
         return counts;
     }
 
-    int32_t Texture(const std::string& strName, DDSTest::Header header = {})
+    static void MakeDDSFile(const std::string& strName, DDSTest::Header header = {})
     {
         const std::vector<uint8_t> bytes = DDSTest::FileBytes(header);
         MakeFile(strName, std::string(bytes.begin(), bytes.end()));
+    }
+
+    int32_t Texture(const std::string& strName, DDSTest::Header header = {})
+    {
+        MakeDDSFile(strName, header);
         return m_pRegistry->FindOrAddTexture(strName.c_str(), TextureKind::Dynamic);
     }
 
-    // One frame: the registry's reset, the priorities the view asks, the update.
+    // One frame: the registry's step, the priorities the view asks, the update.
     void Frame(const std::map<int32_t, float>& priorities = {})
     {
-        Dtm().ResetPriorities();
+        m_pRegistry->FrameStep();
         for (const auto& [iId, fPriority] : priorities) m_pRegistry->SetTexturePriority(iId, fPriority);
         Dtm().FrameUpdate();
         s_uNow += 16;
@@ -524,6 +531,172 @@ TEST_F(DtmTest, TheSlotViewLaysCellsOutInRowsAndColoursThemByState)
     EXPECT_EQ(byId.at(std::to_string(c))->pTexture, nullptr);
     EXPECT_EQ(byId.at("-1")->uPriorityColour, 0xFFFFFFFFu);
     EXPECT_TRUE(LayoutDtmSlots(Dtm(), 0, 0, 200, 100, 128).empty());
+}
+
+TEST_F(DtmTest, TheRegistrysFrameStepForgetsLastFramesPrioritiesWhileTheManagerIsOn)
+{
+    const int32_t iId = Texture("a.dds");
+    m_pRegistry->SetTexturePriority(iId, 40.0f);
+    m_pRegistry->SetTexturePriority(iId, 30.0f);
+    EXPECT_EQ(Dtm().GetRequestedPriority(iId), 40.0f) << "the larger is kept";
+    m_pRegistry->FrameStep();
+    EXPECT_EQ(Dtm().GetRequestedPriority(iId), -1.0f);
+
+    m_pRegistry->EnableDtm(false);
+    m_pRegistry->SetTexturePriority(iId, 40.0f);
+    m_pRegistry->FrameStep();
+    EXPECT_EQ(Dtm().GetRequestedPriority(iId), 40.0f) << "off, the step leaves the manager alone";
+}
+
+// Managed textures over the fallback atlases of a temporary folder.
+class DtmFallbackTest : public DtmTest {
+protected:
+    void SetUp() override
+    {
+        DtmTest::SetUp();
+        MakeDDSFile("Common/ui/system/error.dds", {D3DFMT_DXT1, 4, 4, 1});
+        for (const char* szAtlas : {"Textures/Fallback/fallback.dds", "Textures/Fallback/other.dds",
+                                    "Textures/Fallback/Terrain/terrain.dds"})
+            MakeDDSFile(szAtlas, {D3DFMT_DXT1, 16, 16, 1});
+    }
+
+    // An index of (name, atlas, remap) entries in the folder.
+    static void Index(const std::string& strFolder, const std::vector<std::array<const char*, 3>>& textures)
+    {
+        std::string strXml = "<?xml version=\"1.0\"?>\n<atlases>\n";
+        for (const auto& [szName, szAtlas, szRemap] : textures)
+            strXml += std::string("<texture name=\"") + szName + "\"><low atlas=\"" + szAtlas + "\" remap=\"" +
+                      szRemap + "\"/></texture>\n";
+        MakeFile(strFolder + "index.xml", strXml + "</atlases>\n");
+    }
+
+    TextureEntry& Entry(int32_t iId) { return m_pRegistry->GetLowLevel().GetEntry(iId); }
+    IDirect3DBaseTexture9* AtlasTexture(const char* szFile)
+    {
+        return m_pRegistry->GetLowLevel().GetStandaloneTexture(m_pRegistry->GetLowLevel().FindTexture(szFile));
+    }
+};
+
+TEST_F(DtmFallbackTest, AManagedTextureDrawsFromItsFallbackUntilASlotServesIt)
+{
+    for (const char* szName : {"a.dds", "t.dds", "lone.dds"}) MakeDDSFile(szName);
+    Index("Textures/Fallback/", {{"a.dds", "fallback.dds", "0,0;0.5,0.5"}});
+    Index("Textures/Fallback/Terrain/", {{"t.dds", "terrain.dds", "0.5,0.25;0.25,0.25"}});
+    m_pRegistry->LoadTextureSetAtlases();
+    IDirect3DBaseTexture9* pError = m_pRegistry->GetD3DTexture(kNoTexture);
+    ASSERT_NE(pError, nullptr);
+    struct Case {
+        const char* szName;
+        const char* szAtlas;
+        TextureRemap remap;
+    };
+    const Case cases[] = {
+        {"a.dds", "Textures/Fallback/fallback.dds", {0.0f, 0.0f, 0.5f, 0.5f}},
+        {"t.dds", "Textures/Fallback/Terrain/terrain.dds", {0.5f, 0.25f, 0.25f, 0.25f}},
+        {"lone.dds", nullptr, kWholeTexture},
+    };
+    Pool({{256, {3, 0}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        const int32_t iId = m_pRegistry->FindOrAddTexture(c.szName, TextureKind::Dynamic);
+        ASSERT_TRUE(Entry(iId).dtm);
+        EXPECT_EQ(m_pRegistry->GetD3DTexture(iId), c.szAtlas ? AtlasTexture(c.szAtlas) : pError);
+        EXPECT_NE(m_pRegistry->GetD3DTexture(iId), nullptr);
+        EXPECT_EQ(m_pRegistry->GetTextureRemap(iId), c.remap);
+
+        ASSERT_TRUE(FramesUntilReady(iId, {{iId, 100.0f}}));
+        EXPECT_EQ(m_pRegistry->GetD3DTexture(iId), SlotOf(iId).texture);
+        EXPECT_EQ(m_pRegistry->GetTextureRemap(iId), kWholeTexture);
+        Dtm().SetFallbacksOnly(true);
+        EXPECT_EQ(m_pRegistry->GetTextureRemap(iId), c.remap) << "the manager's switch holds";
+        Dtm().SetFallbacksOnly(false);
+
+        m_pRegistry->EnableDtm(false);
+        EXPECT_EQ(m_pRegistry->GetD3DTexture(iId), Entry(iId).texture) << "off, its own texture";
+        EXPECT_NE(Entry(iId).texture, nullptr);
+        EXPECT_EQ(m_pRegistry->GetTextureRemap(iId), kWholeTexture);
+        m_pRegistry->EnableDtm(true);
+    }
+}
+
+TEST_F(DtmFallbackTest, TheFallbacksAreReadWhileTheManagerIsOnAndAgainOnASetChange)
+{
+    MakeDDSFile("a.dds");
+    Index("Textures/Fallback/", {{"a.dds", "fallback.dds", "0,0;0.5,0.5"}});
+    m_pRegistry->EnableDtm(false);
+    m_pRegistry->LoadTextureSetAtlases();
+    EXPECT_EQ(m_pRegistry->GetLowLevel().FindTexture("a.dds"), kNoTexture) << "off, nothing is read";
+
+    m_pRegistry->EnableDtm(true);
+    const int32_t iId = m_pRegistry->FindOrAddTexture("a.dds", TextureKind::Dynamic);
+    EXPECT_EQ(m_pRegistry->GetTextureRemap(iId), (TextureRemap{0.0f, 0.0f, 0.5f, 0.5f})) << "read once switched on";
+    Index("Textures/Fallback/", {{"a.dds", "fallback.dds", "0.25,0.25;0.5,0.5"}});
+    m_pRegistry->EnableDtm(false);
+    m_pRegistry->EnableDtm(true);
+    EXPECT_EQ(m_pRegistry->GetTextureRemap(iId), (TextureRemap{0.0f, 0.0f, 0.5f, 0.5f})) << "not again";
+
+    Index("Textures/Fallback/", {{"a.dds", "other.dds", "0.5,0.5;0.5,0.5"}});
+    m_pRegistry->ReloadIfTextureSetChanged();
+    EXPECT_EQ(m_pRegistry->GetTextureRemap(iId), (TextureRemap{0.0f, 0.0f, 0.5f, 0.5f})) << "no change, no reload";
+    g_varTextureSet.Touch();
+    m_pRegistry->ReloadIfTextureSetChanged();
+    EXPECT_EQ(m_pRegistry->GetTextureRemap(iId), (TextureRemap{0.5f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(m_pRegistry->GetD3DTexture(iId), AtlasTexture("Textures/Fallback/other.dds"));
+}
+
+TEST_F(DtmFallbackTest, ManagedTexturesSharingAFallbackRectangleShareAnId)
+{
+    for (const char* szName : {"a.dds", "b.dds", "c.dds", "d.dds", "e.dds", "f.dds", "g.dds", "h.dds"})
+        MakeDDSFile(szName);
+    Index("Textures/Fallback/", {
+                                    {"a.dds", "fallback.dds", "0,0;0.5,0.5"},
+                                    {"b.dds", "fallback.dds", "0,0;0.5,0.5"},
+                                    {"c.dds", "fallback.dds", "0.5,0;0.5,0.5"},
+                                    {"d.dds", "other.dds", "0,0;0.5,0.5"},
+                                    {"e.dds", "fallback.dds", "0,0;1,1"},
+                                    {"f.dds", "fallback.dds", "0,0;1,1"},
+                                    {"g.dds", "nowhere.dds", "0,0;0.5,0.5"},
+                                    {"h.dds", "nowhere.dds", "0,0;0.5,0.5"},
+                                });
+    m_pRegistry->LoadTextureSetAtlases();
+    const struct {
+        const char* szName;
+        const char* szAnswer;
+    } cases[] = {
+        {"a.dds", "a.dds"},
+        {"b.dds", "a.dds"},
+        {"c.dds", "c.dds"},
+        {"d.dds", "d.dds"},
+        {"e.dds", "e.dds"},
+        {"f.dds", "f.dds"},
+        {"g.dds", "g.dds"},
+        {"h.dds", "h.dds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        const int32_t iAnswer = m_pRegistry->GetLowLevel().FindTexture(c.szAnswer);
+        EXPECT_EQ(m_pRegistry->FindOrAddTexture(c.szName, TextureKind::Dynamic), iAnswer);
+        EXPECT_EQ(m_pRegistry->FindOrAddTexture(c.szName, TextureKind::Dynamic), iAnswer) << "kept";
+        EXPECT_EQ(m_pRegistry->FindOrAddExistingTexture(c.szName, TextureKind::Dynamic), iAnswer);
+    }
+    const int32_t iStandalone = m_pRegistry->FindOrAddTexture("b.dds", TextureKind::Standalone);
+    EXPECT_NE(iStandalone, m_pRegistry->GetLowLevel().FindTexture("a.dds")) << "only managed textures merge";
+}
+
+TEST_F(DtmFallbackTest, TheAliasIsLookedForOnceTheManagerIsOn)
+{
+    for (const char* szName : {"a.dds", "b.dds"}) MakeDDSFile(szName);
+    Index("Textures/Fallback/", {{"a.dds", "fallback.dds", "0,0;0.5,0.5"}, {"b.dds", "fallback.dds", "0,0;0.5,0.5"}});
+    m_pRegistry->LoadTextureSetAtlases();
+    const int32_t iA = m_pRegistry->GetLowLevel().FindTexture("a.dds"), iB = m_pRegistry->GetLowLevel().FindTexture("b.dds");
+    m_pRegistry->EnableDtm(false);
+    EXPECT_EQ(m_pRegistry->FindOrAddTexture("b.dds", TextureKind::Dynamic), iB);
+    EXPECT_FALSE(Entry(iB).aliasChecked);
+    m_pRegistry->EnableDtm(true);
+    EXPECT_EQ(m_pRegistry->FindOrAddTexture("b.dds", TextureKind::Dynamic), iA);
+    EXPECT_TRUE(Entry(iB).aliasChecked);
+    m_pRegistry->EnableDtm(false);
+    EXPECT_EQ(m_pRegistry->FindOrAddTexture("b.dds", TextureKind::Dynamic), iA) << "an alias found stays";
 }
 
 } // namespace

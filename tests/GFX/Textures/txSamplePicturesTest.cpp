@@ -95,6 +95,32 @@ TEST_F(SamplePictures, TheTextureSetsAndTheirAtlasesServeTheSampleNames)
     }
 }
 
+TEST_F(SamplePictures, TheFallbackAtlasServesTheSetsManagedTextures)
+{
+    g_varTextureSet.Set("Summer");
+    Registry().LoadTextureSetAtlases();
+    Registry().EnableDtm(true);
+    IDirect3DBaseTexture9* pAtlas =
+        Registry().GetLowLevel().GetStandaloneTexture(Registry().GetLowLevel().FindTexture("Textures/Fallback/fallback.dds"));
+    ASSERT_NE(pAtlas, nullptr);
+    const struct {
+        const char* szName;
+        TextureRemap remap;
+    } cases[] = {
+        {"rock.dds", {0.0f, 0.0f, 0.5f, 0.5f}},
+        {"leaves.dds", {0.5f, 0.0f, 0.5f, 0.5f}},
+        {"glass.dds", {0.0f, 0.5f, 0.5f, 0.5f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        const int32_t iId = Registry().FindOrAddTexture(c.szName, TextureKind::Dynamic);
+        EXPECT_EQ(Entry(iId).fileName, std::string("Textures/Summer/") + c.szName);
+        EXPECT_TRUE(Entry(iId).dtm);
+        EXPECT_EQ(Registry().GetTextureRemap(iId), c.remap);
+        EXPECT_EQ(Registry().GetD3DTexture(iId), pAtlas);
+    }
+}
+
 class TextureFixtures : public TextureFolderFixture {
 protected:
     void SetUp() override { Mount("Textures"); }
