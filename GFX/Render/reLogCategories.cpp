@@ -11,6 +11,8 @@ BAS::DebugCategory g_catDX9("DX9");
 BAS::DebugCategory g_catGFX("GFX");
 BAS::DebugCategory g_catGFXShader("GFX_Shader");
 BAS::DebugCategory g_catRender("render", BAS::dcfConsole);
+BAS::DebugCategory g_catGrMesh("GrMesh");
+BAS::DebugCategory g_catGrVF("GrVF");
 
 void NoteStepNotBuilt(std::string_view strStep)
 {
