@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "BAS/Core/crException.h"
+
 namespace GFX {
 
 namespace {
@@ -42,9 +44,9 @@ granny_file* ReadGrannyFile(const BAS::RCPtr<BAS::IBlock>& pBlock)
     granny_file_reader reader{ReadCurrentBlock, CloseCurrentBlock};
     try {
         return GrannyReadEntireFileFromReader(&reader);
-    } catch (...) {
+    } catch (const BAS::Exception&) {
         slot.pBlock = nullptr;
-        throw;
+        return nullptr;
     }
 }
 

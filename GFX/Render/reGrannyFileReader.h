@@ -8,7 +8,7 @@
 
 namespace GFX {
 
-// The whole file of the block; null when the runtime cannot read or refuses it.
+// The whole file of the block; null when the block cannot be read or the runtime refuses it.
 granny_file* ReadGrannyFile(const BAS::RCPtr<BAS::IBlock>& pBlock);
 
 // For tests: drops the current block, if a reader left one.

@@ -7,6 +7,7 @@
 #include "BAS/Core/crException.h"
 #include "BAS/Files/fsGlobal.h"
 #include "GFX/Render/reDeferredWrites.h"
+#include "GFX/Render/reGrannyAnim.h"
 #include "GFX/Render/reGrannyFileReader.h"
 #include "GFX/Render/reGrannyVertexFormats.h"
 #include "GFX/Render/reLogCategories.h"
@@ -116,12 +117,7 @@ bool GrannyMesh::Load(const BAS::RCPtr<BAS::IBlock>& pBlock, const std::string& 
 {
     Reset();
     m_strName = strName;
-    granny_file* pFile = nullptr;
-    try {
-        pFile = ReadGrannyFile(pBlock);
-    } catch (const BAS::Exception&) {
-        pFile = nullptr;
-    }
+    granny_file* pFile = ReadGrannyFile(pBlock);
     if (!pFile) {
         BAS_LOG_ERROR(g_catGrMesh, "GrannyMesh::Load(%s) - the file cannot be read or is damaged!", strName.c_str());
         return false;
@@ -379,6 +375,7 @@ void GrannyInit(IDirect3DDevice9* pDevice, IVBManager* pVertices, IIBManager* pI
     auto pModule = std::make_unique<Module>();
     pModule->managers = {pDevice, pVertices, pIndices};
     TheModule() = std::move(pModule);
+    CreateGrannyAnimCache();
     GrannyVF_Init(pDevice);
 }
 
@@ -387,6 +384,7 @@ void GrannyDone()
     std::unique_ptr<Module> pModule = std::move(TheModule());
     if (!pModule) return;
     GrannyVF_Done();
+    DestroyGrannyAnimCache();
     pModule->cache.Clear();
 }
 

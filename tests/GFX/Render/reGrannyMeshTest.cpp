@@ -1,11 +1,13 @@
 // Model meshes from files the container's writer makes: the format each
 // layout, wind and instance count choose, the GPU encodings, quantisation
 // over the model's box, the shader names given to materials, CPU records,
-// and refused models leaving neither buffers nor queued writes behind.
+// refused models leaving neither buffers nor queued writes behind, and the
+// animations shared beside them.
 #include <cmath>
 #include <cstring>
 #include <thread>
 
+#include "GFX/Render/reGrannyAnim.h"
 #include "GFX/Render/reGrannyFileReader.h"
 #include "GFX/Render/reGrannyMesh.h"
 #include "GFX/Render/reGrannyVertexFormats.h"
@@ -559,6 +561,71 @@ TEST_F(GrannyMeshTest, TheCacheSharesAMeshByName)
     EXPECT_EQ(pFirst.Get(), pSecond.Get());
     EXPECT_EQ(pFirst->GetType(), kMeshGranny);
     EXPECT_EQ(GetGrannyMeshCache()->m_uLoadFlags, kGrannyLoadGpuBuffers);
+}
+
+} // namespace
+
+namespace {
+
+using GrannyAnimTest = GrannyMeshTest;
+
+granny_file_info Animations(std::vector<float> durations)
+{
+    granny_file_info info;
+    for (float fSeconds : durations) {
+        granny_animation animation;
+        animation.Duration = fSeconds;
+        animation.TrackGroups.push_back({"model", {}, {}});
+        info.Animations.push_back(animation);
+    }
+    return info;
+}
+
+class OtherMesh final : public IMesh {
+public:
+    uint32_t GetType() const override { return kMeshStatic; }
+    uint32_t GetVertexCount() const override { return 0; }
+    uint32_t GetTriangleCount() const override { return 0; }
+    bool IsStatic() const override { return true; }
+};
+
+TEST_F(GrannyAnimTest, AnAnimationTakesItsFilesFirstAnimationInMilliseconds)
+{
+    Write("walk.vlm", ModelFile::Write(Animations({1.2349f})));
+    BAS::RCPtr<IRenderAnim> pAnim = LoadGrannyAnim("walk.vlm");
+    ASSERT_TRUE(pAnim);
+    EXPECT_EQ(pAnim->GetDuration(), 1234);
+    EXPECT_EQ(pAnim->GetName(), "walk.vlm");
+    EXPECT_EQ(pAnim->GetType(), kMeshGranny);
+    EXPECT_EQ(LoadGrannyAnim("walk.vlm").Get(), pAnim.Get());
+    EXPECT_TRUE(m_log.Take("GrannyAnim").empty());
+
+    ModelBuilder model;
+    model.Add(kNUV);
+    BAS::RCPtr<IMesh> pMesh = Load(model);
+    BAS::RCPtr<IMesh> pOther(new OtherMesh);
+    EXPECT_TRUE(pAnim->IsCompatible(pMesh.Get()));
+    EXPECT_FALSE(pAnim->IsCompatible(pOther.Get()));
+
+    Write("two.vlm", ModelFile::Write(Animations({0.5f, 2})));
+    pAnim = LoadGrannyAnim("two.vlm");
+    ASSERT_TRUE(pAnim);
+    EXPECT_EQ(pAnim->GetDuration(), 500);
+    EXPECT_EQ(m_log.Take("GrannyAnim::Load: Multiple or zero animations found in two.vlm").size(), 1u);
+}
+
+TEST_F(GrannyAnimTest, AFileWithoutAnAnimationOrDamagedGivesNone)
+{
+    Write("none.vlm", ModelFile::Write(Animations({})));
+    EXPECT_FALSE(LoadGrannyAnim("none.vlm"));
+    EXPECT_TRUE(m_log.Take("GrannyAnim").empty());
+    std::vector<uint8_t> cut = ModelFile::Write(Animations({1}));
+    cut.pop_back();
+    Write("cut.vlm", cut);
+    EXPECT_FALSE(LoadGrannyAnim("cut.vlm"));
+    EXPECT_EQ(m_log.Take("GrannyAnim::Load: cut.vlm cannot be read or is damaged").size(), 1u);
+    EXPECT_FALSE(LoadGrannyAnim("missing.vlm"));
+    EXPECT_EQ(GetGrannyAnimCache()->GetEntryCount(), 0u);
 }
 
 } // namespace
