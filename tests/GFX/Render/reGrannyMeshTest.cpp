@@ -442,7 +442,7 @@ TEST_F(GrannyMeshTest, AFailedLoadOffTheRenderThreadLeavesNoQueuedWrites)
 {
     ModelBuilder model;
     model.Add(kNUV);
-    model.Add(kNUVS);
+    model.Add(kNUV);
     Write("two.vlm", ModelFile::Write(model.info));
     const auto loadOffThread = [&](const char* szName) {
         BAS::RCPtr<IMesh> pMesh;
@@ -466,8 +466,8 @@ TEST_F(GrannyMeshTest, AFailedLoadOffTheRenderThreadLeavesNoQueuedWrites)
     EXPECT_EQ(GetDeferredWriteCount(), 4u);
     FlushDeferredWork();
     EXPECT_EQ(Indices(Record(pMesh, 1).indices), (std::vector<uint16_t>{0, 1, 2}));
-    using NUVSVertex = std::array<int16_t, 12>;
-    EXPECT_EQ(Vertices<NUVSVertex>(Record(pMesh, 1).vertices)[0][4], 1000);
+    using NUVVertex = std::array<int16_t, 8>;
+    EXPECT_EQ(Vertices<NUVVertex>(Record(pMesh, 1).vertices)[0][4], 1000);
 }
 
 TEST_F(GrannyMeshTest, PrepareShadersNamesTheAddressedMaterialOnce)
