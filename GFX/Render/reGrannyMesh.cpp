@@ -9,6 +9,7 @@
 #include "GFX/Render/reDeferredWrites.h"
 #include "GFX/Render/reGrannyAnim.h"
 #include "GFX/Render/reGrannyFileReader.h"
+#include "GFX/Render/reGrannyStats.h"
 #include "GFX/Render/reGrannyVertexFormats.h"
 #include "GFX/Render/reLogCategories.h"
 #include "GFX/Render/reMaterial.h"
@@ -22,6 +23,7 @@ namespace {
 struct Module {
     MeshBufferManagers managers;
     GrannyMeshCache cache;
+    GrannyStatsSender stats;
 };
 
 std::unique_ptr<Module>& TheModule()

@@ -115,7 +115,8 @@ public:
     int32_t m_iInstances = 1;
 };
 
-// The module: the buffer managers, the mesh and animation caches and the vertex declarations.
+// The module: the buffer managers, the mesh and animation caches, the
+// runtime's statistics sender and the vertex declarations.
 void GrannyInit(IDirect3DDevice9* pDevice, IVBManager* pVertices, IIBManager* pIndices);
 void GrannyDone();
 // Null outside the module's life.

@@ -2,7 +2,7 @@
 // layout, wind and instance count choose, the GPU encodings, quantisation
 // over the model's box, the shader names given to materials, CPU records,
 // refused models leaving neither buffers nor queued writes behind, and the
-// animations shared beside them.
+// animations and runtime statistics beside them.
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -10,6 +10,7 @@
 #include "GFX/Render/reGrannyAnim.h"
 #include "GFX/Render/reGrannyFileReader.h"
 #include "GFX/Render/reGrannyMesh.h"
+#include "GFX/Render/reGrannyStats.h"
 #include "GFX/Render/reGrannyVertexFormats.h"
 #include "GFX/Render/reMaterial.h"
 #include "Platform/Models/ModelFileWriter.h"
@@ -626,6 +627,40 @@ TEST_F(GrannyAnimTest, AFileWithoutAnAnimationOrDamagedGivesNone)
     EXPECT_EQ(m_log.Take("GrannyAnim::Load: cut.vlm cannot be read or is damaged").size(), 1u);
     EXPECT_FALSE(LoadGrannyAnim("missing.vlm"));
     EXPECT_EQ(GetGrannyAnimCache()->GetEntryCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+using GrannyStatsTest = GrannyMeshTest;
+
+// The module's sender, found in the process-wide list.
+std::string ReportOfTheModule(uint32_t uFrames)
+{
+    std::string strText;
+    BAS::ForEachStatsSender([&](BAS::StatsSender& sender) {
+        if (dynamic_cast<GrannyStatsSender*>(&sender)) sender.GetText(strText, 1.0f, uFrames);
+    });
+    return strText;
+}
+
+TEST_F(GrannyStatsTest, TheReportCountsInstancesAndBonesAndShowsNoTimeWithoutFrames)
+{
+    ModelBuilder model;
+    model.Add(kSkinNUVS, {0, 0, 1});
+    BAS::RCPtr<IMesh> pMesh = Load(model);
+    ASSERT_TRUE(pMesh);
+    const GrannyMesh& mesh = AsGranny(pMesh);
+    granny_file_info* pInfo = GrannyGetFileInfo(mesh.GetGrannyFile());
+    granny_model_instance* pFirst = GrannyInstantiateModel(pInfo, mesh.GetGrannyModel());
+    granny_model_instance* pSecond = GrannyInstantiateModel(pInfo, mesh.GetGrannyModel());
+    const std::string strText = ReportOfTheModule(0);
+    EXPECT_EQ(strText.substr(0, strText.find(',')), "Granny: 0.000000 ms");
+    EXPECT_NE(strText.find("\nGranny: 2 inst, 2 max inst/model, 4 bones, 2 max bones/model\n"), std::string::npos) << strText;
+    GrannyFreeModelInstance(pSecond);
+    GrannyFreeModelInstance(pFirst);
+    EXPECT_NE(ReportOfTheModule(60).find("Granny: 0 inst, 0 max inst/model, 0 bones"), std::string::npos);
 }
 
 } // namespace
