@@ -7,10 +7,15 @@
 #include "BAS/Files/fsGlobal.h"
 #include "GFX/Render/reGrannyFileReader.h"
 #include "GFX/Render/reLogCategories.h"
+#include "TOK/Script/luaVar.h"
 
 namespace GFX {
 
 namespace {
+
+// Offered to scripts and the console; nothing in the renderer reads them.
+TOK::LuaInt s_varAnimDebug("gfx.AnimDebug", nullptr, 0);
+TOK::LuaInt s_varAnimDebugSkel("gfx.AnimDebugSkel", nullptr, 0);
 
 std::unique_ptr<GrannyAnimCache>& TheCache()
 {

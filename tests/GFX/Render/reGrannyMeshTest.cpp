@@ -14,6 +14,7 @@
 #include "GFX/Render/reGrannyVertexFormats.h"
 #include "GFX/Render/reMaterial.h"
 #include "Platform/Models/ModelFileWriter.h"
+#include "TOK/Script/luaVar.h"
 #include "tests/GFX/Render/MeshFixture.h"
 
 using namespace GFX;
@@ -627,6 +628,15 @@ TEST_F(GrannyAnimTest, AFileWithoutAnAnimationOrDamagedGivesNone)
     EXPECT_EQ(m_log.Take("GrannyAnim::Load: cut.vlm cannot be read or is damaged").size(), 1u);
     EXPECT_FALSE(LoadGrannyAnim("missing.vlm"));
     EXPECT_EQ(GetGrannyAnimCache()->GetEntryCount(), 0u);
+}
+
+TEST_F(GrannyAnimTest, TheDebugVariablesAreRegistered)
+{
+    for (const char* szName : {"gfx.AnimDebug", "gfx.AnimDebugSkel"}) {
+        auto* pVar = dynamic_cast<TOK::LuaInt*>(TOK::FindVar(szName));
+        ASSERT_NE(pVar, nullptr) << szName;
+        EXPECT_EQ(pVar->Get(), 0) << szName;
+    }
 }
 
 } // namespace
