@@ -10,7 +10,7 @@ namespace GFX {
 namespace {
 
 struct ReaderSlot {
-    std::recursive_mutex lock;
+    std::mutex lock;
     BAS::RCPtr<BAS::IBlock> pBlock;
 };
 
