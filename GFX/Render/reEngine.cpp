@@ -10,6 +10,7 @@
 #include "GFX/Particles/parProgressiveLoad.h"
 #include "GFX/Render/reDeferredWrites.h"
 #include "GFX/Render/reEngineVars.h"
+#include "GFX/Render/reGrannyMesh.h"
 #include "GFX/Render/reLogCategories.h"
 #include "GFX/Render/reMaterialCache.h"
 #include "GFX/Render/reRenderDevice.h"
@@ -391,16 +392,17 @@ void Engine::CreateBufferListsStep()
     m_pIndexBuffers = std::make_unique<SimpleIndexBufferList>();
 }
 
-// The Granny layer follows the skinned module once it is built.
 void Engine::CreateMeshModulesStep()
 {
     InitVertexMeshModule(g_pD3DDevice, m_pVertexBuffers.get(), m_pIndexBuffers.get());
     InitStaticMeshModule(g_pD3DDevice, m_pVertexBuffers.get(), m_pIndexBuffers.get());
     InitSkinMeshModule(g_pD3DDevice, m_pVertexBuffers.get(), m_pIndexBuffers.get());
+    GrannyInit(g_pD3DDevice, m_pVertexBuffers.get(), m_pIndexBuffers.get());
 }
 
 void Engine::DestroyMeshModulesStep()
 {
+    GrannyDone();
     DoneSkinMeshModule();
     DoneStaticMeshModule();
     DoneVertexMeshModule();

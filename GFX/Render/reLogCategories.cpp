@@ -10,6 +10,9 @@ BAS::DebugCategory g_catCore("Core");
 BAS::DebugCategory g_catDX9("DX9");
 BAS::DebugCategory g_catGFXShader("GFX_Shader");
 BAS::DebugCategory g_catRender("render", BAS::dcfConsole);
+BAS::DebugCategory g_catGrMesh("GrMesh");
+BAS::DebugCategory g_catGrVF("GrVF");
+BAS::DebugCategory g_catGrAnim("GrAnim");
 
 void NoteStepNotBuilt(std::string_view strStep)
 {
