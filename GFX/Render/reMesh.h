@@ -9,6 +9,8 @@
 
 namespace GFX {
 
+class Material;
+
 // Type codes, shared by meshes and their animations.
 inline constexpr uint32_t kMeshStatic = 1;
 inline constexpr uint32_t kMeshVertexAnimated = 2;
@@ -23,6 +25,9 @@ public:
     // The index count over 3; a remainder is dropped.
     virtual uint32_t GetTriangleCount() const = 0;
     virtual bool HasTangentFrame() const { return false; }
+    // Names the material's shaders the mesh's own way; false leaves it to
+    // the material's shader name.
+    virtual bool PrepareShaders(Material& /*material*/) { return false; }
     virtual bool IsStatic() const = 0;
 
     // The file it was loaded from.

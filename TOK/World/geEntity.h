@@ -237,6 +237,9 @@ public:
     std::unique_ptr<EntitySpot[]> m_pSpots;
     BAS::Box m_boxSurfaces;
     int32_t m_nMaxRadius = 0;
+    // Set by the renderer's class scan when a class descending from
+    // "CDTObject" uses the entity.
+    bool m_bCDTObject = false;
     bool m_bResolved = false;
     std::unordered_map<int32_t, BAS::StringKey> m_inheritedSoundKeys;
     EntityInherit m_inherits[kMaxInherits];
