@@ -14,6 +14,7 @@
 #include "TOK/App/appCameraController.h"
 #include "TOK/App/appMainLoop.h"
 #include "TOK/App/appScriptState.h"
+#include "TOK/Script/luaStaticClassInfo.h"
 #include "TOK/World/geEntityManager.h"
 #include "TOK/World/geListener.h"
 
@@ -163,6 +164,7 @@ TEST_F(MainLoopTest, OutsideDeveloperModeThePrecacheStepsFollowTheParticles)
                                         "cache End", "list Begin", "list Step", "list End", "list deleted",
                                         "deleted"}))
         << "the list's step is the loop's, the cache the engine's";
+    TOK::ClearStaticClassTable();  // the class script's snapshot, which the next loading loop makes again
 }
 
 TEST_F(MainLoopTest, ParticlesLoadAfterTheClassScriptTickOutsideGameLockAndGoWithTheGame)
