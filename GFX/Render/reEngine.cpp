@@ -13,6 +13,7 @@
 #include "GFX/Render/reGrannyMesh.h"
 #include "GFX/Render/reLogCategories.h"
 #include "GFX/Render/reMaterialCache.h"
+#include "GFX/Render/rePrecache.h"
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Render/reSceneParameters.h"
@@ -732,6 +733,16 @@ void Engine::UpdateParticles()
 void Engine::DeleteLiveParticles()
 {
     Particles::DeleteAllParticleSystems();
+}
+
+BAS::IProgressiveLoad* Engine::GetPrecacheCacheStep()
+{
+    return &GetPrecacheCache();
+}
+
+std::unique_ptr<BAS::IProgressiveLoad> Engine::CreatePrecacheListStep()
+{
+    return LoadPrecacheList();
 }
 
 void Engine::QueueEntityChange(TOK::GameObject& object)

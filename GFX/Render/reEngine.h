@@ -103,6 +103,8 @@ public:
     std::unique_ptr<BAS::IProgressiveLoad> CreateParticleLoadStep() override;
     void UpdateParticles() override;
     void DeleteLiveParticles() override;
+    BAS::IProgressiveLoad* GetPrecacheCacheStep() override;
+    std::unique_ptr<BAS::IProgressiveLoad> CreatePrecacheListStep() override;
 
     uint32_t GetFrameNumber() const override { return m_uFrames.load(); }
     bool GetLastFrameCamera(TOK::FrameCamera& camera) const override;

@@ -29,7 +29,8 @@ public:
     // The index count over 3; a remainder is dropped.
     virtual uint32_t GetTriangleCount() const = 0;
     virtual bool HasTangentFrame() const { return false; }
-    // Names the shaders of a material that has none, for kinds that know them.
+    // Names the material's shaders the mesh's own way; false leaves it to
+    // the material's shader name.
     virtual bool PrepareShaders(Material*) { return false; }
     virtual bool IsStatic() const = 0;
 

@@ -321,6 +321,14 @@ bool RunLoadingLoop()
         g_pRenderEngine ? g_pRenderEngine->CreateParticleLoadStep() : nullptr;
     if (pParticles)
         steps.push_back(pParticles.get());
+    std::unique_ptr<BAS::IProgressiveLoad> pPrecacheList;
+    if (!g_bDeveloper && g_pRenderEngine) {
+        if (BAS::IProgressiveLoad* pPrecacheCache = g_pRenderEngine->GetPrecacheCacheStep())
+            steps.push_back(pPrecacheCache);
+        pPrecacheList = g_pRenderEngine->CreatePrecacheListStep();
+        if (pPrecacheList)
+            steps.push_back(pPrecacheList.get());
+    }
     BAS::CProgressiveLoadVector sequence(steps);
     sequence.Begin();
     const uint32_t uStart = Platform::GetTickCount();

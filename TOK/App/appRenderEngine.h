@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "BAS/Core/crPoint.h"
+#include "BAS/Core/crProgressiveLoad.h"
 #include "Platform/D3DXMath/D3DXMath.h"
 #include "TOK/App/appRenderSettings.h"
-
-namespace BAS {
-class IProgressiveLoad;
-}
 
 namespace TOK {
 
@@ -140,6 +137,12 @@ public:
     virtual void UpdateParticles() = 0;
     // Deletes every particle system instance when a game ends.
     virtual void DeleteLiveParticles() = 0;
+
+    // The loading screen's precache steps, which it runs outside developer
+    // mode: the collecting step stays the engine's, the precache list's is
+    // the caller's. Neither without a renderer.
+    virtual BAS::IProgressiveLoad* GetPrecacheCacheStep() { return nullptr; }
+    virtual std::unique_ptr<BAS::IProgressiveLoad> CreatePrecacheListStep() { return nullptr; }
 
     // The view and its picking, for the script functions. Each body is the
     // answer of an engine that draws nothing.

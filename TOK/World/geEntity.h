@@ -239,6 +239,9 @@ public:
     int32_t m_nMaxRadius = 0;
     // The renderer's shadow-bias set of the entity's class; 0 the default set.
     int32_t m_iShadowBias = 0;
+    // Set by the renderer's class scan when a class descending from
+    // "CDTObject" uses the entity.
+    bool m_bCDTObject = false;
     bool m_bResolved = false;
     std::unordered_map<int32_t, BAS::StringKey> m_inheritedSoundKeys;
     EntityInherit m_inherits[kMaxInherits];

@@ -45,6 +45,26 @@ private:
     bool m_bDone = false;
 };
 
+// A loading step of one Step that notes its calls under its name.
+class NamedLoadStep : public BAS::IProgressiveLoad {
+public:
+    NamedLoadStep(std::vector<std::string>& calls, std::string strName) : m_calls(calls), m_strName(std::move(strName)) {}
+    ~NamedLoadStep() override { m_calls.push_back(m_strName + " deleted"); }
+    void Begin() override { m_calls.push_back(m_strName + " Begin"); }
+    void Step() override
+    {
+        m_calls.push_back(m_strName + " Step");
+        m_bDone = true;
+    }
+    bool IsDone() override { return m_bDone; }
+    void End() override { m_calls.push_back(m_strName + " End"); }
+
+private:
+    std::vector<std::string>& m_calls;
+    std::string m_strName;
+    bool m_bDone = false;
+};
+
 class RecordingRenderEngine : public TOK::IRenderEngine {
 public:
     bool Init(const TOK::RenderSettings&) override { return m_bInitSucceeds; }
@@ -99,6 +119,12 @@ public:
     }
     void UpdateParticles() override { m_particleCalls.push_back(IsGameLockFree() ? "update" : "update under GameLock"); }
     void DeleteLiveParticles() override { m_particleCalls.push_back("delete live"); }
+    // The precache steps note into the particle calls, so their order shows.
+    BAS::IProgressiveLoad* GetPrecacheCacheStep() override { return &m_precacheCache; }
+    std::unique_ptr<BAS::IProgressiveLoad> CreatePrecacheListStep() override
+    {
+        return std::make_unique<NamedLoadStep>(m_particleCalls, "list");
+    }
 
     struct Pick {
         int32_t iX, iY;
@@ -170,6 +196,7 @@ public:
     std::optional<TOK::RendererSceneValues> m_sceneDefaults;
     std::vector<std::string> m_calls;
     std::vector<std::string> m_particleCalls;
+    NamedLoadStep m_precacheCache{m_particleCalls, "cache"};
     std::optional<TOK::FrameCamera> m_camera;
     std::vector<std::pair<float, float>> m_offsets;
     std::vector<Pick> m_picks;

@@ -14,6 +14,7 @@
 #include "TOK/App/appCameraController.h"
 #include "TOK/App/appMainLoop.h"
 #include "TOK/App/appScriptState.h"
+#include "TOK/Script/luaStaticClassInfo.h"
 #include "TOK/World/geEntityManager.h"
 #include "TOK/World/geListener.h"
 
@@ -155,13 +156,29 @@ TEST_F(MainLoopTest, WorkingPassesUpdateTheWorldSoundsAndARealmStopSilencesThem)
     BAS::DestroySoundSystem();
 }
 
-TEST_F(MainLoopTest, ParticlesLoadAfterTheClassScriptTickOutsideGameLockAndGoWithTheGame)
+TEST_F(MainLoopTest, OutsideDeveloperModeThePrecacheStepsFollowTheParticles)
 {
     std::filesystem::create_directories("data/TOK");
     std::ofstream("data/TOK/autorun.lua") << "classScriptRan = 1";
     EXPECT_TRUE(TOK::RunLoadingLoop());
     EXPECT_EQ(m_engine.m_particleCalls,
-              (std::vector<std::string>{"Begin", "Step after class script", "End", "deleted"}));
+              (std::vector<std::string>{"Begin", "Step after class script", "End", "cache Begin", "cache Step",
+                                        "cache End", "list Begin", "list Step", "list End", "list deleted",
+                                        "deleted"}))
+        << "the list's step is the loop's, the cache the engine's";
+    TOK::ClearStaticClassTable();  // the class script's snapshot, which the next loading loop makes again
+}
+
+TEST_F(MainLoopTest, ParticlesLoadAfterTheClassScriptTickOutsideGameLockAndGoWithTheGame)
+{
+    std::filesystem::create_directories("data/TOK");
+    std::ofstream("data/TOK/autorun.lua") << "classScriptRan = 1";
+    g_bDeveloper = true;
+    EXPECT_TRUE(TOK::RunLoadingLoop());
+    g_bDeveloper = false;
+    EXPECT_EQ(m_engine.m_particleCalls,
+              (std::vector<std::string>{"Begin", "Step after class script", "End", "deleted"}))
+        << "no precache steps in developer mode";
 
     m_engine.m_particleCalls.clear();
     StartRunning();
