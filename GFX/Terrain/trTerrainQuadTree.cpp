@@ -58,15 +58,15 @@ void QueueDebugBox(const RenderView& view, const Box& box, uint32_t uColour)
 TerrainQuadTree::TerrainQuadTree(const TOK::Terrain& terrain) : m_terrain(terrain), m_waterMask(terrain)
 {
     const int32_t w = terrain.m_nVertsX, h = terrain.m_nVertsY;
-    if (w < 2 || h < 2 || terrain.m_pVisibleHeight.size() != terrain.VertexCount() ||
-        terrain.m_pWater.size() != terrain.VertexCount())
-        throw TOK::ExTerrain("terrain quadtree: the terrain has no grids of " + std::to_string(w) + " x " +
-                             std::to_string(h) + " vertices");
     m_nPaddedVerts = PaddedVerts(std::max(w, h));
     m_nPatches = (m_nPaddedVerts - 1) / kPatchTiles;
     if (m_nPatches > kMaxPatchesPerSide)
         throw TOK::ExTerrain("terrain quadtree: " + std::to_string(m_nPatches) + " patches a side, more than " +
                              std::to_string(kMaxPatchesPerSide));
+    if (w < 2 || h < 2 || terrain.m_pVisibleHeight.size() != terrain.VertexCount() ||
+        terrain.m_pWater.size() != terrain.VertexCount())
+        throw TOK::ExTerrain("terrain quadtree: the terrain has no grids of " + std::to_string(w) + " x " +
+                             std::to_string(h) + " vertices");
     m_nPatchesX = w / kPatchTiles;
     m_nPatchesY = h / kPatchTiles;
     // The padded square's side in world units: the map's metres rounded up to
@@ -86,13 +86,6 @@ TerrainQuadTree::TerrainQuadTree(const TOK::Terrain& terrain) : m_terrain(terrai
     m_marks.assign(uPatches, -1);
     m_objectLists.resize(uPatches);
     m_waterMask.Update(terrain, terrain.MapBox());
-}
-
-TerrainQuadTree::~TerrainQuadTree()
-{
-    BAS::ScopedLock lock(&m_lock);
-    for (std::vector<IRenderObj*>& list : m_objectLists)
-        for (IRenderObj* pObject : list) pObject->SetTerrainSlot(kNoTerrainSlot);
 }
 
 TerrainQuadTree::Heights TerrainQuadTree::VertexHeights(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const
@@ -318,7 +311,7 @@ void TerrainQuadTree::AddObject(IRenderObj& object, float fX, float fY)
     BAS::ScopedLock lock(&m_lock);
     const uint32_t uSlot = object.GetTerrainSlot();
     if (uSlot != kNoTerrainSlot) {
-        if (static_cast<int32_t>(uSlot >> 8 & 0xFF) == px && static_cast<int32_t>(uSlot & 0xFF) == py) return;
+        if (Holds(object, uSlot) && SlotX(uSlot) == px && SlotY(uSlot) == py) return;
         RemoveObject(object);
     }
     std::vector<IRenderObj*>& list = List(px, py);
@@ -334,17 +327,23 @@ void TerrainQuadTree::RemoveObject(IRenderObj& object)
     const uint32_t uSlot = object.GetTerrainSlot();
     if (uSlot == kNoTerrainSlot) return;
     object.SetTerrainSlot(kNoTerrainSlot);
-    const auto px = static_cast<int32_t>(uSlot >> 8 & 0xFF), py = static_cast<int32_t>(uSlot & 0xFF);
+    if (!Holds(object, uSlot)) return;
+    std::vector<IRenderObj*>& list = List(SlotX(uSlot), SlotY(uSlot));
     const size_t i = uSlot >> 16;
-    if (px >= m_nPatches || py >= m_nPatches) return;
-    std::vector<IRenderObj*>& list = List(px, py);
-    // A slot another tree gave leaves this one's lists alone.
-    if (i >= list.size() || list[i] != &object) return;
     if (i + 1 < list.size()) {
         list[i] = list.back();
         list[i]->SetTerrainSlot(uSlot);
     }
     list.pop_back();
+}
+
+// A slot an earlier map's tree gave names no entry of this one.
+bool TerrainQuadTree::Holds(const IRenderObj& object, uint32_t uSlot) const
+{
+    if (SlotX(uSlot) >= m_nPatches || SlotY(uSlot) >= m_nPatches) return false;
+    const std::vector<IRenderObj*>& list = ObjectsAt(SlotX(uSlot), SlotY(uSlot));
+    const size_t i = uSlot >> 16;
+    return i < list.size() && list[i] == &object;
 }
 
 const std::vector<IRenderObj*>& TerrainQuadTree::ObjectsAt(int32_t px, int32_t py) const

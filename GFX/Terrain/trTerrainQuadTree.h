@@ -45,8 +45,6 @@ public:
     // outlive the tree. More than kMaxPatchesPerSide padded patches a side
     // throw TOK::ExTerrain.
     explicit TerrainQuadTree(const TOK::Terrain& terrain);
-    // Objects still listed leave with no slot.
-    ~TerrainQuadTree();
     TerrainQuadTree(const TerrainQuadTree&) = delete;
     TerrainQuadTree& operator=(const TerrainQuadTree&) = delete;
 
@@ -56,7 +54,9 @@ public:
 
     // Files the object under the patch below a point in metres; positions
     // off the map go to the nearest edge patch. A full list leaves the
-    // object in none.
+    // object in none. The tree never reads an object it does not hold, so
+    // objects may die before it, once removed, and a slot from an earlier
+    // tree is taken as none.
     void AddObject(IRenderObj& object, float fX, float fY);
     void RemoveObject(IRenderObj& object);
     // Read the lists under the lock.
@@ -99,6 +99,9 @@ private:
                    bool bForced);
     void AddVisiblePatch(int32_t px, int32_t py, int32_t n, uint32_t uMask, const Node& node);
     float PatchDistanceSq(int32_t x, int32_t y, int32_t n) const;
+    bool Holds(const IRenderObj& object, uint32_t uSlot) const;
+    static int32_t SlotX(uint32_t uSlot) { return static_cast<int32_t>(uSlot >> 8 & 0xFF); }
+    static int32_t SlotY(uint32_t uSlot) { return static_cast<int32_t>(uSlot & 0xFF); }
     int32_t& Mark(int32_t px, int32_t py) { return m_marks[static_cast<size_t>(py) * m_nPatches + px]; }
     std::vector<IRenderObj*>& List(int32_t px, int32_t py)
     {

@@ -58,12 +58,14 @@ void TerrainWaterMask::Update(const TOK::Terrain& terrain, const BAS::Box& box)
     const int64_t minY = std::clamp<int64_t>(box.min.y, 0, terrain.m_nSizeY);
     const int64_t maxX = std::clamp<int64_t>(box.max.x, minX, terrain.m_nSizeX);
     const int64_t maxY = std::clamp<int64_t>(box.max.y, minY, terrain.m_nSizeY);
+    // The vertices under the box, ends included, mark the cells up to a
+    // tile beyond them.
     const int64_t vx0 = minX / kTile, vy0 = minY / kTile;
     const int64_t vx1 = (maxX + kTile - 1) / kTile, vy1 = (maxY + kTile - 1) / kTile;
-    const auto cx0 = static_cast<int32_t>(vx0 * kTile / kCellSize);
-    const auto cy0 = static_cast<int32_t>(vy0 * kTile / kCellSize);
-    const auto cx1 = static_cast<int32_t>(std::min<int64_t>((vx1 * kTile + kCellSize - 1) / kCellSize, m_nWidth));
-    const auto cy1 = static_cast<int32_t>(std::min<int64_t>((vy1 * kTile + kCellSize - 1) / kCellSize, m_nHeight));
+    const auto cx0 = static_cast<int32_t>(std::max<int64_t>(vx0 - 1, 0) * kTile / kCellSize);
+    const auto cy0 = static_cast<int32_t>(std::max<int64_t>(vy0 - 1, 0) * kTile / kCellSize);
+    const auto cx1 = static_cast<int32_t>(std::min<int64_t>((vx1 + 1) * kTile / kCellSize + 1, m_nWidth));
+    const auto cy1 = static_cast<int32_t>(std::min<int64_t>((vy1 + 1) * kTile / kCellSize + 1, m_nHeight));
     if (cx0 >= cx1 || cy0 >= cy1) return;
     Level& base = m_levels[0];
     for (int32_t y = cy0; y < cy1; ++y)
