@@ -8,29 +8,12 @@
 
 #include "GFX/Scene/gfxRenderObj.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
+#include "tests/GFX/Terrain/StandingObject.h"
 #include "tests/GFX/Terrain/TerrainGrids.h"
 
 namespace {
 
 using GFX::TerrainQuadTree;
-
-class StandingObject final : public GFX::IRenderObj {
-public:
-    void SetMesh(const BAS::RCPtr<GFX::IMesh>&) override {}
-    void SetMaterial(const BAS::RCPtr<GFX::Material>&) override {}
-    void Submit(GFX::RenderQueue*) override {}
-    bool IsNoShadowCast() override { return false; }
-    const float* GetLocalSphere() override { return m_afSphere; }
-    const float* GetLocalBox() override { return m_afSphere; }
-    uint32_t GetOpCount() override { return 0; }
-    GFX::IRenderOp* GetOp(uint32_t) override { return nullptr; }
-    float GetEffectiveOpacity() override { return 1.0f; }
-    bool IsTransparent() override { return false; }
-    uint32_t GetTypeId() override { return GFX::kStaticMeshRenderObjId; }
-
-private:
-    float m_afSphere[6] = {};
-};
 
 struct Patch {
     int32_t x, y;
