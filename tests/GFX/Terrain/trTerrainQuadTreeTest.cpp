@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "GFX/Render/reRenderContext.h"
+#include "GFX/Scene/gfxDebugRenderables.h"
+#include "GFX/Scene/gfxGr.h"
 #include "TOK/World/geTerrainException.h"
 #include "tests/GFX/Terrain/QuadTreeFixture.h"
 #include "tests/GFX/Terrain/TerrainGrids.h"
@@ -347,6 +349,52 @@ TEST_F(QuadTree, HysteresisAlongCameraPaths)
             EXPECT_EQ(iSize, c.path[i].iSize) << c.szName << ", step " << i;
         }
     }
+}
+
+// gfx.TerrainAABB queues a box per tested patch or block, in the block
+// size's colour, depth-tested but not written; a reflection view queues none.
+TEST_F(QuadTree, DebugBoxesForTestedNodes)
+{
+    struct Case {
+        const char* szName;
+        bool bReflection, bBlocksOf2;
+        size_t uWhite, uBlue;  // at least this many
+    };
+    const Case cases[] = {
+        {"single patches", false, false, 1, 0},
+        {"blocks of two", false, true, 1, 1},
+        {"a reflection view", true, true, 0, 0},
+    };
+    const bool bDepthWrite = GFX::GrGetDepthWrite(), bDepthTest = GFX::GrGetDepthTest();
+    const auto pTerrain = TerrainGrids::RandomTerrain(257, 257, 12, 0.0);
+    GFX::g_varTerrainAABB.Set(1);
+    for (const Case& c : cases) {
+        GFX::g_varBuildTerrainLOD.Set(1);
+        GFX::g_varUseTerrainLOD.Set(1);
+        GFX::g_varUseLOD[0].Set(c.bBlocksOf2);
+        TerrainQuadTree tree(*pTerrain);
+        GFX::RenderView view;
+        view.passFlags[0] = c.bReflection;
+        TerrainGrids::LookAt(view, {20.0f, 20.0f, 100.0f}, {300.0f, 300.0f, 0.0f});
+        const auto& records = GFX::GetDelayedRenderer()->Records();
+        const size_t uBefore = records.size();
+        tree.Cull(view);
+        size_t uWhite = 0, uBlue = 0;
+        for (size_t i = uBefore; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].bDepthWrite, 0) << c.szName;
+            EXPECT_EQ(records[i].bDepthTest, 1) << c.szName;
+            uWhite += records[i].uColour == 0xFFFFFFFFu;
+            uBlue += records[i].uColour == 0xFF0000FFu;
+        }
+        EXPECT_EQ(uWhite + uBlue, records.size() - uBefore) << c.szName;
+        EXPECT_GE(uWhite, c.uWhite) << c.szName;
+        EXPECT_GE(uBlue, c.uBlue) << c.szName;
+        if (!c.uWhite) {
+            EXPECT_EQ(records.size(), uBefore) << c.szName;
+        }
+    }
+    GFX::GrSetDepthWrite(bDepthWrite);
+    GFX::GrSetDepthTest(bDepthTest);
 }
 
 class ReflectionCull : public QuadTree {
