@@ -39,6 +39,8 @@ inline constexpr uint32_t kParRenderObjId = 0x2A9;
 inline constexpr uint32_t kGameRenderObjId = 0x6A4E;
 
 inline constexpr int32_t kNotInGrid = -1;
+// The terrain slot of an object in no patch's object list.
+inline constexpr uint32_t kNoTerrainSlot = 0xFFFFFFFFu;
 inline constexpr int32_t kNotCollected = -1;
 
 class IRenderObj : public TOK::IRenderObj {
@@ -90,6 +92,10 @@ public:
     virtual int32_t SetGridLocation(int32_t iLocation) { return m_iGridLocation = iLocation; }
     virtual int32_t GetGridLocation() { return m_iGridLocation; }
     virtual uint32_t GetTypeId() = 0;
+    // Where the terrain's per-patch object lists hold the object: list
+    // index << 16 | patch x << 8 | patch y.
+    void SetTerrainSlot(uint32_t uSlot) { m_uTerrainSlot = uSlot; }
+    uint32_t GetTerrainSlot() const { return m_uTerrainSlot; }
 
     // An operation that holds twelve bindings already is skipped. The value
     // is read at every draw, so it must live as long as the object; the
@@ -126,6 +132,7 @@ private:
     uint32_t m_uContextFlags = kInitialContextFlags;
     float m_fOpacity = 1.0f;
     int32_t m_iGridLocation = kNotInGrid;
+    uint32_t m_uTerrainSlot = kNoTerrainSlot;
     D3DXMATRIX m_world;
 };
 

@@ -13,10 +13,9 @@
 #include "GFX/Render/reRenderContext.h"
 #include "GFX/Render/reRenderQueue.h"
 #include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Terrain/trVisiblePatch.h"
 
 namespace GFX {
-
-struct TerrainPatch;
 
 inline constexpr size_t kViewPassFlagCount = 8;
 
@@ -30,12 +29,17 @@ struct RenderView {
     RenderView& operator=(const RenderView&) = delete;
 
     CameraParams camera;
+    // Built from the camera each frame; the terrain cull and object
+    // submission test against it.
+    Frustum frustum;
     // The operations' slot the main and blend queues draw with.
     int32_t iShaderSlot = kNoShaderSlot;
     // Bit 0x2 admits objects to the shadow-map queue.
     uint32_t uPassMask = 0;
     std::unique_ptr<RenderContext> pContext;
-    std::vector<const TerrainPatch*> visiblePatches;
+    // The main camera's eye in metres; a reflection view culls its terrain by it.
+    D3DXVECTOR3 vMainEye{0.0f, 0.0f, 0.0f};
+    std::vector<VisiblePatch> visiblePatches;
     std::unique_ptr<RenderQueue> pMainQueue;
     std::unique_ptr<RenderQueue> pBlendQueue;
     std::unique_ptr<RenderQueue> pZPassQueue;

@@ -45,7 +45,7 @@ TEST_F(RenderView, EndingTheFrameEmptiesEveryQueueAndThePatches)
     }
     view.pZPassQueue->AddOp(&op);
     view.pShadowQueue->AddOp(&op);
-    view.visiblePatches.push_back(nullptr);
+    view.visiblePatches.push_back({});
     GFX::EndViewFrame(view);
     for (GFX::RenderQueue* pQueue :
          {view.pMainQueue.get(), view.pBlendQueue.get(), view.pZPassQueue.get(), view.pShadowQueue.get()})
