@@ -39,9 +39,21 @@ void FillPatchStream(VertexBuffer& vb, int32_t px, int32_t py, const TOK::Terrai
     vb.Unlock();
 }
 
+// 68 - isqrt(16 (a^2 + b^2)) for the offsets (a, b) of the 5 x 5 window.
+struct NearnessTable {
+    int32_t factor[2 * kDepthRadius + 1][2 * kDepthRadius + 1];
+    NearnessTable()
+    {
+        for (int32_t b = -kDepthRadius; b <= kDepthRadius; ++b)
+            for (int32_t a = -kDepthRadius; a <= kDepthRadius; ++a)
+                factor[b + kDepthRadius][a + kDepthRadius] = 68 - int32_t(BAS::ISqrt(uint32_t(16 * (a * a + b * b))));
+    }
+};
+
 // Depths of the 5 x 5 vertices around, capped, weighted by depth and nearness.
 uint16_t MeanWaterDepth(const TOK::Terrain& terrain, int32_t x, int32_t y)
 {
+    static const NearnessTable s_nearness;
     int64_t iWeighted = 0, iWeights = 0;
     for (int32_t b = -kDepthRadius; b <= kDepthRadius; ++b)
         for (int32_t a = -kDepthRadius; a <= kDepthRadius; ++a) {
@@ -50,8 +62,9 @@ uint16_t MeanWaterDepth(const TOK::Terrain& terrain, int32_t x, int32_t y)
             const size_t i = size_t(vy) * size_t(terrain.m_nVertsX) + size_t(vx);
             const int32_t d = int32_t(terrain.m_pWater[i]) - int32_t(terrain.m_pVisibleHeight[i]);
             if (d < 0) continue;
-            const int64_t g = int64_t(std::min(d, kDepthCap) + 10) * (68 - int32_t(BAS::ISqrt(uint32_t(16 * (a * a + b * b)))));
-            iWeighted += std::min(d, kDepthCap) * g;
+            const int32_t iDepth = std::min(d, kDepthCap);
+            const int64_t g = int64_t(iDepth + 10) * s_nearness.factor[b + kDepthRadius][a + kDepthRadius];
+            iWeighted += iDepth * g;
             iWeights += g;
         }
     return iWeights > 0 ? uint16_t(iWeighted / iWeights) : 0;
