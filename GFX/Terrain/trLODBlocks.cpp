@@ -133,4 +133,9 @@ void ActivateLODBlock(int32_t iBlock)
     Blocks().indices[size_t(iBlock)]->Activate();
 }
 
+VertexBuffer* GetLODBlockVertices(int32_t iBlock)
+{
+    return IsLODBlockValid(iBlock) ? Blocks().vertices[size_t(iBlock)].get() : nullptr;
+}
+
 } // namespace GFX

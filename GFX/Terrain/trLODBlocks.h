@@ -13,6 +13,8 @@ class Terrain;
 
 namespace GFX {
 
+class VertexBuffer;
+
 inline constexpr int32_t kLODSide = 19;
 inline constexpr uint32_t kLODVertices = 361;
 inline constexpr uint32_t kLODVertexBytes = 16;
@@ -34,5 +36,7 @@ bool IsLODBlockValid(int32_t iBlock);
 int32_t GetLODBlockCount();
 // Binds the block's vertices as stream 0 and its indices.
 void ActivateLODBlock(int32_t iBlock);
+// The block's vertices, for the vertex caches; null for no such block.
+VertexBuffer* GetLODBlockVertices(int32_t iBlock);
 
 } // namespace GFX

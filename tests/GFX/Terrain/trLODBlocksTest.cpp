@@ -51,10 +51,12 @@ TEST_F(LODBlocks, VerticesSampleEveryNthVertexWithALoweredRing)
     EXPECT_EQ(GetLODBlockCount(), 2);
     EXPECT_TRUE(IsLODBlockValid(1));
     EXPECT_FALSE(IsLODBlockValid(2));
+    EXPECT_EQ(GetLODBlockVertices(2), nullptr);
     const int n = 2, px = 2, py = 0;
     FillLODBlock(1, px, py, n, m_terrain);
     const std::vector<uint8_t>& bytes = BlockVertices(1);
     ASSERT_EQ(bytes.size(), 361u * 16);
+    EXPECT_EQ(&BytesOf(GetLODBlockVertices(1)->m_pBuffer), &bytes);
     for (int j = -1; j <= 17; ++j)
         for (int i = -1; i <= 17; ++i) {
             const int c = std::clamp(i, 0, 16), r = std::clamp(j, 0, 16);
