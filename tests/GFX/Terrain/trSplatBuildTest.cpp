@@ -76,15 +76,17 @@ protected:
     // The weight of a map tile as the patch (px, py) sees it.
     int RefWeight(int layer, int px, int py, int tx, int ty)
     {
-        const auto inside = [&](int t, int p, int n) {
+        // The patch, a tile around it and one more on the far side, within the map's tiles.
+        const auto inside = [&](int t, int p, int n, int tiles) {
             const int lo = p == 0 ? 0 : 16 * p - 1, hi = p == n - 1 ? 16 * p + 15 : 16 * p + 17;
-            return t >= lo && t <= hi;
+            return t >= lo && t <= hi && t < tiles;
         };
-        const auto inner = [&](int t, int p, int n) { return inside(t - 1, p, n) && inside(t + 1, p, n); };
-        const int nx = m_ranges.nPatchesX, ny = m_ranges.nPatchesY;
-        if (!inside(tx, px, nx) || !inside(ty, py, ny) || tx >= m_terrain.m_nTilesX || ty >= m_terrain.m_nTilesY) return 0;
+        const int nx = m_ranges.nPatchesX, ny = m_ranges.nPatchesY, tx1 = m_terrain.m_nTilesX, ty1 = m_terrain.m_nTilesY;
+        if (!inside(tx, px, nx, tx1) || !inside(ty, py, ny, ty1)) return 0;
         if (Type(tx, ty) == layer) return 255;
-        if (layer == kVertical || !inner(tx, px, nx) || !inner(ty, py, ny)) return 0;
+        if (layer == kVertical || !inside(tx - 1, px, nx, tx1) || !inside(tx + 1, px, nx, tx1) ||
+            !inside(ty - 1, py, ny, ty1) || !inside(ty + 1, py, ny, ty1))
+            return 0;
         int full = 0;
         for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
             full += Type(tx + dx, ty + dy) == layer;
@@ -212,31 +214,50 @@ TEST_F(SplatBuild, SpreadingShowsInTheTexelsButNotForVerticalLayers)
     EXPECT_EQ(GreenAt(kVertical, 0, 3, 7), 255);
 }
 
-TEST_F(SplatBuild, RandomMapMatchesBruteForce)
+TEST_F(SplatBuild, RandomMapsMatchBruteForce)
 {
-    MakeMap(65, 49); // 4 x 3 patches, a 64 x 64 splat map
-    std::mt19937 rng(17);
-    for (int ty = 0; ty < m_terrain.m_nTilesY; ++ty)
-        for (int tx = 0; tx < m_terrain.m_nTilesX; ++tx)
-            Type(tx, ty) = uint8_t((tx / 3 + ty / 5 + rng() % 2) % 6); // types 4 and 5 are no layer
+    // Whole patches of 16 tiles each; a map 16k wide lacks its last tile
+    // column, and one of 40 has tiles no patch covers.
+    for (const auto& [w, h] : {std::pair{65, 49}, {48, 32}, {40, 17}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        MakeMap(w, h);
+        std::mt19937 rng(17);
+        for (int ty = 0; ty < m_terrain.m_nTilesY; ++ty)
+            for (int tx = 0; tx < m_terrain.m_nTilesX; ++tx)
+                Type(tx, ty) = uint8_t((tx / 3 + ty / 5 + rng() % 2) % 6); // types 4 and 5 are no layer
+        BuildAll();
+        for (int py = 0; py < m_ranges.nPatchesY; ++py)
+            for (int px = 0; px < m_ranges.nPatchesX; ++px)
+                for (int layer = 1; layer < kLayers; ++layer) {
+                    SCOPED_TRACE(testing::Message() << "patch " << px << "," << py << " layer " << layer);
+                    const IndexRange r = m_ranges.At(px, py, layer);
+                    const std::vector<uint16_t> expected = RefList(layer, px, py);
+                    ASSERT_EQ(ListOf(r), expected.size() / 6 > 204 ? std::vector<uint16_t>{} : expected);
+                    if (r.uCount == 0 && r.uStart == kLayerNothing) continue;
+                    for (int by = 0; by < 4; ++by)
+                        for (int bx = 0; bx < 4; ++bx) {
+                            std::array<int, 16> v;
+                            for (int k = 0; k < 16; ++k)
+                                v[k] = RefWeight(layer, px, py, px * 16 + bx * 4 + k % 4, py * 16 + by * 4 + k / 4);
+                            ASSERT_EQ(BlockAt(layer, 0, px * 16 + bx * 4, py * 16 + by * 4), ReferenceBlock(v))
+                                << "block " << bx << "," << by;
+                        }
+                }
+        for (IndexRange& range : m_ranges.ranges) FreeLayerIndices(range);
+        FreeSplatTable();
+    }
+}
+
+TEST_F(SplatBuild, ANewBaseLayerGivesItsListBack)
+{
+    MakeMap(17, 17);
+    Type(3, 3) = 1;
     BuildAll();
-    for (int py = 0; py < 3; ++py)
-        for (int px = 0; px < 4; ++px)
-            for (int layer = 1; layer < kLayers; ++layer) {
-                SCOPED_TRACE(testing::Message() << "patch " << px << "," << py << " layer " << layer);
-                const IndexRange r = m_ranges.At(px, py, layer);
-                const std::vector<uint16_t> expected = RefList(layer, px, py);
-                ASSERT_EQ(ListOf(r), expected.size() / 6 > 204 ? std::vector<uint16_t>{} : expected);
-                if (r.uCount == 0 && r.uStart == kLayerNothing) continue;
-                for (int by = 0; by < 4; ++by)
-                    for (int bx = 0; bx < 4; ++bx) {
-                        std::array<int, 16> v;
-                        for (int k = 0; k < 16; ++k)
-                            v[k] = RefWeight(layer, px, py, px * 16 + bx * 4 + k % 4, py * 16 + by * 4 + k / 4);
-                        ASSERT_EQ(BlockAt(layer, 0, px * 16 + bx * 4, py * 16 + by * 4), ReferenceBlock(v))
-                            << "block " << bx << "," << by;
-                    }
-            }
+    ASSERT_EQ(m_ranges.At(0, 0, 1).uCount, 24u);
+    m_terrain.m_nBaseLayer = 1;
+    BuildAll();
+    EXPECT_EQ(std::make_pair(m_ranges.At(0, 0, 1).uStart, m_ranges.At(0, 0, 1).uCount), std::make_pair(kLayerWholePatch, 0u));
+    EXPECT_EQ(GetPatchBuffers().layerIndices.FreeIndices(), GetPatchBuffers().layerIndices.Capacity());
 }
 
 TEST_F(SplatBuild, TexturesComeWithTheFirstPatchThatNeedsThem)
