@@ -63,22 +63,22 @@ void PointLightTable::CollectNearest(const BAS::Point& point, int32_t nMax, int3
         const PointLight& r = m_records[i];
         const float dx = px - r.positionMetres[0], dy = py - r.positionMetres[1], dz = pz - r.positionMetres[2];
         const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
-        float w = 0.0f;
-        if (d > r.fOuterRadius + R)
-            w = 0.0f;
-        else if (d <= r.fInnerRadius)
-            w = r.fBrightness;
-        else
-            w = (r.fOuterRadius + R - d) * r.fBrightness * r.fInverseWidth;
-        // Radii too large to part in single precision weigh nothing rather
-        // than leave the sort an unordered value.
-        m_scratch.emplace_back(w > 0.0f ? w : 0.0f, i);
+        if (d > r.fOuterRadius + R) continue;
+        const float w =
+            d <= r.fInnerRadius ? r.fBrightness : (r.fOuterRadius + R - d) * r.fBrightness * r.fInverseWidth;
+        // Only weights above the threshold can be collected; the test also
+        // keeps a NaN of radii too large to part in single precision away
+        // from the sort.
+        if (w > kLeastWeight) m_scratch.emplace_back(w, i);
     }
     ids.clear();
     const size_t n = std::min(static_cast<size_t>(std::max(nMax, 0)), m_scratch.size());
-    std::partial_sort(m_scratch.begin(), m_scratch.begin() + static_cast<std::ptrdiff_t>(n), m_scratch.end(),
-                      [](const auto& a, const auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
-    for (size_t k = 0; k < n && m_scratch[k].first > kLeastWeight; ++k)
+    // Record order breaks ties, so equal lights always come in one order.
+    const auto heavier = [](const auto& a, const auto& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    };
+    std::partial_sort(m_scratch.begin(), m_scratch.begin() + static_cast<std::ptrdiff_t>(n), m_scratch.end(), heavier);
+    for (size_t k = 0; k < n; ++k)
         ids.push_back(m_ids.at(m_records[m_scratch[k].second].pOwner));
 }
 
@@ -88,8 +88,8 @@ void PointLightTable::CollectForBox(const BAS::Box& box, int32_t nMax, std::vect
     const BAS::Point& b = box.max;
     const bool bZ = a.HasZ() && b.HasZ();
     const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y, dz = bZ ? int64_t(b.z) - a.z : 0;
-    const BAS::Point centre(static_cast<int32_t>((int64_t(a.x) + b.x) / 2), static_cast<int32_t>((int64_t(a.y) + b.y) / 2),
-                            bZ ? static_cast<int32_t>((int64_t(a.z) + b.z) / 2) : BAS::Point::kNoZ);
+    const auto middle = [](int32_t u, int32_t v) { return static_cast<int32_t>((int64_t(u) + v) / 2); };
+    const BAS::Point centre(middle(a.x, b.x), middle(a.y, b.y), bZ ? middle(a.z, b.z) : BAS::Point::kNoZ);
     const int64_t iRadius = IntegerSqrt(dx * dx + dy * dy + dz * dz) / 2;
     CollectNearest(centre, nMax, static_cast<int32_t>(std::min<int64_t>(iRadius, INT32_MAX)), ids);
 }

@@ -74,9 +74,11 @@ TEST_F(ShadowmapFit, TheLightViewLooksAtAPointAheadOfTheEye)
         D3DXVECTOR3 forward, sun;
         float matrix[16];
     } cases[] = {
-        {"level", {1, 0, 0}, {0.6f, 0, -0.8f}, {0, 0.8f, 0.6f, 0, 1, 0, 0, 0, 0, 0.6f, -0.8f, 0, -20, -54.8f, 136.4f, 1}},
+        {"level", {1, 0, 0}, {0.6f, 0, -0.8f},
+         {0, 0.8f, 0.6f, 0, 1, 0, 0, 0, 0, 0.6f, -0.8f, 0, -20, -54.8f, 136.4f, 1}},
         // No horizontal part: the centre lies 0.3 of the range along y.
-        {"straight down", {0, 0, -1}, {0.6f, 0, -0.8f}, {0, 0.8f, 0.6f, 0, 1, 0, 0, 0, 0, 0.6f, -0.8f, 0, -56, -26, 158, 1}},
+        {"straight down", {0, 0, -1}, {0.6f, 0, -0.8f},
+         {0, 0.8f, 0.6f, 0, 1, 0, 0, 0, 0, 0.6f, -0.8f, 0, -56, -26, 158, 1}},
         // A vertical light takes (0, 1, 0) as its up.
         {"vertical light", {0.6f, 0.8f, 0}, {0, 0, -1}, {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 31.6f, -48.8f, 170, 1}},
     };
@@ -117,7 +119,8 @@ TEST(ShadowFootprint, TheSearchClimbsTheColumnAsFarAsTheRangeAllows)
     } cases[] = {
         {"miss", {0, 1, 1}, 10000, true, false, 1, {}, {}},
         {"all accepted", bottom, 10000, false, true, 4, {0, 5, -1}, {}},
-        {"all accepted with extra points", bottom, 10000, true, true, 7, {0, 5, -1}, {{0, 2, -1}, {0, 3, -1}, {0, 4, -1}}},
+        {"all accepted with extra points", bottom, 10000, true, true, 7, {0, 5, -1},
+         {{0, 2, -1}, {0, 3, -1}, {0, 4, -1}}},
         // Accepted up to t = 0.15: the halving ends at t = 0.1484375 after seven rays.
         {"first step fails", bottom, 160, true, true, 12, {0, 1.59375f, -1},
          {{0, 1.1484375f, -1}, {0, 1.296875f, -1}, {0, 1.4453125f, -1}}},
@@ -205,7 +208,8 @@ TEST_F(ShadowmapFit, TheFanOfViewRaysFindsTheGroundInRange)
         const std::vector<D3DXVECTOR3>& points = shadowmap.Points();
         ASSERT_EQ(points.size(), c.nPoints) << c.szName;
         for (size_t i = 0; i < c.pExpected->size(); ++i)
-            ExpectNear(points[i], (*c.pExpected)[i], c.fTolerance, std::string(c.szName) + " point " + std::to_string(i));
+            ExpectNear(points[i], (*c.pExpected)[i], c.fTolerance,
+                       std::string(c.szName) + " point " + std::to_string(i));
     }
 }
 
