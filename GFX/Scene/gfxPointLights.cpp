@@ -13,12 +13,22 @@ constexpr float kLeastWeight = 0.01f;
 
 PointLightTable s_table;
 
-int64_t IntegerSqrt(int64_t v)
+// Corners anywhere in 32 bits: each square fits 64 unsigned bits, their sum
+// needs more.
+using Wide = unsigned __int128;
+
+uint64_t IntegerSqrt(Wide v)
 {
-    int64_t r = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
-    while (r * r > v) --r;
-    while ((r + 1) * (r + 1) <= v) ++r;
+    auto r = static_cast<uint64_t>(std::sqrt(static_cast<long double>(v)));
+    while (Wide(r) * r > v) --r;
+    while (Wide(r + 1) * (r + 1) <= v) ++r;
     return r;
+}
+
+Wide Square(int64_t d)
+{
+    const uint64_t m = d < 0 ? uint64_t(-d) : uint64_t(d);
+    return Wide(m) * m;
 }
 
 } // namespace
@@ -90,8 +100,8 @@ void PointLightTable::CollectForBox(const BAS::Box& box, int32_t nMax, std::vect
     const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y, dz = bZ ? int64_t(b.z) - a.z : 0;
     const auto middle = [](int32_t u, int32_t v) { return static_cast<int32_t>((int64_t(u) + v) / 2); };
     const BAS::Point centre(middle(a.x, b.x), middle(a.y, b.y), bZ ? middle(a.z, b.z) : BAS::Point::kNoZ);
-    const int64_t iRadius = IntegerSqrt(dx * dx + dy * dy + dz * dz) / 2;
-    CollectNearest(centre, nMax, static_cast<int32_t>(std::min<int64_t>(iRadius, INT32_MAX)), ids);
+    const uint64_t uRadius = IntegerSqrt(Square(dx) + Square(dy) + Square(dz)) / 2;
+    CollectNearest(centre, nMax, static_cast<int32_t>(std::min<uint64_t>(uRadius, INT32_MAX)), ids);
 }
 
 void PointLightTable::GetParams(int32_t iId, D3DXVECTOR4& position, D3DXVECTOR4& parameters) const

@@ -154,6 +154,8 @@ ShadowQuad FitShadowQuad(const D3DXMATRIX& lightView, std::span<const D3DXVECTOR
         const float fNearWidth = Length(NR - NL);
         if (fNearWidth < 0.00001f) continue;
         const float ratio = Length(FR - FL) / fNearWidth;
+        // Lines so near parallel that their crossings overflow make no quad.
+        if (!IsFinite(NL) || !IsFinite(NR) || !IsFinite(FL) || !IsFinite(FR)) continue;
         if (std::fabs(ratio - fTarget) < std::fabs(best - fTarget)) {
             quad = {{{NL.x, NL.y, 0.0f}, {NR.x, NR.y, 0.0f}, {FR.x, FR.y, 0.0f}, {FL.x, FL.y, 0.0f}}};
             best = ratio;
@@ -260,9 +262,15 @@ bool QuadToSquare(const ShadowQuad& quad, D3DXMATRIX& out)
         m.m[row][3] = static_cast<float>(ww);
     }
     m.m[2][2] = 1.0f;
+    if (!IsFiniteMatrix(m)) return false;
+    out = m;
+    return true;
+}
+
+bool IsFiniteMatrix(const D3DXMATRIX& m)
+{
     for (int i = 0; i < 16; ++i)
         if (!std::isfinite(m.Flat()[i])) return false;
-    out = m;
     return true;
 }
 

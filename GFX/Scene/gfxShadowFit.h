@@ -52,4 +52,6 @@ QuadCorner PickQuadCorner(const ShadowQuad& quad);
 // has no finite such map.
 bool QuadToSquare(const ShadowQuad& quad, D3DXMATRIX& out);
 
+bool IsFiniteMatrix(const D3DXMATRIX& m);
+
 } // namespace GFX

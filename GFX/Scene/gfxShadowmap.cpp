@@ -34,13 +34,6 @@ BAS::Vector3f Direction(const D3DXVECTOR3& f, const D3DXVECTOR3& r, float t, con
     return {f.x + t * r.x + fUp * u.x, f.y + t * r.y + fUp * u.y, f.z + t * r.z + fUp * u.z};
 }
 
-bool IsFinite(const D3DXMATRIX& m)
-{
-    for (int i = 0; i < 16; ++i)
-        if (!std::isfinite(m.Flat()[i])) return false;
-    return true;
-}
-
 } // namespace
 
 Shadowmap::Shadowmap() : m_quad(FixedShadowSquare()) {}
@@ -142,7 +135,7 @@ void Shadowmap::BuildProjection()
     m_quad = FitShadowQuad(lightView, m_points, {camera.P.x, camera.P.y, camera.P.z});
     const D3DXMATRIX A = AlignShadowQuad(m_quad, g_varShadowSnx.Get(), g_varShadowSny.Get());
     D3DXMATRIX H, P;
-    if (!QuadToSquare(m_quad, H) || !IsFinite(*D3DXMatrixMultiply(&P, &A, &H))) {
+    if (!QuadToSquare(m_quad, H) || !IsFiniteMatrix(*D3DXMatrixMultiply(&P, &A, &H))) {
         m_quad = FixedShadowSquare();
         QuadToSquare(m_quad, P);
     }

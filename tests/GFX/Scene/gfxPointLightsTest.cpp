@@ -1,6 +1,7 @@
 // Point lights: script properties to records, the ramp and the flicker over
 // their windows, the flicker table of a seed, and the lookups of the
 // strongest lights, against values worked by hand or by a short script.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -194,6 +195,10 @@ TEST_F(PointLightLookup, ABoxIsASphereAroundItsCentre)
     // Without z the radius is two-dimensional (583) and the centre has no z: nothing is near.
     m_table.CollectForBox({{0, -300, BAS::Point::kNoZ}, {1000, 300, 300}}, 3, ids);
     EXPECT_TRUE(ids.empty());
+    // Corners at the ends of 32 bits: the squares' sum needs more than 64
+    // bits, and the sphere round the origin reaches everything.
+    m_table.CollectForBox({{INT32_MIN, INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX, INT32_MAX - 1}}, 3, ids);
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 0}));
 }
 
 TEST_F(PointLightLookup, ParametersFollowTheRecordAndIdsAreNotReused)
