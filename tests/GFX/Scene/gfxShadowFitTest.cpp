@@ -7,7 +7,10 @@
 #include <limits>
 #include <vector>
 
+#include "GFX/Scene/gfxDebugRenderables.h"
 #include "GFX/Scene/gfxShadowFit.h"
+#include "GFX/Scene/gfxShadowmapVars.h"
+#include "tests/GFX/Scene/GrFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +112,32 @@ TEST(ShadowFit, TheApexClosestToTheViewsRatioMakesTheQuad)
     };
     for (const Case& c : cases)
         ExpectQuad(GFX::FitShadowQuad(c.view, c.points, c.eye), c.quad, c.szName);
+}
+
+class ShadowFitMarkers : public GrFixture {};
+
+TEST_F(ShadowFitMarkers, TheFitMarksItsEyeItsFarApexAndTheFirstPoints)
+{
+    GFX::DelayedRenderer& queue = *GFX::GetDelayedRenderer();
+    queue.Draw();
+    GFX::g_varShowShadowmap.Set(1);
+    GFX::FitShadowQuad(Identity(), kTrapezoidPoints, {0, -5, 0});
+    GFX::g_varShowShadowmap.Set(0);
+    // The eye moved back by half the axis, and W = 6 behind it.
+    const struct {
+        float x, y;
+        uint32_t uColour;
+    } expected[] = {{0, -5.5f, 0xFFFF00FF}, {0, -11.5f, 0xFFFF0080}, {-1, 0, 0xFF00FF00},
+                    {-3, 10, 0xFF00FFFF},   {1, 0, 0xFF00FF00},      {3, 10, 0xFF00FFFF}};
+    ASSERT_EQ(queue.Records().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const GFX::DebugShapeRecord& r = queue.Records()[i];
+        EXPECT_EQ(r.iKind, GFX::kDebugCross) << i;
+        EXPECT_NEAR(r.data[0], expected[i].x, kTolerance) << i;
+        EXPECT_NEAR(r.data[1], expected[i].y, kTolerance) << i;
+        EXPECT_EQ(r.uColour, expected[i].uColour) << i;
+    }
+    queue.Draw();
 }
 
 TEST(ShadowFit, RotationsTurnTheBisectorOntoTheDirection)
