@@ -208,6 +208,27 @@ D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* pOut, float fAngle)
     return pOut;
 }
 
+D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* pOut, const D3DXVECTOR3* pEye, const D3DXVECTOR3* pAt,
+                               const D3DXVECTOR3* pUp)
+{
+    D3DXVECTOR3 z{pAt->x - pEye->x, pAt->y - pEye->y, pAt->z - pEye->z}, x, y;
+    D3DXVec3Normalize(&z, &z);
+    D3DXVec3Cross(&x, pUp, &z);
+    D3DXVec3Normalize(&x, &x);
+    D3DXVec3Cross(&y, &z, &x);
+    D3DXMATRIX m;
+    const D3DXVECTOR3 axes[3] = {x, y, z};
+    for (int i = 0; i < 3; ++i) {
+        m.m[0][i] = axes[i].x;
+        m.m[1][i] = axes[i].y;
+        m.m[2][i] = axes[i].z;
+        m.m[3][i] = -D3DXVec3Dot(&axes[i], pEye);
+    }
+    m.m[3][3] = 1.0f;
+    *pOut = m;
+    return pOut;
+}
+
 D3DXPLANE* D3DXPlaneFromPointNormal(D3DXPLANE* pOut, const D3DXVECTOR3* pPoint, const D3DXVECTOR3* pNormal)
 {
     *pOut = {pNormal->x, pNormal->y, pNormal->z, -D3DXVec3Dot(pPoint, pNormal)};

@@ -65,6 +65,10 @@ D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* pOut, float fAngle);
 // Left-handed perspective: depth 0 at zn, 1 at zf; fFovY is the vertical field
 // of view in radians, fAspect width over height.
 D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* pOut, float fFovY, float fAspect, float zn, float zf);
+// Left-handed view from the eye towards the target: the target lies on +z,
+// x is up x z normalised, y is z x x. Zero axes stay zero.
+D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* pOut, const D3DXVECTOR3* pEye, const D3DXVECTOR3* pAt,
+                               const D3DXVECTOR3* pUp);
 // (x, y, z, w) * M.
 D3DXVECTOR4* D3DXVec4Transform(D3DXVECTOR4* pOut, const D3DXVECTOR4* pV, const D3DXMATRIX* pM);
 // The two-sided ray-triangle test: a hit within the triangle, edges and

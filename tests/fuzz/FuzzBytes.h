@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct FuzzBytes {
     const uint8_t* p;
@@ -12,5 +13,16 @@ struct FuzzBytes {
         if (!n) return 0;
         --n;
         return *p++;
+    }
+    // The next sizeof(T) bytes as a T's bit pattern, 0 once too few are left.
+    template <class T>
+    T Raw()
+    {
+        T v{};
+        if (n < sizeof(T)) return v;
+        std::memcpy(&v, p, sizeof(T));
+        p += sizeof(T);
+        n -= sizeof(T);
+        return v;
     }
 };
