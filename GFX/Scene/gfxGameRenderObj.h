@@ -32,17 +32,24 @@ inline constexpr int32_t kVisualCodeRenderable = 3;
 
 inline constexpr int16_t kNoFade = -1;
 
-// Makers of the inner objects that other parts of the renderer own; a null
-// entry, or a null answer, leaves the game render object without one.
-struct InnerRenderObjMakers {
+// What other parts of the renderer do for game objects' render objects:
+// particle and decal inner objects, and the object grid. A null entry, or
+// a null answer, leaves the thing undone: no inner object, no move.
+struct ObjectRenderHooks {
+    // Whether a particle system of the name exists.
+    bool (*pfnHasParticleSystem)(BAS::StringKey name) = nullptr;
     // Visual class 1: the particle file and the birth time of its animation.
-    std::unique_ptr<IRenderObj> (*pfnParticles)(TOK::GameObject& object) = nullptr;
+    std::unique_ptr<IRenderObj> (*pfnMakeParticles)(TOK::GameObject& object) = nullptr;
+    // Lets a particle render object's emitter stop; what is alive finishes.
+    void (*pfnStopParticles)(IRenderObj& particles) = nullptr;
     // The entity state is a terrain decal; the maker sets its sort value and material.
-    std::unique_ptr<IRenderObj> (*pfnTerrainDecal)(TOK::GameObject& object, uint32_t uSortValue) = nullptr;
+    std::unique_ptr<IRenderObj> (*pfnMakeTerrainDecal)(TOK::GameObject& object, uint32_t uSortValue) = nullptr;
     // Rebuilds a decal's geometry when the object's transform changed.
     void (*pfnRebuildDecal)(IRenderObj& decal, TOK::GameObject& object, int32_t iTime) = nullptr;
+    // Into the terrain object grid's cell of its world sphere.
+    void (*pfnMoveToObjectGrid)(IRenderObj& renderObj) = nullptr;
 };
-extern InnerRenderObjMakers g_innerRenderObjMakers;
+extern ObjectRenderHooks g_objectRenderHooks;
 
 class GameRenderObj final : public IRenderObj, public IRenderObjCallback {
 public:
@@ -133,6 +140,9 @@ public:
     const float* GetColorMask() const { return m_afColorMask; }
     const float* GetShadowCoef() const { return m_afShadowCoef; }
 
+    // Spot x bone x this object's world matrix; false for bone -1.
+    bool GetSpotBoneMatrix(const TOK::Entity& entity, int32_t iSpot, int32_t iBone, D3DXMATRIX& matrix);
+
     // Live game render objects in the process.
     static int32_t GetLiveCount();
 
@@ -148,8 +158,9 @@ private:
     void RefreshColours();
     void RefreshColorMask();
     void ResolveAttachedBones();
-    const StateRenderData* GetOwnRenderData() const;
-    float GetCameraDistance();
+    // The data of the state shown; null without entity.
+    const StateRenderData* GetShownRenderData() const;
+    static void LogMissingBone(const TOK::Entity& entity, int32_t iState, int32_t iSpot);
 
     TOK::GameObject& m_object;
     TOK::Entity* m_pEntity;
@@ -181,7 +192,15 @@ private:
     int16_t m_iFadeFar = kNoFade;
     float m_afLocalSphere[4] = {};
     float m_afLocalBox[6] = {};
+    // The inner object was replaced: the next update hands it the transform.
+    bool m_bInnerReplaced = false;
 };
+
+// The game render object of a game object; null without one.
+GameRenderObj* GetGameRenderObj(const TOK::GameObject* pObject);
+
+// Row-vector spot transform of the entity, metres.
+D3DXMATRIX GetEntitySpotMatrix(const TOK::Entity& entity, int32_t iSpot);
 
 // How the code renderables place an object's shapes: on its parent's bone
 // where it hangs on one, else at its drawn position and heading.
