@@ -110,7 +110,9 @@ IRenderObj* Engine::UpdateObjectRenderObj(TOK::GameObject& object)
         if (!g_objectRenderHooks.pfnHasParticleSystem(name)) {
             BAS_LOG(g_catRender, "Game object with unknown particle effect name (%s) - particle effect removed!",
                     name.c_str());
-            object.SetParticleFile(BAS::StringKey());
+            // Later updates no longer try.
+            object.EnsureExtension();
+            object.m_pEx->m_idParFile = BAS::StringKey();
             return nullptr;
         }
         break;
