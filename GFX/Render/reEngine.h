@@ -41,6 +41,7 @@ namespace GFX {
 
 class CursorMarkerHook;
 class CursorPickHook;
+class IRenderObj;
 class IShadowBias;
 class RenderDevice;
 class SimpleVertexBufferList;
@@ -136,6 +137,16 @@ public:
     // a request due there is taken. No image writer is built yet, so it is
     // dropped with a "GFX" line.
     void ProcessScreenshotRequest(bool bAfterInterface);
+
+    // Game objects' render objects, made on demand (gfxObjectRenderObjs.cpp).
+    // Null before the first presented frame, without a camera, or out of view.
+    IRenderObj* UpdateObjectRenderObj(TOK::GameObject& object);
+    // The mesh counts, the render object made first when there is none.
+    uint32_t GetObjectTriangleCount(TOK::GameObject& object);
+    uint32_t GetObjectVertexCount(TOK::GameObject& object);
+    // Takes the render object from the object and queues what it drew for
+    // deletion; bStopParticles lets a particle system finish what is alive.
+    void DetachObjectRenderObj(TOK::GameObject& object, bool bStopParticles);
 
     void QueueEntityChange(TOK::GameObject& object);
     void CancelEntityChange(TOK::GameObject& object);

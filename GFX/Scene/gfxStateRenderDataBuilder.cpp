@@ -1,0 +1,157 @@
+#include "GFX/Scene/gfxStateRenderDataBuilder.h"
+
+#include "BAS/Files/fsGlobal.h"
+#include "GFX/Render/rePrecache.h"
+#include "GFX/Scene/gfxEntityPropertyCollector.h"
+#include "TOK/World/geEntity.h"
+#include "TOK/World/geEntityManager.h"
+
+namespace GFX {
+
+namespace {
+
+constexpr char kStaticErrorMesh[] = "Common/ui/system/errorstaticmesh/idle.smsh";
+constexpr char kStaticErrorMaterial[] = "Common/ui/system/errorstaticmesh/idle.mtl.xml";
+constexpr char kModelErrorMesh[] = "Common/ui/system/erroranimatedmesh/mesh.m.gr2";
+constexpr char kModelErrorMaterial[] = "Common/ui/system/erroranimatedmesh/mesh.mtl.xml";
+constexpr char kModelErrorAnim[] = "Common/ui/system/erroranimatedmesh/anim.a.gr2";
+constexpr char kSkinErrorMesh[] = "Common/ui/system/erroranimatedmesh/idle.skmsh";
+constexpr char kSkinErrorMaterial[] = "Common/ui/system/erroranimatedmesh/idle.mtl.xml";
+constexpr char kSkinErrorAnim[] = "Common/ui/system/erroranimatedmesh/idle.skanm";
+
+StateRenderData* DataOf(const TOK::EntityState* pRecord)
+{
+    return pRecord ? static_cast<StateRenderData*>(pRecord->m_pRenderData.get()) : nullptr;
+}
+
+bool Submit(std::unique_ptr<IPrecacheQuant> pQuant) { return SubmitPrecacheQuant(std::move(pQuant)); }
+
+// Materials, meshes, shaders, then the own record's animation; stops at the
+// first quantum that fails.
+bool Precache(const TOK::EntityState& defining, const TOK::EntityState& own, StateRenderData& data, bool bInstanced)
+{
+    for (int32_t i = 0; i < data.m_nLevels; ++i) {
+        const TOK::EntityStateMesh& mesh = defining.m_pMeshes[i];
+        std::vector<StateMaterialEntry>& materials = data.m_pLevels[i].m_materials;
+        materials.assign(mesh.m_materials.size(), {});
+        for (size_t j = 0; j < materials.size(); ++j) {
+            materials[j].m_id = mesh.m_materials[j].m_id;
+            if (!Submit(std::make_unique<MaterialPrecacheQuant>(mesh.m_materials[j].m_file, materials[j].m_pMaterial)))
+                return false;
+        }
+    }
+    for (int32_t i = 0; i < data.m_nLevels; ++i)
+        if (!defining.m_pMeshes[i].m_file.empty() &&
+            !Submit(std::make_unique<MeshPrecacheQuant>(defining.m_pMeshes[i].m_file, data, i, bInstanced)))
+            return false;
+    for (int32_t i = 0; i < data.m_nLevels; ++i)
+        for (size_t j = 0; j < data.m_pLevels[i].m_materials.size(); ++j)
+            if (!Submit(std::make_unique<ShaderPrecacheQuant>(data, i, j))) return false;
+    if (!own.m_animFile.empty()) {
+        BAS::RCPtr<IMesh> pMesh = data.m_nLevels > 0 ? data.m_pLevels[0].m_pMesh : nullptr;
+        return Submit(std::make_unique<AnimPrecacheQuant>(own.m_animFile, pMesh, data.m_pAnim));
+    }
+    return true;
+}
+
+std::unique_ptr<StateRenderData> MakeLevels(const TOK::EntityState& defining)
+{
+    auto pData = std::make_unique<StateRenderData>(defining.m_nMeshes);
+    for (int32_t i = 0; i < defining.m_nMeshes; ++i) {
+        pData->m_pLevels[i].m_iLod = defining.m_pMeshes[i].m_nLodIndex;
+        pData->m_pLevels[i].m_uSwitchDistance = static_cast<uint32_t>(defining.m_pMeshes[i].m_nLodDistance);
+    }
+    return pData;
+}
+
+bool HasAnim(const StateRenderData* pData) { return pData && pData->m_pAnim; }
+
+} // namespace
+
+void BuildErrorData(std::unique_ptr<StateRenderData>& pData, bool bStatic)
+{
+    const bool bModel = !bStatic && BAS::FSExists(kModelErrorMesh);
+    const char* szMesh = bStatic ? kStaticErrorMesh : bModel ? kModelErrorMesh : kSkinErrorMesh;
+    const char* szMaterial = bStatic ? kStaticErrorMaterial : bModel ? kModelErrorMaterial : kSkinErrorMaterial;
+    pData = std::make_unique<StateRenderData>(1);
+    pData->m_bErrorMesh = true;
+    StateMeshLevel& level = pData->m_pLevels[0];
+    StateRenderData::LoadMesh(level.m_pMesh, szMesh, 1, false);
+    if (level.m_materials.empty()) level.m_materials.push_back({});
+    for (StateMaterialEntry& entry : level.m_materials) StateRenderData::LoadMaterial(entry.m_pMaterial, szMaterial);
+    for (size_t j = 0; j < level.m_materials.size(); ++j) Submit(std::make_unique<ShaderPrecacheQuant>(*pData, 0, j));
+    if (!bStatic)
+        StateRenderData::LoadAnimation(pData->m_pAnim, bModel ? kModelErrorAnim : kSkinErrorAnim, level.m_pMesh.Get());
+}
+
+StateRenderData* GetStateRenderData(TOK::Entity& entity, int32_t iState)
+{
+    if (iState < 0 || iState >= TOK::g_entityTables.m_nStates) return nullptr;
+    if (entity.m_pStateMap ? entity.m_pStateMap[iState] == 0 : iState != TOK::GetIdleStateIndex()) return nullptr;
+    TOK::EntityState* pDefining = entity.GetState(iState, true);
+    TOK::EntityState* pOwn = entity.GetState(iState, false);
+    if (!pOwn) return nullptr;
+    StateRenderData* pD = DataOf(pDefining);
+    StateRenderData* pO = DataOf(pOwn);
+    if (pD && pO) {
+        if (pD == pO || pO->m_bErrorMesh) return pO;
+        pD->m_pAnim = pO->m_pAnim;
+        return pD;
+    }
+    ScanEntityClassesOnce();
+    const char* szStateName = pOwn->m_name.IsEmpty() ? "default" : pOwn->m_name.c_str();
+    SetStateRenderDataNames(entity.m_name.c_str(), szStateName);
+    const bool bInstanced = iState == TOK::GetIdleStateIndex();
+    bool bOk = true;
+    if (!pD && pDefining) {
+        std::unique_ptr<StateRenderData> pNew = MakeLevels(*pDefining);
+        if (!Precache(*pDefining, *pOwn, *pNew, bInstanced)) {
+            pNew.reset();
+            bOk = false;
+        }
+        pD = pNew.get();
+        pDefining->m_pRenderData = std::move(pNew);
+    } else if (!pD) {
+        bOk = false;
+    }
+    const bool bInherited = entity.IsInheritedState(iState);
+    if (!pO && bInherited) {
+        std::unique_ptr<StateRenderData> pNew;
+        if (bOk) {
+            pNew = std::make_unique<StateRenderData>();
+            if (!Precache(*pDefining, *pOwn, *pNew, bInstanced)) pNew.reset();
+        }
+        pO = pNew.get();
+        pOwn->m_pRenderData = std::move(pNew);
+        if (pD && pO)
+            pD->m_pAnim = pO->m_pAnim;
+        else
+            bOk = false;
+    }
+    bool bBroken = false;
+    if (pD && pD->m_nLevels > 0 && pD->m_pLevels[0].m_pMesh && !pD->m_pLevels[0].m_pMesh->IsStatic() &&
+        (bInherited || !pD->m_pAnim) && !HasAnim(pO) && szStateName[0] != '_') {
+        BAS_LOG(g_catEntityPrecacheDbg, "State '%s'/'%s' has no animation and use animated mesh - %sINHERITED!",
+                entity.m_name.c_str(), szStateName, bInherited ? "" : "NOT ");
+        bBroken = true;
+    }
+    if (bOk && !bBroken) {
+        const bool bStatic = pD->m_nLevels > 0 && (!pD->m_pLevels[0].m_pMesh || pD->m_pLevels[0].m_pMesh->IsStatic());
+        if (bStatic && (HasAnim(pD) || HasAnim(pO))) {
+            BAS_LOG(g_catEntityPrecacheDbg, "State '%s'/'%s' has static mesh AND animation!!!\n", entity.m_name.c_str(),
+                    szStateName);
+            pD->m_pAnim = nullptr;
+            if (pO) pO->m_pAnim = nullptr;
+        }
+        return pD;
+    }
+    std::unique_ptr<StateRenderData> pError;
+    BuildErrorData(pError, pOwn->m_animFile.empty() && !bBroken);
+    // Kept in the record the animation comes from: the marker then wins
+    // over shared meshes on the next call.
+    StateRenderData* pResult = pError.get();
+    pOwn->m_pRenderData = std::move(pError);
+    return pResult;
+}
+
+} // namespace GFX
