@@ -124,17 +124,41 @@ TEST_F(ObjectRenderObjsTest, CountsMakeTheRenderObjectOrReadTheStatesData)
     EXPECT_EQ(Engine().GetObjectTriangleCount(bare), 0u);
 }
 
-TEST_F(ObjectRenderObjsTest, DetachingTakesTheRenderObjectFromTheObject)
+TEST_F(ObjectRenderObjsTest, AKeptRenderObjectLeavesItsObjectForTheCollector)
 {
-    TOK::GameObject& object = NewObject(House());
-    Draw(object);
-    ASSERT_EQ(GameRenderObj::GetLiveCount(), 1);
-    TOK::g_pRendererHooks->pfnKeep(object, true);
-    EXPECT_EQ(object.GetRenderObj(), nullptr);
-    EXPECT_EQ(GameRenderObj::GetLiveCount(), 0);
-    TOK::GameObject& behind = NewObject(House(), {0, -5000, 0});
+    TOK::Entity& man = NewEntity("Man", {{"walk", {{"man.skmsh"}}, "walk.skanm"}});
+    RenderObjGC& gc = Engine().GetRenderObjGC();
+    for (const bool bStop : {true, false}) {
+        TOK::GameObject& object = NewObject(man);
+        Draw(object);
+        ASSERT_EQ(GameRenderObj::GetLiveCount(), 1);
+        EXPECT_EQ(gc.GetLiveCount(), 1u);
+        TOK::g_pRendererHooks->pfnKeep(object, bStop);
+        EXPECT_EQ(object.GetRenderObj(), nullptr);
+        EXPECT_EQ(GameRenderObj::GetLiveCount(), 0) << "nothing left pointing at the object";
+        EXPECT_EQ(gc.GetLiveCount(), 0u);
+        ASSERT_EQ(gc.GetDetachedCount(), 1u);
+        gc.CollectAll();
+    }
+    TOK::GameObject& behind = NewObject(man, {0, -5000, 0});
     TOK::g_pRendererHooks->pfnKeep(behind, false);
     EXPECT_EQ(behind.GetRenderObj(), nullptr) << "out of view: nothing to keep";
+    EXPECT_EQ(gc.GetDetachedCount(), 0u);
+}
+
+TEST_F(ObjectRenderObjsTest, ADestroyedObjectKeptForDrawingHandsOverWhatItDrew)
+{
+    RenderObjGC& gc = Engine().GetRenderObjGC();
+    TOK::Entity& house = House();
+    for (const uint32_t uKeep : {0u, TOK::gofKeepRender, TOK::gofKeepRenderAnimated}) {
+        TOK::GameObject& object = NewObject(house);
+        Draw(object);
+        object.m_gofFlags |= TOK::gofWaitingGC | uKeep;
+        m_objects.pop_back();
+        EXPECT_EQ(GameRenderObj::GetLiveCount(), 0);
+        EXPECT_EQ(gc.GetDetachedCount(), uKeep ? 1u : 0u) << uKeep;
+        gc.CollectAll();
+    }
 }
 
 } // namespace
