@@ -39,20 +39,11 @@ int16_t ClampToInt16(int64_t i)
     return int16_t(std::clamp<int64_t>(i, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
-// The first render object of the attach tree, root first, depth first.
-GameRenderObj* FirstHolderBelow(const TOK::GameObject& object)
-{
-    if (GameRenderObj* pHolder = GetGameRenderObj(&object))
-        return pHolder;
-    for (int32_t i = 0, n = object.GetNumAttaches(); i < n; ++i)
-        if (const TOK::GameObject* pChild = object.GetAttach(i))
-            if (GameRenderObj* pHolder = FirstHolderBelow(*pChild))
-                return pHolder;
-    return nullptr;
-}
-
 // Each object of a class fades at a distance of its own within the class's
-// range, spread by its handle so that a crowd does not vanish at once.
+// range, spread by its handle so that a crowd does not vanish at once. The
+// whole attach tree fades with its root. Worked out every time rather than
+// read back from the render object: one made outside the update (for the
+// mesh counts, or to be kept) has no range stored and would never fade.
 FadeRange ComputeFadeRange(const TOK::GameObject& root)
 {
     const TOK::StaticClassInfo* pClass = root.GetStaticClassInfo();
@@ -67,16 +58,6 @@ FadeRange ComputeFadeRange(const TOK::GameObject& root)
     }
     const int64_t half = span / 2;
     return {ClampToInt16(centre - half), ClampToInt16(centre + half)};
-}
-
-FadeRange FindFadeRange(const TOK::GameObject& object)
-{
-    if (const GameRenderObj* pOwn = GetGameRenderObj(&object))
-        return {pOwn->GetFadeNear(), pOwn->GetFadeFar()};
-    const TOK::GameObject& root = object.GetRoot();
-    if (const GameRenderObj* pHolder = FirstHolderBelow(root))
-        return {pHolder->GetFadeNear(), pHolder->GetFadeFar()};
-    return ComputeFadeRange(root);
 }
 
 float HeightInMetres(const TOK::GameObject& object)
@@ -108,7 +89,7 @@ void Engine::CreateObjectRenderObj(TOK::GameObject& object)
 bool Engine::UpdateObjectRender(TOK::GameObject& object, uint32_t uSubmitFlags, float fScale, float fMinFar)
 {
     const ObjectPass& pass = m_objectRender.pass;
-    const FadeRange range = FindFadeRange(object);
+    const FadeRange range = ComputeFadeRange(object.GetRoot());
     const float L = pass.fLodFactor;
     float fOpacity = float(object.GetWorldOpacity()) * 0.01f;
     float fDistance = 0.0f;
