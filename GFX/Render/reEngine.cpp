@@ -61,8 +61,10 @@ void KeepRenderObj(TOK::GameObject& object, bool bStopAnimation)
 
 void ForgetGameObject(TOK::GameObject& object)
 {
-    if (g_pEngine)
-        g_pEngine->CancelEntityChange(object);
+    if (!g_pEngine)
+        return;
+    g_pEngine->CancelEntityChange(object);
+    g_pEngine->ForgetObjectRender(object);
 }
 
 void QueueRenderObjDestroy(TOK::GameObject& object)

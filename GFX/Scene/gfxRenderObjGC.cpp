@@ -68,7 +68,7 @@ void RenderObjGC::Untrack(IRenderObj& renderObj)
     RemoveLive(uint32_t(iSlot));
 }
 
-void RenderObjGC::Forget(TOK::GameObject& object)
+void RenderObjGC::Untrack(TOK::GameObject& object)
 {
     auto* pRenderObj = static_cast<IRenderObj*>(object.GetRenderObj());
     if (pRenderObj)

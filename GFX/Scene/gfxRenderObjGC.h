@@ -46,8 +46,8 @@ public:
     // The collector owns the detached object from now on; one in the live
     // list leaves it, one in the detached list stays there once.
     void Add(std::unique_ptr<IRenderObj> pRenderObj);
-    // The live entry of the object, so nothing points at it once it is gone.
-    void Forget(TOK::GameObject& object);
+    // The live entry of the render object the game object holds.
+    void Untrack(TOK::GameObject& object);
 
     // One sweep step at the device frame.
     void Collect(uint32_t uFrame);

@@ -1,7 +1,9 @@
 #pragma once
-// A render object that draws nothing, says when it is destroyed and answers
-// the type id, sphere, opacity and blending a test gives it.
+// A render object that draws nothing, says when it is destroyed, notes the
+// queues it is given and the calls of the frame, and answers the type id,
+// sphere, opacity and blending a test gives it.
 #include <functional>
+#include <vector>
 
 #include "GFX/Scene/gfxRenderObj.h"
 
@@ -21,7 +23,22 @@ public:
 
     void SetMesh(const BAS::RCPtr<GFX::IMesh>&) override {}
     void SetMaterial(const BAS::RCPtr<GFX::Material>&) override {}
-    void Submit(GFX::RenderQueue*) override {}
+    void Submit(GFX::RenderQueue* pQueue) override { queues.push_back(pQueue); }
+    void Update() override
+    {
+        ++iUpdates;
+        IRenderObj::Update();
+    }
+    void PrepareRender() override { ++iPrepares; }
+    void OnSubmitted() override { ++iFinished; }
+    void AdvanceTime(uint32_t uTime) override { times.push_back(uTime); }
+    // At metres (x, y, z) with the world sphere there.
+    void PlaceAt(float x, float y, float z)
+    {
+        GetTransform().P = {x, y, z};
+        UpdateWorldMatrix();
+        IRenderObj::Update();
+    }
     bool IsNoShadowCast() override { return bNoShadowCast; }
     const float* GetLocalSphere() override { return afSphere; }
     const float* GetLocalBox() override { return afBox; }
@@ -36,6 +53,9 @@ public:
     float afSphere[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     float afBox[6] = {-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
     std::function<void()> onDestroy;
+    std::vector<GFX::RenderQueue*> queues;
+    std::vector<uint32_t> times;
+    int iUpdates = 0, iPrepares = 0, iFinished = 0;
 
 private:
     int* m_pDestroyed;

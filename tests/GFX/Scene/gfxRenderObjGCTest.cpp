@@ -124,7 +124,7 @@ TEST_F(RenderObjGC, TheLastEntryMovesIntoAHoleWithItsSlot)
     EXPECT_EQ(last.m_iCollectorIndex, GFX::kNotCollected);
 }
 
-TEST_F(RenderObjGC, TrackAddUntrackAndForgetKeepEveryObjectInOneListOnce)
+TEST_F(RenderObjGC, TrackAddAndUntrackKeepEveryObjectInOneListOnce)
 {
     TrackLive(2, 1);
     auto& first = static_cast<GFX::IRenderObj&>(*m_objects[0]->GetRenderObj());
@@ -136,7 +136,7 @@ TEST_F(RenderObjGC, TrackAddUntrackAndForgetKeepEveryObjectInOneListOnce)
     EXPECT_EQ(m_gc.GetDetachedCount(), 1u) << "a second Add is refused";
     m_gc.Untrack(detached);
     EXPECT_EQ(m_gc.GetDetachedCount(), 1u) << "Untrack is for the live list";
-    m_gc.Forget(*m_objects[1]);
+    m_gc.Untrack(*m_objects[1]);
     EXPECT_EQ(m_gc.GetLiveCount(), 1u);
     EXPECT_NE(m_objects[1]->GetRenderObj(), nullptr) << "forgetting destroys nothing";
     // A live one handed over as detached leaves the live list.

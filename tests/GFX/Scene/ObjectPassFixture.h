@@ -1,0 +1,51 @@
+#pragma once
+// An engine that was never started, with a device-step view the test
+// fills: both passes on, a frustum of the one plane x >= 0, the eye at the
+// origin, shadows within 100 m, build 2 of device frame 10.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GFX/Render/reEngine.h"
+#include "GFX/Scene/gfxRenderView.h"
+#include "GFX/Scene/gfxSceneVars.h"
+#include "tests/GFX/Scene/CountedRenderObj.h"
+
+class ObjectPassFixture : public testing::Test {
+protected:
+    ObjectPassFixture()
+    {
+        GFX::CreateViewQueues(m_view);
+        GFX::ObjectPass& pass = m_engine.GetObjectPass();
+        pass.pView = &m_view;
+        pass.uMode = GFX::kPassMain | GFX::kPassShadowCasters;
+        pass.frustum.planes[0] = {1.0f, 0.0f, 0.0f, 0.0f};
+        pass.frustum.uPlaneCount = 1;
+        pass.frustum.bValid = true;
+        pass.bShadowsOn = true;
+        pass.fShadowRange = 100.0f;
+        pass.uBuild = 2;
+        pass.uDeviceFrame = 10;
+        GFX::g_varObjectCull.Set(1);
+    }
+    ~ObjectPassFixture() override { GFX::g_varObjectCull.Set(0); }
+
+    GFX::ObjectPass& Pass() { return m_engine.GetObjectPass(); }
+
+    // The queues the object went into, in order: "shadow zpass main".
+    std::string QueuesOf(const CountedRenderObj& object) const
+    {
+        std::string text;
+        for (const GFX::RenderQueue* pQueue : object.queues) {
+            if (!text.empty()) text += ' ';
+            text += pQueue == m_view.pShadowQueue.get() ? "shadow"
+                    : pQueue == m_view.pZPassQueue.get() ? "zpass"
+                    : pQueue == m_view.pMainQueue.get()  ? "main"
+                                                         : "other";
+        }
+        return text;
+    }
+
+    GFX::Engine m_engine;
+    GFX::RenderView m_view;
+};
