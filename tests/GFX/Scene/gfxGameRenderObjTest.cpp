@@ -344,10 +344,28 @@ TEST_F(GameRenderObjTest, AFreeObjectIsPlacedAtItsPositionHeadingMirrorAndScale)
         EXPECT_FLOAT_EQ(t.S, float(c.uScale) / 100.0f);
         const D3DXMATRIX& world = renderObj.GetWorldMatrix();
         EXPECT_FLOAT_EQ(world.m[3][0], 3.0f) << "the world matrix follows";
+        EXPECT_FLOAT_EQ(renderObj.GetWorldSphere().y, 10.0f) << "and the world sphere";
+        EXPECT_FLOAT_EQ(renderObj.GetWorldSphere().radius, 2.0f * t.S);
         BAS::Point pt;
         renderObj.GetSpotPos(-1, pt, -1);
         EXPECT_EQ(pt, BAS::Point(300, 1000, 50));
     }
+}
+
+TEST_F(GameRenderObjTest, TheWorldMatrixOfAFreeObjectTurnsByWholeDegreesAboutItsStoredAxis)
+{
+    TOK::GameObject& object = NewObject(House(), {300, 1000, 50});
+    object.m_Orientation.m_axisX = 0;
+    object.m_Orientation.m_axisY = 0;
+    object.m_Orientation.m_axisZ = 4096;
+    object.m_Orientation.m_angle = 90 * 60 + 59;  // the odd minutes are dropped
+    D3DXMATRIX m;
+    GetGameObjectWorldMatrix(object, m);
+    EXPECT_NEAR(m.m[0][0], 0.0f, 1e-6f);
+    EXPECT_NEAR(m.m[0][1], 1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(m.m[3][0], 3.0f);
+    EXPECT_FLOAT_EQ(m.m[3][1], 10.0f);
+    EXPECT_FLOAT_EQ(m.m[3][2], 0.5f);
 }
 
 TEST_F(GameRenderObjTest, AnAttachedObjectSitsOnItsParentsSpotOrWaitsForItsBone)
