@@ -137,8 +137,9 @@ void GameRenderObj::MakeEntityMesh()
         // Objects of one sort key keep a stable order, each by its handle.
         if (!g_objectRenderHooks.pfnMakeTerrainDecal) return;
         const uint32_t uId = m_object.GetHandle().m_value;
-        const int32_t iSortKey = m_object.GetClassInstance() ? m_object.GetClassInstance()->GetIntMember("sort_key") : 0;
-        m_pInner = g_objectRenderHooks.pfnMakeTerrainDecal(m_object, uint32_t(iSortKey) << 16 | ((uId + (uId >> 16)) & 0xFFFF));
+        TOK::IClassInstance* pInstance = m_object.GetClassInstance();
+        const uint32_t uSortKey = pInstance ? uint32_t(pInstance->GetIntMember("sort_key")) : 0;
+        m_pInner = g_objectRenderHooks.pfnMakeTerrainDecal(m_object, uSortKey << 16 | ((uId + (uId >> 16)) & 0xFFFF));
         return;
     }
     if (!pData) {

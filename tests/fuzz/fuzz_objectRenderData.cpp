@@ -41,7 +41,8 @@ void FillState(TOK::EntityState& state, const char* szName, FuzzBytes& in)
         mesh.m_file = Pick(in, kFiles);
         mesh.m_nLodIndex = int32_t(in.Next()) - 128;
         mesh.m_nLodDistance = int32_t(in.Next() * 10);
-        for (uint32_t j = in.Next() % 3; j > 0; --j) mesh.m_materials.push_back({BAS::StringKey(Pick(in, kIds)), Pick(in, kFiles)});
+        for (uint32_t j = in.Next() % 3; j > 0; --j)
+            mesh.m_materials.push_back({BAS::StringKey(Pick(in, kIds)), Pick(in, kFiles)});
     }
     state.m_animFile = Pick(in, kFiles);
     state.m_flags = in.Next() & 1;

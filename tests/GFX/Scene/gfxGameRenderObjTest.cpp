@@ -292,7 +292,8 @@ TEST_F(GameRenderObjTest, TheTexturePropertyGivesTheObjectItsOwnMaterial)
     };
     for (const Case& c : kCases) {
         TOK::GameObject& object =
-            NewObject(entity, {0, 1000, 0}, {{"x_offset", 250}, {"y_offset", 500}, {"scale", 2000}}, {{"texture", c.szTexture}});
+            NewObject(entity, {0, 1000, 0}, {{"x_offset", 250}, {"y_offset", 500}, {"scale", 2000}},
+                      {{"texture", c.szTexture}});
         GameRenderObj& renderObj = Draw(object);
         const Material* pMaterial = renderObj.GetOp(0)->GetMaterial();
         if (!c.szName) {
@@ -387,8 +388,9 @@ TEST_F(GameRenderObjTest, AnAttachedObjectSitsOnItsParentsSpotOrWaitsForItsBone)
         TOK::GameObject& parent = NewObject(parentEntity, {0, 1000, 0});
         GameRenderObj& parentObj = Draw(parent);
         parentObj.Update();
-        auto* pFlag = new TOK::GameObject(new FakeClassInstance(*m_infos.emplace_back(std::make_unique<TOK::StaticClassInfo>()), {}, {}), false);
-        m_infos.back()->entity = &flagEntity;
+        auto& info = *m_infos.emplace_back(std::make_unique<TOK::StaticClassInfo>());
+        info.entity = &flagEntity;
+        auto* pFlag = new TOK::GameObject(new FakeClassInstance(info, {}, {}), false);
         pFlag->m_nState = int16_t(State("idle"));
         parent.Attach(*pFlag, c.iSpot);
         m_log.Take("");
