@@ -63,10 +63,6 @@ D3DXMATRIX operator*(const D3DXMATRIX& a, const D3DXMATRIX& b)
     return m;
 }
 
-// The deferred-deletion collector's list of live render objects.
-void TrackRenderObject(TOK::GameObject&, GameRenderObj&) {}
-void UntrackRenderObject(TOK::GameObject&) {}
-
 // Truncated toward zero.
 BAS::Point TranslationInWorldUnits(const D3DXMATRIX& m)
 {
@@ -119,15 +115,15 @@ GameRenderObj::GameRenderObj(TOK::GameObject& object, int32_t iTime)
         break;
     }
     RefreshColours();
-    if (!(object.m_gofFlags & TOK::gofAlwaysRenderable) && m_iCollectorIndex == kNotCollected)
-        TrackRenderObject(object, *this);
+    if (!(object.m_gofFlags & TOK::gofAlwaysRenderable) && m_iCollectorIndex == kNotCollected && g_pEngine)
+        g_pEngine->GetRenderObjGC().Track(object, *this);
     m_uLastDrawnFrame = CurrentFrame() + std::uniform_int_distribution<uint32_t>(0, 19)(s_refreshSpread);
     ++s_nLive;
 }
 
 GameRenderObj::~GameRenderObj()
 {
-    UntrackRenderObject(m_object);
+    if (g_pEngine) g_pEngine->GetRenderObjGC().Untrack(*this);
     m_pInner.reset();
     --s_nLive;
 }

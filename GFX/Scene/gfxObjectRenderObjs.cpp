@@ -40,9 +40,6 @@ float RadiusInMetres(const TOK::GameObject& object)
     return iRadius > 0 ? float(iRadius) * 0.01f : kDefaultRadius;
 }
 
-// Until the deferred-deletion collector takes it, a detached object goes at once.
-void QueueDetachedRenderObject(std::unique_ptr<IRenderObj> pRenderObj) { pRenderObj.reset(); }
-
 bool IsOutside(const CameraParams& camera, const Sphere& sphere)
 {
     Frustum frustum;
@@ -110,7 +107,9 @@ IRenderObj* Engine::UpdateObjectRenderObj(TOK::GameObject& object)
         if (!g_objectRenderHooks.pfnHasParticleSystem(name)) {
             BAS_LOG(g_catRender, "Game object with unknown particle effect name (%s) - particle effect removed!",
                     name.c_str());
-            object.SetParticleFile(BAS::StringKey());
+            // Later updates no longer try.
+            object.EnsureExtension();
+            object.m_pEx->m_idParFile = BAS::StringKey();
             return nullptr;
         }
         break;
@@ -156,7 +155,7 @@ void Engine::DetachObjectRenderObj(TOK::GameObject& object, bool bStopParticles)
         } else if (bStopParticles) {
             pInner->SetAnimSpeed(0);
         }
-        QueueDetachedRenderObject(std::move(pInner));
+        GetRenderObjGC().Add(std::move(pInner));
     }
     object.SetRenderObj(nullptr);
 }
