@@ -241,6 +241,7 @@ TEST_F(ObjectRenderUpdate, ADestroyedMovingObjectKeepsDrawingWhereItWasDrawn)
         EXPECT_EQ(m_engine.GetRenderObjGC().GetDetachedCount(), uKeptBefore + 1);
         EXPECT_NEAR(pInner->GetWorldMatrix().m[3][0], c.fDrawnX, 1e-3f);
         EXPECT_EQ(m_engine.GetRenderObjGC().GetLiveCount(), 0u) << "the holder went with its object";
+        pInner->onDestroy = nullptr;
     }
     m_engine.GetRenderObjGC().CollectAll();
     m_session.m_pMain = m_session.m_pSmall = &m_map;
