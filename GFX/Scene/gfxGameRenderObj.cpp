@@ -137,8 +137,9 @@ void GameRenderObj::MakeEntityMesh()
         // Objects of one sort key keep a stable order, each by its handle.
         if (!g_objectRenderHooks.pfnMakeTerrainDecal) return;
         const uint32_t uId = m_object.GetHandle().m_value;
-        const int32_t iSortKey = m_object.GetClassInstance() ? m_object.GetClassInstance()->GetIntMember("sort_key") : 0;
-        m_pInner = g_objectRenderHooks.pfnMakeTerrainDecal(m_object, uint32_t(iSortKey) << 16 | ((uId + (uId >> 16)) & 0xFFFF));
+        TOK::IClassInstance* pInstance = m_object.GetClassInstance();
+        const uint32_t uSortKey = pInstance ? uint32_t(pInstance->GetIntMember("sort_key")) : 0;
+        m_pInner = g_objectRenderHooks.pfnMakeTerrainDecal(m_object, uSortKey << 16 | ((uId + (uId >> 16)) & 0xFFFF));
         return;
     }
     if (!pData) {
@@ -186,6 +187,7 @@ int32_t GameRenderObj::GetNumTris()
 
 bool GameRenderObj::GetWorldBSphere(float (&afCentre)[3], float& fRadius)
 {
+    if (!m_pInner) return false;
     const Sphere& sphere = GetWorldSphere();
     afCentre[0] = sphere.x;
     afCentre[1] = sphere.y;
@@ -200,7 +202,9 @@ void GameRenderObj::SetMesh(const BAS::RCPtr<IMesh>& pMesh)
     m_bInnerReplaced = true;
     if (!pMesh) return;
     m_pInner = pMesh->CreateRenderObj();
-    if (m_pInner) m_pInner->SetMesh(pMesh);
+    if (!m_pInner) return;
+    m_pInner->SetMesh(pMesh);
+    m_pInner->SetOpCallback(this);
 }
 
 void GameRenderObj::AdvanceTime(uint32_t uTime)
@@ -380,7 +384,11 @@ void GameRenderObj::Update()
     m_pInner->GetTransform() = GetTransform();
     if (!m_pEntity) m_pInner->Update();
     m_pInner->UpdateWorldMatrix();
-    if (bChanged) UpdateWorldMatrix();
+    if (!bChanged) return;
+    UpdateWorldMatrix();
+    // The sphere of the first update was taken before the object was placed;
+    // one that stands still would keep it.
+    IRenderObj::Update();
 }
 
 void GameRenderObj::SetState(int32_t iState)

@@ -95,9 +95,11 @@ StateRenderData* GetStateRenderData(TOK::Entity& entity, int32_t iState)
     StateRenderData* pO = DataOf(pOwn);
     if (pD && pO) {
         if (pD == pO || pO->m_bErrorMesh) return pO;
+        if (pD->m_bErrorMesh) return pD;
         pD->m_pAnim = pO->m_pAnim;
         return pD;
     }
+    if (pD && entity.IsInheritedState(iState)) return pD;
     ScanEntityClassesOnce();
     const char* szStateName = pOwn->m_name.IsEmpty() ? "default" : pOwn->m_name.c_str();
     SetStateRenderDataNames(entity.m_name.c_str(), szStateName);
@@ -114,43 +116,32 @@ StateRenderData* GetStateRenderData(TOK::Entity& entity, int32_t iState)
     } else if (!pD) {
         bOk = false;
     }
+    // An inherited state reaches the record of the entity it comes from for
+    // its animation; that record's data is that entity's own, so nothing is
+    // stored there: the defining data loaded the record's animation above.
     const bool bInherited = entity.IsInheritedState(iState);
-    if (!pO && bInherited) {
-        std::unique_ptr<StateRenderData> pNew;
-        if (bOk) {
-            pNew = std::make_unique<StateRenderData>();
-            if (!Precache(*pDefining, *pOwn, *pNew, bInstanced)) pNew.reset();
-        }
-        pO = pNew.get();
-        pOwn->m_pRenderData = std::move(pNew);
-        if (pD && pO)
-            pD->m_pAnim = pO->m_pAnim;
-        else
-            bOk = false;
-    }
     bool bBroken = false;
     if (pD && pD->m_nLevels > 0 && pD->m_pLevels[0].m_pMesh && !pD->m_pLevels[0].m_pMesh->IsStatic() &&
-        (bInherited || !pD->m_pAnim) && !HasAnim(pO) && szStateName[0] != '_') {
+        !HasAnim(pD) && !HasAnim(pO) && szStateName[0] != '_') {
         BAS_LOG(g_catEntityPrecacheDbg, "State '%s'/'%s' has no animation and use animated mesh - %sINHERITED!",
                 entity.m_name.c_str(), szStateName, bInherited ? "" : "NOT ");
         bBroken = true;
     }
     if (bOk && !bBroken) {
         const bool bStatic = pD->m_nLevels > 0 && (!pD->m_pLevels[0].m_pMesh || pD->m_pLevels[0].m_pMesh->IsStatic());
-        if (bStatic && (HasAnim(pD) || HasAnim(pO))) {
+        if (bStatic && HasAnim(pD)) {
             BAS_LOG(g_catEntityPrecacheDbg, "State '%s'/'%s' has static mesh AND animation!!!\n", entity.m_name.c_str(),
                     szStateName);
             pD->m_pAnim = nullptr;
-            if (pO) pO->m_pAnim = nullptr;
         }
         return pD;
     }
     std::unique_ptr<StateRenderData> pError;
     BuildErrorData(pError, pOwn->m_animFile.empty() && !bBroken);
-    // Kept in the record the animation comes from: the marker then wins
-    // over shared meshes on the next call.
+    // An inherited state's error data stays with the inheriting entity where
+    // it can, so the entity it comes from keeps drawing its own.
     StateRenderData* pResult = pError.get();
-    pOwn->m_pRenderData = std::move(pError);
+    (bInherited && pDefining ? pDefining : pOwn)->m_pRenderData = std::move(pError);
     return pResult;
 }
 

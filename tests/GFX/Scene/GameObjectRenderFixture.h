@@ -98,10 +98,12 @@ protected:
     static void WriteMeshes()
     {
         using namespace MeshGen;
-        WriteFile("tri.smsh", WriteStaticMesh({GFX::kStaticMeshMagic, 3, GFX::kStaticFormatNormal, {}, SampleTriangle(), {0, 1, 2}}));
+        const StaticMeshFile tri{GFX::kStaticMeshMagic, 3, GFX::kStaticFormatNormal, {}, SampleTriangle(), {0, 1, 2}};
+        WriteFile("tri.smsh", WriteStaticMesh(tri));
         std::vector<GFX::MeshSourceVertex> quad = SampleTriangle();
         quad.push_back(SampleVertex(2, 2, 0));
-        WriteFile("quad.smsh", WriteStaticMesh({GFX::kStaticMeshMagic, 3, GFX::kStaticFormatNormal, {}, quad, {0, 1, 2, 0, 2, 3}}));
+        const StaticMeshFile quadFile{GFX::kStaticMeshMagic, 3, GFX::kStaticFormatNormal, {}, quad, {0, 1, 2, 0, 2, 3}};
+        WriteFile("quad.smsh", WriteStaticMesh(quadFile));
         constexpr std::array<float, 16> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         SkinMeshFile skin;
         skin.bones = {MakeBone("Root", -1, kIdentity)};

@@ -10,6 +10,7 @@
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Textures/reTextureManager.h"
+#include "tests/GFX/Scene/CountedRenderObj.h"
 #include "tests/GFX/Scene/GameObjectRenderFixture.h"
 
 using namespace GFX;
@@ -292,7 +293,8 @@ TEST_F(GameRenderObjTest, TheTexturePropertyGivesTheObjectItsOwnMaterial)
     };
     for (const Case& c : kCases) {
         TOK::GameObject& object =
-            NewObject(entity, {0, 1000, 0}, {{"x_offset", 250}, {"y_offset", 500}, {"scale", 2000}}, {{"texture", c.szTexture}});
+            NewObject(entity, {0, 1000, 0}, {{"x_offset", 250}, {"y_offset", 500}, {"scale", 2000}},
+                      {{"texture", c.szTexture}});
         GameRenderObj& renderObj = Draw(object);
         const Material* pMaterial = renderObj.GetOp(0)->GetMaterial();
         if (!c.szName) {
@@ -344,33 +346,75 @@ TEST_F(GameRenderObjTest, AFreeObjectIsPlacedAtItsPositionHeadingMirrorAndScale)
         EXPECT_FLOAT_EQ(t.S, float(c.uScale) / 100.0f);
         const D3DXMATRIX& world = renderObj.GetWorldMatrix();
         EXPECT_FLOAT_EQ(world.m[3][0], 3.0f) << "the world matrix follows";
+        EXPECT_FLOAT_EQ(renderObj.GetWorldSphere().y, 10.0f) << "and the world sphere";
+        EXPECT_FLOAT_EQ(renderObj.GetWorldSphere().radius, 2.0f * t.S);
         BAS::Point pt;
         renderObj.GetSpotPos(-1, pt, -1);
         EXPECT_EQ(pt, BAS::Point(300, 1000, 50));
     }
 }
 
+TEST_F(GameRenderObjTest, ADecalStateMakesATerrainDecalSortedByItsClass)
+{
+    TOK::Entity& entity = NewEntity("Path", {{"idle", {{"tri.smsh"}}}});
+    entity.m_pStates[0].m_bTerrainDecal = true;
+    static uint32_t s_uSortValue = 0;
+    g_objectRenderHooks.pfnMakeTerrainDecal = [](TOK::GameObject&, uint32_t uSortValue) -> std::unique_ptr<IRenderObj> {
+        s_uSortValue = uSortValue;
+        return std::make_unique<CountedRenderObj>(nullptr, kTerrainDecalRenderObjId);
+    };
+    TOK::GameObject& object = NewObject(entity, {0, 1000, 0}, {{"sort_key", 3}});
+    GameRenderObj& renderObj = Draw(object);
+    g_objectRenderHooks.pfnMakeTerrainDecal = nullptr;
+    ASSERT_NE(renderObj.GetInner(), nullptr);
+    EXPECT_EQ(renderObj.GetInner()->GetTypeId(), kTerrainDecalRenderObjId);
+    const uint32_t uId = object.GetHandle().m_value;
+    EXPECT_EQ(s_uSortValue, 3u << 16 | ((uId + (uId >> 16)) & 0xFFFF));
+    EXPECT_FLOAT_EQ(renderObj.GetLocalSphere()[3], 1.0f) << "a decal's sphere is its own";
+}
+
+TEST_F(GameRenderObjTest, TheWorldMatrixOfAFreeObjectTurnsByWholeDegreesAboutItsStoredAxis)
+{
+    TOK::GameObject& object = NewObject(House(), {300, 1000, 50});
+    object.m_Orientation.m_axisX = 0;
+    object.m_Orientation.m_axisY = 0;
+    object.m_Orientation.m_axisZ = 4096;
+    object.m_Orientation.m_angle = 90 * 60 + 59;  // the odd minutes are dropped
+    D3DXMATRIX m;
+    GetGameObjectWorldMatrix(object, m);
+    EXPECT_NEAR(m.m[0][0], 0.0f, 1e-6f);
+    EXPECT_NEAR(m.m[0][1], 1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(m.m[3][0], 3.0f);
+    EXPECT_FLOAT_EQ(m.m[3][1], 10.0f);
+    EXPECT_FLOAT_EQ(m.m[3][2], 0.5f);
+}
+
 TEST_F(GameRenderObjTest, AnAttachedObjectSitsOnItsParentsSpotOrWaitsForItsBone)
 {
     TOK::Entity& parentEntity = NewEntity("Tower", {{"idle", {{"man.skmsh"}}, "walk.skanm"}});
-    parentEntity.m_nSpots = 2;
-    parentEntity.m_pSpots = std::make_unique<TOK::EntitySpot[]>(2);
+    parentEntity.m_nSpots = 3;
+    parentEntity.m_pSpots = std::make_unique<TOK::EntitySpot[]>(3);
     parentEntity.m_pSpots[0].m_name = BAS::StringKey("Top");
     parentEntity.m_pSpots[0].m_matrix[14] = 5.0f;  // 5 m up
     parentEntity.m_pSpots[1].m_name = BAS::StringKey("Hand");
-    parentEntity.m_pSpots[1].m_bone = BAS::StringKey("Finger");
+    parentEntity.m_pSpots[1].m_bone = BAS::StringKey("finger");
+    parentEntity.m_pSpots[2].m_name = BAS::StringKey("Back");
+    parentEntity.m_pSpots[2].m_bone = BAS::StringKey("root");  // bone names are lower case
+    parentEntity.m_pSpots[2].m_matrix[12] = 2.0f;  // 2 m along x from the bone
     TOK::Entity& flagEntity = House();
     struct Case {
         int16_t iSpot;
         bool bBoneFlag;  // after the update
         bool bPlaced;
     };
-    for (const Case& c : {Case{0, false, true}, Case{1, false, false}}) {
+    for (const Case& c : {Case{0, false, true}, Case{1, false, false}, Case{2, true, true}}) {
         TOK::GameObject& parent = NewObject(parentEntity, {0, 1000, 0});
         GameRenderObj& parentObj = Draw(parent);
         parentObj.Update();
-        auto* pFlag = new TOK::GameObject(new FakeClassInstance(*m_infos.emplace_back(std::make_unique<TOK::StaticClassInfo>()), {}, {}), false);
-        m_infos.back()->entity = &flagEntity;
+        parentObj.PrepareRender();  // poses the bones
+        auto& info = *m_infos.emplace_back(std::make_unique<TOK::StaticClassInfo>());
+        info.entity = &flagEntity;
+        auto* pFlag = new TOK::GameObject(new FakeClassInstance(info, {}, {}), false);
         pFlag->m_nState = int16_t(State("idle"));
         parent.Attach(*pFlag, c.iSpot);
         m_log.Take("");
@@ -380,7 +424,9 @@ TEST_F(GameRenderObjTest, AnAttachedObjectSitsOnItsParentsSpotOrWaitsForItsBone)
         const Transform& t = flagObj.GetInner()->GetTransform();
         EXPECT_EQ(!std::isnan(t.P.x), c.bPlaced) << c.iSpot;
         if (c.bPlaced) EXPECT_FLOAT_EQ(t.P.y, 10.0f);
-        EXPECT_EQ(m_log.Take("can't find bone").size(), c.bPlaced ? 0u : 1u);
+        if (c.bBoneFlag) EXPECT_FLOAT_EQ(t.P.x, 2.0f) << "the spot's offset from the bone";
+        const std::vector<std::string> lines = m_log.Take("can't find bone");
+        EXPECT_EQ(lines.size(), c.bPlaced ? 0u : 1u) << (lines.empty() ? "" : lines[0]);
     }
 }
 

@@ -3,6 +3,7 @@
 // attachments; the mesh counts and the release through the renderer hooks.
 #include "GFX/Scene/gfxObjectRenderObjs.h"
 
+#include "GFX/Render/reMeshRenderObj.h"
 #include "TOK/World/geRenderObj.h"
 #include "tests/GFX/Scene/GameObjectRenderFixture.h"
 
@@ -130,7 +131,8 @@ TEST_F(ObjectRenderObjsTest, AKeptRenderObjectLeavesItsObjectForTheCollector)
     RenderObjGC& gc = Engine().GetRenderObjGC();
     for (const bool bStop : {true, false}) {
         TOK::GameObject& object = NewObject(man);
-        Draw(object);
+        auto* pInner = dynamic_cast<AnimatedMeshRenderObj*>(Draw(object).GetInner());
+        ASSERT_NE(pInner, nullptr);
         ASSERT_EQ(GameRenderObj::GetLiveCount(), 1);
         EXPECT_EQ(gc.GetLiveCount(), 1u);
         TOK::g_pRendererHooks->pfnKeep(object, bStop);
@@ -138,6 +140,8 @@ TEST_F(ObjectRenderObjsTest, AKeptRenderObjectLeavesItsObjectForTheCollector)
         EXPECT_EQ(GameRenderObj::GetLiveCount(), 0) << "nothing left pointing at the object";
         EXPECT_EQ(gc.GetLiveCount(), 0u);
         ASSERT_EQ(gc.GetDetachedCount(), 1u);
+        EXPECT_TRUE(gc.IsTracked(*pInner));
+        EXPECT_EQ(pInner->GetAnimSpeed(), bStop ? 0 : 100) << "kept animated or stopped";
         gc.CollectAll();
     }
     TOK::GameObject& behind = NewObject(man, {0, -5000, 0});

@@ -79,7 +79,8 @@ TEST_F(StateRenderDataBuilderTest, AnInheritedStateShowsTheMeshesOfItsDefiningRe
     EXPECT_EQ(GetStateRenderData(heir, State("walk")), pData);
     const StateRenderData* pBase = GetStateRenderData(base, State("walk"));
     ASSERT_NE(pBase, nullptr);
-    EXPECT_NE(pBase, pData);
+    ASSERT_EQ(pBase->m_nLevels, 1) << "the entity inherited from keeps its own data";
+    EXPECT_EQ(pBase->m_pLevels[0].m_pMesh->GetTriangleCount(), 1u);
 }
 
 TEST_F(StateRenderDataBuilderTest, WhilePrecachingTheQuantaWaitAndTheDataFillsAsTheyRun)
