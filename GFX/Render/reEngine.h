@@ -172,6 +172,7 @@ public:
     // their update and submission into the device-step view, and the
     // requests made off the device thread (gfxObjectRender*.cpp).
     RenderObjGC& GetRenderObjGC() { return m_objectRender.gc; }
+    void CollectAll() override { m_objectRender.gc.CollectAll(); }
     ObjectPass& GetObjectPass() { return m_objectRender.pass; }
     // True when the object or an attachment went into a queue.
     bool UpdateObjectRender(TOK::GameObject& object, uint32_t uSubmitFlags, float fScale, float fMinFar);

@@ -41,9 +41,7 @@ int16_t ClampToInt16(int64_t i)
 
 // Each object of a class fades at a distance of its own within the class's
 // range, spread by its handle so that a crowd does not vanish at once. The
-// whole attach tree fades with its root. Worked out every time rather than
-// read back from the render object: one made outside the update (for the
-// mesh counts, or to be kept) has no range stored and would never fade.
+// whole attach tree fades with its root.
 FadeRange ComputeFadeRange(const TOK::GameObject& root)
 {
     const TOK::StaticClassInfo* pClass = root.GetStaticClassInfo();
@@ -58,6 +56,17 @@ FadeRange ComputeFadeRange(const TOK::GameObject& root)
     }
     const int64_t half = span / 2;
     return {ClampToInt16(centre - half), ClampToInt16(centre + half)};
+}
+
+// Stored in the object's render object once it has one. A render object
+// made outside the update (for the mesh counts, or to be kept) holds no
+// range yet and would never fade, so "no fade" is worked out again.
+FadeRange FindFadeRange(const TOK::GameObject& object)
+{
+    if (const GameRenderObj* pHolder = GetGameRenderObj(&object))
+        if (pHolder->GetFadeNear() != kNoFade || pHolder->GetFadeFar() != kNoFade)
+            return {pHolder->GetFadeNear(), pHolder->GetFadeFar()};
+    return ComputeFadeRange(object.GetRoot());
 }
 
 float HeightInMetres(const TOK::GameObject& object)
@@ -89,7 +98,7 @@ void Engine::CreateObjectRenderObj(TOK::GameObject& object)
 bool Engine::UpdateObjectRender(TOK::GameObject& object, uint32_t uSubmitFlags, float fScale, float fMinFar)
 {
     const ObjectPass& pass = m_objectRender.pass;
-    const FadeRange range = ComputeFadeRange(object.GetRoot());
+    const FadeRange range = FindFadeRange(object);
     const float L = pass.fLodFactor;
     float fOpacity = float(object.GetWorldOpacity()) * 0.01f;
     float fDistance = 0.0f;

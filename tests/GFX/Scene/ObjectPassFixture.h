@@ -7,25 +7,16 @@
 #include <string>
 
 #include "GFX/Render/reEngine.h"
-#include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "tests/GFX/Scene/CountedRenderObj.h"
+#include "tests/GFX/Scene/DeviceStepView.h"
 
 class ObjectPassFixture : public testing::Test {
 protected:
     ObjectPassFixture()
     {
-        GFX::CreateViewQueues(m_view);
-        GFX::ObjectPass& pass = m_engine.GetObjectPass();
-        pass.pView = &m_view;
-        pass.uMode = GFX::kPassMain | GFX::kPassShadowCasters;
-        pass.frustum.planes[0] = {1.0f, 0.0f, 0.0f, 0.0f};
-        pass.frustum.uPlaneCount = 1;
-        pass.frustum.bValid = true;
-        pass.bShadowsOn = true;
-        pass.fShadowRange = 100.0f;
-        pass.uBuild = 2;
-        pass.uDeviceFrame = 10;
+        SetDeviceStepView(m_engine.GetObjectPass(), m_view, 100.0f);
+        m_engine.GetObjectPass().uBuild = 2;
         GFX::g_varObjectCull.Set(1);
     }
     ~ObjectPassFixture() override { GFX::g_varObjectCull.Set(0); }

@@ -8,6 +8,7 @@
 
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxObjectDebugDisplays.h"
+#include "TOK/World/geCMap.h"
 #include "TOK/World/geObjectFlags.h"
 #include "tests/GFX/Scene/ObjectPassFixture.h"
 #include "tests/GFX/Scene/TrailObjects.h"
@@ -204,6 +205,46 @@ TEST_F(ObjectRenderUpdate, ForgettingAnObjectLeavesNoEntryNamingIt)
     EXPECT_FALSE(m_engine.GetRenderObjGC().IsTracked(holder));
     EXPECT_EQ(GFX::GetDebugRequestCount(), 0u);
     EXPECT_EQ(m_engine.GetDeferredObjectUpdateCount(), 1u) << "another object's request stays";
+}
+
+// A destroyed object that keeps its render object leaves it where it was
+// drawn, in the collector's care, and nothing behind that names the object.
+TEST_F(ObjectRenderUpdate, ADestroyedMovingObjectKeepsDrawingWhereItWasDrawn)
+{
+    std::unique_ptr<TOK::CMap> pMap(TOK::CMap::Create(BAS::Point(3200, 3200), 4));
+    m_session.m_pMain = m_session.m_pSmall = pMap.get();
+    m_session.m_tGame = 500;
+    m_session.m_tAnim = 250;
+    Pass().iGameTime = 500;
+    struct Case {
+        uint32_t uFlags;
+        float fDrawnX;
+    } const cases[] = {{TOK::gofKeepRender, 15.0f}, {TOK::gofKeepRenderAnimated | TOK::gofRealTimeAnim, 12.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uFlags);
+        TOK::GameObject& object = NewObject(10.0f, 10.0f, -1, -1, -1, 0, false);
+        m_objects.back().release();
+        m_objects.pop_back();
+        object.m_gofFlags |= c.uFlags;
+        object.PlaceAt(BAS::Point(1000, 1000));
+        object.SetEnumFlags(TOK::efVisible);
+        object.SetRenderObj(new GFX::GameRenderObj(object, 0));
+        object.SetPos(BAS::Point(2000, 1000), 0, 1000);
+        ASSERT_TRUE(m_engine.UpdateObjectRender(object, 0, 1.0f, 0.0f));
+        CountedRenderObj* pInner = &Inner(object);
+        int iDestroyed = 0;
+        pInner->onDestroy = [&] { ++iDestroyed; };
+        const size_t uKeptBefore = m_engine.GetRenderObjGC().GetDetachedCount();
+        pMap->DestroyDeferred(object);
+        pMap->PostFrame();
+        EXPECT_EQ(iDestroyed, 0);
+        EXPECT_EQ(m_engine.GetRenderObjGC().GetDetachedCount(), uKeptBefore + 1);
+        EXPECT_NEAR(pInner->GetWorldMatrix().m[3][0], c.fDrawnX, 1e-3f);
+        EXPECT_EQ(m_engine.GetRenderObjGC().GetLiveCount(), 0u) << "the holder went with its object";
+        pInner->onDestroy = nullptr;
+    }
+    m_engine.GetRenderObjGC().CollectAll();
+    m_session.m_pMain = m_session.m_pSmall = &m_map;
 }
 
 } // namespace
