@@ -4,41 +4,23 @@
 // times). On the recording device with its call log off, so the device's
 // own cost is the same small part of both.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/BenchRecordingDevice.h"
-#include "BAS/Files/fsDispatch.h"
-#include "BAS/Files/fsGlobal.h"
-#include "BAS/Files/fsWin.h"
+#include "bench/BenchShaderFolder.h"
 #include "GFX/Render/reIndexBuffer.h"
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Render/reRenderOp.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Render/reShaderCache.h"
-#include "GFX/Render/reShaderSystem.h"
 #include "GFX/Render/reVertexBuffer.h"
 #include "Platform/D3D9/D3D9Device.h"
 
 namespace {
 
 constexpr uint32_t kOps = 20000, kShaders = 300, kGeometries = 4000, kRangesPerBuffer = 200;
-
-constexpr const char* kEffect = R"(
-float4x4 WorldViewProjection;
-glsl V {
-layout(location = VL_POSITION) in vec3 inPosition;
-void main() { vl_Position(vec4(inPosition, 1.0) * WorldViewProjection); }
-}
-glsl P { void main() { vl_Output(vec4(1.0)); } }
-technique T { pass A { VertexShader = V; PixelShader = P; } }
-)";
 
 // A quad within shared buffers, as meshes hold their ranges.
 struct Geometry {
@@ -74,26 +56,10 @@ public:
 
 class QueueWorld {
 public:
-    QueueWorld() : m_previous(std::filesystem::current_path())
+    QueueWorld()
     {
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "vl_bench_XXXXXX").string();
-        m_root = ::mkdtemp(strTemplate.data());
-        std::filesystem::create_directories(m_root / "shaders" / "GFX");
-        std::ofstream(m_root / "shaders" / "Q.fx") << kEffect;
-        std::ofstream(m_root / "shaders" / "GFX" / "ErrorShader.fx") << kEffect;
-        std::filesystem::current_path(m_root);
-        BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
-        pTable->Mount(BAS::CreateWinFS(), "");
-        pTable->Mount(BAS::CreateWinFS(), "write");
-        BAS::SetGlobalFS(pTable);
-        m_device.Start();
-        GFX::GetShaderSystem() = {GFX::g_pD3DDevice, "GPU_DX9", 30, -1, nullptr};
-        GFX::ShaderCache::SetErrorShaderName(GFX::kDefaultErrorShader);
-        GFX::g_varUseShaderCache.Set(0);
-        m_pCache = std::make_unique<GFX::ShaderCache>(1);
-        m_pCache->SetNamePrefix("shaders/");
         for (uint32_t i = 0; i < kShaders; ++i)
-            m_shaders.push_back(m_pCache->GetShader("Q.fx|S " + std::to_string(i)).Get());
+            m_shaders.push_back(m_folder.Cache().GetShader("Q.fx|S " + std::to_string(i)).Get());
 
         const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END};
         GFX::g_pD3DDevice->CreateVertexDeclaration(elements, &m_pDecl);
@@ -118,12 +84,6 @@ public:
         m_indexBuffers.clear();
         m_pDecl->Release();
         m_shaders.clear();
-        m_pCache.reset();
-        GFX::GetShaderSystem() = {};
-        m_device.Stop();
-        BAS::ShutdownGlobalFS();
-        std::filesystem::current_path(m_previous);
-        std::filesystem::remove_all(m_root);
     }
 
     std::vector<std::unique_ptr<BenchOp>> m_ops;
@@ -144,9 +104,7 @@ private:
         }
     }
 
-    std::filesystem::path m_previous, m_root;
-    BenchRecordingDevice m_device;
-    std::unique_ptr<GFX::ShaderCache> m_pCache;
+    BenchShaderFolder m_folder;
     std::vector<GFX::Shader*> m_shaders;
     IDirect3DVertexDeclaration9* m_pDecl = nullptr;
     std::vector<std::unique_ptr<GFX::VertexBuffer>> m_buffers;

@@ -29,6 +29,7 @@
 #include "GFX/Scene/gfxCursorPick.h"
 #include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Scene/gfxTrails.h"
 #include "GFX/Scene/gfxWind.h"
 #include "GFX/Scene/reShadowBias.h"
@@ -53,14 +54,17 @@ constexpr const char* kNoAccelerator =
     "See README.TXT file for list of supported chipsets.][]]";
 constexpr uint32_t kVideoMemoryTargetEdge = 512;
 
-// Render objects kept at their last place belong to the game render
-// objects, which are not built: nothing is kept.
-void KeepRenderObj(TOK::GameObject&, bool) {}
+void KeepRenderObj(TOK::GameObject& object, bool bStopAnimation)
+{
+    if (g_pEngine) g_pEngine->DetachObjectRenderObj(object, bStopAnimation);
+}
 
 void ForgetGameObject(TOK::GameObject& object)
 {
-    if (g_pEngine)
-        g_pEngine->CancelEntityChange(object);
+    if (!g_pEngine)
+        return;
+    g_pEngine->CancelEntityChange(object);
+    g_pEngine->ForgetObjectRender(object);
 }
 
 void QueueRenderObjDestroy(TOK::GameObject& object)
@@ -69,8 +73,20 @@ void QueueRenderObjDestroy(TOK::GameObject& object)
         g_pEngine->QueueEntityChange(object);
 }
 
-// The mesh counts wait for the game render objects.
-constexpr TOK::RendererHooks kRendererHooks = {KeepRenderObj, ForgetGameObject, QueueRenderObjDestroy, nullptr, nullptr};
+int32_t GetObjectVertexCount(TOK::GameObject& object)
+{
+    return g_pEngine ? int32_t(g_pEngine->GetObjectVertexCount(object)) : 0;
+}
+
+int32_t GetObjectTriangleCount(TOK::GameObject& object)
+{
+    return g_pEngine ? int32_t(g_pEngine->GetObjectTriangleCount(object)) : 0;
+}
+
+constexpr TOK::RendererHooks kRendererHooks = {KeepRenderObj, ForgetGameObject, QueueRenderObjDestroy,
+                                               GetObjectVertexCount, GetObjectTriangleCount};
+
+void BuildStateRenderData(TOK::Entity& entity, int32_t iState) { GetStateRenderData(entity, iState); }
 
 } // namespace
 
@@ -79,6 +95,7 @@ Engine::Engine() : m_pStatsSender(std::make_unique<StatsSender>())
     m_clock.uStartTick = Platform::GetTickCount();
     g_pEngine = this;
     TOK::g_pRendererHooks = &kRendererHooks;
+    SetStateRenderDataBuilder(BuildStateRenderData);
     TOK::SetDisplayAdapter(&m_adapter);
     m_pCursorPickHook = std::make_unique<CursorPickHook>(m_camera);
     AddHook(m_pCursorPickHook.get());
@@ -92,8 +109,10 @@ Engine::~Engine()
     RemoveHook(m_pCursorMarkerHook.get());
     RemoveHook(m_pCursorPickHook.get());
     TOK::SetDisplayAdapter(nullptr);
-    if (TOK::g_pRendererHooks == &kRendererHooks)
+    if (TOK::g_pRendererHooks == &kRendererHooks) {
         TOK::g_pRendererHooks = nullptr;
+        SetStateRenderDataBuilder(nullptr);
+    }
     if (g_pEngine == this)
         g_pEngine = nullptr;
 }

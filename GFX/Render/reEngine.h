@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BAS/Core/crCriticalSection.h"
@@ -22,6 +23,8 @@
 #include "GFX/Scene/gfxCameraParams.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Scene/gfxScreenshotRequest.h"
+#include "GFX/Scene/gfxObjectPass.h"
+#include "GFX/Scene/gfxRenderObjGC.h"
 #include "TOK/App/appFramePacer.h"
 #include "TOK/App/appRenderEngine.h"
 
@@ -38,6 +41,7 @@ namespace GFX {
 
 class CursorMarkerHook;
 class CursorPickHook;
+class IRenderObj;
 class IShadowBias;
 class RenderDevice;
 class SimpleVertexBufferList;
@@ -134,6 +138,18 @@ public:
     // dropped with a "GFX" line.
     void ProcessScreenshotRequest(bool bAfterInterface);
 
+    // Game objects' render objects, made on demand (gfxObjectRenderObjs.cpp).
+    // Null before the first presented frame, without a camera, or out of view.
+    IRenderObj* UpdateObjectRenderObj(TOK::GameObject& object);
+    // The mesh counts, the render object made first when there is none.
+    uint32_t GetObjectTriangleCount(TOK::GameObject& object);
+    uint32_t GetObjectVertexCount(TOK::GameObject& object);
+    // Takes the render object from the object and queues what it drew for
+    // deletion; bStopParticles lets a particle system finish what is alive.
+    void DetachObjectRenderObj(TOK::GameObject& object, bool bStopParticles);
+    // The state is built again at its next use (gfxStateRenderDataBuilder.cpp).
+    void ReloadEntityRenderData(TOK::Entity& entity, int32_t iState, bool bMeshes, bool bMaterials) override;
+
     void QueueEntityChange(TOK::GameObject& object);
     void CancelEntityChange(TOK::GameObject& object);
     void FlushEntityChanges();
@@ -151,6 +167,24 @@ public:
     const std::string& GetCursorFile() const { return m_strCursor; }
     // Render targets the video-memory limit keeps for the life of the process.
     size_t GetVideoMemoryTargetsKept() const { return m_videoMemoryTargets.size(); }
+
+    // Game objects on screen: the deferred deletion of their render objects,
+    // their update and submission into the device-step view, and the
+    // requests made off the device thread (gfxObjectRender*.cpp).
+    RenderObjGC& GetRenderObjGC() { return m_objectRender.gc; }
+    void CollectAll() override { m_objectRender.gc.CollectAll(); }
+    ObjectPass& GetObjectPass() { return m_objectRender.pass; }
+    // True when the object or an attachment went into a queue.
+    bool UpdateObjectRender(TOK::GameObject& object, uint32_t uSubmitFlags, float fScale, float fMinFar);
+    bool SubmitRenderObject(IRenderObj* pObject, uint32_t uObjectFlags, uint32_t uSubmitFlags);
+    void CreateObjectRenderObj(TOK::GameObject& object);
+    // The pre-render's replay of the updates asked for off the device thread.
+    void ReplayDeferredObjectUpdates();
+    size_t GetDeferredObjectUpdateCount();
+    // The collector's entry and the pending updates naming the object.
+    void ForgetObjectRender(TOK::GameObject& object);
+    // The main thread is the device thread; tests may name another.
+    void SetDeviceThread(std::thread::id id) { m_objectRender.deviceThread = id; }
 
 private:
     class StatsSender : public BAS::StatsSender {
@@ -231,6 +265,21 @@ private:
     bool m_bPauseRequested = false;
     bool m_bInitialised = false;
     bool m_bDone = false;
+
+    struct DeferredObjectUpdate {
+        TOK::GameObject* pObject;
+        uint32_t uSubmitFlags;
+        float fScale;
+        float fMinFar;
+    };
+    struct ObjectRenderState {
+        RenderObjGC gc;
+        ObjectPass pass;
+        BAS::CriticalSection deferredLock;
+        std::vector<DeferredObjectUpdate> deferred;
+        std::thread::id deviceThread = std::this_thread::get_id();
+    };
+    ObjectRenderState m_objectRender;
 };
 
 extern Engine* g_pEngine;

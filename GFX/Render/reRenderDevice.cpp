@@ -37,34 +37,7 @@ uint32_t FloatBits(float f)
     return u;
 }
 
-int32_t s_iNextCounterOrder = 150;
-
 } // namespace
-
-// ---- counters
-
-RCounter::RCounter(std::string strName, bool bPerFrame, bool bPerSecond)
-    : BAS::StatsSender(s_iNextCounterOrder++), m_strName(std::move(strName)), m_bPerFrame(bPerFrame),
-      m_bPerSecond(bPerSecond)
-{
-}
-
-std::string& RCounter::GetText(std::string& strText, float fSeconds, uint32_t uFrames)
-{
-    char sz[256];
-    // A period without frames or time shows 0 rather than a division by zero.
-    if (m_bPerFrame)
-        std::snprintf(sz, sizeof sz, "%s: %0.2f per frame\n", m_strName.c_str(),
-                      uFrames ? double(m_uCount) / uFrames : 0.0);
-    else if (m_bPerSecond)
-        std::snprintf(sz, sizeof sz, "%s: %0.2f per sec\n", m_strName.c_str(),
-                      fSeconds > 0.0f ? double(m_uCount) / fSeconds : 0.0);
-    else
-        std::snprintf(sz, sizeof sz, "%s: %d\n", m_strName.c_str(), int32_t(m_uCount));
-    if (m_bPerFrame || m_bPerSecond) m_uCount = 0;
-    strText += sz;
-    return strText;
-}
 
 // ---- the device
 

@@ -15,6 +15,7 @@
 #include "BAS/Core/crStatsSender.h"
 #include "GFX/Render/reDeviceLostRestorer.h"
 #include "GFX/Render/reRenderTarget.h"
+#include "GFX/Scene/gfxRCounter.h"
 #include "Platform/D3D9/D3D9.h"
 #include "Platform/D3DXMath/D3DXMath.h"
 
@@ -28,20 +29,6 @@ class IAttachedView {
 public:
     virtual ~IAttachedView() = default;
     virtual void OnDeviceStateChanged() = 0;
-};
-
-// A named event counter in the statistics.
-class RCounter : public BAS::StatsSender {
-public:
-    RCounter(std::string strName, bool bPerFrame, bool bPerSecond);
-    void Add(uint32_t uCount = 1) { m_uCount += uCount; }
-    uint32_t GetCount() const { return m_uCount; }
-    std::string& GetText(std::string& strText, float fSeconds, uint32_t uFrames) override;
-
-private:
-    uint32_t m_uCount = 0;
-    std::string m_strName;
-    bool m_bPerFrame, m_bPerSecond;
 };
 
 // The last frame captured into memory: rows of X8R8G8B8 pixels, top first.

@@ -1,5 +1,6 @@
 #include "GFX/Scene/gfxRenderObj.h"
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 
@@ -10,7 +11,14 @@
 
 namespace GFX {
 
-IRenderObj::IRenderObj() : m_uEffectGeneration(g_pEngine ? GetEffectGeneration() : 0)
+namespace {
+
+std::atomic<uint32_t> s_uRenderObjsMade{0};
+
+} // namespace
+
+IRenderObj::IRenderObj()
+    : m_uCreationNumber(++s_uRenderObjsMade), m_uEffectGeneration(g_pEngine ? GetEffectGeneration() : 0)
 {
     m_transform.R0 = {1.0f, 0.0f, 0.0f};
     m_transform.R1 = {0.0f, 1.0f, 0.0f};

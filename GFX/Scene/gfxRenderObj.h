@@ -124,6 +124,8 @@ public:
     uint32_t m_uVisitStamp = 1;
     // The owning game object's flag word, copied by the game render object.
     uint32_t m_uOwnerFlags = 0;
+    // Counts the render objects made in the process: an identity that repeats from run to run.
+    const uint32_t m_uCreationNumber;
 
 private:
     Transform m_transform;

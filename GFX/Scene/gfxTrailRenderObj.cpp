@@ -1,5 +1,6 @@
 #include "GFX/Scene/gfxTrailRenderObj.h"
 
+#include "GFX/Scene/gfxGameRenderObj.h"
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -8,6 +9,7 @@
 #include "GFX/Render/reRenderQueue.h"
 #include "GFX/Render/reShader.h"
 #include "GFX/Render/reVertexBuffer.h"
+#include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "TOK/Script/luaClassInstance.h"
 #include "TOK/Script/luaStaticClassInfo.h"
@@ -43,7 +45,12 @@ std::string WithoutTrailingDigits(const char* szName)
 
 // The trail a game object's render object draws; the game render object
 // that wraps it answers its inner object here once it exists.
-TrailRenderObj* TrailOf(TOK::IRenderObj* pRenderObj) { return dynamic_cast<TrailRenderObj*>(pRenderObj); }
+// A trail object's game render object holds the trail as its inner object.
+TrailRenderObj* TrailOf(TOK::IRenderObj* pRenderObj)
+{
+    if (auto* pHolder = dynamic_cast<GameRenderObj*>(pRenderObj)) return dynamic_cast<TrailRenderObj*>(pHolder->GetInner());
+    return dynamic_cast<TrailRenderObj*>(pRenderObj);
+}
 
 } // namespace
 

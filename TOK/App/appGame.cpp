@@ -282,8 +282,11 @@ void AttachRealmToRenderer()
 
 void DetachRealmFromRenderer()
 {
-    if (g_pRenderEngine)
+    // Render objects still queued for deletion may point into the map's render data.
+    if (g_pRenderEngine) {
+        g_pRenderEngine->CollectAll();
         g_pRenderEngine->ReleaseMapRenderData();
+    }
     if (g_pGame->m_pCursorRecord) {
         g_pGame->m_pCursorRecord->pRealm = nullptr;
         g_pGame->m_pCursorRecord->pMap = nullptr;

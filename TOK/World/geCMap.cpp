@@ -200,9 +200,9 @@ void CMap::AssignEnumFlags(GameObject& object, uint32_t uFlags)
 void CMap::DestroyDeferred(GameObject& object)
 {
     if (object.m_gofFlags & gofOwned) return;
-    // Objects in motion draw where they stand until the motion layer gives
-    // them a separate drawn position.
-    m_deferred.insert_or_assign(KeyOf(object), DeferredRecord{&object, object.m_ptPos});
+    // Where it is drawn now, at its own clock: a render object kept for
+    // drawing stays there, not at the end of a move.
+    m_deferred.insert_or_assign(KeyOf(object), DeferredRecord{&object, object.GetVisualPos(object.GetTime())});
     object.m_gofFlags |= gofWaitingGC;
     object.DetachFromMap();
 }

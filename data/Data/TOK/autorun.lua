@@ -161,11 +161,18 @@ DefineClass("Realm", { "CObject" }, {})
 DefineClass("Building", { "CObject" }, { __enumflags = 0x108, minimap_size = 2, pfclass = 0 })
 DefineClass("Unit", { "CObject" }, { __enumflags = 0x208, minimap_size = 1, pfclass = 1 })
 DefineClass("Tree", { "CObject" }, { __enumflags = 0x8, is_bakegrass = true, fade_distance_max = 90, ShadowBias = "foliage" })
-DefineClass("House", { "Building" }, { entity = "House", sort_key = 10 })
+-- Fade distances in metres: drawn fully up to the range's near end, gone past its far end.
+DefineClass("House", { "Building" }, { entity = "House", sort_key = 10,
+	fade_distance_min = 150, fade_distance_max = 250, fade_distance_range = 40 })
 DefineClass("Jetty", { "Building" }, { entity = "Jetty" })
 DefineClass("Worker", { "Unit" }, { entity = "Worker" })
 DefineClass("Walker", { "Unit" }, { entity = "Worker", radius = 30 })
-DefineClass("Flag", { "CObject" }, { __enumflags = 0x8, entity = "Flag" })
+DefineClass("Flag", { "CObject" }, { __enumflags = 0x8, entity = "Flag", fade_distance_min = 60, fade_distance_max = 100 })
+-- Objects of classes from CDTObject take their texture from "texture": a
+-- file name, or '+' and a suffix put before the dot of the material's own.
+DefineClass("CDTObject", { "CObject" }, {})
+DefineClass("Banner", { "CDTObject" }, { __enumflags = 0x8, entity = "Flag", texture = "+_red",
+	x_offset = 0, y_offset = 0, scale = 1000, fade_distance_min = 60, fade_distance_max = 100 })
 DefineClass("Sack", { "CObject" }, { __enumflags = 0x8, entity = "Sack" })
 DefineClass("Stone", { "CObject" }, { __enumflags = 0x8, entity = "Stone" })
 DefineClass("Oak", { "Tree" }, { entity = "Oak", scale_dev = 10 })

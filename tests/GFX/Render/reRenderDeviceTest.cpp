@@ -321,24 +321,4 @@ TEST_F(RenderDeviceTest, AnisotropyLevels)
     EXPECT_EQ(u, 8u);
 }
 
-TEST(RCounter, TextsOfEachKind_AndOfAnEmptyPeriod)
-{
-    RCounter perFrame("Draws", true, false), perSecond("Loads", false, true), plain("Evicts", false, false);
-    perFrame.Add(10);
-    perSecond.Add(10);
-    plain.Add(3);
-    std::string text;
-    perFrame.GetText(text, 2.0f, 4);
-    perSecond.GetText(text, 2.0f, 4);
-    plain.GetText(text, 2.0f, 4);
-    EXPECT_EQ(text, "Draws: 2.50 per frame\nLoads: 5.00 per sec\nEvicts: 3\n");
-    EXPECT_EQ(perFrame.GetCount(), 0u);
-    EXPECT_EQ(plain.GetCount(), 3u);
-    text.clear();
-    perFrame.Add(1);
-    perFrame.GetText(text, 0.0f, 0);
-    perSecond.GetText(text, 0.0f, 0);
-    EXPECT_EQ(text, "Draws: 0.00 per frame\nLoads: 0.00 per sec\n");
-}
-
 } // namespace

@@ -245,6 +245,26 @@ TEST_F(MapTest, AnObjectMovedAheadOfTheWalkIsVisitedAgain)
     EXPECT_EQ(e.m_seen, 2);
 }
 
+TEST_F(MapTest, DeferredDestructionRecordsWhereAMovingObjectIsDrawnByItsOwnClock)
+{
+    TOK::CMap& map = MakeMap(3200, 3200);
+    m_session.m_tGame = 500;
+    m_session.m_tAnim = 250;
+    struct Case {
+        uint32_t uFlags;
+        int32_t iDrawnX;
+    } const cases[] = {{0, 1500}, {TOK::gofRealTimeAnim, 1250}};
+    for (const Case& c : cases) {
+        GameObject* p = Place(Point(1000, 1000));
+        p->m_gofFlags |= c.uFlags;
+        p->SetPos(Point(2000, 1000), 0, 1000);
+        map.DestroyDeferred(*p);
+        const Point drawn = map.GetDeferredPos(*p);
+        EXPECT_EQ(drawn.x, c.iDrawnX) << c.uFlags;
+        EXPECT_EQ(drawn.y, 1000);
+    }
+}
+
 TEST_F(MapTest, DeferredDestructionWaitsForPostFrameAndSkipsOwnedObjectsAndChildren)
 {
     TOK::CMap& map = MakeMap(3200, 3200);

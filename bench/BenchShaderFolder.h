@@ -1,0 +1,71 @@
+#pragma once
+// A temporary working folder holding one small effect as "shaders/Q.fx"
+// (and as the error shader), the engine file system over it, the recording
+// device and a shader cache that compiles from there. Made and removed
+// with the object; the benchmark asks the cache for its variants.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "bench/BenchRecordingDevice.h"
+#include "BAS/Files/fsDispatch.h"
+#include "BAS/Files/fsGlobal.h"
+#include "BAS/Files/fsWin.h"
+#include "GFX/Render/reShaderCache.h"
+#include "GFX/Render/reShaderSystem.h"
+
+inline constexpr const char* kBenchEffect = R"(
+float4x4 WorldViewProjection;
+glsl V {
+layout(location = VL_POSITION) in vec3 inPosition;
+void main() { vl_Position(vec4(inPosition, 1.0) * WorldViewProjection); }
+}
+glsl P { void main() { vl_Output(vec4(1.0)); } }
+technique T { pass A { VertexShader = V; PixelShader = P; } }
+)";
+
+class BenchShaderFolder {
+public:
+    BenchShaderFolder() : m_previous(std::filesystem::current_path())
+    {
+        std::string strTemplate = (std::filesystem::temp_directory_path() / "vl_bench_XXXXXX").string();
+        m_root = ::mkdtemp(strTemplate.data());
+        std::filesystem::create_directories(m_root / "shaders" / "GFX");
+        std::ofstream(m_root / "shaders" / "Q.fx") << kBenchEffect;
+        std::ofstream(m_root / "shaders" / "GFX" / "ErrorShader.fx") << kBenchEffect;
+        std::filesystem::current_path(m_root);
+        BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
+        pTable->Mount(BAS::CreateWinFS(), "");
+        pTable->Mount(BAS::CreateWinFS(), "write");
+        BAS::SetGlobalFS(pTable);
+        m_device.Start();
+        GFX::GetShaderSystem() = {GFX::g_pD3DDevice, "GPU_DX9", 30, -1, nullptr};
+        GFX::ShaderCache::SetErrorShaderName(GFX::kDefaultErrorShader);
+        GFX::g_varUseShaderCache.Set(0);
+        m_pCache = std::make_unique<GFX::ShaderCache>(1);
+        m_pCache->SetNamePrefix("shaders/");
+    }
+
+    ~BenchShaderFolder()
+    {
+        m_pCache.reset();
+        GFX::GetShaderSystem() = {};
+        m_device.Stop();
+        BAS::ShutdownGlobalFS();
+        std::filesystem::current_path(m_previous);
+        std::filesystem::remove_all(m_root);
+    }
+
+    BenchShaderFolder(const BenchShaderFolder&) = delete;
+    BenchShaderFolder& operator=(const BenchShaderFolder&) = delete;
+
+    GFX::ShaderCache& Cache() { return *m_pCache; }
+
+private:
+    std::filesystem::path m_previous, m_root;
+    BenchRecordingDevice m_device;
+    std::unique_ptr<GFX::ShaderCache> m_pCache;
+};
