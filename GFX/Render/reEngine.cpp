@@ -197,7 +197,7 @@ bool Engine::Done()
         {"the sky", nullptr},
         {"the trails", &Engine::ShutdownTrailsStep},
         {"the post-processing", nullptr},
-        {"the entity render data", nullptr},
+        {"the entity render data", &Engine::ReleaseEntityRenderDataStep},
         {"the mesh modules", &Engine::DestroyMeshModulesStep},
         {"the engine-wide buffer lists", &Engine::DestroyBufferListsStep},
         {"the standard textures", &Engine::ForgetStandardTexturesStep},
@@ -596,6 +596,8 @@ void Engine::ReleaseMapRenderData()
 {
     NoteStepNotBuilt("the map render data");
 }
+
+void Engine::ReleaseEntityRenderDataStep() { ReleaseAllStateRenderData(); }
 
 void Engine::RestartClock()
 {

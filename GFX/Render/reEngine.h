@@ -225,6 +225,7 @@ private:
     // The texture set's reload when it changed, and the registry's frame step.
     void StepTextures();
     void NoteFramePresented(bool bWithCamera);
+    void ReleaseEntityRenderDataStep();
     void DestroyMeshModulesStep();
     void DestroyBufferListsStep();
     void ForgetStandardTexturesStep();

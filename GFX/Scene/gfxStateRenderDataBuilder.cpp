@@ -111,6 +111,15 @@ void ReloadStateRenderData(TOK::Entity& entity, int32_t iState, bool bMeshes, bo
     pOwn->m_pRenderData.reset();
 }
 
+void ReleaseAllStateRenderData()
+{
+    for (auto& [name, pEntity] : TOK::g_entityTables.m_entities) {
+        if (!pEntity) continue;
+        if (pEntity->m_pDefaultState) pEntity->m_pDefaultState->m_pRenderData.reset();
+        for (int32_t i = 0; i < pEntity->m_nStates; ++i) pEntity->m_pStates[i].m_pRenderData.reset();
+    }
+}
+
 void Engine::ReloadEntityRenderData(TOK::Entity& entity, int32_t iState, bool bMeshes, bool bMaterials)
 {
     ReloadStateRenderData(entity, iState, bMeshes, bMaterials);

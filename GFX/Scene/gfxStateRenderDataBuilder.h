@@ -22,6 +22,10 @@ StateRenderData* GetStateRenderData(TOK::Entity& entity, int32_t iState);
 // stay cached.
 void ReloadStateRenderData(TOK::Entity& entity, int32_t iState, bool bMeshes, bool bMaterials);
 
+// Destroys the render data of every state of every entity, before the mesh
+// modules and caches it holds go.
+void ReleaseAllStateRenderData();
+
 // One level with the error mesh and material; the animated kind also has
 // the error animation.
 void BuildErrorData(std::unique_ptr<StateRenderData>& pData, bool bStatic);
