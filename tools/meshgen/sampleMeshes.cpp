@@ -1,6 +1,7 @@
 #include "tools/meshgen/sampleMeshes.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace MeshGen {
 
@@ -264,6 +265,29 @@ Bytes ErrorAnimation()
     return WriteSkinAnim(file);
 }
 
+struct Block {
+    Float3 lo, hi;
+};
+
+// A static mesh of plain boxes, for the decorations and building stages.
+Bytes Blocks(std::initializer_list<Block> blocks)
+{
+    Geometry g;
+    for (const Block& b : blocks) AddBox(g, b.lo, b.hi);
+    return WriteStaticMesh({GFX::kStaticMeshMagic, GFX::kStaticMeshVersion, GFX::kStaticFormatNormal, BoundsOf(g),
+                            g.vertices, g.indices});
+}
+
+// The hound: a one-bone body that hops as the error box does.
+Bytes Hound()
+{
+    Geometry g;
+    AddBox(g, {-0.5f, -0.15f, 0.3f}, {0.5f, 0.15f, 0.6f});
+    AddBox(g, {0.4f, -0.1f, 0.55f}, {0.7f, 0.1f, 0.8f});
+    return WriteSkinMesh({GFX::kSkinMeshMagic, 2, GFX::kSkinFormatNormal, 0, {MakeBone("Root", -1, kIdentity)},
+                          g.vertices, g.indices});
+}
+
 } // namespace
 
 std::vector<SampleFile> BuildSampleMeshes()
@@ -271,6 +295,25 @@ std::vector<SampleFile> BuildSampleMeshes()
     return {
         {"Buildings/House/house.smsh", House()},
         {"Buildings/House/house_lod1.smsh", HouseLod()},
+        {"Buildings/House/house_lod2.smsh", Blocks({{{-2.8f, -2.4f, 0.0f}, {2.8f, 2.4f, 5.0f}}})},
+        {"Buildings/House/house_site.smsh", Blocks({{{-3.0f, -2.6f, 0.0f}, {3.0f, 2.6f, 0.1f}}})},
+        {"Buildings/House/house_frame.smsh", Blocks({{{-3.0f, -2.6f, 0.0f}, {3.0f, 2.6f, 0.2f}},
+                                                     {{-2.8f, -2.4f, 0.2f}, {-2.5f, -2.1f, 4.0f}},
+                                                     {{2.5f, -2.4f, 0.2f}, {2.8f, -2.1f, 4.0f}},
+                                                     {{2.5f, 2.1f, 0.2f}, {2.8f, 2.4f, 4.0f}},
+                                                     {{-2.8f, 2.1f, 0.2f}, {-2.5f, 2.4f, 4.0f}}})},
+        {"Buildings/Jetty/jetty.smsh", Blocks({{{-1.0f, -4.0f, 0.0f}, {1.0f, 4.0f, 0.2f}}})},
+        {"Decors/Flag/flag.smsh", Blocks({{{-0.05f, -0.05f, 0.0f}, {0.05f, 0.05f, 1.4f}},
+                                          {{0.05f, -0.02f, 0.9f}, {0.75f, 0.02f, 1.35f}}})},
+        {"Decors/Fountain/fountain.smsh", Blocks({{{-1.2f, -1.2f, 0.0f}, {1.2f, 1.2f, 0.5f}},
+                                                  {{-0.2f, -0.2f, 0.5f}, {0.2f, 0.2f, 1.3f}}})},
+        {"Decors/Sack/sack.smsh", Blocks({{{-0.3f, -0.2f, 0.0f}, {0.3f, 0.2f, 0.5f}}})},
+        {"Rocks/Stone/stone.smsh", Blocks({{{-0.25f, -0.2f, 0.0f}, {0.25f, 0.2f, 0.3f}}})},
+        {"Grasses/GrassTuft/grass_tuft.smsh", Blocks({{{-0.1f, -0.02f, 0.0f}, {0.1f, 0.02f, 0.4f}},
+                                                      {{-0.02f, -0.1f, 0.0f}, {0.02f, 0.1f, 0.4f}}})},
+        {"Animals/Hound/hound.skmsh", Hound()},
+        {"Animals/Hound/hound_idle.skanm", ErrorAnimation()},
+        {"Animals/Hound/hound_run.skanm", ErrorAnimation()},
         {"Trees/Oak/oak.vmsh", Oak()},
         {"Trees/Oak/oak_sway.vanm", OakSway()},
         {"Units/Worker/worker.skmsh", Worker()},
