@@ -147,6 +147,8 @@ public:
     // Takes the render object from the object and queues what it drew for
     // deletion; bStopParticles lets a particle system finish what is alive.
     void DetachObjectRenderObj(TOK::GameObject& object, bool bStopParticles);
+    // The state is built again at its next use (gfxStateRenderDataBuilder.cpp).
+    void ReloadEntityRenderData(TOK::Entity& entity, int32_t iState, bool bMeshes, bool bMaterials) override;
 
     void QueueEntityChange(TOK::GameObject& object);
     void CancelEntityChange(TOK::GameObject& object);

@@ -1,7 +1,12 @@
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 
 #include "BAS/Files/fsGlobal.h"
+#include "GFX/Render/reEngine.h"
+#include "GFX/Render/reMaterialCache.h"
 #include "GFX/Render/rePrecache.h"
+#include "GFX/Render/reSkinMesh.h"
+#include "GFX/Render/reStaticMesh.h"
+#include "GFX/Render/reVertexMesh.h"
 #include "GFX/Scene/gfxEntityPropertyCollector.h"
 #include "TOK/World/geEntity.h"
 #include "TOK/World/geEntityManager.h"
@@ -82,6 +87,33 @@ void BuildErrorData(std::unique_ptr<StateRenderData>& pData, bool bStatic)
     for (size_t j = 0; j < level.m_materials.size(); ++j) Submit(std::make_unique<ShaderPrecacheQuant>(*pData, 0, j));
     if (!bStatic)
         StateRenderData::LoadAnimation(pData->m_pAnim, bModel ? kModelErrorAnim : kSkinErrorAnim, level.m_pMesh.Get());
+}
+
+void ReloadStateRenderData(TOK::Entity& entity, int32_t iState, bool bMeshes, bool bMaterials)
+{
+    TOK::EntityState* pOwn = entity.HasState(iState) ? entity.GetState(iState, false) : nullptr;
+    auto* pData = static_cast<StateRenderData*>(pOwn ? pOwn->m_pRenderData.get() : nullptr);
+    if (!pData) return;
+    for (int32_t i = 0; i < pData->m_nLevels; ++i) {
+        StateMeshLevel& level = pData->m_pLevels[i];
+        const uint32_t uType = level.m_pMesh ? level.m_pMesh->GetType() : 0;
+        if (bMeshes && uType == kMeshStatic && GetStaticMeshCache()) {
+            GetStaticMeshCache()->Release(level.m_pMesh);
+        } else if (bMeshes && uType == kMeshSkinned) {
+            ReleaseSkinMeshAndAnim(level.m_pMesh, pData->m_pAnim);
+        } else if (bMeshes && uType == kMeshVertexAnimated) {
+            ReleaseVertexMesh(level.m_pMesh);
+            if (GetVertexAnimCache()) GetVertexAnimCache()->Release(pData->m_pAnim);
+        }
+        if (bMaterials && g_pMaterialCache)
+            for (StateMaterialEntry& entry : level.m_materials) g_pMaterialCache->Release(entry.m_pMaterial);
+    }
+    pOwn->m_pRenderData.reset();
+}
+
+void Engine::ReloadEntityRenderData(TOK::Entity& entity, int32_t iState, bool bMeshes, bool bMaterials)
+{
+    ReloadStateRenderData(entity, iState, bMeshes, bMaterials);
 }
 
 StateRenderData* GetStateRenderData(TOK::Entity& entity, int32_t iState)

@@ -16,6 +16,12 @@ namespace GFX {
 // Null when the entity has no such state.
 StateRenderData* GetStateRenderData(TOK::Entity& entity, int32_t iState);
 
+// Drops the state's own data with its meshes (and their animation) and
+// materials from their caches where asked, so the next use builds it anew;
+// nothing for a state the entity lacks or one without data. Model meshes
+// stay cached.
+void ReloadStateRenderData(TOK::Entity& entity, int32_t iState, bool bMeshes, bool bMaterials);
+
 // One level with the error mesh and material; the animated kind also has
 // the error animation.
 void BuildErrorData(std::unique_ptr<StateRenderData>& pData, bool bStatic);

@@ -4,6 +4,7 @@
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 
 #include "GFX/Render/rePrecache.h"
+#include "GFX/Render/reStaticMesh.h"
 #include "tests/GFX/Scene/GameObjectRenderFixture.h"
 
 using namespace GFX;
@@ -97,6 +98,25 @@ TEST_F(StateRenderDataBuilderTest, WhilePrecachingTheQuantaWaitAndTheDataFillsAs
     cache.End();
     EXPECT_NE(pData->m_pLevels[0].m_pMesh, nullptr);
     cache.Reset();
+}
+
+TEST_F(StateRenderDataBuilderTest, AReloadedStateIsBuiltAgainFromItsFilesWhereAsked)
+{
+    // The first entity is the only holder of its meshes.
+    for (const bool bMeshes : {true, false}) {
+        TOK::Entity& entity = NewEntity(bMeshes ? "Fresh" : "Kept", {{"idle", {{"tri.smsh"}}}, {"walk", {{"quad.smsh"}}}});
+        ASSERT_NE(GetStateRenderData(entity, State("idle"))->m_pLevels[0].m_pMesh, nullptr);
+        const StateRenderData* pWalk = GetStateRenderData(entity, State("walk"));
+        const size_t uCached = GetStaticMeshCache()->GetEntryCount();
+        Engine().ReloadEntityRenderData(entity, State("idle"), bMeshes, true);
+        EXPECT_EQ(entity.GetState(State("idle"), false)->m_pRenderData, nullptr);
+        EXPECT_EQ(GetStaticMeshCache()->GetEntryCount(), bMeshes ? uCached - 1 : uCached);
+        EXPECT_EQ(GetStateRenderData(entity, State("walk")), pWalk) << "other states keep theirs";
+        const StateRenderData* pNew = GetStateRenderData(entity, State("idle"));
+        ASSERT_NE(pNew, nullptr);
+        EXPECT_NE(pNew->m_pLevels[0].m_pMesh, nullptr);
+        Engine().ReloadEntityRenderData(entity, State("work"), true, true);  // a state it lacks
+    }
 }
 
 } // namespace

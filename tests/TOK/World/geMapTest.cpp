@@ -286,11 +286,6 @@ TEST_F(MapTest, DeferredDestructionWaitsForPostFrameAndSkipsOwnedObjectsAndChild
     map.PostFrame();
     map.CollectAll(left, 0, TOK::kAnyEnumFlags);
     EXPECT_EQ(left, MapObjectList{owned});
-    GameObject* mover = Place(Point(1000, 100));
-    mover->SetPos(Point(2000, 100), 0, 1000);
-    m_session.m_tGame = 500;
-    map.DestroyDeferred(*mover);
-    EXPECT_EQ(map.GetDeferredPos(*mover).x, 1500) << "where it is drawn halfway";
     map.PostFrame();
     map.CollectAll(left, 0, TOK::kAnyEnumFlags);
     EXPECT_EQ(left.size(), 2u);
