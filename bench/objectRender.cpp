@@ -1,7 +1,8 @@
 // The object render update: 10,000 static game objects in view brought up
 // to date and submitted into a view's main, z-pass and shadow queues, against
 // adding their operations to the same queues directly (asked: at most 3
-// times). Each object's inner render object has one operation.
+// times). Each object's inner render object has one operation. 1,000
+// objects, which stay in the caches, show what is not memory traffic.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kObjects = 10000;
 
 class BenchOp final : public GFX::IRenderOp {
 public:
@@ -66,7 +66,7 @@ GFX::Shader* s_pShader = nullptr;
 // in shadow range, each with its game render object made.
 class ObjectWorld {
 public:
-    ObjectWorld()
+    explicit ObjectWorld(int iObjects)
     {
         m_pShader = m_folder.Cache().GetShader("Q.fx");
         s_pShader = m_pShader.Get();
@@ -79,7 +79,7 @@ public:
         };
         SetDeviceStepView(m_engine.GetObjectPass(), m_view, 1000.0f);
         m_view.pMainQueue->SetShaderSlot(GFX::kSlotMain);
-        for (int i = 0; i < kObjects; ++i) {
+        for (int i = 0; i < iObjects; ++i) {
             auto& object = *m_objects.emplace_back(
                 std::make_unique<TOK::GameObject>(new FakeClassInstance(m_info, {}, {}), false));
             object.EnsureExtension();
@@ -113,18 +113,18 @@ public:
 
 void BM_UpdateObjectRender(benchmark::State& state)
 {
-    ObjectWorld world;
+    ObjectWorld world(int(state.range(0)));
     for (auto _ : state) {
         world.NextBuild();
         for (auto& pObject : world.m_objects) world.m_engine.UpdateObjectRender(*pObject, 0, 1.0f, 0.0f);
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_UpdateObjectRender)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateObjectRender)->Arg(10000)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_AddOperationsDirectly(benchmark::State& state)
 {
-    ObjectWorld world;
+    ObjectWorld world(int(state.range(0)));
     std::vector<GFX::IRenderOp*> ops;
     for (auto& pObject : world.m_objects)
         ops.push_back(GFX::GetGameRenderObj(pObject.get())->GetInner()->GetOp(0));
@@ -137,9 +137,9 @@ void BM_AddOperationsDirectly(benchmark::State& state)
             view.pMainQueue->AddOp(pOp);
         }
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_AddOperationsDirectly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddOperationsDirectly)->Arg(10000)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -186,7 +186,7 @@ bool Engine::InitGame()
 bool Engine::Done()
 {
     static constexpr Step kSteps[] = {
-        {"the deferred deletions", nullptr},
+        {"the deferred deletions", &Engine::CollectAll},
         {"the map render data", nullptr},
         {"the particle renderer", nullptr},
         {"the particle manager", &Engine::ReleaseParticlesStep},

@@ -10,7 +10,6 @@
 #include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "TOK/World/geEntity.h"
-#include "TOK/World/geGameObject.h"
 #include "TOK/World/geObjectFlags.h"
 #include "TOK/World/geSurfaceKind.h"
 
@@ -21,13 +20,10 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr int32_t kRequestCollisionVolumes = 1;
-constexpr int32_t kBlockPassSurfaces = 9;
-constexpr int32_t kCollisionSurfaces = 3;
 
 struct DebugRequest {
     int32_t iKind;
     IRenderObj* pObject;
-    int32_t iSurfaceKind;
 };
 
 std::vector<DebugRequest>& Requests()
@@ -99,7 +95,7 @@ void DrawBlockPass(GameRenderObj& holder)
 {
     const TOK::Entity& entity = *holder.GetEntity();
     const int32_t iState = holder.GetState();
-    const int32_t n = entity.GetSurfaceCount(iState, kBlockPassSurfaces);
+    const int32_t n = entity.GetSurfaceCount(iState, TOK::skBlockPass);
     if (n <= 0)
         return;
     const D3DXMATRIX& world = holder.GetWorldMatrix();
@@ -108,12 +104,12 @@ void DrawBlockPass(GameRenderObj& holder)
     BeginPlaced(kGrTriangleList, GetObjectHashColour(holder));
     TOK::SurfaceTriangle triangle;
     for (int32_t i = 0; i < n; ++i)
-        if (entity.GetSurface(iState, kBlockPassSurfaces, i, triangle))
+        if (entity.GetSurface(iState, TOK::skBlockPass, i, triangle))
             for (const BAS::Point& corner : triangle.m_corners)
                 Vertex(ToWorld(corner, world));
     GrEnd();
     SetDepthBias(0.0f, 0.0f);
-    DrawSurfaceEdges(entity, iState, kBlockPassSurfaces, world, kWhite);
+    DrawSurfaceEdges(entity, iState, TOK::skBlockPass, world, kWhite);
 }
 
 void DrawObjectBox(GameRenderObj& holder)
@@ -179,7 +175,7 @@ void DrawObjectDebugAfterSubmit(IRenderObj& object, uint32_t uObjectFlags)
 
 void AddCollisionVolumeRequest(IRenderObj& object)
 {
-    Requests().push_back({kRequestCollisionVolumes, &object, 0});
+    Requests().push_back({kRequestCollisionVolumes, &object});
 }
 
 void DrawCollisionVolumes(IRenderObj& object)
@@ -214,7 +210,7 @@ void DrawCollisionVolumes(IRenderObj& object)
         D3DXMatrixMultiply(&placed, &m, &world);
         DrawDebugOrientedBox({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, kRed, placed);
     }
-    DrawSurfaceEdges(entity, pHolder->GetState(), kCollisionSurfaces, world, kRed);
+    DrawSurfaceEdges(entity, pHolder->GetState(), TOK::skCollision, world, kRed);
 }
 
 void DrawDebugRequests()

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "GFX/Render/reEngine.h"

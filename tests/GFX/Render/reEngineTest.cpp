@@ -40,6 +40,7 @@
 #include "lauxlib.h"
 #include "tests/BAS/FakeWindowSystem.h"
 #include "tests/BAS/DiskFolderFS.h"
+#include "tests/GFX/Scene/CountedRenderObj.h"
 #include "tests/GFX/Textures/CountedTexture.h"
 #include "tests/GFX/Textures/DDSBytes.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
@@ -322,6 +323,19 @@ TEST_F(EngineTest, TheMeshModulesLiveOverTheBufferListsFromSetUpToShutdown)
     EXPECT_EQ(GetSkinAnimCache(), nullptr);
     EXPECT_EQ(GetVertexMeshCache(), nullptr);
     EXPECT_TRUE(m_pD3D->Leaks().empty());
+}
+
+// Render objects left for deletion go while the device they drew on is there.
+TEST_F(EngineTest, ShutdownDestroysTheDeferredRenderObjectsBeforeTheDevice)
+{
+    Engine& engine = Start();
+    bool bDeviceThere = false;
+    auto pKept = std::make_unique<CountedRenderObj>();
+    pKept->onDestroy = [&] { bDeviceThere = g_pD3DDevice != nullptr; };
+    engine.GetRenderObjGC().Add(std::move(pKept));
+    engine.Done();
+    EXPECT_EQ(engine.GetRenderObjGC().GetDetachedCount(), 0u);
+    EXPECT_TRUE(bDeviceThere);
 }
 
 TEST_F(EngineTest, DynamicTexturesStartWithGfxUseDtmAndRebuildWhenAsked)

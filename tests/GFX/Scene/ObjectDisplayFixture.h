@@ -30,8 +30,8 @@ protected:
         m_entity.m_pDefaultState = std::make_unique<TOK::EntityState>();
         TOK::EntityState& state = *m_entity.m_pDefaultState;
         const TOK::SurfaceTriangle triangle{0, {BAS::Point(0, 0, 0), BAS::Point(100, 0, 0), BAS::Point(0, 100, 0)}};
-        state.m_surfaces[9].push_back(triangle);
-        state.m_surfaces[3].push_back(triangle);
+        state.m_surfaces[TOK::skBlockPass].push_back(triangle);
+        state.m_surfaces[TOK::skCollision].push_back(triangle);
         state.m_collisionSpheres.push_back({BAS::Point(0, 0, 100), 50});
         state.m_collisionBoxes.push_back({{BAS::Point(0, 0, 0), BAS::Point(100, 0, 0), BAS::Point(0, 100, 0),
                                            BAS::Point(0, 0, 100)}});
