@@ -134,7 +134,7 @@ void Engine::RenderFrame(int32_t iFrameArg)
 bool Engine::WaitForBuiltScene()
 {
     const auto deadline = std::chrono::steady_clock::now() + kLongestBuildWait;
-    for (;;) {
+    for (bool bSaid = false;;) {
         const RenderViewPair* pBuild = GetBuildPair();
         if (pBuild && (*pBuild)[0]->Is(kViewBuilt))
             return true;
@@ -144,7 +144,9 @@ bool Engine::WaitForBuiltScene()
             BAS::Log(g_catRender, "  ...scene not built within a second, frame skipped\n");
             return false;
         }
-        if (g_catRender.m_bEnabled) BAS::Log(g_catRender, "  ...waiting for scene to be built\n");
+        // Once a wait: a line a turn would flood the log and the console.
+        if (!bSaid) BAS::Log(g_catRender, "  ...waiting for scene to be built\n");
+        bSaid = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(0));
         std::this_thread::yield();
     }

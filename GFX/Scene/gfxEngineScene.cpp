@@ -148,7 +148,7 @@ void Engine::BuildReflectionView()
         D3DXMatrixTranslation(&unjitter, -m_pCamera->fJitterX, -m_pCamera->fJitterY, 0.0f);
         D3DXMatrixMultiply(&projection, &context.GetMatrix(kMatProjection), &unjitter);
         context.SetMatrix(kMatProjection, projection);
-        if (subsystems.pMapData && subsystems.pfnCullTerrain && !std::isnan(view.eye.x))
+        if (subsystems.pMapData && subsystems.pfnCullTerrain && !std::isnan(main.eye.x))
             subsystems.pfnCullTerrain(*subsystems.pMapData, view);
         view.Set(kViewCulled, true);
         if (IsDeviceThread()) DeviceBuildStep(view);
@@ -206,14 +206,14 @@ void Engine::RenderScene()
     if (IsOn(g_varSkyboxZRange) && subsystems.pfnDrawSky) drawSky();
     CallHooks(TOK::kRenderPointSceneOpaque);
 
-    if (pMap) {
+    if (pMap && !bReflection) {
         const FrameSwitches& switches = GetRenderSettingsState().switches;
-        if (!bReflection && IsOn(g_varRenderWater) && switches.bWaterReflection && switches.bWaterRefraction &&
+        if (IsOn(g_varRenderWater) && switches.bWaterReflection && switches.bWaterRefraction &&
             view.Is(kViewHasReflection) && m_iReservedTargets[kRefractionTarget] > 0)
             m_pDevice->CopyToRenderTarget(m_iReservedTargets[kRefractionTarget]);
         if (IsOn(g_varRenderTerrain) && subsystems.pfnRenderWater) subsystems.pfnRenderWater(*pMap, view);
-        if (subsystems.pfnTerrainEndView) subsystems.pfnTerrainEndView(*pMap, view);
     }
+    if (pMap && subsystems.pfnTerrainEndView) subsystems.pfnTerrainEndView(*pMap, view);
     if (!bReflection && IsOn(g_varPostprocessBeforeTransparents) && subsystems.pfnPostprocess)
         subsystems.pfnPostprocess(view);
     if (IsOn(g_varObjectBlending) && view.pBlendQueue->GetOpCount() > 0) {
