@@ -36,14 +36,10 @@ TEST_F(Vellora2Run, TheSamplePictureMatchesItsReference)
 {
     const char* szData = std::getenv("VL_TEST_DATA");
     ASSERT_NE(szData, nullptr);
-    std::filesystem::remove_all(m_work);
-    std::filesystem::copy(std::filesystem::path(szData) / "../../data", m_work,
-                          std::filesystem::copy_options::recursive);
     WriteWork("config.ini", "[Engine]\nLuaMemory=32\nXInput=0\nWidth=160\nHeight=120\n[Game]\nWorld=Demo\n[System]\n"
                             "RunUnfocused=1\n[HandleManager]\nPoolSize=4096\nAsyncHandles=1024\n");
-    const std::string strAutorun = ReadHostFile((m_work / "Data/TOK/Global/autorun.lua").string());
     WriteWork("Data/TOK/Global/autorun.lua",
-              strAutorun + "\n" + ReadHostFile((m_work / "Data/TOK/Tests/sample_picture.lua").string()));
+              m_strSampleAutorun + "\n" + ReadHostFile((m_work / "Data/TOK/Tests/sample_picture.lua").string()));
     m_extraEnv.push_back("SDL_VIDEODRIVER=offscreen");
     RunResult result = Run();
     ASSERT_EQ(result.iExitCode, 0) << result.strStderr;
