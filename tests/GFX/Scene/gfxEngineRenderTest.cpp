@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -155,6 +157,40 @@ TEST_F(FrameDriver, TheModeChangesOnlyBetweenBuilds)
     engine.RenderFrame(0);
     EXPECT_TRUE(engine.IsTwoThreadMode()) << "latched at the next device-thread call";
     g_varRenderMT.Set(0);
+}
+
+// Turned off while the simulation thread builds, the two-thread frame holds
+// until that build is drawn.
+TEST_F(FrameDriver, TwoThreadsTurnedOffMidBuildHoldUntilTheBuildIsDone)
+{
+    static std::atomic<int> s_iStage = 0;
+    s_iStage = 0;
+    Override renderMT(g_varRenderMT, 1);
+    Engine& engine = Start();
+    engine.RenderFrame(0);
+    GetFrameSubsystems().pMapData = FakeMapData();
+    // The first build stops until released.
+    GetFrameSubsystems().pfnCullTerrain = [](MapRenderData&, RenderView&) {
+        int iIdle = 0;
+        if (!s_iStage.compare_exchange_strong(iIdle, 1)) return;
+        while (s_iStage != 2) std::this_thread::yield();
+    };
+    std::thread build([&] { engine.RenderFrame(0); });
+    while (s_iStage != 1) std::this_thread::yield();
+    g_varRenderMT.Set(0);
+    // The device thread is waiting for the scene by then.
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s_iStage = 2;
+    });
+    engine.RenderFrame(0);
+    build.join();
+    release.join();
+    EXPECT_EQ(Presented(), 1u) << "the scene built under way was drawn";
+    EXPECT_TRUE(engine.IsTwoThreadMode());
+    engine.RenderFrame(0);
+    EXPECT_FALSE(engine.IsTwoThreadMode());
+    EXPECT_EQ(Presented(), 2u);
 }
 
 TEST_F(FrameDriver, AFailedDeviceGetsARetryFrameEvery160Calls)
