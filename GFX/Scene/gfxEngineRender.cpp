@@ -130,7 +130,8 @@ void Engine::RenderFrame(int32_t iFrameArg)
     if (m_bPauseLatched && bBuild) m_bFrozen = true;
 }
 
-// True once a built pair is there, or, while frozen, the pair drawn last.
+// True once a built pair is there, or, while the queues are paused, the
+// pair drawn last: the simulation thread builds nothing then.
 bool Engine::WaitForBuiltScene()
 {
     const auto deadline = std::chrono::steady_clock::now() + kLongestBuildWait;
@@ -138,7 +139,7 @@ bool Engine::WaitForBuiltScene()
         const RenderViewPair* pBuild = GetBuildPair();
         if (pBuild && (*pBuild)[0]->Is(kViewBuilt))
             return true;
-        if (IsFrozen() && m_pRenderPair)
+        if (m_bPauseLatched && m_pRenderPair)
             return true;
         if (std::chrono::steady_clock::now() >= deadline) {
             BAS::Log(g_catRender, "  ...scene not built within a second, frame skipped\n");

@@ -242,23 +242,23 @@ TEST_F(FrameDriver, PausingTheQueuesFreezesAfterTheNextBuild)
     EXPECT_FALSE(engine.IsFrozen());
 }
 
-// With two threads the frozen render side redraws its pair: the simulation
-// thread builds nothing to wait for.
-TEST_F(FrameDriver, FrozenWithTwoThreadsTheRenderSideRedrawsWithoutWaiting)
+// With two threads and the queues paused the render side redraws its pair:
+// the simulation thread builds nothing to wait for.
+TEST_F(FrameDriver, PausedWithTwoThreadsTheRenderSideRedrawsWithoutWaiting)
 {
     Override renderMT(g_varRenderMT, 1);
     Engine& engine = Start();
     engine.RenderFrame(0);
     BuildOnAnotherThread();
     engine.RenderFrame(0);
+    m_log.Take("");
     Override pause(g_varPauseRQ, 1);
     engine.RenderFrame(0);
-    EXPECT_EQ(Presented(), 1u) << "the pause is latched; there is no new scene yet";
+    EXPECT_EQ(Presented(), 2u) << "no new scene: the last is drawn again";
     BuildOnAnotherThread();
     EXPECT_TRUE(engine.IsFrozen());
-    m_log.Take("");
     for (uint32_t i = 0; i < 3; ++i) engine.RenderFrame(0);
-    EXPECT_EQ(Presented(), 4u);
+    EXPECT_EQ(Presented(), 5u);
     EXPECT_TRUE(m_log.Take("[render]").empty());
 }
 
