@@ -153,6 +153,14 @@ public:
     uint32_t GetObjectPlaneMask() const { return m_uObjectPlaneMask; }
     float GetTexturePriorityThreshold() const { return m_fTexturePriorityThreshold; }
     int32_t GetFrameArg() const { return m_iFrameArg; }
+    // What the object updates of the frame read.
+    int32_t GetFrameAnimTime() const { return m_iAnimTime; }
+    float GetShadowRangeSquared() const { return m_fShadowRange2[0]; }
+    float GetScreenWidth() const { return m_fScreenWidth; }
+    const D3DXVECTOR3& GetEye() const { return m_eye; }
+    const Frustum& GetFrustum() const { return m_frustum; }
+    RenderView* GetDeviceStepView() const { return m_pDeviceStepView; }
+    RenderView* GetCurrentMainView() const { return m_pCurrentMainView; }
 
     // ---- The reflection view, the water targets and the scene render.
     void UpdateReflectionTarget();
@@ -257,7 +265,6 @@ private:
     void DrawDepthDisplay();
     D3DXVECTOR3 m_eye{0.0f, 0.0f, 0.0f};
     Frustum m_frustum;
-    D3DXMATRIX m_savedView[2];
     RenderViewPair* m_pRenderPair = nullptr;
     std::atomic<RenderViewPair*> m_pBuildPair = nullptr;
     RenderView* m_pCurrentView = nullptr;

@@ -346,7 +346,6 @@ void Engine::SetCamera(CameraParams& camera)
     m_pCamera = &camera;
     if (m_pDevice) m_pDevice->SetCameraParams(&camera);
     UpdateCamera();
-    m_savedView[0] = m_savedView[1] = camera.view;
 }
 
 void Engine::UpdateCamera()
