@@ -274,8 +274,8 @@ private:
     std::atomic<bool> m_bBuildRequested = false;
     std::atomic<bool> m_bBuilding = false;
     std::atomic<bool> m_bFrozen = false;
+    std::atomic<bool> m_bPauseLatched = false;
     bool m_bRendering = false;
-    bool m_bPauseLatched = false;
     bool m_bDtmLatched = false;
     BuildCounter m_buildCounter;
     // The device thread's last argument: the game time of the main loop.
@@ -314,7 +314,8 @@ private:
     std::optional<TOK::FrameCamera> m_lastFrameCamera;
     int32_t m_iSceneTime = 0;
     bool m_bHeightFogChanged = false;
-    bool m_bPauseRequested = false;
+    // Read by the main loop and the simulation thread.
+    std::atomic<bool> m_bPauseRequested = false;
     bool m_bInitialised = false;
     bool m_bDone = false;
 };

@@ -74,7 +74,8 @@ bool Engine::IsFrameWaitingForRenderThread() const
 
 void Engine::RenderFrame(int32_t iFrameArg)
 {
-    m_bPauseRequested = IsOn(g_varPauseRQ);
+    const bool bPause = IsOn(g_varPauseRQ);
+    m_bPauseRequested = bPause;
     if (!m_pDevice || !m_views[0][0] || !m_pCamera)
         return;
     const bool bDeviceThread = IsDeviceThread();
@@ -91,8 +92,8 @@ void Engine::RenderFrame(int32_t iFrameArg)
             m_bTwoThread.store(IsOn(g_varRenderMT), std::memory_order_release);
             if (!bWasTwoThread && IsTwoThreadMode()) m_bBuildRequested = true;
         }
-        if (m_bPauseLatched != m_bPauseRequested) {
-            m_bPauseLatched = m_bPauseRequested;
+        if (m_bPauseLatched != bPause) {
+            m_bPauseLatched = bPause;
             m_bFrozen = false;
         }
     }
