@@ -1,8 +1,8 @@
 #pragma once
 // A temporary working folder holding one small effect as "shaders/Q.fx"
-// (and as the error shader), the engine file system over it, the recording
-// device and a shader cache that compiles from there. Made and removed
-// with the object; the benchmark asks the cache for its variants.
+// (and as the error shader) with the engine file system over it; and the
+// same with the recording device and a shader cache that compiles from
+// there. Made and removed with the object.
 #include <unistd.h>
 
 #include <filesystem>
@@ -41,6 +41,24 @@ public:
         pTable->Mount(BAS::CreateWinFS(), "");
         pTable->Mount(BAS::CreateWinFS(), "write");
         BAS::SetGlobalFS(pTable);
+    }
+    ~BenchShaderFolder()
+    {
+        BAS::ShutdownGlobalFS();
+        std::filesystem::current_path(m_previous);
+        std::filesystem::remove_all(m_root);
+    }
+    BenchShaderFolder(const BenchShaderFolder&) = delete;
+    BenchShaderFolder& operator=(const BenchShaderFolder&) = delete;
+
+private:
+    std::filesystem::path m_previous, m_root;
+};
+
+class BenchShaderCache {
+public:
+    BenchShaderCache()
+    {
         m_device.Start();
         GFX::GetShaderSystem() = {GFX::g_pD3DDevice, "GPU_DX9", 30, -1, nullptr};
         GFX::ShaderCache::SetErrorShaderName(GFX::kDefaultErrorShader);
@@ -48,24 +66,19 @@ public:
         m_pCache = std::make_unique<GFX::ShaderCache>(1);
         m_pCache->SetNamePrefix("shaders/");
     }
-
-    ~BenchShaderFolder()
+    ~BenchShaderCache()
     {
         m_pCache.reset();
         GFX::GetShaderSystem() = {};
         m_device.Stop();
-        BAS::ShutdownGlobalFS();
-        std::filesystem::current_path(m_previous);
-        std::filesystem::remove_all(m_root);
     }
-
-    BenchShaderFolder(const BenchShaderFolder&) = delete;
-    BenchShaderFolder& operator=(const BenchShaderFolder&) = delete;
+    BenchShaderCache(const BenchShaderCache&) = delete;
+    BenchShaderCache& operator=(const BenchShaderCache&) = delete;
 
     GFX::ShaderCache& Cache() { return *m_pCache; }
 
 private:
-    std::filesystem::path m_previous, m_root;
+    BenchShaderFolder m_folder;
     BenchRecordingDevice m_device;
     std::unique_ptr<GFX::ShaderCache> m_pCache;
 };

@@ -68,7 +68,7 @@ class ObjectWorld {
 public:
     explicit ObjectWorld(int iObjects)
     {
-        m_pShader = m_folder.Cache().GetShader("Q.fx");
+        m_pShader = m_shaders.Cache().GetShader("Q.fx");
         s_pShader = m_pShader.Get();
         m_info.entity = &m_entity;
         // Fading far beyond the grid, as the sample's classes do.
@@ -101,7 +101,7 @@ public:
         m_engine.GetObjectPass().uBuild = m_build.Step();
     }
 
-    BenchShaderFolder m_folder;
+    BenchShaderCache m_shaders;
     BAS::RCPtr<GFX::Shader> m_pShader;
     GFX::Engine m_engine;
     GFX::RenderView m_view;

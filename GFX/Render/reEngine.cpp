@@ -8,7 +8,6 @@
 #include "GFX/Particles/parClock.h"
 #include "GFX/Particles/parManager.h"
 #include "GFX/Particles/parProgressiveLoad.h"
-#include "GFX/Render/reDeferredWrites.h"
 #include "GFX/Render/reEngineVars.h"
 #include "GFX/Render/reGrannyMesh.h"
 #include "GFX/Render/reLogCategories.h"
@@ -31,7 +30,6 @@
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Scene/gfxTrails.h"
-#include "GFX/Scene/gfxWind.h"
 #include "GFX/Scene/reShadowBias.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "GFX/Textures/txDtmVars.h"
@@ -179,7 +177,7 @@ bool Engine::InitGame()
         {"the engine clock", &Engine::RestartClockStep},
     };
     RunSteps(kSteps, std::size(kSteps));
-    m_pCamera = &m_camera;
+    SetCamera(m_camera);
     return true;
 }
 
@@ -623,30 +621,6 @@ void Engine::ApplySceneParameters()
     m_bHeightFogChanged = GFX::ApplySceneParameters(*pRealm->m_pSceneParams, m_iSceneTime, targets);
 }
 
-void Engine::RenderFrame(int32_t iGameTime)
-{
-    m_bPauseRequested = g_varPauseRQ.Get() != 0;
-    if (!m_pDevice || m_pDevice->IsDeviceFailed())
-        return;
-    m_iSceneTime = iGameTime;
-    StepClock();
-    StepTextures();
-    ApplySceneParameters();
-    ApplyWind(m_context, iGameTime, TOK::g_pGameSession ? TOK::g_pGameSession->GetAnimTime() : 0);
-    FlushDeferredWork();
-    m_pDevice->BeginScene();
-    m_pDevice->Clear(1 | 2);
-    CallHooks(TOK::kRenderPointFrameStart);
-    CallHooks(TOK::kRenderPointMainPass);
-    ProcessScreenshotRequest(false);
-    ProcessScreenshotRequest(true);
-    m_pDevice->EndScene();
-    FlushEntityChanges();
-    m_pDevice->Present();
-    NoteFramePresented(true);
-    m_pacer.WaitForPresentation();
-}
-
 void Engine::ProcessScreenshotRequest(bool bAfterInterface)
 {
     const std::optional<Screenshot> shot = GetScreenshotRequest().TakeDue(bAfterInterface);
@@ -727,12 +701,7 @@ void Engine::UpdateCamera(const std::array<float, 13>& state)
     t.R2 = {state[6], state[7], state[8]};
     t.P = {state[9], state[10], state[11]};
     t.S = state[12];
-    if (!m_pCamera)
-        return;
-    m_pCamera->UpdateMatrices();
-    m_pCamera->UpdateLodFactor(g_varFadeDistanceModifier.Get() * 0.01f);
-    m_context.SetCamera(*m_pCamera);
-    Particles::SetParticleCameraView(m_pCamera->view);
+    UpdateCamera();
 }
 
 bool Engine::GetSceneDefaults(TOK::RendererSceneValues& values) const

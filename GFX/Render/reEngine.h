@@ -20,6 +20,7 @@
 #include "GFX/Render/reEngineClock.h"
 #include "GFX/Render/reGpuClass.h"
 #include "GFX/Render/reRenderContext.h"
+#include "GFX/Scene/gfxBuildCounter.h"
 #include "GFX/Scene/gfxCameraParams.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Scene/gfxScreenshotRequest.h"
@@ -84,7 +85,7 @@ public:
     bool TestDevice() override;
     float GetFrameTime() const override { return m_clock.fElapsedStep; }
     bool IsPauseRequested() const override { return m_bPauseRequested; }
-    bool IsFrameWaitingForRenderThread() const override { return false; }
+    bool IsFrameWaitingForRenderThread() const override;
     void ApplyRenderVariables() override;
     void ServeDynamicTextureRequests() override;
     void ApplyPendingVideoMode() override { ChangeVideoMode(); }
@@ -94,9 +95,10 @@ public:
     void InitScene() override { InitGame(); }
     void InitMap(TOK::IMap* pMain, TOK::IMap* pSmall) override;
     void ReleaseMapRenderData() override;
-    void RenderFrame(int32_t iGameTime) override;
+    void RenderFrame(int32_t iFrameArg) override;
     void RenderFrameWithoutRealm() override;
     void SetCursorFile(const std::string& strFile) override { m_strCursor = strFile; }
+    // The game's camera state into the engine camera, then UpdateCamera().
     void UpdateCamera(const std::array<float, 13>& state) override;
     bool RequestScreenshot(const std::string& strFile) override { return GetScreenshotRequest().RequestFile(strFile); }
     bool IsScreenshotWritten() const override;
@@ -126,6 +128,56 @@ public:
     void AddDebugVertex(const D3DXVECTOR3& metres) override;
     void EndDebugBatch() override;
     void ReloadShadowBias() override;
+
+    // ---- The frame: build steps (views and their contents) and render steps
+    // (passes and the present), on one thread or split between the
+    // simulation thread (build) and the device thread (render).
+    void BeginFrame();
+    void PreRender(int32_t iFrameArg);
+    void FinishBuild();
+    // Fills the view's queues; only on the device thread, once per build.
+    void DeviceBuildStep(RenderView& view);
+    void RenderShadowPass();
+    void RenderMainPass();
+    void ApplyDefaultStates();
+    void SetCamera(CameraParams& camera);
+    void UpdateCamera();
+    bool IsDeviceThread() const;
+    bool IsTwoThreadMode() const { return m_bTwoThread.load(std::memory_order_acquire); }
+    bool IsFrozen() const { return m_bFrozen.load(std::memory_order_acquire); }
+    RenderViewPair* GetRenderPair() const { return m_pRenderPair; }
+    RenderViewPair* GetBuildPair() const { return m_pBuildPair.load(std::memory_order_acquire); }
+    RenderView* GetCurrentView() const { return m_pCurrentView; }
+    const BuildCounter& GetBuildCounter() const { return m_buildCounter; }
+    // Frames refused while the device is failed, since the last one drawn.
+    static uint32_t GetFailedFrameCount();
+    uint32_t GetShadowCasterCount() const { return m_uShadowCasterCount; }
+    uint32_t GetShadowPassMainCount() const { return m_uShadowPassMainCount; }
+    uint32_t GetObjectPlaneMask() const { return m_uObjectPlaneMask; }
+    float GetTexturePriorityThreshold() const { return m_fTexturePriorityThreshold; }
+    int32_t GetFrameArg() const { return m_iFrameArg; }
+    // What the object updates of the frame read.
+    int32_t GetFrameAnimTime() const { return m_iAnimTime; }
+    float GetShadowRangeSquared() const { return m_fShadowRange2[0]; }
+    float GetScreenWidth() const { return m_fScreenWidth; }
+    const D3DXVECTOR3& GetEye() const { return m_eye; }
+    const Frustum& GetFrustum() const { return m_frustum; }
+    RenderView* GetDeviceStepView() const { return m_pDeviceStepView; }
+    RenderView* GetCurrentMainView() const { return m_pCurrentMainView; }
+
+    // ---- The reflection view, the water targets and the scene render.
+    void UpdateReflectionTarget();
+    void UpdateRefractionTarget();
+    void BuildReflectionView();
+    void RenderReflection();
+    // Draws the current view.
+    void RenderScene();
+    // Null returns to the main context.
+    void SetCurrentView(RenderView* pView);
+    IDirect3DTexture9* GetReflectionTexture() const;
+    IDirect3DTexture9* GetRefractionTexture() const;
+    int32_t GetReflectionTarget() const { return m_iReservedTargets[kReflectionTarget]; }
+    int32_t GetRefractionTarget() const { return m_iReservedTargets[kRefractionTarget]; }
 
     void RestartClock();
     void StepClock();
@@ -237,6 +289,39 @@ private:
     void DestroyShadowBiasStep();
     void DestroyDeviceStep();
 
+    // ---- The frame's state.
+    static constexpr size_t kReflectionTarget = 0;
+    static constexpr size_t kRefractionTarget = 1;
+    void RunDeviceStepOnce(RenderView& view);
+    bool WaitForBuiltScene();
+    // The water target at the slot: kept while wanted at its size, else released.
+    void UpdateWaterTarget(size_t uSlot, bool bWanted, uint32_t uPercent, bool bDepth);
+    void DrawDepthDisplay();
+    D3DXVECTOR3 m_eye{0.0f, 0.0f, 0.0f};
+    Frustum m_frustum;
+    RenderViewPair* m_pRenderPair = nullptr;
+    std::atomic<RenderViewPair*> m_pBuildPair = nullptr;
+    RenderView* m_pCurrentView = nullptr;
+    RenderView* m_pDeviceStepView = nullptr;
+    RenderView* m_pCurrentMainView = nullptr;
+    std::atomic<bool> m_bTwoThread = false;
+    std::atomic<bool> m_bBuildRequested = false;
+    std::atomic<bool> m_bBuilding = false;
+    std::atomic<bool> m_bFrozen = false;
+    std::atomic<bool> m_bPauseLatched = false;
+    bool m_bRendering = false;
+    bool m_bDtmLatched = false;
+    BuildCounter m_buildCounter;
+    // The device thread's last argument: the game time of the main loop.
+    std::atomic<int32_t> m_iFrameArg = 0;
+    int32_t m_iAnimTime = 0;
+    uint32_t m_uObjectPlaneMask = 0;
+    float m_fShadowRange2[2] = {0.0f, 0.0f};
+    uint32_t m_uShadowCasterCount = 0;
+    uint32_t m_uShadowPassMainCount = 0;
+    float m_fTexturePriorityThreshold = 0.0f;
+    float m_fScreenWidth = 0.0f;
+
     EngineClock m_clock;
     EngineSettings m_settings;
     std::unique_ptr<RenderDevice> m_pDevice;
@@ -263,7 +348,8 @@ private:
     std::optional<TOK::FrameCamera> m_lastFrameCamera;
     int32_t m_iSceneTime = 0;
     bool m_bHeightFogChanged = false;
-    bool m_bPauseRequested = false;
+    // Read by the main loop and the simulation thread.
+    std::atomic<bool> m_bPauseRequested = false;
     bool m_bInitialised = false;
     bool m_bDone = false;
 

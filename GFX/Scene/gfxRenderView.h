@@ -6,6 +6,7 @@
 // shadow map. The engine keeps two pairs, a main and a reflection view each,
 // so one pair can be drawn while the other is built.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,6 +19,23 @@
 namespace GFX {
 
 inline constexpr size_t kViewPassFlagCount = 8;
+
+// The frame flags of a view, as indices into its flag array.
+enum ViewFlag : size_t {
+    kViewIsReflection,
+    kViewEnabled,
+    kViewCulled,
+    kViewBuilding,
+    kViewBuilt,
+    kViewRendering,
+    kViewRendered,
+    // Main views only: the reflection view of the pair is drawn this frame.
+    kViewHasReflection,
+};
+
+// View modes: objects only, or with the shadow map as well.
+inline constexpr int32_t kViewModeObjects = 1;
+inline constexpr int32_t kViewModeWithShadows = 3;
 
 struct RenderView {
     // Default camera with its matrices, a context of its own, the pass
@@ -44,8 +62,21 @@ struct RenderView {
     std::unique_ptr<RenderQueue> pBlendQueue;
     std::unique_ptr<RenderQueue> pZPassQueue;
     std::unique_ptr<RenderQueue> pShadowQueue;
-    // The first marks the reflection view; the rest are the frame pipeline's.
-    std::array<bool, kViewPassFlagCount> passFlags{false, true, false, false, false, false, false, false};
+    // By ViewFlag. Atomic: with the two-thread frame the build side hands a
+    // view over by its built flag (release), which the render side reads
+    // (acquire).
+    std::array<std::atomic<bool>, kViewPassFlagCount> passFlags{false, true, false, false, false, false, false, false};
+    int32_t iViewMode = kViewModeObjects;
+    Frustum frustum;
+    // The camera's eye when the view was built; x NaN while no camera is placed.
+    D3DXVECTOR3 eye{0.0f, 0.0f, 0.0f};
+    // Reflection views: the mirror plane in clip space, points above it kept.
+    D3DXPLANE clipPlane{0.0f, 0.0f, 0.0f, 0.0f};
+    // The frame's device-thread content step has run for this build.
+    bool bDeviceStepDone = false;
+
+    bool Is(ViewFlag flag) const { return passFlags[flag].load(std::memory_order_acquire); }
+    void Set(ViewFlag flag, bool bOn) { passFlags[flag].store(bOn, std::memory_order_release); }
 };
 
 // A main view and its reflection view.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "BAS/Core/crDebug.h"
+#include "GFX/Render/reLogCategories.h"
 #include "GFX/Render/reMaterial.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Textures/txDtmVars.h"
@@ -134,7 +135,7 @@ void TextureManager::ReloadIfTextureSetChanged()
     if (!g_varTextureSet.IsTouched()) return;
     LoadTextureSetAtlases();
     m_pLowLevel->ReleaseAllTextures();
-    BAS_LOG(BAS::g_catDebug, "Engine: All textures reloaded!");
+    BAS_LOG(g_catRender, "Engine: All textures reloaded!");
 }
 
 const char* TextureManager::GetTextureName(int32_t iId) const

@@ -46,9 +46,21 @@ struct PickResult {
     BAS::Point hitPoint{0, 0, BAS::Point::kNoZ};
 };
 
-// Points of a frame at which the engine calls its hooks.
+// Points of a frame at which the engine calls its hooks, in frame order.
 inline constexpr int32_t kRenderPointFrameStart = 0;
+inline constexpr int32_t kRenderPointReflectionTarget = 1;
+inline constexpr int32_t kRenderPointReflectionScene = 2;
+// Inside the shadow-map pass.
+inline constexpr int32_t kRenderPointShadowBegin = 3;
+inline constexpr int32_t kRenderPointShadowEnd = 4;
+// Each scene render, after its depth clear, its opaque and its transparent part.
+inline constexpr int32_t kRenderPointSceneStart = 5;
+inline constexpr int32_t kRenderPointSceneOpaque = 6;
+inline constexpr int32_t kRenderPointSceneTransparent = 7;
+// After the main scene and post-processing.
 inline constexpr int32_t kRenderPointMainPass = 8;
+// After the interface and the cursor.
+inline constexpr int32_t kRenderPointInterface = 9;
 
 class IRenderHook {
 public:

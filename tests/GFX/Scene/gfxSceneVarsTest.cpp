@@ -12,6 +12,7 @@
 #include "GFX/Render/reGpuClass.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Scene/gfxCameraVars.h"
+#include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxFlyingCam.h"
 #include "GFX/Scene/gfxMaxCam.h"
 #include "GFX/Scene/gfxRtsCam.h"
@@ -91,6 +92,15 @@ const VarRow kRows[] = {
     {"gfx.CountPointLights", "int", 0, nullptr},
     {"gfx.ShowSpots", "int", 0, nullptr},
     {"gfx.ShowDebugInfo", "int", 0, nullptr},
+    // The frame's own.
+    {"gfx.RenderWater", "int", 1, &g_varRenderWater},
+    {"gfx.RenderTerrain", "int", 1, &g_varRenderTerrain},
+    {"gfx.ReflectionRenderTargetSize", "int", 50, &g_varReflectionRenderTargetSize},
+    {"gfx.RefractionRenderTargetSize", "int", 50, &g_varRefractionRenderTargetSize},
+    {"gfx.WaterClipPlaneOffset", "float", 0.0, &g_varWaterClipPlaneOffset},
+    {"gfx.SkyboxZRange", "int", 1, &g_varSkyboxZRange},
+    {"gfx.ShowDepthBuffer", "int", 0, &g_varShowDepthBuffer},
+    {"gfx.ShowShadowmap", "int", 0, &g_varShowShadowmap},
 };
 
 TEST(SceneVars, EachNameIsOneVariableOfItsTypeAndDefault)

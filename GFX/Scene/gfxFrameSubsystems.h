@@ -1,0 +1,73 @@
+#pragma once
+// The frame's calls into the subsystems that draw or fill what the frame
+// orders: terrain, grass and water, the shadow map, the sky, post-processing,
+// deferred deletion, particles, the UI layer with its cursor, labels and
+// billboards, code renderables and debug requests. Each subsystem sets its
+// entries when it starts and clears them when it goes; an empty entry is a
+// step skipped. The terrain entries run only while map render data exists.
+#include <cstdint>
+
+namespace GFX {
+
+struct Frustum;
+struct MapRenderData;
+struct RenderView;
+
+struct FrameSubsystems {
+    // The renderer's data of the loaded map; null between maps.
+    MapRenderData* pMapData = nullptr;
+
+    // Terrain quadtree and renderer, grass and water.
+    void (*pfnCullTerrain)(MapRenderData& map, RenderView& view) = nullptr;
+    void (*pfnCollectPatchLights)(MapRenderData& map, RenderView& view) = nullptr;
+    void (*pfnGrassBeginFrame)(MapRenderData& map) = nullptr;
+    // Pending terrain jobs, the update scheduler and the decals.
+    void (*pfnTerrainPreRender)(MapRenderData& map) = nullptr;
+    void (*pfnGrassMaintain)(MapRenderData& map) = nullptr;
+    // The water height to mirror in metres, 0 when no water is visible.
+    float (*pfnPickReflectionWaterLevel)(MapRenderData& map, RenderView& mainView) = nullptr;
+    // Grass and objects of the visible patches into the view's queues.
+    void (*pfnCollectVisible)(MapRenderData& map, RenderView& view) = nullptr;
+    void (*pfnPrepareVisiblePatches)(MapRenderData& map, RenderView& view) = nullptr;
+    void (*pfnTerrainBeginView)(MapRenderData& map, RenderView& view) = nullptr;
+    void (*pfnRenderPatchPasses)(MapRenderData& map, RenderView& view) = nullptr;
+    void (*pfnRenderWater)(MapRenderData& map, RenderView& view) = nullptr;
+    void (*pfnTerrainEndView)(MapRenderData& map, RenderView& view) = nullptr;
+
+    // The shadow map, while shadows are on.
+    void (*pfnShadowInit)() = nullptr;
+    void (*pfnShadowPrepare)(RenderView& mainView) = nullptr;
+    void (*pfnShadowBuildProjection)(RenderView& mainView) = nullptr;
+    void (*pfnShadowRender)(RenderView& mainView) = nullptr;
+
+    // Set while a sky exists: it covers the colour the frame never clears.
+    void (*pfnDrawSky)(RenderView& view, const Frustum& frustum) = nullptr;
+
+    void (*pfnPostprocessFrameSetUp)() = nullptr;
+    void (*pfnPostprocess)(RenderView& mainView) = nullptr;
+
+    // Deletes the render objects queued before the device frame.
+    void (*pfnCollectRenderObjects)(uint32_t uDeviceFrame) = nullptr;
+    // Under the particle lock, which the entry takes.
+    void (*pfnParticlesFrameStep)(RenderView& mainView) = nullptr;
+    void (*pfnFrameHooksBuildBegin)() = nullptr;
+    void (*pfnFrameHooksBuildEnd)() = nullptr;
+
+    // The UI layer.
+    void (*pfnUiUpdate)() = nullptr;
+    void (*pfnUiRender)() = nullptr;
+    void (*pfnCursorSnapshot)(RenderView& mainView) = nullptr;
+    void (*pfnDrawCursor)() = nullptr;
+    void (*pfnUpdateBillboards)() = nullptr;
+    void (*pfnDrawBillboards)(RenderView& view) = nullptr;
+    void (*pfnDrawCourierLabels)() = nullptr;
+
+    void (*pfnDrawCodeRenderables)() = nullptr;
+    void (*pfnDrawDebugRequests)() = nullptr;
+};
+
+// The process's one table, read by the frame on the device thread and by
+// the build side.
+FrameSubsystems& GetFrameSubsystems();
+
+} // namespace GFX
