@@ -17,6 +17,7 @@
 #include "GFX/Scene/gfxDebugRenderables.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxFrameVars.h"
+#include "GFX/Scene/gfxShadowmapVars.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxWind.h"
 #include "GFX/Scene/reShadowBias.h"

@@ -126,7 +126,7 @@ void Engine::BuildReflectionView()
         main.Set(kViewHasReflection, true);
         view.Set(kViewEnabled, true);
         const Transform& t = m_pCamera->transform;
-        view.eye = t.P;
+        view.vMainEye = t.P;
         const D3DXMATRIX mirrored = MirroredViewMatrix(t, 2.0f * h + 1.0f);
         D3DXMATRIX inverse;
         D3DXMatrixInverse(&inverse, nullptr, &mirrored);

@@ -9,6 +9,5 @@ TOK::LuaInt g_varRefractionRenderTargetSize("gfx.RefractionRenderTargetSize", nu
 TOK::LuaFloat g_varWaterClipPlaneOffset("gfx.WaterClipPlaneOffset", nullptr, 0.0f);
 TOK::LuaInt g_varSkyboxZRange("gfx.SkyboxZRange", nullptr, 1);
 TOK::LuaInt g_varShowDepthBuffer("gfx.ShowDepthBuffer", nullptr, 0);
-TOK::LuaInt g_varShowShadowmap("gfx.ShowShadowmap", nullptr, 0);
 
 } // namespace GFX

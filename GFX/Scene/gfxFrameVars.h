@@ -16,6 +16,5 @@ extern TOK::LuaFloat g_varWaterClipPlaneOffset;
 // 1: the sky is drawn after the opaque scene, 0: before it.
 extern TOK::LuaInt g_varSkyboxZRange;
 extern TOK::LuaInt g_varShowDepthBuffer;
-extern TOK::LuaInt g_varShowShadowmap;
 
 } // namespace GFX

@@ -67,7 +67,6 @@ struct RenderView {
     // (acquire).
     std::array<std::atomic<bool>, kViewPassFlagCount> passFlags{false, true, false, false, false, false, false, false};
     int32_t iViewMode = kViewModeObjects;
-    Frustum frustum;
     // The camera's eye when the view was built; x NaN while no camera is placed.
     D3DXVECTOR3 eye{0.0f, 0.0f, 0.0f};
     // Reflection views: the mirror plane in clip space, points above it kept.

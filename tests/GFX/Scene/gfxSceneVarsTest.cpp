@@ -13,6 +13,7 @@
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Scene/gfxCameraVars.h"
 #include "GFX/Scene/gfxFrameVars.h"
+#include "GFX/Scene/gfxShadowmapVars.h"
 #include "GFX/Scene/gfxFlyingCam.h"
 #include "GFX/Scene/gfxMaxCam.h"
 #include "GFX/Scene/gfxRtsCam.h"
