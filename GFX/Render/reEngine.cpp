@@ -28,6 +28,7 @@
 #include "GFX/Scene/gfxCursorPick.h"
 #include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Scene/gfxTrails.h"
 #include "GFX/Scene/reShadowBias.h"
@@ -150,7 +151,7 @@ bool Engine::Init(const EngineSettings& settings)
         {"the render context's start values", &Engine::SetContextStartValuesStep},
         {"the shadow map", nullptr},
         {"the shadow-bias table", &Engine::CreateShadowBiasStep},
-        {"the point lights", nullptr},
+        {"the point lights", &Engine::InitPointLightsStep},
     };
     m_settings = settings;
     m_bDone = false;
@@ -170,7 +171,6 @@ bool Engine::InitGame()
         {"the sky shader", nullptr},
         {"the minimap", nullptr},
         {"the render views", &Engine::CreateRenderViewsStep},
-        {"the deferred-deletion collector", nullptr},
         {"the sky cylinder", nullptr},
         {"the sampler states", &Engine::SetSamplerStatesStep},
         {"the shadow-bias values", &Engine::InitShadowBiasStep},
@@ -270,6 +270,8 @@ void Engine::ShutdownImmediateRendererStep()
 {
     GrShutdown();
 }
+
+void Engine::InitPointLightsStep() { InitPointLights(); }
 
 void Engine::CreateShadowBiasStep()
 {

@@ -266,6 +266,7 @@ private:
     void CreateMeshModulesStep();
     void SetContextStartValuesStep();
     void CreateShadowBiasStep();
+    void InitPointLightsStep();
     void InitShadowBiasStep();
     void SetSamplerStatesStep();
     void RestartClockStep();

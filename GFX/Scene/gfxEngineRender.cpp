@@ -17,6 +17,7 @@
 #include "GFX/Scene/gfxDebugRenderables.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxFrameVars.h"
+#include "GFX/Scene/gfxObjectDebugDisplays.h"
 #include "GFX/Scene/gfxShadowmapVars.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxWind.h"
@@ -207,6 +208,7 @@ void Engine::BeginFrame()
 void Engine::PreRender(int32_t iFrameArg)
 {
     m_bRendering = true;
+    ReplayDeferredObjectUpdates();
     FlushDeferredWork();
     if (RenderViewPair* pBuild = GetBuildPair()) m_pRenderPair = pBuild;
     if (IsTwoThreadMode()) m_pBuildPair.store(nullptr, std::memory_order_release);
@@ -233,7 +235,7 @@ void Engine::PreRender(int32_t iFrameArg)
     m_fScreenWidth = static_cast<float>(BAS::Terminal::GetWidth());
     if (subsystems.pfnPostprocessFrameSetUp) subsystems.pfnPostprocessFrameSetUp();
     if (!m_bPauseLatched) {
-        if (subsystems.pfnCollectRenderObjects) subsystems.pfnCollectRenderObjects(m_uFrames.load());
+        GetRenderObjGC().Collect(m_uFrames.load());
         if (subsystems.pMapData && subsystems.pfnGrassMaintain) subsystems.pfnGrassMaintain(*subsystems.pMapData);
     }
 }
@@ -318,7 +320,7 @@ void Engine::RenderMainPass()
     if (subsystems.pfnDrawCodeRenderables) subsystems.pfnDrawCodeRenderables();
     GetDelayedRenderer()->Draw();
     if (subsystems.pfnDrawCourierLabels) subsystems.pfnDrawCourierLabels();
-    if (subsystems.pfnDrawDebugRequests) subsystems.pfnDrawDebugRequests();
+    DrawDebugRequests();
 
     ProcessScreenshotRequest(false);
     if (subsystems.pfnUiRender) subsystems.pfnUiRender();

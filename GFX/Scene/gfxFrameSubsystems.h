@@ -1,10 +1,9 @@
 #pragma once
 // The frame's calls into the subsystems that draw or fill what the frame
-// orders: terrain, grass and water, the shadow map, the sky, post-processing,
-// deferred deletion, particles, the UI layer with its cursor, labels and
-// billboards, code renderables and debug requests. Each subsystem sets its
-// entries when it starts and clears them when it goes; an empty entry is a
-// step skipped. The terrain entries run only while map render data exists.
+// orders: terrain, grass and water, the shadow map, the sky,
+// post-processing, particles, the UI layer with its cursor, labels and
+// billboards, and code renderables. Each subsystem sets its entries when it
+// starts and clears them when it goes; an empty entry is a step skipped. The terrain entries run only while map render data exists.
 #include <cstdint>
 
 namespace GFX {
@@ -46,8 +45,6 @@ struct FrameSubsystems {
     void (*pfnPostprocessFrameSetUp)() = nullptr;
     void (*pfnPostprocess)(RenderView& mainView) = nullptr;
 
-    // Deletes the render objects queued before the device frame.
-    void (*pfnCollectRenderObjects)(uint32_t uDeviceFrame) = nullptr;
     // Under the particle lock, which the entry takes.
     void (*pfnParticlesFrameStep)(RenderView& mainView) = nullptr;
     void (*pfnFrameHooksBuildBegin)() = nullptr;
@@ -63,7 +60,6 @@ struct FrameSubsystems {
     void (*pfnDrawCourierLabels)() = nullptr;
 
     void (*pfnDrawCodeRenderables)() = nullptr;
-    void (*pfnDrawDebugRequests)() = nullptr;
 };
 
 // The process's one table, read by the frame on the device thread and by
