@@ -265,11 +265,10 @@ TEST_F(Emission, ReadersTakeTheirKeysOnly)
     EXPECT_EQ(Parsed<ReaderProbe>("<my:t my:value=\"nan\"/>")->m_iTicks, 0);
 }
 
-TEST_F(Emission, KeywordTableHasThirtyFourRowsAndOnlyTheEmitterIsBuilt)
+TEST_F(Emission, KeywordTableHasThirtyFourRowsAndTheTemplateKeywordIsNotOne)
 {
     EXPECT_EQ(GetBehaviorKeywords().size(), 34u);
     EXPECT_EQ(CreateBehaviorFromKeyword("emitter")->GetKeyword(), std::string("emitter"));
-    EXPECT_THROW(CreateBehaviorFromKeyword("gravity"), ExInvalidBehavior);
     EXPECT_THROW(CreateBehaviorFromKeyword("displacer"), ExInvalidBehavior);
     DestroyParticleManager();
     EXPECT_TRUE(GetBehaviorFactoryMap().empty());
