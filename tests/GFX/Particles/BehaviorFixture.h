@@ -49,6 +49,25 @@ inline int32_t Signed(double s)
     return Fraction((s + 1) / 2);
 }
 
+inline std::string Vector(const char* szKey, float x, float y, float z)
+{
+    return std::string("<") + szKey + " my:x=\"" + std::to_string(x) + "\" my:y=\"" + std::to_string(y) +
+           "\" my:z=\"" + std::to_string(z) + "\"/>";
+}
+
+inline std::string Range(const char* szKey, float fMin, float fMax)
+{
+    return std::string("<") + szKey + " my:min=\"" + std::to_string(fMin) + "\" my:max=\"" + std::to_string(fMax) +
+           "\"/>";
+}
+
+inline void ExpectNear(const D3DXVECTOR3& v, const D3DXVECTOR3& expected, const std::string& strWhat = "")
+{
+    EXPECT_NEAR(v.x, expected.x, 1e-4f) << strWhat;
+    EXPECT_NEAR(v.y, expected.y, 1e-4f) << strWhat;
+    EXPECT_NEAR(v.z, expected.z, 1e-4f) << strWhat;
+}
+
 // 5 x 5 vertices, 8 m on a side; ground at 5 m, no water.
 inline void MakeFlatTerrain(TOK::Terrain& terrain)
 {

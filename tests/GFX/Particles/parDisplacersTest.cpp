@@ -12,25 +12,6 @@ using namespace ParticleTest;
 
 namespace {
 
-std::string Vector(const char* szKey, float x, float y, float z)
-{
-    return std::string("<") + szKey + " my:x=\"" + std::to_string(x) + "\" my:y=\"" + std::to_string(y) +
-           "\" my:z=\"" + std::to_string(z) + "\"/>";
-}
-
-std::string Range(const char* szKey, float fMin, float fMax)
-{
-    return std::string("<") + szKey + " my:min=\"" + std::to_string(fMin) + "\" my:max=\"" + std::to_string(fMax) +
-           "\"/>";
-}
-
-void ExpectNear(const D3DXVECTOR3& v, const D3DXVECTOR3& expected, const std::string& strWhat = "")
-{
-    EXPECT_NEAR(v.x, expected.x, 1e-4f) << strWhat;
-    EXPECT_NEAR(v.y, expected.y, 1e-4f) << strWhat;
-    EXPECT_NEAR(v.z, expected.z, 1e-4f) << strWhat;
-}
-
 D3DXMATRIX TurnedScaled(float fScale, const D3DXVECTOR3& vAt)
 {
     D3DXMATRIX m;
