@@ -186,25 +186,29 @@ std::ostream& operator<<(std::ostream& os, const Frame& f)
     return os << "(" << f.x << "," << f.y << ")";
 }
 
+// A frame mode on a grid of x by y frames, with the rate of an animation or
+// the draws of a pick, and the frames that follow.
+struct FrameCase {
+    const char* szMode;
+    const char* szX;
+    const char* szY;
+    const char* szFps;
+    std::initializer_list<int32_t> draws;
+    std::vector<Frame> frames;
+};
+
 TEST_F(Appearance, PickFrameDealsFramesOfItsEmittersGrid)
 {
-    struct Case {
-        const char* szMode;
-        const char* szX;
-        const char* szY;
-        std::initializer_list<int32_t> draws;
-        std::vector<Frame> frames;
+    const FrameCase cases[] = {
+        {"cycle", "2", "2", "", {}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0}}},
+        {"pingpong", "3", "1", "", {}, {{0, 0}, {1, 0}, {2, 0}, {1, 0}, {0, 0}, {1, 0}}},
+        {"pingpong", "2", "1", "", {}, {{0, 0}, {1, 0}, {0, 0}, {1, 0}}},
+        {"pingpong", "1", "1", "", {}, {{0, 0}, {0, 0}}},
+        {"random", "2", "2", "", {3, 1}, {{1, 1}, {1, 0}}},
+        {"cycleonce", "2", "2", "", {}, {{0, 0}, {0, 0}}},
+        {"Cycle", "2", "2", "", {2}, {{0, 1}}},
     };
-    const Case cases[] = {
-        {"cycle", "2", "2", {}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0}}},
-        {"pingpong", "3", "1", {}, {{0, 0}, {1, 0}, {2, 0}, {1, 0}, {0, 0}, {1, 0}}},
-        {"pingpong", "2", "1", {}, {{0, 0}, {1, 0}, {0, 0}, {1, 0}}},
-        {"pingpong", "1", "1", {}, {{0, 0}, {0, 0}}},
-        {"random", "2", "2", {3, 1}, {{1, 1}, {1, 0}}},
-        {"cycleonce", "2", "2", {}, {{0, 0}, {0, 0}}},
-        {"Cycle", "2", "2", {2}, {{0, 1}}},
-    };
-    for (const Case& c : cases) {
+    for (const FrameCase& c : cases) {
         auto pEmitter = Parsed<PlainEmitter>(Value("my:tex-frames-x", c.szX) + Value("my:tex-frames-y", c.szY));
         auto pPick = Parsed<TexturePickFrame>(Value("my:texture-anim", c.szMode));
         std::unique_ptr<Behavior> pInstance = pPick->Clone();
@@ -221,23 +225,17 @@ TEST_F(Appearance, PickFrameDealsFramesOfItsEmittersGrid)
 
 TEST_F(Appearance, TextureAnimationChangesFrameOnlyWithTheFrameTime)
 {
-    struct Case {
-        const char* szMode;
-        const char* szFps;
-        const char* szX;
-        std::vector<Frame> frames;
-    };
     // Ages 1 to 8 at 8 ticks a second.
-    const Case cases[] = {
-        {"cycleonce", "4", "2", {{0, 0}, {1, 0}, {1, 0}, {0, 1}, {0, 1}, {1, 1}, {1, 1}, {1, 1}}},
-        {"cycle", "8", "3", {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 0}, {1, 0}, {2, 0}}},
-        {"pingpong", "8", "3", {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 1}, {0, 1}, {2, 0}}},
+    const FrameCase cases[] = {
+        {"cycleonce", "2", "2", "4", {}, {{0, 0}, {1, 0}, {1, 0}, {0, 1}, {0, 1}, {1, 1}, {1, 1}, {1, 1}}},
+        {"cycle", "3", "2", "8", {}, {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 0}, {1, 0}, {2, 0}}},
+        {"pingpong", "3", "2", "8", {}, {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 1}, {0, 1}, {2, 0}}},
         // A negative rate runs the cycle backwards inside the grid.
-        {"cycle", "-8", "2", {{1, 1}, {0, 1}, {1, 0}, {0, 0}, {1, 1}, {0, 1}, {1, 0}, {0, 0}}},
+        {"cycle", "2", "2", "-8", {}, {{1, 1}, {0, 1}, {1, 0}, {0, 0}, {1, 1}, {0, 1}, {1, 0}, {0, 0}}},
     };
-    for (const Case& c : cases) {
+    for (const FrameCase& c : cases) {
         RenderObj system;
-        system.AddBehavior(Parsed<PlainEmitter>(Value("my:tex-frames-x", c.szX) + Value("my:tex-frames-y", "2")));
+        system.AddBehavior(Parsed<PlainEmitter>(Value("my:tex-frames-x", c.szX) + Value("my:tex-frames-y", c.szY)));
         system.AddBehavior(Parsed<TextureAnimate>(Value("my:bins", "a") + Value("my:texture-anim", c.szMode) +
                                                   Value("my:texture-fps", c.szFps)));
         Particle& p = system.GetParticles().emplace_back();
