@@ -159,7 +159,8 @@ TEST_F(Forces, TornadoSpeedRunsThroughItsMiddleOverTheLife)
         EXPECT_NEAR(rpmOf(table[20]), c.fLastRpm, 1e-3f) << c.szMidPos;
     }
     // Without an axis nothing turns.
-    const auto& still = Parsed<Tornado>(Value("my:rpm", "60"))->GetSettings().aRotation;
+    const auto pStill = Parsed<Tornado>(Value("my:rpm", "60"));
+    const auto& still = pStill->GetSettings().aRotation;
     EXPECT_EQ(still[0].m[0][0], 1.0f);
     EXPECT_EQ(still[0].m[0][1], 0.0f);
 }
