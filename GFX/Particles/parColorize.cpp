@@ -44,15 +44,14 @@ int32_t ChannelBetween(int32_t iLo, int32_t iHi, uint32_t uByte)
     return static_cast<int32_t>(iLo + (int64_t{iHi} - iLo) * uByte / 255);
 }
 
-// One channel at life step f (of 2048), in 64 bits, then clamped to a byte.
-int32_t ChannelAt(const ColorizeSettings& s, int64_t c0, int64_t cMid, int64_t cEnd, int64_t f, bool bBeforeMid)
+// from + (to - from) x step / span per channel in 64 bits, truncated toward
+// zero, then clamped to a byte.
+Channels Between(const Channels& from, const Channels& to, int64_t iStep, int64_t iSpan)
 {
-    int64_t c = c0;
-    if (s.iMode == cmToEnd)
-        c = c0 + (cEnd - c0) * f / kLifeSteps;
-    else if (s.iMode == cmThroughMid)
-        c = bBeforeMid ? c0 + (cMid - c0) * f / s.iMidPoint : cMid + (cEnd - cMid) * (f - s.iMidPoint) / s.iAfterMid;
-    return static_cast<int32_t>(std::clamp<int64_t>(c, 0, 255));
+    auto channel = [&](int32_t a, int32_t b) {
+        return static_cast<int32_t>(std::clamp<int64_t>(a + (int64_t{b} - a) * iStep / iSpan, 0, 255));
+    };
+    return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b)};
 }
 
 // Hue in degrees, saturation and brightness in percent, packed in unsigned
@@ -131,9 +130,12 @@ void Colorize::Apply(Particle& particle, int32_t iPhase, RenderObj&)
     Channels c = c0;
     if (L != 0 && s.iMode != cmKeep) {
         const int64_t f = A * kLifeSteps / L;
-        const bool bBeforeMid = A * kLifeSteps < s.iMidPoint * L;
-        c = {ChannelAt(s, c0.r, s.mid.r, s.end.r, f, bBeforeMid), ChannelAt(s, c0.g, s.mid.g, s.end.g, f, bBeforeMid),
-             ChannelAt(s, c0.b, s.mid.b, s.end.b, f, bBeforeMid)};
+        if (s.iMode == cmToEnd)
+            c = Between(c0, s.end, f, kLifeSteps);
+        else if (A * kLifeSteps < s.iMidPoint * L)
+            c = Between(c0, s.mid, f, s.iMidPoint);
+        else
+            c = Between(s.mid, s.end, f - s.iMidPoint, s.iAfterMid);
     }
     SetRgb(particle.m_aState[1 - iPhase].m_uColor, RgbOf(c));
 }
