@@ -100,4 +100,22 @@ public:
     }
 };
 
+// A behaviour whose settings are one value: CopyFrom takes the base and,
+// from a behaviour of its own class, the settings. What a behaviour keeps
+// besides (values that follow SetTransform, running counters) is not copied.
+template <typename Derived, typename Settings>
+class BehaviorWith : public BehaviorOf<Derived> {
+public:
+    void CopyFrom(const Behavior& source) override
+    {
+        this->CopyBaseFrom(source);
+        if (const auto* pOther = dynamic_cast<const Derived*>(&source))
+            m_settings = static_cast<const BehaviorWith*>(pOther)->m_settings;
+    }
+    const Settings& GetSettings() const { return m_settings; }
+
+protected:
+    Settings m_settings;
+};
+
 } // namespace GFX::Particles

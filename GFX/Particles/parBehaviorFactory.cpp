@@ -1,6 +1,19 @@
 #include "GFX/Particles/parBehaviorFactory.h"
 
+#include "GFX/Particles/parBinBehaviors.h"
+#include "GFX/Particles/parColorize.h"
 #include "GFX/Particles/parEmitter.h"
+#include "GFX/Particles/parFade.h"
+#include "GFX/Particles/parForces.h"
+#include "GFX/Particles/parHeightDisplacers.h"
+#include "GFX/Particles/parOrientation.h"
+#include "GFX/Particles/parRandomSpeeds.h"
+#include "GFX/Particles/parShapeDisplacers.h"
+#include "GFX/Particles/parSizeAndSpin.h"
+#include "GFX/Particles/parTerrainGradient.h"
+#include "GFX/Particles/parTextureFrames.h"
+#include "GFX/Particles/parTornado.h"
+#include "GFX/Particles/parWind.h"
 
 namespace GFX::Particles {
 
@@ -13,40 +26,40 @@ std::unique_ptr<Behavior> Create()
 }
 
 constexpr BehaviorKeyword kKeywords[] = {
-    {"displacer-circle", nullptr},
-    {"displacer-circle-regular", nullptr},
-    {"displacer-sphere", nullptr},
-    {"displacer-line", nullptr},
-    {"emanate", nullptr},
-    {"displacer-terrain-birth", nullptr},
-    {"displacer-water-birth", nullptr},
-    {"displacer-surface-birth", nullptr},
-    {"displacer-terrain", nullptr},
-    {"displacer-water", nullptr},
-    {"displacer-surface", nullptr},
-    {"terrain-gradient-velocity", nullptr},
+    {"displacer-circle", Create<DisplacerCircle>},
+    {"displacer-circle-regular", Create<DisplacerCircleRegular>},
+    {"displacer-sphere", Create<DisplacerSphere>},
+    {"displacer-line", Create<DisplacerLine>},
+    {"emanate", Create<Emanate>},
+    {"displacer-terrain-birth", Create<DisplacerTerrainBirth>},
+    {"displacer-water-birth", Create<DisplacerWaterBirth>},
+    {"displacer-surface-birth", Create<DisplacerSurfaceBirth>},
+    {"displacer-terrain", Create<DisplacerTerrain>},
+    {"displacer-water", Create<DisplacerWater>},
+    {"displacer-surface", Create<DisplacerSurface>},
+    {"terrain-gradient-velocity", Create<TerrainGradient>},
     {"emitter", Create<PlainEmitter>},
-    {"rename", nullptr},
-    {"gravity", nullptr},
-    {"random-speed", nullptr},
-    {"gravity-well", nullptr},
-    {"friction", nullptr},
-    {"tornado", nullptr},
-    {"random-speed-spray", nullptr},
-    {"wind", nullptr},
-    {"face-movement", nullptr},
-    {"face-point", nullptr},
-    {"face-terrain", nullptr},
-    {"face-direction", nullptr},
-    {"face-along-const-dir", nullptr},
-    {"face-along-movement", nullptr},
-    {"resize", nullptr},
-    {"colorize", nullptr},
-    {"fade-in-out", nullptr},
-    {"rotate", nullptr},
-    {"texture-pick-frame", nullptr},
-    {"texture-animation", nullptr},
-    {"colorize-hsb", nullptr},
+    {"rename", Create<Rename>},
+    {"gravity", Create<Gravity>},
+    {"random-speed", Create<RandomSpeed>},
+    {"gravity-well", Create<GravityWell>},
+    {"friction", Create<Friction>},
+    {"tornado", Create<Tornado>},
+    {"random-speed-spray", Create<RandomSpeedSpray>},
+    {"wind", Create<Wind>},
+    {"face-movement", Create<FaceMovement>},
+    {"face-point", Create<FacePoint>},
+    {"face-terrain", Create<FaceTerrain>},
+    {"face-direction", Create<FaceDirection>},
+    {"face-along-const-dir", Create<FaceAlongConstDir>},
+    {"face-along-movement", Create<FaceAlongMovement>},
+    {"resize", Create<Resize>},
+    {"colorize", Create<Colorize>},
+    {"fade-in-out", Create<FadeInOut>},
+    {"rotate", Create<Rotate>},
+    {"texture-pick-frame", Create<TexturePickFrame>},
+    {"texture-animation", Create<TextureAnimate>},
+    {"colorize-hsb", Create<ColorizeHsb>},
 };
 static_assert(std::size(kKeywords) == 34);
 
@@ -71,8 +84,7 @@ void RegisterBehaviorFactory(const std::string& strKeyword, BehaviorCreateFuncti
 void RegisterBehaviorFactories()
 {
     for (const BehaviorKeyword& row : kKeywords)
-        if (row.pfnCreate)
-            RegisterBehaviorFactory(row.szKeyword, row.pfnCreate);
+        RegisterBehaviorFactory(row.szKeyword, row.pfnCreate);
 }
 
 void ClearBehaviorFactories()

@@ -1,8 +1,6 @@
 #pragma once
 // Behaviours are made from their keyword. The keyword table lists all 34
-// keywords in registration order; a row without a create function belongs
-// to a behaviour not built yet, so its keyword fails as unknown. The table
-// is entered into BehaviorFactoryMap when the manager is made and the map is
+// keywords in registration order. The table is entered into BehaviorFactoryMap when the manager is made and the map is
 // emptied when it goes.
 #include <map>
 #include <memory>
@@ -27,7 +25,7 @@ BehaviorFactoryMap& GetBehaviorFactoryMap();
 
 // A later registration of the same keyword replaces the earlier one.
 void RegisterBehaviorFactory(const std::string& strKeyword, BehaviorCreateFunction pfnCreate);
-// Every built row of the keyword table.
+// Every row of the keyword table.
 void RegisterBehaviorFactories();
 void ClearBehaviorFactories();
 // Throws ExInvalidBehavior for a keyword that is not registered.

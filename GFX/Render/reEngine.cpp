@@ -8,6 +8,7 @@
 #include "GFX/Particles/parClock.h"
 #include "GFX/Particles/parManager.h"
 #include "GFX/Particles/parProgressiveLoad.h"
+#include "GFX/Particles/parTerrain.h"
 #include "GFX/Render/reEngineVars.h"
 #include "GFX/Render/reGrannyMesh.h"
 #include "GFX/Render/reLogCategories.h"
@@ -458,6 +459,7 @@ void Engine::CreateRenderViewsStep()
 
 void Engine::ReleaseParticlesStep()
 {
+    Particles::AttachParticleTerrain(nullptr);
     Particles::DestroyParticleManager();
 }
 
@@ -589,11 +591,14 @@ void Engine::ChangeVideoMode()
 
 void Engine::InitMap(TOK::IMap*, TOK::IMap*)
 {
+    TOK::Realm* pRealm = TOK::g_pGameSession ? TOK::g_pGameSession->GetRealm() : nullptr;
+    Particles::AttachParticleTerrain(pRealm ? pRealm->GetTerrain() : nullptr);
     NoteStepNotBuilt("the map render data");
 }
 
 void Engine::ReleaseMapRenderData()
 {
+    Particles::AttachParticleTerrain(nullptr);
     NoteStepNotBuilt("the map render data");
 }
 

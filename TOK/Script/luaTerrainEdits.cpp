@@ -306,6 +306,9 @@ int SetNewRealmTerrain(lua_State* L)
         ReportLuaError(L, "Can't read the mission's autodone script");
     }
     Terrain& terrain = *pRealm->m_pTerrain;
+    // The renderer and the particles let go of the grids while they are made
+    // anew, and take them again below.
+    if (g_pRenderEngine) g_pRenderEngine->ReleaseMapRenderData();
     terrain.Resize(static_cast<int32_t>(nVertsX), static_cast<int32_t>(nVertsY));
     ReloadEditor(true);
     const auto uGround = static_cast<uint16_t>(static_cast<int64_t>(static_cast<float>(iGround) * 100.0f));

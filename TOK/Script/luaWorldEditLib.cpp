@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <string>
+#include <string_view>
 
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crIntWrap.h"
@@ -13,8 +14,10 @@
 #include "TOK/App/appRenderEngine.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geGameObjectEx.h"
+#include "TOK/World/geListener.h"
 #include "TOK/World/geObjectFlags.h"
 #include "TOK/World/geRealm.h"
+#include "TOK/Script/luaObjectPushers.h"
 #include "TOK/Script/luaReadOrReport.h"
 #include "TOK/Script/luaValuePushers.h"
 #include "TOK/Script/luaWorldEditEnums.h"
@@ -102,6 +105,24 @@ int LowerTerrain(lua_State* L)
     return 0;
 }
 
+// A particle-system object for the system named in any case, with or
+// without its file ending; nil when none could be made.
+int PlaceParticles(lua_State* L)
+{
+    const char* szName = nullptr;
+    if (!ReadLuaArgumentsOrReport(L, szName)) return 0;
+    if (!*szName) {
+        ReportLuaError(L, "strlen(pchName) > 0");
+        return 0;
+    }
+    std::string strName = szName;
+    for (char& c : strName)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    constexpr std::string_view kEnding = ".par.xml";
+    if (strName.size() > kEnding.size() && strName.ends_with(kEnding)) strName.resize(strName.size() - kEnding.size());
+    return PushLuaGameObject(L, TOK::CreateParticleObject(BAS::StringKey(strName.c_str())));
+}
+
 void ReportMemoryLines(const TOK::ReportObjectMemoryEnum& memory)
 {
     // What an object would take with its extension part built in.
@@ -163,6 +184,7 @@ const luaL_Reg g_LuaWorldEditFunctions[] = {
     {"CleanDuplicates", CleanDuplicates},
     {"ResizeMap", ResizeMap},
     {"LowerTerrain", LowerTerrain},
+    {"PlaceParticles", PlaceParticles},
     {"ReloadShadowBias", ReloadShadowBias},
     {"dbgReportObjectMemory", dbgReportObjectMemory},
     {"ConvertToOSPath", ConvertToOSPath},

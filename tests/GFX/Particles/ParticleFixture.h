@@ -3,11 +3,15 @@
 // globals put back afterwards.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "BAS/Data/dtXMLParser.h"
+#include "BAS/Files/blkMemBlock.h"
 #include "GFX/Particles/parBehaviorFactory.h"
 #include "GFX/Particles/parClock.h"
+#include "GFX/Particles/parEmitter.h"
 #include "GFX/Particles/parManager.h"
 #include "GFX/Particles/parTickConstants.h"
 
@@ -48,6 +52,38 @@ public:
     int32_t m_iApplied = 0;
     int32_t m_iBorn = 0;
 };
+
+// Feeds every element below the root to one behaviour, then finishes it.
+class OneBehaviorReader : public BAS::IXmlReader {
+public:
+    explicit OneBehaviorReader(GFX::Particles::Behavior& behavior) : m_behavior(behavior) {}
+    void OnElementBegin(BAS::IXmlElement* pElement) override
+    {
+        if (pElement->GetParent())
+            m_behavior.Parse(pElement);
+    }
+    void OnElementEnd(BAS::IXmlElement*) override {}
+
+private:
+    GFX::Particles::Behavior& m_behavior;
+};
+
+template <typename T = GFX::Particles::PlainEmitter>
+std::unique_ptr<T> Parsed(std::string strBody)
+{
+    auto p = std::make_unique<T>();
+    std::string strXml = "<b>" + strBody + "</b>";
+    OneBehaviorReader reader(*p);
+    BAS::CreateXmlParser()->Parse(BAS::CreateStaticMemBlock(strXml.data(), static_cast<uint32_t>(strXml.size())),
+                                  &reader);
+    p->FinishParse();
+    return p;
+}
+
+inline std::string Value(const char* szKey, const std::string& strValue)
+{
+    return std::string("<") + szKey + " my:value=\"" + strValue + "\"/>";
+}
 
 class ParticleFixture : public ::testing::Test {
 protected:

@@ -13,38 +13,6 @@ using namespace ParticleTest;
 
 namespace {
 
-// Feeds every element below the root to one behaviour, then finishes it.
-class OneBehaviorReader : public BAS::IXmlReader {
-public:
-    explicit OneBehaviorReader(Behavior& behavior) : m_behavior(behavior) {}
-    void OnElementBegin(BAS::IXmlElement* pElement) override
-    {
-        if (pElement->GetParent())
-            m_behavior.Parse(pElement);
-    }
-    void OnElementEnd(BAS::IXmlElement*) override {}
-
-private:
-    Behavior& m_behavior;
-};
-
-template <typename T = PlainEmitter>
-std::unique_ptr<T> Parsed(std::string strBody)
-{
-    auto p = std::make_unique<T>();
-    std::string strXml = "<b>" + strBody + "</b>";
-    OneBehaviorReader reader(*p);
-    BAS::CreateXmlParser()->Parse(BAS::CreateStaticMemBlock(strXml.data(), static_cast<uint32_t>(strXml.size())),
-                                  &reader);
-    p->FinishParse();
-    return p;
-}
-
-std::string Value(const char* szKey, const std::string& strValue)
-{
-    return std::string("<") + szKey + " my:value=\"" + strValue + "\"/>";
-}
-
 std::string Emitter(float fRate, int32_t iMaxLive = 100, const char* szLifetime = "1")
 {
     return Value("my:parts-per-sec", std::to_string(fRate)) + Value("my:max-live-count", std::to_string(iMaxLive)) +
@@ -265,11 +233,10 @@ TEST_F(Emission, ReadersTakeTheirKeysOnly)
     EXPECT_EQ(Parsed<ReaderProbe>("<my:t my:value=\"nan\"/>")->m_iTicks, 0);
 }
 
-TEST_F(Emission, KeywordTableHasThirtyFourRowsAndOnlyTheEmitterIsBuilt)
+TEST_F(Emission, KeywordTableHasThirtyFourRowsAndTheTemplateKeywordIsNotOne)
 {
     EXPECT_EQ(GetBehaviorKeywords().size(), 34u);
     EXPECT_EQ(CreateBehaviorFromKeyword("emitter")->GetKeyword(), std::string("emitter"));
-    EXPECT_THROW(CreateBehaviorFromKeyword("gravity"), ExInvalidBehavior);
     EXPECT_THROW(CreateBehaviorFromKeyword("displacer"), ExInvalidBehavior);
     DestroyParticleManager();
     EXPECT_TRUE(GetBehaviorFactoryMap().empty());

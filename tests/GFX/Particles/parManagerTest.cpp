@@ -187,3 +187,81 @@ TEST_F(Loader, WarmUpPreRunsTheLongestLifetime)
 }
 
 } // namespace
+
+namespace {
+
+// Every keyword once, each with a setting that makes it act.
+std::string EveryBehavior()
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"displacer-circle", "<my:radius my:value=\"2\"/>"},
+        {"displacer-circle-regular", "<my:radius-inner my:value=\"1\"/><my:segments my:value=\"3\"/>"},
+        {"displacer-sphere", "<my:radius my:value=\"1\"/>"},
+        {"displacer-line", "<my:pos2 my:x=\"0\" my:y=\"0\" my:z=\"2\"/>"},
+        {"emanate", "<my:target-bins my:value=\"a\"/>"},
+        {"displacer-terrain-birth", "<my:distance my:min=\"0\" my:max=\"1\"/>"},
+        {"displacer-water-birth", ""},
+        {"displacer-surface-birth", ""},
+        {"displacer-terrain", "<my:distance my:min=\"1\" my:max=\"1\"/>"},
+        {"displacer-water", ""},
+        {"displacer-surface", ""},
+        {"terrain-gradient-velocity", "<my:grad-speed-mul my:value=\"1\"/>"},
+        {"emitter", "<my:max-live-count my:value=\"200\"/><my:parts-per-sec my:value=\"40\"/><my:global my:value=\"1\"/>"
+                    "<my:lifetime my:min=\"0.5\" my:max=\"2\"/><my:tex-frames-x my:value=\"2\"/><my:texture my:value=\"t\"/>"},
+        {"rename", "<my:lifetime my:value=\"0.5\"/><my:add-bins my:value=\"b\"/>"},
+        {"gravity", "<my:direction my:x=\"0\" my:y=\"0\" my:z=\"-1\"/><my:acceleration my:value=\"5\"/>"
+                    "<my:max-velocity my:value=\"9\"/>"},
+        {"random-speed", "<my:velocity my:min=\"1\" my:max=\"2\"/>"},
+        {"gravity-well", "<my:acceleration my:value=\"2\"/><my:max-velocity my:value=\"3\"/>"},
+        {"friction", "<my:acceleration my:value=\"0.9\"/>"},
+        {"tornado", "<my:direction my:x=\"0\" my:y=\"0\" my:z=\"1\"/><my:rpm my:value=\"30\"/>"},
+        {"random-speed-spray", "<my:spray-angle my:value=\"30\"/><my:velocity my:min=\"1\" my:max=\"3\"/>"},
+        {"wind", ""},
+        {"face-movement", ""},
+        {"face-point", "<my:center my:x=\"0\" my:y=\"0\" my:z=\"4\"/>"},
+        {"face-terrain", ""},
+        {"face-direction", "<my:direction my:x=\"1\" my:y=\"0\" my:z=\"0\"/>"},
+        {"face-along-const-dir", ""},
+        {"face-along-movement", ""},
+        {"resize", "<my:start-size my:min=\"1\" my:max=\"2\"/><my:end-size my:value=\"3\"/>"},
+        {"colorize", "<my:start-color-max my:r=\"255\" my:g=\"90\" my:b=\"9\"/><my:color-type my:value=\"1\"/>"},
+        {"fade-in-out", "<my:fade-in-time my:value=\"0.25\"/><my:fade-in-alpha my:value=\"200\"/>"},
+        {"rotate", "<my:start-rpm my:min=\"-5\" my:max=\"5\"/>"},
+        {"texture-pick-frame", ""},
+        {"texture-animation", "<my:texture-anim my:value=\"cycle\"/><my:texture-fps my:value=\"4\"/>"},
+        {"colorize-hsb", "<my:start-color-max my:r=\"300\" my:g=\"100\" my:b=\"100\"/>"},
+    };
+    std::string strBody;
+    for (const auto& [szKeyword, szSettings] : rows)
+        strBody += std::string("<my:behavior my:type=\"") + szKeyword + "\"><my:bins my:value=\"ab\"/>" + szSettings +
+                   "</my:behavior>\n";
+    return strBody;
+}
+
+TEST_F(Loader, EveryKeywordLoadsAndTicksTheSameFromOneSeed)
+{
+    MakeFile("Particles/all.par.xml", System(EveryBehavior()));
+    LoadAll();
+    RenderObj* pDescription = Description("particles/all");
+    ASSERT_TRUE(pDescription);
+    ASSERT_EQ(pDescription->GetBehaviorCount(), 34);
+    auto run = [&] {
+        g_pParticleManager->GetRandom().Seed(5);
+        std::unique_ptr<RenderObj> pInstance(pDescription->Clone());
+        for (int32_t i = 0; i < 30; ++i)
+            pInstance->Simulate(i, i * 125);
+        std::vector<float> values;
+        for (const Particle& p : pInstance->GetParticles()) {
+            const ParticleState& s = p.m_aState[pInstance->GetPhase()];
+            for (float f : {s.m_vPos.x, s.m_vPos.y, s.m_vPos.z, s.m_vVel.z, s.m_vDir.x, s.m_fSize, s.m_fSpin,
+                            static_cast<float>(s.m_uColor), static_cast<float>(p.m_nFrameX)})
+                values.push_back(f);
+        }
+        return values;
+    };
+    const std::vector<float> first = run();
+    EXPECT_GT(first.size(), 100u);
+    EXPECT_EQ(run(), first);
+}
+
+} // namespace

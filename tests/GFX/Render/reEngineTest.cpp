@@ -15,6 +15,7 @@
 #include "BAS/Core/crVersion.h"
 #include "BAS/Data/dtIni.h"
 #include "GFX/Particles/parManager.h"
+#include "GFX/Particles/parTerrain.h"
 #include "GFX/Render/reEngine.h"
 #include "GFX/Render/reGpuClass.h"
 #include "GFX/Render/reHardwareSignature.h"
@@ -32,9 +33,11 @@
 #include "GFX/Textures/reTextureManager.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "Platform/D3D9/D3D9Device.h"
+#include "TOK/App/appGameSession.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/Script/luaState.h"
 #include "TOK/World/geEntityReload.h"
+#include "TOK/World/geTerrain.h"
 #include "TOK/World/geRenderObj.h"
 #include "TOK/World/geSkyboxPrefetch.h"
 #include "lauxlib.h"
@@ -360,6 +363,23 @@ TEST_F(EngineTest, DynamicTexturesStartWithGfxUseDtmAndRebuildWhenAsked)
     }
     g_varUseDtm.Set(0);
     g_bDtmRebuildRequest.store(false);
+}
+
+// Particles stand on the realm's terrain only while the map is attached.
+TEST_F(EngineTest, TheMapsReleaseTakesTheTerrainFromTheParticles)
+{
+    Engine& engine = Start();
+    TOK::Terrain terrain;
+    Particles::AttachParticleTerrain(&terrain);
+    engine.ReleaseMapRenderData();
+    EXPECT_EQ(Particles::GetParticleTerrain(), nullptr);
+    Particles::AttachParticleTerrain(&terrain);
+    ASSERT_EQ(TOK::g_pGameSession, nullptr);
+    engine.InitMap(nullptr, nullptr);
+    EXPECT_EQ(Particles::GetParticleTerrain(), nullptr);
+    Particles::AttachParticleTerrain(&terrain);
+    EXPECT_TRUE(engine.Done());
+    EXPECT_EQ(Particles::GetParticleTerrain(), nullptr);
 }
 
 TEST_F(EngineTest, NotBuiltStepsAreSaidOnceEach)

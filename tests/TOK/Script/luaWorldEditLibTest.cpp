@@ -8,6 +8,7 @@
 
 #include "tests/TOK/Script/RealmQueryFixture.h"
 #include "TOK/App/appHeadlessRenderEngine.h"
+#include "TOK/Script/luaValueReaders.h"
 #include "TOK/World/geGameObjectEx.h"
 #include "TOK/World/geMap.h"
 #include "TOK/World/geMapEnum.h"
@@ -154,6 +155,27 @@ TEST_F(WorldEdits, TheMemoryReportCountsObjectsAndTheirOwnExtensions)
     EXPECT_EQ(lines[2], "Total memory used is " + std::to_string(used) + " (" + std::to_string(10 * o) +
                             " for objects and " + std::to_string(2 * e) + " for Ex) -- " + std::to_string(saved) +
                             " bytes saved (" + std::to_string(saved * 100 / (10 * combined)) + "%)");
+}
+
+TEST_F(WorldEdits, PlacedParticlesAreObjectsOfTheLowerCaseSystemName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Fire.PAR.xml", "fire"}, {".par.xml", ".par.xml"}, {"Smoke/Big", "smoke/big"}, {"x.par.xml.txt", "x.par.xml.txt"}};
+    for (const auto& [szName, szSystem] : cases) {
+        Run(std::string("placed = game.PlaceParticles('") + szName + "')");
+        lua_getglobal(L, "placed");
+        TOK::GameObject* pObject = nullptr;
+        EXPECT_TRUE(ReadLuaGameObject(L, -1, pObject).empty()) << szName;
+        lua_pop(L, 1);
+        ASSERT_TRUE(pObject) << szName;
+        m_objects.emplace_back(pObject);
+        EXPECT_EQ(pObject->GetEx().m_idParFile, BAS::StringKey(szSystem)) << szName;
+    }
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(Eval("game.PlaceParticles('')"), "");
+    const std::vector<std::string> lines = TakeLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("strlen(pchName) > 0"), std::string::npos) << lines[0];
 }
 
 TEST_F(WorldEdits, WithoutARealmTheEditsDoNothing)
