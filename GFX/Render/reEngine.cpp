@@ -27,8 +27,10 @@
 #include "GFX/Render/reVertexMesh.h"
 #include "GFX/Scene/gfxCursorMarkers.h"
 #include "GFX/Scene/gfxCursorPick.h"
+#include "GFX/Scene/gfxEnginePostproc.h"
 #include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Scene/gfxSkyCylinder.h"
 #include "GFX/Scene/gfxTrails.h"
 #include "GFX/Scene/gfxWind.h"
 #include "GFX/Scene/reShadowBias.h"
@@ -150,11 +152,11 @@ bool Engine::InitGame()
         {"the debug text drawer", nullptr},
         {"the world-space debug labels", nullptr},
         {"the code renderables", nullptr},
-        {"the sky shader", nullptr},
+        {"the sky shader", &Engine::InitSkyShaderStep},
         {"the minimap", nullptr},
         {"the render views", &Engine::CreateRenderViewsStep},
         {"the deferred-deletion collector", nullptr},
-        {"the sky cylinder", nullptr},
+        {"the sky cylinder", &Engine::CreateSkyStep},
         {"the sampler states", &Engine::SetSamplerStatesStep},
         {"the shadow-bias values", &Engine::InitShadowBiasStep},
         {"the engine clock", &Engine::RestartClockStep},
@@ -175,9 +177,9 @@ bool Engine::Done()
         {"the shadow map", nullptr},
         {"the shadow-bias table", &Engine::DestroyShadowBiasStep},
         {"the UI layer", nullptr},
-        {"the sky", nullptr},
+        {"the sky", &Engine::DestroySkyStep},
         {"the trails", &Engine::ShutdownTrailsStep},
-        {"the post-processing", nullptr},
+        {"the post-processing", &Engine::ReleasePostprocessStep},
         {"the entity render data", nullptr},
         {"the mesh modules", &Engine::DestroyMeshModulesStep},
         {"the engine-wide buffer lists", &Engine::DestroyBufferListsStep},
@@ -206,6 +208,24 @@ void Engine::StepSkyboxPrefetch()
     if (g_pTextureManager) g_pTextureManager->StepSkyboxPrefetch();
     else TOK::IRenderEngine::StepSkyboxPrefetch();
 }
+
+std::string Engine::GetSkyName() const
+{
+    return GetSky() ? GetSky()->GetName() : std::string();
+}
+
+void Engine::SetSky(const std::string& strName, int32_t iFadeMs)
+{
+    if (SkyCylinder* pSky = GetSky()) pSky->SetSky(strName, iFadeMs);
+}
+
+void Engine::InitSkyShaderStep() { SkyCylinder::InitShader(); }
+
+void Engine::CreateSkyStep() { CreateSky(); }
+
+void Engine::DestroySkyStep() { DestroySky(); }
+
+void Engine::ReleasePostprocessStep() { ReleasePostprocess(); }
 
 int32_t Engine::FindTextureId(const std::string& strName) const
 {

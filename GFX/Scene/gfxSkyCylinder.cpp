@@ -9,7 +9,6 @@
 
 #include "BAS/Core/crString.h"
 #include "BAS/Core/crStringKey.h"
-#include "GFX/Render/reDXError.h"
 #include "GFX/Render/reDeviceLostRestorer.h"
 #include "GFX/Render/reIndexBuffer.h"
 #include "GFX/Render/reRenderDevice.h"
@@ -19,6 +18,7 @@
 #include "GFX/Render/reVertexBuffer.h"
 #include "GFX/Scene/gfxCameraParams.h"
 #include "GFX/Scene/gfxGr.h"
+#include "GFX/Scene/gfxPositionUvDecl.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/World/geSkySprites.h"
@@ -302,17 +302,7 @@ void SkyCylinder::InitShader()
     r.pCylinder = std::make_unique<VertexBuffer>();
     r.pIndices = std::make_unique<IndexBuffer>();
     if (g_pShaderCache) r.pShader = g_pShaderCache->GetShader(kSkyShaderName);
-    if (!r.pDecl) {
-        const D3DVERTEXELEMENT9 elements[] = {
-            {0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
-            {0, 12, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
-            D3DDECL_END,
-        };
-        if (const HRESULT hr = g_pD3DDevice->CreateVertexDeclaration(elements, &r.pDecl); FAILED(hr)) {
-            ReportDXError(hr, "Sky vertex declaration creation failed");
-            r.pDecl = nullptr;
-        }
-    }
+    if (!r.pDecl) r.pDecl = CreatePositionUvDecl("Sky vertex declaration creation failed");
     std::vector<DeviceLostCallback>& callbacks = DeviceLostCallbacks();
     if (std::find(callbacks.begin(), callbacks.end(), &DropSpriteBuffer) == callbacks.end())
         callbacks.push_back(&DropSpriteBuffer);
@@ -472,13 +462,9 @@ void SkyCylinder::RenderSprites(int32_t tNow)
     }
 }
 
-void InitSky()
-{
-    SkyCylinder::InitShader();
-    Resources().pSky = std::make_unique<SkyCylinder>();
-}
+void CreateSky() { Resources().pSky = std::make_unique<SkyCylinder>(); }
 
-void ShutdownSky()
+void DestroySky()
 {
     Resources().pSky.reset();
     SkyCylinder::ReleaseShader();

@@ -114,10 +114,10 @@ private:
     void RenderSprites(int32_t tNow);
 };
 
-// The engine's one sky, made with its shared resources by InitSky and gone
-// after ShutdownSky; null in between.
-void InitSky();
-void ShutdownSky();
+// The engine's one sky, made by CreateSky after SkyCylinder::InitShader;
+// DestroySky frees it with the shared resources. Null before and after.
+void CreateSky();
+void DestroySky();
 SkyCylinder* GetSky();
 
 } // namespace GFX

@@ -6,7 +6,9 @@
 #include <climits>
 #include <cmath>
 
+#include "GFX/Render/reRenderContext.h"
 #include "GFX/Render/reRenderVars.h"
+#include "GFX/Render/reSceneParameters.h"
 #include "GFX/Scene/gfxCameraParams.h"
 #include "GFX/Scene/gfxSkyCylinder.h"
 #include "TOK/World/geSkySprites.h"
@@ -152,13 +154,14 @@ protected:
         StartScene("recording");
         if (IsSkipped() || HasFatalFailure()) return;
         TOK::ResetSkySprites();
-        GFX::InitSky();
+        GFX::SkyCylinder::InitShader();
+        GFX::CreateSky();
         D3DXMatrixIdentity(&m_camera.view);
         D3DXMatrixIdentity(&m_camera.projection);
     }
     void TearDown() override
     {
-        GFX::ShutdownSky();
+        GFX::DestroySky();
         TOK::ResetSkySprites();
         GFX::g_varSkyboxZRange.Set(1);
         GFX::g_varDisableSkySprites.Set(0);
@@ -217,6 +220,19 @@ TEST_F(Sky, SetNameReportsChangesAndStartsFades)
         EXPECT_EQ(TheSky().GetFadeStart(), s.tFadeStart) << s.szName << " " << s.tNow;
         EXPECT_EQ(TheSky().GetFadeEnd(), s.tFadeEnd) << s.szName << " " << s.tNow;
     }
+}
+
+TEST_F(Sky, TheScenesSkyboxChangeReachesTheSkyOnce)
+{
+    TOK::SceneParams scene;
+    scene.SetSkybox("sky/dusk", 500);
+    GFX::RenderContext context;
+    GFX::SceneFrameTargets targets{context};
+    m_session.m_iGame = 100;
+    GFX::ApplySceneParameters(scene, 100, targets);
+    EXPECT_EQ(TheSky().GetName(), "sky/dusk");
+    EXPECT_EQ(TheSky().GetFadeEnd(), 600);
+    EXPECT_FALSE(scene.m_bSkyboxChanged);
 }
 
 TEST_F(Sky, TexturesStayMoveToTheOldLayerOrGo)
