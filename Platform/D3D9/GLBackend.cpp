@@ -413,6 +413,10 @@ public:
         GLuint target = 0;
         glCreateFramebuffers(1, &target);
         AttachTo(target, &dest);
+        // Blits obey the scissor, which a clear of a rectangle may have left on.
+        glDisable(GL_SCISSOR_TEST);
+        m_applied.renderStates[D3DRS_SCISSORTESTENABLE] = ~0u;
+        m_bScissorDirty = true;
         glBlitNamedFramebuffer(m_readFbo, target, rcSource.left, rcSource.top, rcSource.right, rcSource.bottom,
                                rcDest.left, rcDest.top, rcDest.right, rcDest.bottom, GL_COLOR_BUFFER_BIT,
                                filter == D3DTEXF_POINT || filter == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR);
