@@ -595,6 +595,7 @@ void Engine::InitMap(TOK::IMap*, TOK::IMap*)
 
 void Engine::ReleaseMapRenderData()
 {
+    ReleasePostprocess();
     NoteStepNotBuilt("the map render data");
 }
 

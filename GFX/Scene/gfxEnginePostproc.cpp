@@ -57,10 +57,18 @@ bool IsPostprocessOn()
     return g_varEnablePostprocess.Get() != 0 && g_varWireframe.Get() == 0;
 }
 
+// The value at the key of the table at the index, pushed without
+// metamethods: no script function runs outside a protected call.
+void PushRawField(lua_State* L, int iTable, const char* szKey)
+{
+    lua_pushstring(L, szKey);
+    lua_rawget(L, iTable < 0 && iTable > LUA_REGISTRYINDEX ? iTable - 1 : iTable);
+}
+
 // The text at the key of the table on top, empty for anything else.
 std::string FieldText(lua_State* L, const char* szKey)
 {
-    lua_getfield(L, -1, szKey);
+    PushRawField(L, -1, szKey);
     std::string strText;
     if (lua_type(L, -1) == LUA_TSTRING) strText = lua_tostring(L, -1);
     lua_pop(L, 1);
@@ -106,7 +114,7 @@ int32_t StageRegister(const std::vector<PostRegister>& registers, const std::str
 // (the stack as it was) when there is none.
 bool PushEffectForRenderPath(lua_State* L, int& iEffect)
 {
-    lua_getglobal(L, "pp_effect");
+    PushRawField(L, LUA_GLOBALSINDEX, "pp_effect");
     if (!lua_istable(L, -1)) return false;
     const int n = int(lua_objlen(L, -1));
     const std::string& strPath = g_varRenderPath.Get();
@@ -134,7 +142,7 @@ void ReturnChainTargets(PostprocessChain& chain)
 void ReadRegisters(lua_State* L, int iEffect, uint32_t uWidth, uint32_t uHeight, D3DFORMAT format,
                    std::vector<PostRegister>& registers)
 {
-    lua_getfield(L, -1, "registers");
+    PushRawField(L, -1, "registers");
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         return;
@@ -157,7 +165,7 @@ void ReadRegisters(lua_State* L, int iEffect, uint32_t uWidth, uint32_t uHeight,
             continue;
         }
         float fSize = 0.0f;
-        lua_getfield(L, -1, "size");
+        PushRawField(L, -1, "size");
         TOK::LuaToFloat(L, -1, fSize);
         lua_pop(L, 1);
         PostRegister reg;
@@ -184,7 +192,7 @@ void ReadRegisters(lua_State* L, int iEffect, uint32_t uWidth, uint32_t uHeight,
 
 void ReadStages(lua_State* L, int iEffect, PostprocessChain& chain)
 {
-    lua_getfield(L, -1, "stages");
+    PushRawField(L, -1, "stages");
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         return;
@@ -205,7 +213,7 @@ void ReadStages(lua_State* L, int iEffect, PostprocessChain& chain)
         const size_t uStage = chain.stages.size();
         PostStage stage;
         stage.iOutput = StageRegister(chain.registers, strOutput, uStage);
-        lua_getfield(L, -1, "inputs");
+        PushRawField(L, -1, "inputs");
         if (lua_istable(L, -1))
             for (int k = 0; k < 4; ++k) stage.aiInputs[k] = StageRegister(chain.registers, ElementText(L, k + 1), uStage);
         lua_pop(L, 2);
@@ -216,7 +224,7 @@ void ReadStages(lua_State* L, int iEffect, PostprocessChain& chain)
 
 bool FirstStageHasOutput(lua_State* L)
 {
-    lua_getfield(L, -1, "stages");
+    PushRawField(L, -1, "stages");
     bool bOutput = false;
     if (lua_istable(L, -1)) {
         lua_rawgeti(L, -1, 1);
@@ -315,8 +323,9 @@ void LoadPostprocessTables()
     const int iTop = lua_gettop(L);
     BuildChain(L);
     lua_settop(L, iTop);
+    lua_pushstring(L, "pp_effect");
     lua_pushnil(L);
-    lua_setglobal(L, "pp_effect");
+    lua_rawset(L, LUA_GLOBALSINDEX);
 }
 
 int32_t GetPostTarget(uint32_t uWidth, uint32_t uHeight, D3DFORMAT format)

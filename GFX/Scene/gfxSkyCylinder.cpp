@@ -196,7 +196,8 @@ uint32_t SkyFadeFactor(int32_t tNow, int32_t tStart, int32_t tEnd)
 BAS::Point ScaleSkySpriteRect(const BAS::Point& from, const BAS::Point& to, int64_t n, int64_t d)
 {
     if (d == 0) return BAS::Point(from.x, from.y, BAS::Point::kNoZ);
-    const auto scale = [n, d](int32_t a, int32_t b) { return int32_t(a + (int64_t(b) - a) * n / d); };
+    // The product of two 33-bit differences needs more than 64 bits.
+    const auto scale = [n, d](int32_t a, int32_t b) { return int32_t(a + (__int128(b) - a) * n / d); };
     const int64_t iDz = int64_t(to.z) - from.z;
     const bool bNoZ = from.z == BAS::Point::kNoZ || to.z == BAS::Point::kNoZ || iDz == BAS::Point::kNoZ;
     return BAS::Point(scale(from.x, to.x), scale(from.y, to.y), bNoZ ? BAS::Point::kNoZ : scale(from.z, to.z));

@@ -64,6 +64,11 @@ TEST_F(Postprocess, TheEffectOfTheRenderPathWithAFirstStage)
         {"pp_effect = { { renderpath = 'GPU_DX9', stages = { { output = '#screen' }, { output = '#scene' } },"
          "  fxfile = 'PostTest.fx' } }",
          2, "#screen"},
+        // The tables are read raw: no script function runs outside a protected call.
+        {"local e = { renderpath = 'GPU_DX9', stages = { { output = '#scene' } }, fxfile = 'PostTest.fx' }"
+         " setmetatable(e, { __index = function() error('read') end }) pp_effect = { e }"
+         " setmetatable(_G, { __index = function() error('global') end, __newindex = function() error('set') end })",
+         1, "#scene"},
     };
     for (const auto& c : cases) {
         ReleasePostprocessAndLoad(c.szScript);
@@ -72,7 +77,8 @@ TEST_F(Postprocess, TheEffectOfTheRenderPathWithAFirstStage)
         ASSERT_GE(Chain().registers.size(), 2u);
         EXPECT_EQ(Chain().registers[0].iTarget, 0);
         EXPECT_EQ(TargetWidth(Chain().registers[1].iTarget), 64u);
-        lua_getglobal(g_LuaState, "pp_effect");
+        lua_pushstring(g_LuaState, "pp_effect");
+        lua_rawget(g_LuaState, LUA_GLOBALSINDEX);
         EXPECT_TRUE(lua_isnil(g_LuaState, -1)) << "the table is cleared";
         lua_pop(g_LuaState, 1);
     }
