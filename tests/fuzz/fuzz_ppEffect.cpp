@@ -100,7 +100,7 @@ void CheckChain()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     OpenFuzzLuaState();
-    StartFuzzSceneDevice({"GFX/ErrorShader.fx", "GFX/PostInvert.fx"});
+    MountFuzzEffects({"GFX/ErrorShader.fx", "GFX/PostInvert.fx"});
     GFX::g_catRender.m_bEnabled = false;
     GFX::g_varEnablePostprocess.Set(1);
     GFX::g_varRenderPath.Set("GPU_DX9");
@@ -111,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     if (uSize > 1024) return 0;
     FuzzBytes in{pData, uSize};
+    FuzzScene scene;
     const int iTop = lua_gettop(g_L);
     for (uint32_t uLoad = 0, uLoads = 1 + in.Next() % 4; uLoad < uLoads; ++uLoad) {
         lua_newtable(g_L);
@@ -121,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         lua_setglobal(g_L, "pp_effect");
         GFX::LoadPostprocessTables();
         CheckChain();
-        g_pFuzzSession->m_iGame = int32_t(in.Next() << 24 | in.Next());
+        scene.m_session.m_iGame = int32_t(in.Next() << 24 | in.Next());
         GFX::RenderPostprocess();
     }
     if (lua_gettop(g_L) != iTop) __builtin_trap();

@@ -21,16 +21,7 @@ BAS::Point NextPoint(Numbers& in) { return BAS::Point(in.Next(), in.Next(), in.N
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    StartFuzzSceneDevice({"GFX/ErrorShader.fx", "GFX/Skybox.fx"});
-    GFX::GrInit(GFX::g_pD3DDevice);
-    GFX::SkyCylinder::InitShader();
-    GFX::CreateSky();
-    GFX::GetSky()->SetSky("sky", 0);
-    g_pFuzzD3D->Config().drawObserver = [](const Platform::D3D9::DrawState&, const Platform::D3D9::DrawCall& call) {
-        // The band's quarters are indexed, the caps come from memory: the rest are arcs.
-        if (!call.bIndexed && !call.pUserVertices && (call.uElements % 6 != 0 || call.uElements > 6 * 40))
-            __builtin_trap();
-    };
+    MountFuzzEffects({"GFX/ErrorShader.fx", "GFX/Skybox.fx"});
     return 0;
 }
 
@@ -38,9 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     if (uSize > 2048) return 0;
     Numbers in{pData, uSize};
+    FuzzScene scene;
+    g_pFuzzD3D->Config().drawObserver = [](const Platform::D3D9::DrawState&, const Platform::D3D9::DrawCall& call) {
+        // The band's quarters are indexed, the caps come from memory: the rest are arcs.
+        if (!call.bIndexed && !call.pUserVertices && (call.uElements % 6 != 0 || call.uElements > 6 * 40))
+            __builtin_trap();
+    };
+    GFX::GrInit(GFX::g_pD3DDevice);
+    GFX::SkyCylinder::InitShader();
+    GFX::CreateSky();
+    GFX::GetSky()->SetSky("sky", 0);
     TOK::ResetSkySprites();
     GFX::g_varSkyboxZRange.Set(in.Next() & 1);
-    g_pFuzzSession->m_iGame = in.Next();
+    scene.m_session.m_iGame = in.Next();
     for (uint32_t i = 0, n = uint32_t(in.Next()) % 8; i < n; ++i) {
         TOK::SkySprite sprite;
         sprite.from = BAS::Box(NextPoint(in), NextPoint(in));
@@ -59,5 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     GFX::GetSky()->Render(camera);
     GFX::g_pD3DDevice->EndScene();
     if (GFX::g_pRenderDevice->IsDeviceFailed()) __builtin_trap();
+    GFX::DestroySky();
+    GFX::GrShutdown();
     return 0;
 }
