@@ -8,11 +8,11 @@
 #include "BAS/Core/crStringKey.h"
 #include "GFX/Render/reGpuClass.h"
 #include "GFX/Render/reLogCategories.h"
+#include "GFX/Render/reRenderContext.h"
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Render/reShader.h"
 #include "GFX/Render/reShaderCache.h"
-#include "GFX/Scene/gfxCameraParams.h"
 #include "GFX/Scene/gfxPositionUvDecl.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Textures/reTextureManager.h"
@@ -384,9 +384,10 @@ void RenderPostprocess()
     ReadPostParameters(tNow, afParams);
     if (pEffect) {
         pEffect->SetVector(pData->hParams, afParams);
+        // The current view's, through the render context it made current.
         D3DXMATRIX projection;
         D3DXMatrixIdentity(&projection);
-        if (const CameraParams* pCamera = g_pRenderDevice->GetCameraParams()) projection = pCamera->projection;
+        if (RenderContext* pContext = GetCurrentRenderContext()) projection = pContext->GetMatrix(kMatProjection);
         pEffect->SetMatrix(pData->hProjection, projection.Flat());
     }
     uint32_t uWidth = 0, uHeight = 0;

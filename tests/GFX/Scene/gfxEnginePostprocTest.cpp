@@ -3,6 +3,7 @@
 // pool across reloads, and what each stage draws with.
 #include <gtest/gtest.h>
 
+#include "GFX/Render/reRenderContext.h"
 #include "tests/GFX/Scene/PostprocessFixture.h"
 
 namespace {
@@ -210,16 +211,26 @@ TEST_F(Postprocess, EachStageDrawsItsQuadIntoItsOutputWithItsInputs)
                 "{ output = 'half', inputs = { '#scene' } }, { output = '#screen', inputs = { 'half', '#scene' } }"));
     m_session.m_iGame = 12345;
     RecordDraws("PostTest.fx");
+    GFX::RenderContext context;
+    D3DXMATRIX projection;
+    D3DXMatrixIdentity(&projection);
+    projection.m[0][0] = 3.0f;
+    context.SetMatrix(GFX::kMatProjection, projection);
+    GFX::SetCurrentRenderContext(&context);
     struct Seen {
         int32_t iTarget;
         float data[4];
         bool bTex0;
+        float fProjection;
     };
     std::vector<Seen> seen;
     m_pD3D->Config().drawObserver = [&](const Platform::D3D9::DrawState&, const Platform::D3D9::DrawCall& call) {
         ID3DXEffect* pEffect = m_pCache->GetShader("PostTest.fx")->GetEffect();
-        Seen s{m_pRenderDevice->GetCurrentRenderTarget(), {}, false};
+        Seen s{m_pRenderDevice->GetCurrentRenderTarget(), {}, false, 0.0f};
         pEffect->GetFloatArray(pEffect->GetParameterByName(nullptr, "data"), s.data, 4);
+        float afProjection[16];
+        pEffect->GetFloatArray(pEffect->GetParameterByName(nullptr, "Projection"), afProjection, 16);
+        s.fProjection = afProjection[0];
         IDirect3DBaseTexture9* pTexture = nullptr;
         pEffect->GetTexture(pEffect->GetParameterByName(nullptr, "tex0"), &pTexture);
         s.bTex0 = pTexture != nullptr;
@@ -233,7 +244,9 @@ TEST_F(Postprocess, EachStageDrawsItsQuadIntoItsOutputWithItsInputs)
         EXPECT_EQ(call.type, D3DPT_TRIANGLESTRIP);
     };
     GFX::RenderPostprocess();
+    GFX::SetCurrentRenderContext(nullptr);
     ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FLOAT_EQ(seen[0].fProjection, 3.0f) << "the current view's projection";
     EXPECT_EQ(seen[0].iTarget, Chain().registers[2].iTarget);
     EXPECT_FLOAT_EQ(seen[0].data[0], 32.0f);
     EXPECT_FLOAT_EQ(seen[0].data[2], 2.345f);
