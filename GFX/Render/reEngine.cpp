@@ -27,9 +27,11 @@
 #include "GFX/Render/reVertexMesh.h"
 #include "GFX/Scene/gfxCursorMarkers.h"
 #include "GFX/Scene/gfxCursorPick.h"
+#include "GFX/Scene/gfxEnginePostproc.h"
 #include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxPointLights.h"
+#include "GFX/Scene/gfxSkyCylinder.h"
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Scene/gfxTrails.h"
 #include "GFX/Scene/reShadowBias.h"
@@ -169,10 +171,10 @@ bool Engine::InitGame()
         {"the debug text drawer", nullptr},
         {"the world-space debug labels", nullptr},
         {"the code renderables", nullptr},
-        {"the sky shader", nullptr},
+        {"the sky shader", &Engine::InitSkyShaderStep},
         {"the minimap", nullptr},
         {"the render views", &Engine::CreateRenderViewsStep},
-        {"the sky cylinder", nullptr},
+        {"the sky cylinder", &Engine::CreateSkyStep},
         {"the sampler states", &Engine::SetSamplerStatesStep},
         {"the shadow-bias values", &Engine::InitShadowBiasStep},
         {"the engine clock", &Engine::RestartClockStep},
@@ -193,9 +195,9 @@ bool Engine::Done()
         {"the shadow map", nullptr},
         {"the shadow-bias table", &Engine::DestroyShadowBiasStep},
         {"the UI layer", nullptr},
-        {"the sky", nullptr},
+        {"the sky", &Engine::DestroySkyStep},
         {"the trails", &Engine::ShutdownTrailsStep},
-        {"the post-processing", nullptr},
+        {"the post-processing", &Engine::ReleasePostprocessStep},
         {"the entity render data", &Engine::ReleaseEntityRenderDataStep},
         {"the mesh modules", &Engine::DestroyMeshModulesStep},
         {"the engine-wide buffer lists", &Engine::DestroyBufferListsStep},
@@ -224,6 +226,24 @@ void Engine::StepSkyboxPrefetch()
     if (g_pTextureManager) g_pTextureManager->StepSkyboxPrefetch();
     else TOK::IRenderEngine::StepSkyboxPrefetch();
 }
+
+std::string Engine::GetSkyName() const
+{
+    return GetSky() ? GetSky()->GetName() : std::string();
+}
+
+void Engine::SetSky(const std::string& strName, int32_t iFadeMs)
+{
+    if (SkyCylinder* pSky = GetSky()) pSky->SetSky(strName, iFadeMs);
+}
+
+void Engine::InitSkyShaderStep() { SkyCylinder::InitShader(); }
+
+void Engine::CreateSkyStep() { CreateSky(); }
+
+void Engine::DestroySkyStep() { DestroySky(); }
+
+void Engine::ReleasePostprocessStep() { ReleasePostprocess(); }
 
 int32_t Engine::FindTextureId(const std::string& strName) const
 {
@@ -599,6 +619,7 @@ void Engine::InitMap(TOK::IMap*, TOK::IMap*)
 void Engine::ReleaseMapRenderData()
 {
     Particles::AttachParticleTerrain(nullptr);
+    ReleasePostprocess();
     NoteStepNotBuilt("the map render data");
 }
 

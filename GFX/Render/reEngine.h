@@ -119,6 +119,8 @@ public:
     // By the file a name resolved to, the id registered last for it.
     int32_t FindOrAddTexture(const std::string& strName) override;
     void StepSkyboxPrefetch() override;
+    std::string GetSkyName() const override;
+    void SetSky(const std::string& strName, int32_t iFadeMs) override;
     int32_t FindTextureId(const std::string& strName) const override;
     void UnloadTexture(int32_t iTexture) override;
     BAS::Point PickTerrainPoint(int32_t iX, int32_t iY) const override;
@@ -271,6 +273,10 @@ private:
     void SetSamplerStatesStep();
     void RestartClockStep();
     void CreateRenderViewsStep();
+    void InitSkyShaderStep();
+    void CreateSkyStep();
+    void DestroySkyStep();
+    void ReleasePostprocessStep();
     void ReleaseParticlesStep();
     void DestroyRenderViewsStep();
     void ShutdownTrailsStep();

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "GFX/Render/reLogCategories.h"
 #include "GFX/Render/reRenderContext.h"
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Scene/gfxSkyCylinder.h"
 #include "GFX/Scene/gfxTransform.h"
 
 namespace GFX {
@@ -107,8 +109,13 @@ bool ApplySceneParameters(TOK::SceneParams& scene, int32_t t, SceneFrameTargets&
     if (targets.pCamera)
         UpdateCameraProjection(*targets.pCamera, fFar, targets.iWidth, targets.iHeight);
     // The sky takes the new name and clears the mark; until there is a sky the mark stays.
-    if (scene.m_bSkyboxChanged)
-        NoteStepNotBuilt("the sky");
+    std::string strSky;
+    int32_t tSkyFade = 0;
+    if (SkyCylinder* pSky = GetSky(); pSky && scene.TakeSkyboxChange(strSky, tSkyFade)) {
+        pSky->SetSky(strSky, tSkyFade);
+        // The water surface's texture of the sky comes with the water pass.
+        NoteStepNotBuilt("the sky's water texture");
+    }
     if (scene.m_tCubemapSwitch != 0 && t >= scene.m_tCubemapSwitch) {
         context.SetEnvTexture(scene.m_strCubemap);
         scene.m_tCubemapSwitch = 0;

@@ -197,6 +197,7 @@ void CDevice9::SetDefaultStates()
     s.renderStates[D3DRS_LIGHTING] = 1;
     s.renderStates[D3DRS_COLORWRITEENABLE] = 0xF;
     s.renderStates[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
+    s.renderStates[D3DRS_BLENDFACTOR] = 0xFFFFFFFF;
     for (auto& sampler : s.samplerStates) {
         sampler.fill(0);
         sampler[D3DSAMP_ADDRESSU] = sampler[D3DSAMP_ADDRESSV] = sampler[D3DSAMP_ADDRESSW] = D3DTADDRESS_WRAP;

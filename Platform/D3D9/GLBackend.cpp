@@ -84,6 +84,8 @@ GLenum BlendOf(uint32_t blend)
     static const GLenum table[] = {GL_ZERO,      GL_ONE,           GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
                                    GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,
                                    GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR};
+    if (blend == D3DBLEND_BLENDFACTOR) return GL_CONSTANT_COLOR;
+    if (blend == D3DBLEND_INVBLENDFACTOR) return GL_ONE_MINUS_CONSTANT_COLOR;
     return blend >= 1 && blend <= 10 ? table[blend - 1] : GL_ONE;
 }
 
@@ -232,6 +234,8 @@ public:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glEnable(GL_PROGRAM_POINT_SIZE);
         m_applied.renderStates.fill(~0u);
+        // GL's constant colour starts at 0, Direct3D's blend factor at white.
+        m_applied.renderStates[D3DRS_BLENDFACTOR] = 0;
         for (auto& sampler : m_applied.samplerStates) sampler.fill(~0u);
     }
 
@@ -409,6 +413,10 @@ public:
         GLuint target = 0;
         glCreateFramebuffers(1, &target);
         AttachTo(target, &dest);
+        // Blits obey the scissor, which a clear of a rectangle may have left on.
+        glDisable(GL_SCISSOR_TEST);
+        m_applied.renderStates[D3DRS_SCISSORTESTENABLE] = ~0u;
+        m_bScissorDirty = true;
         glBlitNamedFramebuffer(m_readFbo, target, rcSource.left, rcSource.top, rcSource.right, rcSource.bottom,
                                rcDest.left, rcDest.top, rcDest.right, rcDest.bottom, GL_COLOR_BUFFER_BIT,
                                filter == D3DTEXF_POINT || filter == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR);
@@ -593,6 +601,11 @@ private:
         const bool bBlendFunc = Changed(s, D3DRS_SRCBLEND);
         if (Changed(s, D3DRS_DESTBLEND) || bBlendFunc) glBlendFunc(BlendOf(rs[D3DRS_SRCBLEND]), BlendOf(rs[D3DRS_DESTBLEND]));
         if (Changed(s, D3DRS_BLENDOP)) glBlendEquation(BlendOpOf(rs[D3DRS_BLENDOP]));
+        if (Changed(s, D3DRS_BLENDFACTOR)) {
+            float rgba[4];
+            ColourOf(rs[D3DRS_BLENDFACTOR], rgba);
+            glBlendColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+        }
         if (Changed(s, D3DRS_COLORWRITEENABLE)) {
             const uint32_t m = rs[D3DRS_COLORWRITEENABLE];
             glColorMask((m & 1) != 0, (m & 2) != 0, (m & 4) != 0, (m & 8) != 0);

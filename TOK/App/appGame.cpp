@@ -25,6 +25,7 @@
 #include "TOK/World/geEntityManager.h"
 #include "TOK/World/geHandle.h"
 #include "TOK/World/geRealm.h"
+#include "TOK/World/geSceneParams.h"
 #include "TOK/Script/luaChangeNotifications.h"
 #include "TOK/Script/luaStackRestore.h"
 #include "TOK/Script/luaState.h"
@@ -274,6 +275,13 @@ void AttachRealmToRenderer()
         return;
     if (g_pRenderEngine)
         g_pRenderEngine->InitMap(pRealm->m_pMap.get(), pRealm->m_pSmallMap.get());
+    // The realm's sky from its first frame, with no fade from the last realm's.
+    if (SceneParams* pScene = pRealm->m_pSceneParams.get()) {
+        BAS::ScopedLock lock(&pScene->m_lock);
+        if (g_pRenderEngine)
+            g_pRenderEngine->SetSky(pScene->m_strSkybox, 0);
+        pScene->m_bSkyboxChanged = false;
+    }
     if (g_pGame->m_pCursorRecord) {
         g_pGame->m_pCursorRecord->pRealm = pRealm;
         g_pGame->m_pCursorRecord->pMap = pRealm->m_pMap.get();

@@ -186,6 +186,9 @@ public:
     // The name of the skybox the sky shows now, not the one pending in the
     // scene parameters.
     virtual std::string GetSkyName() const { return std::string(); }
+    // The sky shows the named skybox, cross-fading over that many game
+    // milliseconds (0: at once); nothing without a sky.
+    virtual void SetSky(const std::string& /*strName*/, int32_t /*iFadeMs*/) {}
 
     // Immediate debug drawing into the scene, vertices in metres. A fill
     // batch takes triangles and blends them (source alpha over inverse source

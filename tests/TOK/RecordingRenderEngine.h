@@ -153,6 +153,11 @@ public:
         return strName.empty() ? -1 : static_cast<int32_t>(m_textures.size()) + 99;
     }
     std::string GetSkyName() const override { return m_strSky; }
+    // "NAME FADE" a call.
+    void SetSky(const std::string& strName, int32_t iFadeMs) override
+    {
+        m_skyCalls.push_back(strName + " " + std::to_string(iFadeMs));
+    }
     // The developer reload: each call a line, the textures and UI images the
     // test names answered from its sets.
     // "Reload NAME STATE meshes materials", the flags only where set.
@@ -194,6 +199,7 @@ public:
     // The camera state's x position as each pass handed it over.
     std::vector<float> m_cameraPositionsX;
     std::optional<TOK::RendererSceneValues> m_sceneDefaults;
+    std::vector<std::string> m_skyCalls;
     std::vector<std::string> m_calls;
     std::vector<std::string> m_particleCalls;
     NamedLoadStep m_precacheCache{m_particleCalls, "cache"};

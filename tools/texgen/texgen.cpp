@@ -9,7 +9,9 @@
 // bytes.
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -160,6 +162,82 @@ std::string AtlasIndex(const std::string& strAtlas, const std::vector<std::strin
     return strText + "</atlases>\n";
 }
 
+// A colour between the horizon's and the zenith's: t of 255 is the zenith.
+struct SkyColours {
+    uint8_t horizon[3];
+    uint8_t zenith[3];
+};
+
+void MixSky(const SkyColours& sky, uint32_t t, uint8_t* p)
+{
+    for (int i = 0; i < 3; ++i) p[i] = uint8_t((sky.horizon[i] * (255 - t) + sky.zenith[i] * t) / 255);
+    p[3] = 255;
+}
+
+// A triangle wave of the period, 0 to 64: periods that divide the width keep
+// the panorama seamless where its ends meet.
+uint32_t Tri(uint32_t x, uint32_t uPeriod)
+{
+    const uint32_t u = (x % uPeriod) * 128 / uPeriod;
+    return u < 64 ? u : 128 - u;
+}
+
+// The band's panorama, eight times as wide as high, so that each quarter of
+// the band shows a quarter of it: rows from the band's upper edge (y = 0) to
+// its lower one, with a range of hills when uHills is not 0.
+Painter SkyPanorama(SkyColours sky, uint32_t uHeight, uint32_t uHills)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        const uint32_t uRidge = uHeight - uHills * (8 * Tri(x, 512) + 4 * Tri(x + 40, 128) + 2 * Tri(x + 9, 32)) / 896;
+        if (uHills && y >= uRidge) {
+            const uint32_t v = 60 + Grain(x / 2, y / 2, 5) % 16;
+            p[0] = uint8_t(v), p[1] = uint8_t(v + 10), p[2] = uint8_t(v + 30), p[3] = 255;
+            return;
+        }
+        MixSky(sky, 255 - y * 255 / (uHeight - 1), p);
+    };
+}
+
+// The cap above the band: the zenith's colour at the centre, the band's upper
+// edge at the rim.
+Painter SkyCap(SkyColours sky, uint32_t uSide)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        const int32_t dx = int32_t(2 * x + 1) - int32_t(uSide), dy = int32_t(2 * y + 1) - int32_t(uSide);
+        const uint32_t uRim = uint32_t(std::max(std::abs(dx), std::abs(dy))) * 48 / uSide;
+        MixSky(sky, 255 - std::min(uRim, 48u), p);
+    };
+}
+
+// A soft round glow for additive sky sprites.
+void Glare(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const int32_t dx = int32_t(x) - 32, dy = int32_t(y) - 32;
+    const int32_t d2 = dx * dx + dy * dy;
+    p[0] = 255, p[1] = 250, p[2] = 220;
+    p[3] = uint8_t(d2 >= 1024 ? 0 : (1024 - d2) / 4);
+}
+
+// The default sky of gfx.Skybox and the sample weather's two skies, each a
+// panorama and a cap; the weather's glare sprite.
+void WriteSkies(const std::filesystem::path& data)
+{
+    const struct {
+        const char* szName;
+        SkyColours colours;
+        uint32_t uHills;
+    } skies[] = {
+        {"terrain/sky/mountain/morning", {{250, 205, 160}, {80, 130, 205}}, 24},
+        {"Textures/Sky/clear", {{200, 225, 250}, {40, 100, 200}}, 0},
+        {"Textures/Sky/overcast", {{195, 195, 200}, {130, 135, 145}}, 0},
+    };
+    for (const auto& sky : skies) {
+        WriteFile(data / (std::string(sky.szName) + ".tga"), TGA(Paint(512, 64, SkyPanorama(sky.colours, 64, sky.uHills))));
+        WriteFile(data / (std::string(sky.szName) + ".top.tga"), TGA(Paint(32, 32, SkyCap(sky.colours, 32))));
+    }
+    WriteFile(data / "Textures/Sky/glare.tga", TGA(Paint(64, 64, Glare)));
+}
+
 void WriteSample(const std::filesystem::path& data)
 {
     const std::filesystem::path system = data / "Common/ui/system";
@@ -190,6 +268,7 @@ void WriteSample(const std::filesystem::path& data)
     const std::filesystem::path fallback = data / "Textures/Fallback";
     WriteFile(fallback / "fallback.dds", DDS(D3DFMT_DXT1, Paint(32, 32, Quarters(32, {Stone(120), Leaves, Glass, Snow}))));
     WriteText(fallback / "index.xml", AtlasIndex("fallback.dds", {"rock.dds", "leaves.dds", "glass.dds", "snow.dds"}, true));
+    WriteSkies(data);
 }
 
 Bytes Patched(Bytes bytes, uint32_t uOffset, uint32_t uValue)

@@ -23,6 +23,22 @@ protected:
 
     void Start(const std::string& strBackend)
     {
+        MountSampleShadersAndAdapter(strBackend);
+        if (!m_pD3D) return;
+        m_pD3D->Config().logFilter = [](const std::string& strCall) { return strCall == "CreateProgram"; };
+        D3DPRESENT_PARAMETERS params = DeviceTest::WindowedParams(64, 64);
+        IDirect3DDevice9* pDevice = nullptr;
+        ASSERT_EQ(m_pD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &pDevice), D3D_OK);
+        m_pDevice = static_cast<Platform::D3D9::CDevice9*>(pDevice);
+        GFX::GetShaderSystem() = {m_pDevice, "GPU_DX9", 30, -1, nullptr};
+        GFX::ShaderCache::SetErrorShaderName(GFX::kDefaultErrorShader);
+        GFX::g_varUseShaderCache.Set(1);
+    }
+
+    // The temporary folder with the sample's shaders as the global file
+    // system, and the adapter of the back end (skipped where it has none).
+    void MountSampleShadersAndAdapter(const std::string& strBackend)
+    {
         TempFolder::SetUp();
         const char* szTestData = std::getenv("VL_TEST_DATA");
         ASSERT_NE(szTestData, nullptr);
@@ -35,14 +51,6 @@ protected:
         std::string strWhy;
         m_pD3D = DeviceTest::MakeAdapter(strBackend, strWhy);
         DEVICE_TEST_REQUIRE(m_pD3D, strWhy);
-        m_pD3D->Config().logFilter = [](const std::string& strCall) { return strCall == "CreateProgram"; };
-        D3DPRESENT_PARAMETERS params = DeviceTest::WindowedParams(64, 64);
-        IDirect3DDevice9* pDevice = nullptr;
-        ASSERT_EQ(m_pD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &pDevice), D3D_OK);
-        m_pDevice = static_cast<Platform::D3D9::CDevice9*>(pDevice);
-        GFX::GetShaderSystem() = {m_pDevice, "GPU_DX9", 30, -1, nullptr};
-        GFX::ShaderCache::SetErrorShaderName(GFX::kDefaultErrorShader);
-        GFX::g_varUseShaderCache.Set(1);
     }
 
     void TearDown() override

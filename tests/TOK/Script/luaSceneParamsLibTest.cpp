@@ -91,6 +91,20 @@ TEST_F(SceneFunctions, SkyboxGoesToTheRendererAndTheSkyAnswersItsName)
     EXPECT_EQ(tFade, 0);
 }
 
+class RealmSky : public ViewFixture {};
+
+TEST_F(RealmSky, TheRealmsSkyboxReachesTheSkyBeforeItsFirstFrameWithoutAFade)
+{
+    m_engine.m_sceneDefaults = TOK::RendererSceneValues{10, 30, 900, 40, 5, 60, 0xFF112233u, 0, 0, 0, "sky/first"};
+    StartRunning();
+    EXPECT_EQ(m_engine.m_skyCalls, std::vector<std::string>{"sky/first 0"});
+    TOK::SceneParams* pScene = TOK::g_pGameSession->GetRealm()->m_pSceneParams.get();
+    ASSERT_NE(pScene, nullptr);
+    std::string strName;
+    int32_t tFade = 0;
+    EXPECT_FALSE(pScene->TakeSkyboxChange(strName, tFade)) << "the first frame has nothing more to apply";
+}
+
 TEST_F(SceneFunctions, CubeMapsSwitchAtTheNextFrameOrHalfTheDelayOn)
 {
     Run("game.SetCubemap('cube/a', 1001)");
