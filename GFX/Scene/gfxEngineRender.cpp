@@ -15,6 +15,7 @@
 #include "GFX/Render/reRenderOp.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Scene/gfxDebugRenderables.h"
+#include "GFX/Scene/gfxEnginePostproc.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxObjectDebugDisplays.h"
@@ -233,7 +234,7 @@ void Engine::PreRender(int32_t iFrameArg)
                                       ? static_cast<float>(g_pTextureManager->GetTextureBudget())
                                       : 4294967295.0f;
     m_fScreenWidth = static_cast<float>(BAS::Terminal::GetWidth());
-    if (subsystems.pfnPostprocessFrameSetUp) subsystems.pfnPostprocessFrameSetUp();
+    PreparePostprocess();
     if (!m_bPauseLatched) {
         GetRenderObjGC().Collect(m_uFrames.load());
         if (subsystems.pMapData && subsystems.pfnGrassMaintain) subsystems.pfnGrassMaintain(*subsystems.pMapData);
@@ -314,7 +315,7 @@ void Engine::RenderMainPass()
     if (subsystems.pfnCursorSnapshot) subsystems.pfnCursorSnapshot(main);
     m_pDevice->SetRenderTarget(0);
     RenderScene();
-    if (!IsOn(g_varPostprocessBeforeTransparents) && subsystems.pfnPostprocess) subsystems.pfnPostprocess(main);
+    if (!IsOn(g_varPostprocessBeforeTransparents)) RenderPostprocess();
 
     CallHooks(TOK::kRenderPointMainPass);
     if (subsystems.pfnDrawCodeRenderables) subsystems.pfnDrawCodeRenderables();

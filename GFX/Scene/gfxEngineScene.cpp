@@ -7,7 +7,9 @@
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
+#include "GFX/Scene/gfxEnginePostproc.h"
 #include "GFX/Scene/gfxFrameVars.h"
+#include "GFX/Scene/gfxSkyCylinder.h"
 #include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "TOK/Path/pfNavDebug.h"
@@ -186,15 +188,16 @@ void Engine::RenderScene()
     RenderView& view = *m_pCurrentView;
     const bool bReflection = view.Is(kViewIsReflection);
     const FrameSubsystems& subsystems = GetFrameSubsystems();
+    SkyCylinder* pSky = GetSky();
     const auto drawSky = [&] {
         if (bReflection) EnableClipPlane(false);
-        subsystems.pfnDrawSky(view, view.frustum);
+        pSky->Render(view.camera);
         if (bReflection) EnableClipPlane(true);
     };
     // Until a sky covers the colour the clear does.
-    m_pDevice->Clear(subsystems.pfnDrawSky ? kClearDepth : kClearColourAndDepth);
+    m_pDevice->Clear(pSky ? kClearDepth : kClearColourAndDepth);
     CallHooks(TOK::kRenderPointSceneStart);
-    if (!IsOn(g_varSkyboxZRange) && subsystems.pfnDrawSky) drawSky();
+    if (!IsOn(g_varSkyboxZRange) && pSky) drawSky();
     if (!bReflection && IsOn(g_varZPass)) view.pZPassQueue->FlushZPass();
 
     MapRenderData* pMap = subsystems.pMapData;
@@ -203,7 +206,7 @@ void Engine::RenderScene()
         subsystems.pfnRenderPatchPasses(*pMap, view);
     view.pMainQueue->FlushOpaque(false);
     if (subsystems.pfnDrawBillboards) subsystems.pfnDrawBillboards(view);
-    if (IsOn(g_varSkyboxZRange) && subsystems.pfnDrawSky) drawSky();
+    if (IsOn(g_varSkyboxZRange) && pSky) drawSky();
     CallHooks(TOK::kRenderPointSceneOpaque);
 
     if (pMap && !bReflection) {
@@ -214,8 +217,7 @@ void Engine::RenderScene()
         if (IsOn(g_varRenderTerrain) && subsystems.pfnRenderWater) subsystems.pfnRenderWater(*pMap, view);
     }
     if (pMap && subsystems.pfnTerrainEndView) subsystems.pfnTerrainEndView(*pMap, view);
-    if (!bReflection && IsOn(g_varPostprocessBeforeTransparents) && subsystems.pfnPostprocess)
-        subsystems.pfnPostprocess(view);
+    if (!bReflection && IsOn(g_varPostprocessBeforeTransparents)) RenderPostprocess();
     if (IsOn(g_varObjectBlending) && view.pBlendQueue->GetOpCount() > 0) {
         g_pD3DDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         view.pBlendQueue->FlushOpaque(true);

@@ -1,14 +1,14 @@
 #pragma once
 // The frame's calls into the subsystems that draw or fill what the frame
-// orders: terrain, grass and water, the shadow map, the sky,
-// post-processing, particles, the UI layer with its cursor, labels and
-// billboards, and code renderables. Each subsystem sets its entries when it
-// starts and clears them when it goes; an empty entry is a step skipped. The terrain entries run only while map render data exists.
+// orders: terrain, grass and water, the shadow map, particles, the UI layer
+// with its cursor, labels and billboards, and code renderables. Each
+// subsystem sets its entries when it starts and clears them when it goes;
+// an empty entry is a step skipped. The terrain entries run only while map
+// render data exists.
 #include <cstdint>
 
 namespace GFX {
 
-struct Frustum;
 struct MapRenderData;
 struct RenderView;
 
@@ -38,12 +38,6 @@ struct FrameSubsystems {
     void (*pfnShadowPrepare)(RenderView& mainView) = nullptr;
     void (*pfnShadowBuildProjection)(RenderView& mainView) = nullptr;
     void (*pfnShadowRender)(RenderView& mainView) = nullptr;
-
-    // Set while a sky exists: it covers the colour the frame never clears.
-    void (*pfnDrawSky)(RenderView& view, const Frustum& frustum) = nullptr;
-
-    void (*pfnPostprocessFrameSetUp)() = nullptr;
-    void (*pfnPostprocess)(RenderView& mainView) = nullptr;
 
     // Under the particle lock, which the entry takes.
     void (*pfnParticlesFrameStep)(RenderView& mainView) = nullptr;

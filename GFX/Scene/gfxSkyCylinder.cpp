@@ -1,4 +1,5 @@
 #include "GFX/Scene/gfxSkyCylinder.h"
+#include "GFX/Scene/gfxFrameVars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,6 @@
 
 namespace GFX {
 
-TOK::LuaInt g_varSkyboxZRange("gfx.SkyboxZRange", nullptr, 1);
 
 namespace {
 

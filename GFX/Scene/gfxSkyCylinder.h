@@ -19,9 +19,6 @@ namespace GFX {
 
 struct CameraParams;
 
-// gfx.SkyboxZRange: non-zero draws the sky after the opaque scene at depth 1.
-extern TOK::LuaInt g_varSkyboxZRange;
-
 inline constexpr float kSkyRadius = 20.0f;
 inline constexpr uint32_t kSkyCylinderVertices = 22;
 inline constexpr uint32_t kSkyCylinderIndices = 60;

@@ -10,6 +10,7 @@
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Render/reSceneParameters.h"
 #include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxSkyCylinder.h"
 #include "TOK/World/geSkySprites.h"
 #include "tests/GFX/Scene/SceneDeviceFixture.h"
