@@ -29,7 +29,7 @@ struct LevelSpec {
     std::vector<std::pair<const char*, const char*>> materials = {{"", "box.mtl.xml"}};
 };
 
-struct StateSpec {
+struct StateRecipe {
     const char* szName;
     std::vector<LevelSpec> levels;
     const char* szAnim = "";
@@ -123,7 +123,7 @@ protected:
     static int32_t State(const char* szName) { return TOK::GetStateIndexByName(szName); }
 
     // Own states only.
-    TOK::Entity& NewEntity(const char* szName, const std::vector<StateSpec>& states)
+    TOK::Entity& NewEntity(const char* szName, const std::vector<StateRecipe>& states)
     {
         auto pEntity = std::make_unique<TOK::Entity>();
         TOK::Entity& entity = *pEntity;
@@ -144,22 +144,22 @@ protected:
         return entity;
     }
 
-    static void Fill(TOK::EntityState& state, const StateSpec& spec)
+    static void Fill(TOK::EntityState& state, const StateRecipe& recipe)
     {
-        state.m_name = BAS::StringKey(spec.szName);
-        state.m_nMeshes = int32_t(spec.levels.size());
-        state.m_pMeshes = std::make_unique<TOK::EntityStateMesh[]>(spec.levels.size());
-        for (size_t i = 0; i < spec.levels.size(); ++i) {
+        state.m_name = BAS::StringKey(recipe.szName);
+        state.m_nMeshes = int32_t(recipe.levels.size());
+        state.m_pMeshes = std::make_unique<TOK::EntityStateMesh[]>(recipe.levels.size());
+        for (size_t i = 0; i < recipe.levels.size(); ++i) {
             TOK::EntityStateMesh& mesh = state.m_pMeshes[i];
-            mesh.m_file = spec.levels[i].szMesh;
-            mesh.m_nLodIndex = spec.levels[i].iLod;
-            mesh.m_nLodDistance = spec.levels[i].iDistance;
-            for (const auto& [szId, szFile] : spec.levels[i].materials)
+            mesh.m_file = recipe.levels[i].szMesh;
+            mesh.m_nLodIndex = recipe.levels[i].iLod;
+            mesh.m_nLodDistance = recipe.levels[i].iDistance;
+            for (const auto& [szId, szFile] : recipe.levels[i].materials)
                 mesh.m_materials.push_back({BAS::StringKey(szId), szFile});
         }
-        state.m_animFile = spec.szAnim;
-        state.m_flags = spec.uFlags;
-        state.m_nBSphereRadius = spec.iRadius;
+        state.m_animFile = recipe.szAnim;
+        state.m_flags = recipe.uFlags;
+        state.m_nBSphereRadius = recipe.iRadius;
     }
 
     // At (x, y, z) world units in the entity's first state, with class members.

@@ -16,7 +16,7 @@ using StateRenderDataBuilderTest = GameObjectRenderTest;
 TEST_F(StateRenderDataBuilderTest, EachKindOfStateGetsItsDataOrTheErrorData)
 {
     struct Case {
-        StateSpec state;
+        StateRecipe state;
         uint32_t uMeshType;  // 0: none
         bool bAnim;
         bool bError;
