@@ -7,6 +7,7 @@
 
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxSkyCylinder.h"
 #include "TOK/World/geSkySprites.h"
