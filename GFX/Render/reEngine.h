@@ -153,19 +153,8 @@ public:
     const BuildCounter& GetBuildCounter() const { return m_buildCounter; }
     // Frames refused while the device is failed, since the last one drawn.
     static uint32_t GetFailedFrameCount();
-    uint32_t GetShadowCasterCount() const { return m_uShadowCasterCount; }
-    uint32_t GetShadowPassMainCount() const { return m_uShadowPassMainCount; }
     uint32_t GetObjectPlaneMask() const { return m_uObjectPlaneMask; }
-    float GetTexturePriorityThreshold() const { return m_fTexturePriorityThreshold; }
     int32_t GetFrameArg() const { return m_iFrameArg; }
-    // What the object updates of the frame read.
-    int32_t GetFrameAnimTime() const { return m_iAnimTime; }
-    float GetShadowRangeSquared() const { return m_fShadowRange2[0]; }
-    float GetScreenWidth() const { return m_fScreenWidth; }
-    const D3DXVECTOR3& GetEye() const { return m_eye; }
-    const Frustum& GetFrustum() const { return m_frustum; }
-    RenderView* GetDeviceStepView() const { return m_pDeviceStepView; }
-    RenderView* GetCurrentMainView() const { return m_pCurrentMainView; }
 
     // ---- The reflection view, the water targets and the scene render.
     void UpdateReflectionTarget();
@@ -304,13 +293,9 @@ private:
     // The water target at the slot: kept while wanted at its size, else released.
     void UpdateWaterTarget(size_t uSlot, bool bWanted, uint32_t uPercent, bool bDepth);
     void DrawDepthDisplay();
-    D3DXVECTOR3 m_eye{0.0f, 0.0f, 0.0f};
-    Frustum m_frustum;
     RenderViewPair* m_pRenderPair = nullptr;
     std::atomic<RenderViewPair*> m_pBuildPair = nullptr;
     RenderView* m_pCurrentView = nullptr;
-    RenderView* m_pDeviceStepView = nullptr;
-    RenderView* m_pCurrentMainView = nullptr;
     std::atomic<bool> m_bTwoThread = false;
     std::atomic<bool> m_bBuildRequested = false;
     std::atomic<bool> m_bBuilding = false;
@@ -321,11 +306,9 @@ private:
     BuildCounter m_buildCounter;
     // The device thread's last argument: the game time of the main loop.
     std::atomic<int32_t> m_iFrameArg = 0;
-    int32_t m_iAnimTime = 0;
     uint32_t m_uObjectPlaneMask = 0;
-    float m_fShadowRange2[2] = {0.0f, 0.0f};
-    uint32_t m_uShadowCasterCount = 0;
-    uint32_t m_uShadowPassMainCount = 0;
+    // The main context's shadow range squared, taken at every frame begin.
+    float m_fShadowRange2 = 0.0f;
     float m_fTexturePriorityThreshold = 0.0f;
     float m_fScreenWidth = 0.0f;
 

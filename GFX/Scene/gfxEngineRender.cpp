@@ -4,7 +4,6 @@
 // handing a built pair over by its main view's built flag; the build side
 // always begins the pair the render side is not drawing.
 #include <chrono>
-#include <cmath>
 
 #include "BAS/Core/crTerminal.h"
 #include "GFX/Particles/parClock.h"
@@ -37,16 +36,6 @@ constexpr uint32_t kFailedFramesPerRetry = 160;
 constexpr std::chrono::seconds kLongestBuildWait{1};
 
 std::atomic<uint32_t> s_uFailedFrames = 0;
-
-bool IsOn(const TOK::LuaInt& var)
-{
-    return var.Get() != 0;
-}
-
-bool HasEye(const RenderView& view)
-{
-    return !std::isnan(view.eye.x);
-}
 
 // The clear a view starts from: enabled, every other frame flag off.
 void ResetViewFlags(RenderView& view, bool bReflection)
@@ -176,9 +165,8 @@ void Engine::BeginFrame()
         }
     }
     UpdateCamera();
-    m_pCamera->BuildFrustum(m_frustum);
     const float fShadowRange = m_context.GetScalar(kScShadowmapRange);
-    m_fShadowRange2[0] = m_fShadowRange2[1] = fShadowRange * fShadowRange;
+    m_fShadowRange2 = fShadowRange * fShadowRange;
     ApplyWind(m_context, m_iSceneTime, pSession ? pSession->GetAnimTime() : 0);
 
     const FrameSubsystems& subsystems = GetFrameSubsystems();
@@ -189,10 +177,9 @@ void Engine::BeginFrame()
     main.iViewMode = GetRenderSettingsState().switches.bShadowmap ? kViewModeWithShadows : kViewModeObjects;
     main.camera = *m_pCamera;
     main.camera.BuildFrustum(main.frustum);
-    main.eye = m_eye = m_pCamera->transform.P;
-    m_pCurrentMainView = &main;
+    main.eye = m_pCamera->transform.P;
     // No camera placed yet: nothing is culled or collected for it.
-    if (subsystems.pMapData && HasEye(main)) {
+    if (subsystems.pMapData && main.HasEye()) {
         if (subsystems.pfnCullTerrain) subsystems.pfnCullTerrain(*subsystems.pMapData, main);
         if (subsystems.pfnCollectPatchLights) subsystems.pfnCollectPatchLights(*subsystems.pMapData, main);
         main.Set(kViewCulled, true);
@@ -223,7 +210,6 @@ void Engine::PreRender(int32_t iFrameArg)
     if (subsystems.pMapData && subsystems.pfnTerrainPreRender) subsystems.pfnTerrainPreRender(*subsystems.pMapData);
 
     m_iFrameArg = iFrameArg;
-    m_iAnimTime = TOK::g_pGameSession ? TOK::g_pGameSession->GetAnimTime() : 0;
     m_uObjectPlaneMask = kFrustumAllPlanes;
     if (g_pTextureManager) g_pTextureManager->ReloadIfTextureSetChanged();
     StepClock();
@@ -265,7 +251,6 @@ void Engine::DeviceBuildStep(RenderView& view)
     const FrameSubsystems& subsystems = GetFrameSubsystems();
     const bool bMain = !view.Is(kViewIsReflection);
     const bool bShadows = GetRenderSettingsState().switches.bShadowmap;
-    m_pDeviceStepView = &view;
     if (bMain) {
         if (bShadows && subsystems.pfnShadowPrepare) subsystems.pfnShadowPrepare(view);
         if (subsystems.pfnFrameHooksBuildBegin) subsystems.pfnFrameHooksBuildBegin();
@@ -274,7 +259,7 @@ void Engine::DeviceBuildStep(RenderView& view)
     }
     view.pMainQueue->SetShaderSlot(view.iShaderSlot);
     view.pBlendQueue->SetShaderSlot(view.iShaderSlot);
-    if (subsystems.pMapData && subsystems.pfnCollectVisible && HasEye(view))
+    if (subsystems.pMapData && subsystems.pfnCollectVisible && view.HasEye())
         subsystems.pfnCollectVisible(*subsystems.pMapData, view);
     m_buildCounter.Step();
     if (bMain) {
@@ -286,7 +271,6 @@ void Engine::DeviceBuildStep(RenderView& view)
         if (subsystems.pfnFrameHooksBuildEnd) subsystems.pfnFrameHooksBuildEnd();
     }
     view.bDeviceStepDone = true;
-    m_pDeviceStepView = nullptr;
 }
 
 void Engine::RenderShadowPass()
@@ -300,8 +284,6 @@ void Engine::RenderShadowPass()
         main.pContext->SetMatrix(kMatView, main.pContext->GetMatrix(kMatLightView));
     const FrameSubsystems& subsystems = GetFrameSubsystems();
     if (subsystems.pfnShadowRender) subsystems.pfnShadowRender(main);
-    m_uShadowCasterCount = main.pShadowQueue->GetOpCount();
-    m_uShadowPassMainCount = main.pMainQueue->GetOpCount();
     SetCurrentView(nullptr);
 }
 

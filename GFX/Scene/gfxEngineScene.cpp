@@ -24,11 +24,6 @@ constexpr uint32_t kClearDepth = 2;
 constexpr uint32_t kClearColourAndDepth = 1 | 2;
 constexpr int32_t kDepthBands = 256;
 
-bool IsOn(const TOK::LuaInt& var)
-{
-    return var.Get() != 0;
-}
-
 // The camera's view matrix mirrored in the plane z = k / 2, its view-space
 // x negated so the mirrored image keeps its triangles' winding.
 D3DXMATRIX MirroredViewMatrix(const Transform& t, float k)
@@ -150,7 +145,7 @@ void Engine::BuildReflectionView()
         D3DXMatrixTranslation(&unjitter, -m_pCamera->fJitterX, -m_pCamera->fJitterY, 0.0f);
         D3DXMatrixMultiply(&projection, &context.GetMatrix(kMatProjection), &unjitter);
         context.SetMatrix(kMatProjection, projection);
-        if (subsystems.pMapData && subsystems.pfnCullTerrain && !std::isnan(main.eye.x))
+        if (subsystems.pMapData && subsystems.pfnCullTerrain && main.HasEye())
             subsystems.pfnCullTerrain(*subsystems.pMapData, view);
         view.Set(kViewCulled, true);
         if (IsDeviceThread()) DeviceBuildStep(view);

@@ -17,4 +17,7 @@ extern TOK::LuaFloat g_varWaterClipPlaneOffset;
 extern TOK::LuaInt g_varSkyboxZRange;
 extern TOK::LuaInt g_varShowDepthBuffer;
 
+// A switch variable is on when it is not 0.
+inline bool IsOn(const TOK::LuaInt& var) { return var.Get() != 0; }
+
 } // namespace GFX

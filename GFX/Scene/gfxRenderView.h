@@ -7,6 +7,7 @@
 // so one pair can be drawn while the other is built.
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -74,6 +75,8 @@ struct RenderView {
     // The frame's device-thread content step has run for this build.
     bool bDeviceStepDone = false;
 
+    // False until a camera controller places the eye.
+    bool HasEye() const { return !std::isnan(eye.x); }
     bool Is(ViewFlag flag) const { return passFlags[flag].load(std::memory_order_acquire); }
     void Set(ViewFlag flag, bool bOn) { passFlags[flag].store(bOn, std::memory_order_release); }
 };
