@@ -28,6 +28,7 @@ struct TerrainDraw {
     bool bStrip;
     uint32_t uCullMode;
     float patchInfo[4];
+    uint32_t uAlphaBlend = 0;
 
     bool operator==(const TerrainDraw& o) const
     {
@@ -87,6 +88,12 @@ protected:
             for (int tx = 16; tx < 31; ++tx) Type(tx, ty) = kBumpLayer;
         GFX::InitPatchWaterLevels(m_water, m_terrain);
         m_pQuadTree = std::make_unique<GFX::TerrainQuadTree>(m_terrain);
+        MakeRenderer();
+    }
+
+    void MakeRenderer()
+    {
+        m_pRenderer.reset();
         m_pRenderer = std::make_unique<GFX::TerrainRenderer>(m_terrain, GFX::g_pD3DDevice, *m_pQuadTree, m_water);
         m_pRenderer->ProcessPendingJobs();
     }
@@ -120,7 +127,7 @@ protected:
             const auto* pStrip = static_cast<Platform::D3D9::CIndexBuffer*>(GFX::GetTerrainSharedData().strip.m_pBuffer);
             TerrainDraw draw{state.states.renderStates[D3DRS_ALPHAREF], call.type, call.uStartVertex, call.uElements,
                              state.streams[1].uOffset, state.pIndices == pStrip, state.states.renderStates[D3DRS_CULLMODE],
-                             {}};
+                             {}, state.states.renderStates[D3DRS_ALPHABLENDENABLE]};
             if (ID3DXEffect* pEffect = m_pCache->GetShader("GFX/terrain.fx|POINTLIGHTS 0")->GetEffect())
                 pEffect->GetFloatArray(pEffect->GetParameterByName(nullptr, "PatchInfo"), draw.patchInfo, 4);
             m_terrainDraws.push_back(draw);

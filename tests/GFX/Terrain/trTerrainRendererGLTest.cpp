@@ -20,6 +20,22 @@ protected:
     }
 };
 
+// A variant that failed to build would come back as the error effect,
+// which has no patch parameters.
+TEST_F(TerrainRendererGL, VariantsBuildWithEveryPassNumber)
+{
+    for (const char* szName : {"GFX/terrain.fx|POINTLIGHTS 0", "GFX/terrain.fx|HFOG|POINTLIGHTS 7",
+                               "GFX/terrain.fx|SHADOW|SHADOW_ON_WATER|LAYER_SHADOWING|HFOG|POINTLIGHTS 3",
+                               "GFX/TerrainError.fx"}) {
+        GFX::Shader* pShader = m_pRenderer ? Cache().GetShader(szName).Get() : nullptr;
+        ASSERT_NE(pShader, nullptr);
+        ASSERT_NE(pShader->GetEffect(), nullptr) << szName;
+        EXPECT_EQ(pShader->GetPassCount(), uint32_t(GFX::kPassIso) + 1) << szName;
+        const bool bTerrain = std::string(szName).starts_with("GFX/terrain.fx");
+        EXPECT_EQ(pShader->GetParameterHandle(BAS::StringKey("PatchInfo"), GFX::kParamVector) != nullptr, bTerrain) << szName;
+    }
+}
+
 TEST_F(TerrainRendererGL, APatchInTheMainView)
 {
     // Four bands of colour across the base layer's texture, once over the patch.

@@ -9,6 +9,7 @@
 #include "GFX/Render/reBWList.h"
 #include "GFX/Render/reRenderContext.h"
 #include "GFX/Render/reRenderVars.h"
+#include "GFX/Terrain/trQuadTreeVars.h"
 #include "GFX/Terrain/trSplatTable.h"
 #include "GFX/Terrain/trTerrainRendererVars.h"
 #include "GFX/Terrain/trTerrainTextures.h"
@@ -233,6 +234,44 @@ TEST_F(TerrainRenderer, BakedTerrainInAReflectionViewDrawsNoLayers)
     const std::vector<VisiblePatch> patches = {Patch(0, 0, 10.0f), Patch(1, 0, 1.0e8f), Patch(0, 0, 10.0f, kPatchDrawn, 2)};
     const std::vector<TerrainDraw> expected = {WholePatch(kPassBakedPatch, 0, 0), WholePatch(kPassBakedPatchFogged, 1, 0)};
     EXPECT_EQ(DrawPasses(patches, true), expected);
+}
+
+// In the main view a patch between the two limits draws both its base
+// layer and the baked texture; blocks nearer than the baked limit are left
+// to the layers, those inside the detail limit blend, and beyond the fog
+// limit (45 m without a realm's fog) the fogged passes draw opaque.
+TEST_F(TerrainRenderer, BakedTerrainTakesOverFromTheLayersWithDistance)
+{
+    g_varBuildTerrainLOD.Set(1);
+    MakeRenderer();
+    g_varBuildTerrainLOD.Set(0);
+    g_varTerrainTexture.Set(1);
+    g_varRenderTerrainSplats.Set(0);
+    g_varUseBakedTerrain.Set(1);
+    const std::vector<TerrainDraw> draws =
+        DrawPasses({Patch(0, 0, 100.0f), Patch(1, 1, 30000.0f), Patch(0, 0, 10.0f, kPatchDrawn, 2),
+                    Patch(0, 0, 30000.0f, kPatchDrawn, 2), Patch(0, 0, 1.0e8f, kPatchDrawn, 2)});
+    const struct {
+        uint32_t uPass;
+        D3DPRIMITIVETYPE type;
+        uint32_t uElements, uAlphaBlend;
+    } expected[] = {
+        {kPassFirstLayer, D3DPT_TRIANGLESTRIP, kStripIndices, 0},
+        {kPassFirstLayer, D3DPT_TRIANGLESTRIP, kStripIndices, 0},
+        {kPassBakedPatchFogged, D3DPT_TRIANGLESTRIP, kStripIndices, 0},
+        {kPassBakedBlock, D3DPT_TRIANGLELIST, 1944, 1},
+        {kPassBakedBlockFogged, D3DPT_TRIANGLELIST, 1944, 0},
+    };
+    ASSERT_EQ(draws.size(), std::size(expected)) << ::testing::PrintToString(draws);
+    for (size_t i = 0; i < draws.size(); ++i) {
+        EXPECT_EQ(draws[i].uPass, expected[i].uPass) << i;
+        EXPECT_EQ(draws[i].type, expected[i].type) << i;
+        EXPECT_EQ(draws[i].uElements, expected[i].uElements) << i;
+        EXPECT_EQ(draws[i].uAlphaBlend, expected[i].uAlphaBlend) << i;
+    }
+    std::string strText;
+    EXPECT_NE(m_pRenderer->GetText(strText, 1.0f, 1).find("3(60%) baked patches"), std::string::npos) << strText;
+    EXPECT_NE(strText.find("LOD patches 2:2 4:0 8:0 16:0, 6 saved, 1 vb+ib allocated"), std::string::npos) << strText;
 }
 
 TEST_F(TerrainRenderer, ShadowPassDrawsTheNearDrawnPatchesWithTheCullMode)
