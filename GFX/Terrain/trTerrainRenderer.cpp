@@ -308,7 +308,7 @@ void TerrainRenderer::UpdatePassabilityTexture(const BAS::Box& box)
                 m_terrain, BAS::Point(cx * kOverlayCell + kOverlayCell / 2, cy * kOverlayCell + kOverlayCell / 2));
             uint32_t uColour;
             if (!(v & TOK::kPassBlocked))
-                uColour = !(v & TOK::kPassNotDeepWater) || (v & 1) ? 0xFFFFFF00u : 0x00000000u;
+                uColour = !(v & TOK::kPassNotDeepWater) || (v & TOK::kPassGate) ? 0xFFFFFF00u : 0x00000000u;
             else
                 uColour = !(v & TOK::kPassNotDeepWater) ? 0xFF0000FFu : 0xFFFF0000u;
             if (v & TOK::kPassBridge) uColour = 0xFFFF00FFu;

@@ -226,6 +226,41 @@ TEST_F(TerrainRenderer, CloudShadowAndOverlayFollowTheLayers)
     EXPECT_EQ(DrawPasses(patches), overlayOnly);
 }
 
+TEST_F(TerrainRenderer, OverlayTexelsShowThePassability)
+{
+    const struct {
+        uint8_t uBits;
+        uint32_t uColour;
+    } cases[] = {
+        {0, 0xFFFFFF00u},
+        {TOK::kPassNotDeepWater, 0x00000000u},
+        {TOK::kPassNotDeepWater | TOK::kPassGate, 0xFFFFFF00u},
+        {TOK::kPassBlocked, 0xFF0000FFu},
+        {TOK::kPassBlocked | TOK::kPassNotDeepWater, 0xFFFF0000u},
+        {TOK::kPassBridge, 0xFFFF00FFu},
+        {TOK::kPassBlocked | TOK::kPassNotDeepWater | TOK::kPassBridge, 0xFFFF00FFu},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) m_terrain.SetPassBits(2 * i, 5, cases[i].uBits);
+    g_varTerrainDebugDraw.Set(1);
+    DrawPasses({Patch(0, 0, 10.0f)});
+    IDirect3DTexture9* pOverlay = m_pRenderer->OverlayTexture();
+    ASSERT_NE(pOverlay, nullptr);
+    const auto texel = [pOverlay](int x, int y) {
+        D3DLOCKED_RECT locked{};
+        EXPECT_EQ(pOverlay->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        const uint32_t u = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch)[x];
+        pOverlay->UnlockRect(0);
+        return u;
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) EXPECT_EQ(texel(2 * i, 5), cases[i].uColour) << int(cases[i].uBits);
+    // An update refreshes the cells around the box, and only those.
+    m_terrain.SetPassBits(0, 5, TOK::kPassBlocked);
+    m_terrain.SetPassBits(100, 100, TOK::kPassBlocked);
+    m_pRenderer->UpdatePassabilityTexture(BAS::Box(BAS::Point(10, 260), BAS::Point(20, 270)));
+    EXPECT_EQ(texel(0, 5), 0xFF0000FFu);
+    EXPECT_EQ(texel(100, 100), 0xFFFFFF00u);
+}
+
 TEST_F(TerrainRenderer, BakedTerrainInAReflectionViewDrawsNoLayers)
 {
     g_varTerrainTexture.Set(1);
