@@ -4,6 +4,7 @@
 // patch (0, 0) and a bump layer of the vertical kind over most of patch
 // (1, 0). The terrain effect is replaced by one whose passes carry their
 // number as the alpha reference, so each recorded draw tells its pass.
+// The plain layer's texture is white; "ground.tga" has four bands of colour.
 #include <fstream>
 #include <memory>
 #include <string>
@@ -72,6 +73,9 @@ protected:
         StartScene(strBackend);
         if (!m_pD3D || HasFatalFailure()) return;
         if (bPassNumbered) std::ofstream(m_root / "shaders" / "GFX" / "terrain.fx") << PassNumberedTerrainEffect();
+        // The registry resolves a name's file when it first sees the name.
+        WriteTga("plain.tga", 4, 4, {0xFFFFFFFF});
+        WriteTga("ground.tga", 16, 4, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00});
         TOK::TerrainTypeTables& tables = TOK::GetTerrainTypeTables();
         tables.types.assign(kLayers, TOK::TerrainType{});
         tables.types[1].texture = "plain.tga";

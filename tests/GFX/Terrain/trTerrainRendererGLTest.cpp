@@ -1,6 +1,6 @@
-// A terrain patch in the main view, drawn by the bundled terrain effect on
-// the GL back end offscreen: the base layer's texture over patch (1, 1) seen
-// from above, against a golden picture.
+// Terrain patches in the main view, drawn by the bundled terrain effect on
+// the GL back end offscreen and seen from above, against golden pictures;
+// every variant the renderer asks for builds.
 #include <gtest/gtest.h>
 
 #include "GFX/Terrain/trTerrainRendererVars.h"
@@ -36,34 +36,41 @@ TEST_F(TerrainRendererGL, VariantsBuildWithEveryPassNumber)
     }
 }
 
-TEST_F(TerrainRendererGL, APatchInTheMainView)
+// Patch (1, 1) shows the base layer alone; patch (0, 0) has the plain
+// layer over a corner, blended in by its splat map.
+TEST_F(TerrainRendererGL, PatchesInTheMainView)
 {
-    // Four bands of colour across the base layer's texture, once over the patch.
-    WriteTga("ground.tga", 16, 4, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00});
+    // The four bands of colour once over the patch.
     TOK::GetTerrainTypeTables().types[0].texture = "ground.tga";
     TOK::GetTerrainTypeTables().types[0].tiles = 1.0f;
     m_pRenderer->ProcessPendingJobs();
     StepTextures();
     GFX::g_varTerrainTexture.Set(1);
-
-    // From 40 m above the patch's centre, y up on screen; world x runs right to left.
-    TerrainGrids::LookAt(m_view, {48.0f, 48.0f, 40.0f}, {48.0f, 48.0f, 0.0f});
     GFX::RenderContext& context = *m_view.pContext;
-    context.SetCamera(m_view.camera);
     context.SetVector(GFX::kVecSkyColor, {1.0f, 1.0f, 1.0f, 1.0f});
     context.SetVector(GFX::kVecSunColor, {0.0f, 0.0f, 0.0f, 0.0f});
-    m_view.visiblePatches = {Patch(1, 1, 0.0f)};
 
-    GFX::g_pD3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-    m_pRenderer->BeginView(m_view);
-    m_pRenderer->RenderPatchPasses(false, false);
-    m_pRenderer->EndView();
-    ASSERT_EQ(GFX::g_pD3DDevice->EndScene(), D3D_OK);
-    // Centre inside the patch, corners beyond it.
-    EXPECT_NE(BackBufferPixel(Device(), 32, 32), 0xFF000000u);
-    EXPECT_EQ(BackBufferPixel(Device(), 0, 0), 0xFF000000u);
-    ExpectBackBufferMatchesGolden(Device(), "GFX/terrain-patch.argb", 8);
-    ASSERT_EQ(GFX::g_pD3DDevice->BeginScene(), D3D_OK);
+    const struct {
+        int32_t x, y;
+        const char* szGolden;
+    } cases[] = {{1, 1, "GFX/terrain-patch.argb"}, {0, 0, "GFX/terrain-patch-layers.argb"}};
+    for (const auto& c : cases) {
+        // From 40 m above the patch's centre, y up on screen; world x runs right to left.
+        const float fX = float(c.x) * 32.0f + 16.0f, fY = float(c.y) * 32.0f + 16.0f;
+        TerrainGrids::LookAt(m_view, {fX, fY, 40.0f}, {fX, fY, 0.0f});
+        context.SetCamera(m_view.camera);
+        m_view.visiblePatches = {Patch(c.x, c.y, 0.0f)};
+        GFX::g_pD3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        m_pRenderer->BeginView(m_view);
+        m_pRenderer->RenderPatchPasses(false, false);
+        m_pRenderer->EndView();
+        ASSERT_EQ(GFX::g_pD3DDevice->EndScene(), D3D_OK);
+        // Centre inside the patch, corners beyond it.
+        EXPECT_NE(BackBufferPixel(Device(), 32, 32), 0xFF000000u) << c.szGolden;
+        EXPECT_EQ(BackBufferPixel(Device(), 0, 0), 0xFF000000u) << c.szGolden;
+        ExpectBackBufferMatchesGolden(Device(), c.szGolden, 8);
+        ASSERT_EQ(GFX::g_pD3DDevice->BeginScene(), D3D_OK);
+    }
 }
 
 } // namespace
