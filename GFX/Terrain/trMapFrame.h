@@ -1,6 +1,6 @@
 #pragma once
-// While map render data exists the frame culls its quadtree and collects
-// its views' objects, and render objects filed on the map move and leave
+// While map render data exists the frame culls its quadtree, collects its
+// views' objects and draws the terrain renderer's passes, and render objects filed on the map move and leave
 // through its quadtree. One map's data is installed at a time.
 namespace GFX {
 

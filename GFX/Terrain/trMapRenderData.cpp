@@ -8,6 +8,7 @@
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Scene/gfxRenderObj.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
+#include "GFX/Terrain/trTerrainRenderer.h"
 #include "TOK/World/geTerrain.h"
 
 namespace GFX {
@@ -47,14 +48,17 @@ MapRenderData::MapRenderData() { waterBumpFrames.fill(-1); }
 
 MapRenderData::~MapRenderData() = default;
 
-void CreateMapRenderData(MapRenderData& data, const TOK::Terrain& terrain, RenderDevice& device)
+void CreateMapRenderData(MapRenderData& data, TOK::Terrain& terrain, RenderDevice& device)
 {
     data.pTerrain = &terrain;
     data.pDevice = &device;
     data.pQuadTree = std::make_unique<TerrainQuadTree>(terrain);
+    // The renderer reads the water levels as it builds the patches.
+    InitPatchWaterLevels(data.waterLevels, terrain);
+    data.pTerrainRenderer = std::make_unique<TerrainRenderer>(terrain, g_pD3DDevice, *data.pQuadTree, data.waterLevels);
+    data.pTerrainRenderer->ProcessPendingJobs();
     data.uPendingJobs = 0;
     data.iMinimapTarget = device.CreateRenderTarget(MinimapTargetDesc());
-    InitPatchWaterLevels(data.waterLevels, terrain);
     data.pTerrainNormals = CreateTerrainNormalTexture(terrain);
 }
 
@@ -64,6 +68,8 @@ void ReleaseMapRenderData(MapRenderData& data)
     data.pTerrainNormals = nullptr;
     if (data.iMinimapTarget >= 0 && data.pDevice) data.pDevice->ReleaseRenderTarget(data.iMinimapTarget);
     data.iMinimapTarget = -1;
+    // The renderer refers to the quadtree and the water levels: it goes first.
+    data.pTerrainRenderer.reset();
     data.pQuadTree.reset();
     data.waterLevels = {};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the renderer keeps for the loaded map: the patch quadtree, the
-// minimap target, the per-tile normal texture, the per-patch water levels
+// terrain renderer, the minimap target, the per-tile normal texture, the per-patch water levels
 // and the request marks the frame and the update scheduler read. It lives
 // from the map's set-up to its release; the objects filed in the quadtree
 // are taken out of it by whoever deletes them.
@@ -34,10 +34,9 @@ struct MapRenderData {
     MapRenderData(const MapRenderData&) = delete;
     MapRenderData& operator=(const MapRenderData&) = delete;
 
-    const TOK::Terrain* pTerrain = nullptr;
+    TOK::Terrain* pTerrain = nullptr;
     std::unique_ptr<TerrainQuadTree> pQuadTree;
-    // None until the terrain renderer is built.
-    TerrainRenderer* pTerrainRenderer = nullptr;
+    std::unique_ptr<TerrainRenderer> pTerrainRenderer;
     RenderDevice* pDevice = nullptr;
     // -1 when it could not be made.
     int32_t iMinimapTarget = -1;
@@ -63,7 +62,7 @@ struct MapRenderData {
 
 // Builds everything for the terrain; a terrain too large for the quadtree
 // throws TOK::ExTerrain with nothing left on the device.
-void CreateMapRenderData(MapRenderData& data, const TOK::Terrain& terrain, RenderDevice& device);
+void CreateMapRenderData(MapRenderData& data, TOK::Terrain& terrain, RenderDevice& device);
 // Releases what the data holds; the caller frees the record.
 void ReleaseMapRenderData(MapRenderData& data);
 

@@ -37,6 +37,7 @@ TEST_F(MapRenderDataTest, ReleaseGivesBackEverythingCreationMade)
         MakeTerrain(c.w, c.h);
         const uint32_t uBefore = LiveResources();
         GFX::CreateMapRenderData(m_data, m_terrain, *m_pDevice);
+        ASSERT_NE(m_data.pTerrainRenderer, nullptr);
         ASSERT_GE(m_data.iMinimapTarget, 1);
         uint32_t w = 0, h = 0;
         m_pDevice->GetRenderTargetSize(m_data.iMinimapTarget, w, h);
@@ -53,6 +54,7 @@ TEST_F(MapRenderDataTest, ReleaseGivesBackEverythingCreationMade)
         GFX::ReleaseMapRenderData(m_data);
         EXPECT_EQ(LiveResources(), uBefore) << c.w << " x " << c.h;
         EXPECT_EQ(m_data.pQuadTree, nullptr);
+        EXPECT_EQ(m_data.pTerrainRenderer, nullptr);
         EXPECT_EQ(m_data.iMinimapTarget, -1);
     }
 }
@@ -63,7 +65,7 @@ TEST_F(MapRenderDataTest, ATerrainTheQuadTreeRefusesLeavesNothingMade)
     wide.m_nVertsX = 16 * 257 + 1;
     wide.m_nVertsY = 17;
     const uint32_t uBefore = LiveResources();
-    for (const TOK::Terrain* pTerrain : {&wide, &m_terrain}) {
+    for (TOK::Terrain* pTerrain : {&wide, &m_terrain}) {
         EXPECT_THROW(GFX::CreateMapRenderData(m_data, *pTerrain, *m_pDevice), TOK::ExTerrain);
         EXPECT_EQ(LiveResources(), uBefore);
         EXPECT_EQ(m_data.iMinimapTarget, -1);
