@@ -1,5 +1,7 @@
 #include "GFX/Render/reBWList.h"
 
+#include <algorithm>
+
 #include "GFX/Render/reLogCategories.h"
 
 namespace GFX {
@@ -89,6 +91,22 @@ void BWList::Release(uint32_t uStart)
     }
     if (!pItem->pNext) m_pLast = pItem;
     --m_uUsed;
+}
+
+void BWList::ShrinkFreeTail(uint32_t uMinTotal)
+{
+    if (!m_pLast || m_pLast->bUsed || m_uTotal <= uMinTotal) return;
+    const uint32_t uCut = std::min(m_pLast->uSize, m_uTotal - uMinTotal);
+    m_uTotal -= uCut;
+    m_uFree -= uCut;
+    m_pLast->uSize -= uCut;
+    if (m_pLast->uSize != 0) return;
+    Item* pPrevious = nullptr;
+    for (Item* p = m_pFirst; p != m_pLast; p = p->pNext) pPrevious = p;
+    delete m_pLast;
+    m_pLast = pPrevious;
+    if (pPrevious) pPrevious->pNext = nullptr;
+    else m_pFirst = nullptr;
 }
 
 void BWList::Clear()

@@ -22,6 +22,9 @@ public:
     // bPreferLast; uStart is 0xFFFFFFFF on failure.
     bool Allocate(uint32_t& uStart, uint32_t uSize, bool bPreferLast);
     void Release(uint32_t uStart);
+    // Cuts free space at the end until the total is uMinTotal; a used item
+    // is never cut, so the total may stay above it.
+    void ShrinkFreeTail(uint32_t uMinTotal);
     void Clear();
 
     uint32_t GetTotalSize() const { return m_uTotal; }

@@ -35,6 +35,8 @@
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Scene/gfxTrails.h"
 #include "GFX/Scene/reShadowBias.h"
+#include "GFX/Terrain/trMapFrame.h"
+#include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "Platform/Clock/TickCount.h"
@@ -44,6 +46,7 @@
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/World/geRenderObj.h"
+#include "TOK/World/geTerrainException.h"
 
 namespace GFX {
 
@@ -188,7 +191,7 @@ bool Engine::Done()
 {
     static constexpr Step kSteps[] = {
         {"the deferred deletions", &Engine::CollectAll},
-        {"the map render data", nullptr},
+        {"the map render data", &Engine::DestroyMapRenderDataStep},
         {"the particle renderer", nullptr},
         {"the particle manager", &Engine::ReleaseParticlesStep},
         {"the render views", &Engine::DestroyRenderViewsStep},
@@ -609,18 +612,48 @@ void Engine::ChangeVideoMode()
     BAS::Log(g_catRender, "ChangeVideoMode end.\n");
 }
 
-void Engine::InitMap(TOK::IMap*, TOK::IMap*)
+void Engine::InitMap(TOK::IMap* pMain, TOK::IMap* pSmall)
 {
     TOK::Realm* pRealm = TOK::g_pGameSession ? TOK::g_pGameSession->GetRealm() : nullptr;
-    Particles::AttachParticleTerrain(pRealm ? pRealm->GetTerrain() : nullptr);
-    NoteStepNotBuilt("the map render data");
+    TOK::Terrain* pTerrain = pRealm ? pRealm->GetTerrain() : nullptr;
+    CollectAll();
+    DestroyMapRenderDataStep();
+    if (pTerrain && m_pDevice) {
+        auto pData = std::make_unique<MapRenderData>();
+        pData->pMainMap = pMain;
+        pData->pSmallMap = pSmall;
+        try {
+            CreateMapRenderData(*pData, *pTerrain, *m_pDevice);
+            m_pMapData = std::move(pData);
+            InstallMapRenderData(*m_pMapData);
+        } catch (const TOK::ExTerrain& e) {
+            GFX::ReleaseMapRenderData(*pData);
+            BAS::Log(g_catRender, "The map is drawn without its terrain: %s\n", e.GetMessage().c_str());
+        }
+    }
+    Particles::AttachParticleTerrain(pTerrain);
 }
 
 void Engine::ReleaseMapRenderData()
 {
     Particles::AttachParticleTerrain(nullptr);
     ReleasePostprocess();
-    NoteStepNotBuilt("the map render data");
+    CollectAll();
+    DestroyMapRenderDataStep();
+    ReleaseAllStateRenderData();
+}
+
+void Engine::DestroyMapRenderDataStep()
+{
+    if (!m_pMapData) return;
+    UninstallMapRenderData();
+    GFX::ReleaseMapRenderData(*m_pMapData);
+    m_pMapData.reset();
+}
+
+void Engine::MarkTerrainTypesChanged()
+{
+    if (m_pMapData) m_pMapData->uPendingJobs = 1;
 }
 
 void Engine::ReleaseEntityRenderDataStep() { ReleaseAllStateRenderData(); }

@@ -44,6 +44,7 @@ class CursorMarkerHook;
 class CursorPickHook;
 class IRenderObj;
 class IShadowBias;
+struct MapRenderData;
 class RenderDevice;
 class SimpleVertexBufferList;
 class SimpleIndexBufferList;
@@ -93,8 +94,12 @@ public:
     void RequestVideoMode(int32_t iWidth, int32_t iHeight, int32_t iColourBits, int32_t iRefreshRate,
                           int32_t iAntialiasing, bool bFullScreen) override;
     void InitScene() override { InitGame(); }
+    // A terrain the quadtree refuses leaves the map without render data, logged.
     void InitMap(TOK::IMap* pMain, TOK::IMap* pSmall) override;
     void ReleaseMapRenderData() override;
+    void MarkTerrainTypesChanged() override;
+    // Null between maps.
+    MapRenderData* GetMapRenderData() const { return m_pMapData.get(); }
     void RenderFrame(int32_t iFrameArg) override;
     void RenderFrameWithoutRealm() override;
     void SetCursorFile(const std::string& strFile) override { m_strCursor = strFile; }
@@ -274,6 +279,7 @@ private:
     void StepTextures();
     void NoteFramePresented(bool bWithCamera);
     void ReleaseEntityRenderDataStep();
+    void DestroyMapRenderDataStep();
     void DestroyMeshModulesStep();
     void DestroyBufferListsStep();
     void ForgetStandardTexturesStep();
@@ -289,6 +295,8 @@ private:
     static constexpr size_t kReflectionTarget = 0;
     static constexpr size_t kRefractionTarget = 1;
     void RunDeviceStepOnce(RenderView& view);
+    // What the object update and submission read of the view being filled.
+    void FillObjectPass(RenderView& view);
     bool WaitForBuiltScene();
     // The water target at the slot: kept while wanted at its size, else released.
     void UpdateWaterTarget(size_t uSlot, bool bWanted, uint32_t uPercent, bool bDepth);
@@ -324,6 +332,7 @@ private:
     std::unique_ptr<CursorPickHook> m_pCursorPickHook;
     std::unique_ptr<CursorMarkerHook> m_pCursorMarkerHook;
     std::unique_ptr<IShadowBias> m_pShadowBias;
+    std::unique_ptr<MapRenderData> m_pMapData;
     int32_t m_iReservedTargets[2] = {-1, -1};
     BAS::CriticalSection m_renderObjectLock;
     std::unique_ptr<StatsSender> m_pStatsSender;

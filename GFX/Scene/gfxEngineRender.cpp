@@ -259,8 +259,10 @@ void Engine::DeviceBuildStep(RenderView& view)
     }
     view.pMainQueue->SetShaderSlot(view.iShaderSlot);
     view.pBlendQueue->SetShaderSlot(view.iShaderSlot);
+    FillObjectPass(view);
     if (subsystems.pMapData && subsystems.pfnCollectVisible && view.HasEye())
         subsystems.pfnCollectVisible(*subsystems.pMapData, view);
+    m_objectRender.pass.pView = nullptr;
     m_buildCounter.Step();
     if (bMain) {
         if (bShadows && subsystems.pfnShadowBuildProjection) subsystems.pfnShadowBuildProjection(view);
@@ -271,6 +273,27 @@ void Engine::DeviceBuildStep(RenderView& view)
         if (subsystems.pfnFrameHooksBuildEnd) subsystems.pfnFrameHooksBuildEnd();
     }
     view.bDeviceStepDone = true;
+}
+
+void Engine::FillObjectPass(RenderView& view)
+{
+    ObjectPass& pass = m_objectRender.pass;
+    pass.pView = &view;
+    pass.uMode = uint32_t(view.iViewMode);
+    pass.bReflection = view.Is(kViewIsReflection);
+    pass.frustum = view.frustum;
+    pass.eye = view.eye;
+    pass.fLodFactor = view.camera.fLodFactor;
+    pass.lightDirection = view.pContext->GetSunDirWorld();
+    pass.uObjectPlaneMask = m_uObjectPlaneMask;
+    pass.uBuild = m_buildCounter.Get();
+    pass.uDeviceFrame = m_uFrames.load();
+    pass.iGameTime = m_iFrameArg.load();
+    pass.bShadowsOn = GetRenderSettingsState().switches.bShadowmap;
+    pass.fShadowRange = std::sqrt(m_fShadowRange2);
+    pass.bTexturePriorities = m_bDtmLatched;
+    pass.fTexturePriorityThreshold = m_fTexturePriorityThreshold;
+    pass.fScreenWidth = m_fScreenWidth;
 }
 
 void Engine::RenderShadowPass()

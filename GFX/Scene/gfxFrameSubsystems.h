@@ -32,6 +32,9 @@ struct FrameSubsystems {
     void (*pfnRenderPatchPasses)(MapRenderData& map, RenderView& view) = nullptr;
     void (*pfnRenderWater)(MapRenderData& map, RenderView& view) = nullptr;
     void (*pfnTerrainEndView)(MapRenderData& map, RenderView& view) = nullptr;
+    // The minimap's draw from straight above: every patch of the view whole,
+    // as the bake draws them, with its water.
+    void (*pfnRenderMinimapPasses)(MapRenderData& map, RenderView& view) = nullptr;
 
     // The shadow map, while shadows are on.
     void (*pfnShadowInit)() = nullptr;

@@ -7,6 +7,8 @@ TOK::LuaInt g_varObjectBlending("gfx.ObjectBlending", nullptr, 0);
 TOK::LuaInt g_varZPass("gfx.ZPass", nullptr, 0);
 TOK::LuaInt g_varMapRenderObjects("gfx.MapRenderObjects", nullptr, 0);
 TOK::LuaInt g_varShowSmallObjects("gfx.ShowSmallObjects", nullptr, 1);
+TOK::LuaInt g_varMapObjects("gfx.MapObjects", nullptr, 1);
+TOK::LuaInt g_varSmallObjFadeMax("const.SmallObjFadeMax", nullptr, 90);
 TOK::LuaInt g_varObjectBillboards("gfx.ObjectBillboards", nullptr, 0);
 
 TOK::LuaInt g_varTreeWind("gfx.TreeWind", nullptr, 1);

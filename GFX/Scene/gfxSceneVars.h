@@ -13,6 +13,9 @@ extern TOK::LuaInt g_varObjectBlending;
 extern TOK::LuaInt g_varZPass;
 extern TOK::LuaInt g_varMapRenderObjects;
 extern TOK::LuaInt g_varShowSmallObjects;
+extern TOK::LuaInt g_varMapObjects;
+// Metres: small objects are collected on patches nearer than this.
+extern TOK::LuaInt g_varSmallObjFadeMax;
 extern TOK::LuaInt g_varObjectBillboards;
 
 // Wind: the period is an angular rate in radians per second of the clock

@@ -43,6 +43,12 @@ void SharedIndexList::Free(IndexRange& range)
     range.uCount = 0;
 }
 
+void SharedIndexList::TrimFreeTail(uint32_t uCapacity)
+{
+    m_list.ShrinkFreeTail(uCapacity);
+    m_cpu.resize(Capacity());
+}
+
 void SharedIndexList::Upload()
 {
     m_cpu.resize(Capacity(), 0);

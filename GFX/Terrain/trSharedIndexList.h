@@ -30,6 +30,9 @@ public:
     // Recreates the GPU buffer when its size differs from the capacity and
     // fills it from the CPU copy.
     void Upload();
+    // Gives up free space at the end down to the capacity, never a used
+    // range; the GPU buffer follows at the next Upload.
+    void TrimFreeTail(uint32_t uCapacity);
     // Drops every range, both copies and the GPU buffer.
     void Clear();
 

@@ -79,6 +79,9 @@ public:
 
     void SetDebugTextures(bool bOn) { m_bDebugTextures = bOn; }
     bool IsFallbacksOnly() const { return m_bFallbacksOnly; }
+    // While raised, the terrain's layer textures are drawn at full size (the minimap's draw).
+    bool IsBypassed() const { return m_bBypass; }
+    void SetBypass(bool bOn) { m_bBypass = bOn; }
     void SetFallbacksOnly(bool bOn) { m_bFallbacksOnly = bOn; }
     void SetErrorTexture(bool bOn) { m_bErrorTexture = bOn; }
     void SetDecay(float fDecay) { m_fDecay = fDecay; }
@@ -152,6 +155,7 @@ private:
     std::vector<int32_t> m_releases;
     float m_fDecay = 0.95f;
     bool m_bDebugTextures = false;
+    bool m_bBypass = false;
     bool m_bFallbacksOnly = false;
     bool m_bErrorTexture = false;
     bool m_bStatsRecord = false;

@@ -166,6 +166,7 @@ void CMap::ForgetDetached(GameObject& object)
     m_detached.erase(KeyOf(object));
     m_misfiled.erase(&object);
     std::erase(m_alwaysRenderable, &object);
+    std::erase(m_pendingRender, &object);
 }
 
 uint32_t CMap::GetEnumFlags(GameObject& object)
@@ -231,7 +232,12 @@ void CMap::PostFrame()
     for (const ObjectKey& key : walked) m_deferred.erase(key);
 }
 
-void CMap::AddAlwaysRenderable(GameObject& object) { m_alwaysRenderable.push_back(&object); }
+void CMap::AddAlwaysRenderable(GameObject& object)
+{
+    m_alwaysRenderable.push_back(&object);
+    if (std::find(m_pendingRender.begin(), m_pendingRender.end(), &object) == m_pendingRender.end())
+        m_pendingRender.push_back(&object);
+}
 
 namespace {
 

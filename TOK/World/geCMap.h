@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "TOK/World/geMap.h"
@@ -64,6 +65,7 @@ public:
     void PostFrame() override;
     void AddAlwaysRenderable(GameObject& object) override;
     const MapObjectList& GetAlwaysRenderable() override { return m_alwaysRenderable; }
+    MapObjectList TakePendingRenderObjects() override { return std::exchange(m_pendingRender, {}); }
     bool TakeMinimapDirtyBox(BAS::Box& out) override;
     bool TakeBillboardDirtyBox(BAS::Box& out) override;
     void MarkBillboardDirty(const BAS::Point& pt) override;
@@ -121,6 +123,7 @@ private:
     BAS::Box m_boxMinimapDirty;
     BAS::Box m_boxBillboardDirty;
     MapObjectList m_alwaysRenderable;
+    MapObjectList m_pendingRender;
     std::unordered_map<const GameObject*, int64_t> m_misfiled;
 };
 

@@ -28,6 +28,12 @@ namespace {
 
 LuaInt s_varFadeCullRadius("const.FadeCullRadius", nullptr, 90);
 
+} // namespace
+
+int32_t FadeCullRadius() { return s_varFadeCullRadius.Get(); }
+
+namespace {
+
 void ClearAllSurfaces(GameObject& object)
 {
     if (g_objectHooks.pfnClearSurfaces) g_objectHooks.pfnClearSurfaces(object, kAllSurfaceKinds);

@@ -28,6 +28,9 @@ struct StaticClassInfo;
 struct SurfaceCollection;
 struct SurfaceTriangle;
 
+// "const.FadeCullRadius", metres: objects nearer than this are near for the renderer.
+int32_t FadeCullRadius();
+
 class GameObject : public BAS::IPersistent {
 public:
     // Takes ownership of the peer; bCreateScriptObject calls PlaceObject.

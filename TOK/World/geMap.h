@@ -3,7 +3,8 @@
 // square slots; each placed object is filed in one slot together with its
 // enum flags, an unplaced one sits in the detached set. The map also runs
 // deferred destruction after each frame, keeps the always-renderable list
-// and the minimap and billboard dirty boxes. It owns what it holds.
+// with the set of its objects still waiting for a render object, and the
+// minimap and billboard dirty boxes. It owns what it holds.
 #include <cstdint>
 #include <vector>
 
@@ -54,8 +55,12 @@ public:
     virtual void DestroyDeferred(GameObject& object) = 0;
     virtual BAS::Point GetDeferredPos(GameObject& object) = 0;
     virtual void PostFrame() = 0;
+    // Appends to the always-renderable list and to the pending set.
     virtual void AddAlwaysRenderable(GameObject& object) = 0;
     virtual const MapObjectList& GetAlwaysRenderable() = 0;
+    // Hands the pending set over and leaves it empty; the renderer gives each
+    // object in it a render object. A destroyed object leaves both lists.
+    virtual MapObjectList TakePendingRenderObjects() = 0;
     // False, and the output untouched, when the box is empty.
     virtual bool TakeMinimapDirtyBox(BAS::Box& out) = 0;
     virtual bool TakeBillboardDirtyBox(BAS::Box& out) = 0;

@@ -22,6 +22,7 @@ public:
     void CollectDetached(TOK::MapObjectList&, uint32_t, uint32_t) override {}
     void PostFrame() override {}
     const TOK::MapObjectList& GetAlwaysRenderable() override { return m_none; }
+    TOK::MapObjectList TakePendingRenderObjects() override { return {}; }
     bool TakeMinimapDirtyBox(BAS::Box&) override { return false; }
     bool TakeBillboardDirtyBox(BAS::Box&) override { return false; }
     void MarkBillboardDirty(const BAS::Point&) override {}

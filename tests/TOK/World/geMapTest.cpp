@@ -291,17 +291,21 @@ TEST_F(MapTest, DeferredDestructionWaitsForPostFrameAndSkipsOwnedObjectsAndChild
     EXPECT_EQ(left.size(), 2u);
 }
 
-TEST_F(MapTest, DestroyedObjectsLeaveTheAlwaysRenderableList)
+TEST_F(MapTest, DestroyedObjectsLeaveTheAlwaysRenderableListAndThePendingSet)
 {
     TOK::CMap& map = MakeMap(1600, 1600);
     GameObject* a = Place(Point(1, 1));
     GameObject* b = Place(Point(2, 2));
-    a->SetHierarchyFlags(TOK::gofAlwaysRenderable);
-    b->SetHierarchyFlags(TOK::gofAlwaysRenderable);
-    a->SetHierarchyFlags(TOK::gofAlwaysRenderable);
-    EXPECT_EQ(map.GetAlwaysRenderable(), (MapObjectList{a, b, a}));
+    GameObject* c = Place(Point(3, 3));
+    for (GameObject* p : {a, b, a, c}) p->SetHierarchyFlags(TOK::gofAlwaysRenderable);
+    EXPECT_EQ(map.GetAlwaysRenderable(), (MapObjectList{a, b, a, c}));
+    delete c;
+    EXPECT_EQ(map.TakePendingRenderObjects(), (MapObjectList{a, b})) << "each once, the destroyed one gone";
+    EXPECT_TRUE(map.TakePendingRenderObjects().empty()) << "the hand-over empties the set";
     delete a;
-    EXPECT_EQ(map.GetAlwaysRenderable(), MapObjectList{b});
+    EXPECT_EQ(map.GetAlwaysRenderable(), MapObjectList{b}) << "taking the set leaves the list";
+    b->SetHierarchyFlags(TOK::gofAlwaysRenderable);
+    EXPECT_EQ(map.TakePendingRenderObjects(), MapObjectList{b});
 }
 
 int s_iDestroyed = 0;

@@ -42,6 +42,9 @@ ShadowBias = {
 	foliage = { ssdb = "0.002", sssb = "2", ssrb = "0.006", tsdb = "0.002", tssb = "2", tsrb = "0.008", faces = "all" },
 }
 
+-- The ground is drawn from its terrain types' textures.
+SetVar("gfx.TerrainTexture", 1)
+
 -- The cursor's markers: a white sphere on the ground under the mouse and a
 -- red one round the object picked there.
 SetVar("gfx.RenderTerrainCursor", 1)

@@ -1,0 +1,170 @@
+#pragma once
+// A terrain renderer over a 2 x 2 patch map of three layers on the scene
+// test device: the base layer everywhere, a plain layer in a corner of
+// patch (0, 0) and a bump layer of the vertical kind over most of patch
+// (1, 0). The terrain effect is replaced by one whose passes carry their
+// number as the alpha reference, so each recorded draw tells its pass.
+// The plain layer's texture is white; "ground.tga" has four bands of colour.
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GFX/Scene/gfxRenderView.h"
+#include "GFX/Terrain/trPatchBuffers.h"
+#include "GFX/Terrain/trSharedGeometry.h"
+#include "GFX/Terrain/trTerrainQuadTree.h"
+#include "GFX/Terrain/trTerrainRenderer.h"
+#include "GFX/Terrain/trWaterLevels.h"
+#include "TOK/World/geTerrain.h"
+#include "TOK/World/geTerrainTypeTables.h"
+#include "tests/GFX/Scene/SceneDeviceFixture.h"
+
+struct TerrainDraw {
+    uint32_t uPass;
+    D3DPRIMITIVETYPE type;
+    uint32_t uStart, uElements;
+    // Stream 1's byte offset and whether the strip indices were bound.
+    uint32_t uPatchOffset;
+    bool bStrip;
+    uint32_t uCullMode;
+    float patchInfo[4];
+    uint32_t uAlphaBlend = 0;
+
+    bool operator==(const TerrainDraw& o) const
+    {
+        return uPass == o.uPass && type == o.type && uStart == o.uStart && uElements == o.uElements &&
+               uPatchOffset == o.uPatchOffset && bStrip == o.bStrip;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const TerrainDraw& d)
+{
+    return os << "{pass " << d.uPass << ", type " << d.type << ", start " << d.uStart << ", elements " << d.uElements
+              << ", offset " << d.uPatchOffset << (d.bStrip ? ", strip" : ", list") << "}";
+}
+
+inline std::string PassNumberedTerrainEffect()
+{
+    std::string strText =
+        "float4x4 WorldViewProjection; float4x4 World; float4 PatchInfo; float4 AngleInfo; float4 SplatCoef;\n"
+        "float4 BakedData; float InvWorldSize; float4 DebugInfo; float4 THeightFogCoef;\n"
+        "#if POINTLIGHTS > 0\nfloat4 LightPos[POINTLIGHTS]; float4 LightParams[POINTLIGHTS];\n#endif\n"
+        "texture DiffuseMap; texture SplatMap; texture NormalMap; texture IsoMap; texture BakedTerrain;\n"
+        "glsl V { layout(location = VL_POSITION) in vec4 p; void main() { vl_Position(p * WorldViewProjection); } }\n"
+        "glsl P { void main() { vl_Output(vec4(1.0)); } }\n"
+        "technique T {\n";
+    for (int i = 0; i < 26; ++i)
+        strText += "pass P" + std::to_string(i) + " { VertexShader = V; PixelShader = P; AlphaRef = " +
+                   std::to_string(i) + "; }\n";
+    return strText + "}\n";
+}
+
+class TerrainRendererFixture : public SceneDeviceFixture {
+protected:
+    static constexpr int kLayers = 3;
+    static constexpr int kBumpLayer = 2;
+
+    void SetUp() override { StartTerrain("recording", true); }
+
+    // On the GL back end the bundled terrain effect draws.
+    void StartTerrain(const std::string& strBackend, bool bPassNumbered)
+    {
+        StartScene(strBackend);
+        if (!m_pD3D || HasFatalFailure()) return;
+        if (bPassNumbered) std::ofstream(m_root / "shaders" / "GFX" / "terrain.fx") << PassNumberedTerrainEffect();
+        // The registry resolves a name's file when it first sees the name.
+        WriteTga("plain.tga", 4, 4, {0xFFFFFFFF});
+        WriteTga("ground.tga", 16, 4, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00});
+        TOK::TerrainTypeTables& tables = TOK::GetTerrainTypeTables();
+        tables.types.assign(kLayers, TOK::TerrainType{});
+        tables.types[1].texture = "plain.tga";
+        tables.types[kBumpLayer].bump = "bump.tga";
+        tables.types[kBumpLayer].diffuse = "diffuse.tga";
+        tables.types[kBumpLayer].vertical = true;
+        tables.remap.assign(kLayers, 0);
+        tables.changed.assign(kLayers, 0);
+        TOK::ResetTerrainTypeRemap();
+        m_terrain.Resize(33, 33);
+        for (int ty = 2; ty < 6; ++ty)
+            for (int tx = 2; tx < 6; ++tx) Type(tx, ty) = 1;
+        for (int ty = 0; ty < 16; ++ty)
+            for (int tx = 16; tx < 31; ++tx) Type(tx, ty) = kBumpLayer;
+        GFX::InitPatchWaterLevels(m_water, m_terrain);
+        m_pQuadTree = std::make_unique<GFX::TerrainQuadTree>(m_terrain);
+        MakeRenderer();
+    }
+
+    void MakeRenderer()
+    {
+        m_pRenderer.reset();
+        m_pRenderer = std::make_unique<GFX::TerrainRenderer>(m_terrain, GFX::g_pD3DDevice, *m_pQuadTree, m_water);
+        m_pRenderer->ProcessPendingJobs();
+    }
+
+    void TearDown() override
+    {
+        m_pRenderer.reset();
+        m_pQuadTree.reset();
+        TOK::ResetTerrainTypes();
+        SceneDeviceFixture::TearDown();
+    }
+
+    uint8_t& Type(int tx, int ty) { return m_terrain.m_pTypeShown[size_t(ty) * size_t(m_terrain.m_nTilesX) + size_t(tx)]; }
+
+    static GFX::VisiblePatch Patch(int32_t x, int32_t y, float fDistance, uint8_t uFlags = GFX::kPatchDrawn,
+                                   int32_t iSize = 1)
+    {
+        GFX::VisiblePatch patch;
+        patch.x = x;
+        patch.y = y;
+        patch.fDistance = fDistance;
+        patch.uFlags = uFlags;
+        patch.iSize = iSize;
+        return patch;
+    }
+
+    void RecordTerrainDraws()
+    {
+        m_pD3D->Config().drawObserver = [this](const Platform::D3D9::DrawState& state,
+                                               const Platform::D3D9::DrawCall& call) {
+            const auto* pStrip = static_cast<Platform::D3D9::CIndexBuffer*>(GFX::GetTerrainSharedData().strip.m_pBuffer);
+            TerrainDraw draw{state.states.renderStates[D3DRS_ALPHAREF], call.type, call.uStartVertex, call.uElements,
+                             state.streams[1].uOffset, state.pIndices == pStrip, state.states.renderStates[D3DRS_CULLMODE],
+                             {}, state.states.renderStates[D3DRS_ALPHABLENDENABLE]};
+            if (ID3DXEffect* pEffect = m_pCache->GetShader("GFX/terrain.fx|POINTLIGHTS 0")->GetEffect())
+                pEffect->GetFloatArray(pEffect->GetParameterByName(nullptr, "PatchInfo"), draw.patchInfo, 4);
+            m_terrainDraws.push_back(draw);
+        };
+    }
+
+    // Draws the current settings' passes for the view's records.
+    std::vector<TerrainDraw> DrawPasses(std::vector<GFX::VisiblePatch> patches, bool bReflection = false)
+    {
+        m_view.visiblePatches = std::move(patches);
+        m_view.Set(GFX::kViewIsReflection, bReflection);
+        m_terrainDraws.clear();
+        RecordTerrainDraws();
+        m_pRenderer->BeginView(m_view);
+        m_pRenderer->RenderPatchPasses(false, false);
+        m_pRenderer->EndView();
+        m_pD3D->Config().drawObserver = {};
+        return m_terrainDraws;
+    }
+
+    uint32_t PatchOffset(int32_t x, int32_t y) const
+    {
+        return uint32_t(y * 2 + x) * GFX::kPatchVertices * GFX::kPatchStreamBytes;
+    }
+    TerrainDraw WholePatch(uint32_t uPass, int32_t x, int32_t y) const
+    {
+        return {uPass, D3DPT_TRIANGLESTRIP, 0, GFX::kStripIndices, PatchOffset(x, y), true, 0, {}};
+    }
+
+    TOK::Terrain m_terrain;
+    GFX::PatchWaterLevels m_water;
+    std::unique_ptr<GFX::TerrainQuadTree> m_pQuadTree;
+    std::unique_ptr<GFX::TerrainRenderer> m_pRenderer;
+    GFX::RenderView m_view;
+    std::vector<TerrainDraw> m_terrainDraws;
+};
