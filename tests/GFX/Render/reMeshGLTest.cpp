@@ -1,7 +1,7 @@
 // The sample's mesh effects drawn by the GL back end offscreen through the
 // render queue and read back: two copies of a static square in one batch in
-// each static layout, a skinned bar bent at its middle bone, and a tween
-// half-way between its two frames.
+// each static format that has copies, the one that has none, a skinned bar
+// bent at its middle bone, and a tween half-way between its two frames.
 #include <cmath>
 #include <filesystem>
 
@@ -83,8 +83,9 @@ protected:
 
     static void Write(const std::string& strName, const Bytes& bytes) { MakeFile(strName, {bytes.begin(), bytes.end()}); }
 
-    // The effect in every slot, drawn in the colour; a normal map makes the
-    // static object choose the 32-byte layout.
+    // The effect in every slot, drawn in the colour, which is the effect's
+    // own: one colour a shader name. A normal map makes the static object
+    // choose the 32-byte layout.
     template <class T>
     T& Place(const BAS::RCPtr<IMesh>& pMesh, const std::string& strShader, const float (&colour)[4], float x, float y,
              bool bNormalMap = false)
@@ -144,12 +145,25 @@ TEST_F(MeshGL, StaticSkinnedAndTweenedMeshesDrawWhereTheirEncodingsPutThem)
     StaticMeshFile framed = flat;
     framed.uFormat = kStaticFormatTangent;
     Write("framed.smsh", WriteStaticMesh(framed));
+    // With a second texture coordinate whose v would read as copy 5.
+    StaticMeshFile flat2 = flat, framed2 = framed;
+    for (MeshSourceVertex& v : flat2.vertices) v.uv2 = {0.5f, 0.001f};
+    framed2.vertices = flat2.vertices;
+    flat2.uFormat = kStaticFormatNormalUV2;
+    framed2.uFormat = kStaticFormatTangentUV2;
+    Write("flat2.smsh", WriteStaticMesh(flat2));
+    Write("framed2.smsh", WriteStaticMesh(framed2));
     const BAS::RCPtr<IMesh> pFlat = GetStaticMesh("flat.smsh", 2);
     const BAS::RCPtr<IMesh> pFramed = GetStaticMesh("framed.smsh", 2);
-    ASSERT_TRUE(pFlat && pFramed);
+    const BAS::RCPtr<IMesh> pFlat2 = GetStaticMesh("flat2.smsh", 2);
+    const BAS::RCPtr<IMesh> pFramed2 = GetStaticMesh("framed2.smsh", 2);
+    ASSERT_TRUE(pFlat && pFramed && pFlat2 && pFramed2);
     ASSERT_EQ(pFramed->GetInstanceCount(), 2u);
+    ASSERT_EQ(pFramed2->GetInstanceCount(), 1u);
     for (float x : {-0.9f, -0.5f}) Place<StaticMeshRenderObj>(pFlat, "Static.fx", red, x, 0.5f);
     for (float x : {-0.9f, -0.5f}) Place<StaticMeshRenderObj>(pFramed, "Static.fx|NORMALMAP", blue, x, 0.1f, true);
+    for (float x : {-0.9f, -0.5f}) Place<StaticMeshRenderObj>(pFlat2, "Static.fx|SHADOW", white, x, -0.3f);
+    Place<StaticMeshRenderObj>(pFramed2, "Static.fx|NORMALMAP", blue, -0.15f, -0.3f, true);
 
     // A bar from y = -0.6 to 0.6: the lower half on the root, the upper
     // on the arm, the middle row on both; the arm leans 45 degrees right
@@ -203,6 +217,9 @@ TEST_F(MeshGL, StaticSkinnedAndTweenedMeshesDrawWhereTheirEncodingsPutThem)
     EXPECT_PRED2(NearColour, Pixel(-0.35f, 0.65f), 0xFFFF0000u) << "its second copy";
     EXPECT_PRED2(NearColour, Pixel(-0.75f, 0.25f), 0xFF0000FFu) << "the 32-byte layout's first copy";
     EXPECT_PRED2(NearColour, Pixel(-0.35f, 0.25f), 0xFF0000FFu) << "and its second";
+    EXPECT_PRED2(NearColour, Pixel(-0.75f, -0.15f), 0xFFFFFFFFu) << "two texture coordinates, first copy";
+    EXPECT_PRED2(NearColour, Pixel(-0.35f, -0.15f), 0xFFFFFFFFu) << "and second";
+    EXPECT_PRED2(NearColour, Pixel(0.0f, -0.15f), 0xFF0000FFu) << "the 32-byte layout with two: one copy";
     EXPECT_PRED2(NearColour, Pixel(0.3f, -0.3f), 0xFF00FF00u) << "the bar's root half stands";
     EXPECT_PRED2(NearColour, Pixel(0.3f, 0.5f), 0xFF000000u) << "where the arm would stand unbent";
     EXPECT_PRED2(NearColour, Pixel(0.65f, 0.35f), 0xFF00FF00u) << "the arm leans right";
