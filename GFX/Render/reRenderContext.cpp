@@ -69,6 +69,11 @@ RenderContext::RenderContext() : m_uDirty(0xFFFFFFFFu), m_scalars{}, m_vectors{}
     m_camera.S = 1.0f;
 }
 
+RenderContext::~RenderContext()
+{
+    if (s_pCurrent == this) s_pCurrent = nullptr;
+}
+
 void RenderContext::SetMatrix(uint32_t uSlot, const D3DXMATRIX& m)
 {
     m_matrices[uSlot] = m;

@@ -37,6 +37,8 @@ enum RenderVector : uint32_t {
 class RenderContext {
 public:
     RenderContext();
+    // A context going away stops being the current one, so nothing keeps drawing through it.
+    ~RenderContext();
 
     void CopyFrom(const RenderContext& other) { *this = other; }
 

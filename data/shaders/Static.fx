@@ -1,31 +1,30 @@
-// Static meshes. Defines: DIFFUSEMAP samples the diffuse texture, AO
+// Static meshes. Defines: DIFFUSEMAP samples the diffuse texture, AO or MAO
 // multiplies the ambient-occlusion texture in, SHADOW marks a receiver (no
-// shadow map exists yet, so it changes nothing). The shadow-map and z-pass
-// companions are this effect again with RT_SHADOWMAP or RT_ZBUFFER added:
-// they write depth only.
-float4x4 WorldViewProjection = {1, 0, 0, 0,  0, 1, 0, 0,  0, 0, 1, 0,  0, 0, 0, 1};
+// shadow map exists yet, so it changes nothing), NORMALMAP reads the 32-byte
+// layout the render object picks for such materials (the 24-byte one
+// otherwise). The shadow-map and z-pass companions are this effect again
+// with RT_SHADOWMAP or RT_ZBUFFER added: they write depth only.
+//
+// A batch draws up to 16 copies of the mesh in one call; each vertex names
+// its copy, which picks its matrix and opacity. Instanced effects fade by
+// alpha, so the pass blends by it whenever the queue enables blending.
+float4x4 WorldViewProjection[16];
+float Opacity[16] = {1, 1, 1, 1,  1, 1, 1, 1,  1, 1, 1, 1,  1, 1, 1, 1};
 float4 MaterialColor = {1, 1, 1, 1};
-int InstancesSupported = 1;
+int InstancesSupported = 16;
 
 #if !defined(RT_SHADOWMAP) && !defined(RT_ZBUFFER)
 string ShadowmapShader = "Static.fx";
 string ZPassShader = "Static.fx";
 #endif
 
-#ifdef DIFFUSEMAP
-texture DiffuseMap;
-float4 DiffuseRemap = {0, 0, 1, 1};
-sampler2D DiffuseSampler = sampler_state {
-    Texture = <DiffuseMap>;
-    MinFilter = Point;
-    MagFilter = Point;
-    MipFilter = None;
-    AddressU = Wrap;
-    AddressV = Wrap;
-};
+#if defined(AO) || defined(MAO)
+#define AMBIENT_OCCLUSION 1
 #endif
 
-#ifdef AO
+#include "lib/DiffuseMap.fh"
+
+#ifdef AMBIENT_OCCLUSION
 texture AOMap;
 float4 AORemap = {0, 0, 1, 1};
 sampler2D AOSampler = sampler_state {
@@ -38,28 +37,40 @@ sampler2D AOSampler = sampler_state {
 #endif
 
 glsl StaticVertex {
-layout(location = VL_POSITION) in vec3 inPosition;
-layout(location = VL_TEXCOORD0) in vec2 inUV;
+#include "lib/Mesh.fh"
+layout(location = VL_POSITION) in vec4 inPosition;
+layout(location = VL_TEXCOORD0) in vec4 inUV;
 out vec2 uv;
+out float opacity;
 void main()
 {
-    uv = inUV;
-    vl_Position(vec4(inPosition, 1.0) * WorldViewProjection);
+#ifdef NORMALMAP
+    // u, v, then 1 and the copy, or a second u, v: the 1 tells them apart.
+    int copy = inUV.z == 1.0 ? int(inUV.w) : 0;
+#else
+    int copy = int(inPosition.w);
+#endif
+    copy = clamp(copy, 0, 15);
+    uv = MeshUV(inUV.xy);
+    opacity = Opacity[copy];
+    vl_Position(vec4(StaticPosition(inPosition), 1.0) * WorldViewProjection[copy]);
 }
 }
 
 glsl StaticPixel {
 #include "lib/Static.fh"
 in vec2 uv;
+in float opacity;
 void main()
 {
     vec4 colour = MaterialColor;
 #ifdef DIFFUSEMAP
     colour *= texture(DiffuseSampler, RemapUV(uv, DiffuseRemap));
 #endif
-#ifdef AO
+#ifdef AMBIENT_OCCLUSION
     colour.rgb *= texture(AOSampler, RemapUV(uv, AORemap)).rgb;
 #endif
+    colour.a *= opacity;
 #if defined(RT_SHADOWMAP) || defined(RT_ZBUFFER)
     colour = vec4(0.0);
 #endif
@@ -73,6 +84,8 @@ technique Static {
         PixelShader = StaticPixel;
         ZEnable = true;
         ZFunc = LessEqual;
+        SrcBlend = SrcAlpha;
+        DestBlend = InvSrcAlpha;
 #if defined(RT_SHADOWMAP) || defined(RT_ZBUFFER)
         ColorWriteEnable = 0;
         ZWriteEnable = true;

@@ -76,7 +76,7 @@ TEST_F(ShaderCacheTest, SharesByNameAttachesCompanionsAndKeepsLegacyNames)
     EXPECT_TRUE(pShader->GetZPassShader()->IsZPassShader());
     EXPECT_TRUE(pShader->GetShadowmapShader()->GetShadowmapShaderName().empty()) << "a companion names none";
     EXPECT_EQ(pShader->GetPassCount(), 1u);
-    EXPECT_EQ(pShader->GetInstanceCapacity(), 1);
+    EXPECT_EQ(pShader->GetInstanceCapacity(), 16) << "the static meshes draw copies in batches";
 
     EXPECT_EQ(cache.GetShader("StaticDiffuse.fx").Get(), pShader.Get());
     BAS::RCPtr<GFX::Shader> pSame = cache.GetShader("Static.fx|DIFFUSEMAP|RT_SHADOWMAP");

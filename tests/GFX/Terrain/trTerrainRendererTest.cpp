@@ -315,7 +315,9 @@ TEST_F(TerrainRenderer, ShadowPassDrawsTheNearDrawnPatchesWithTheCullMode)
     m_view.visiblePatches = {Patch(0, 0, 10.0f, kPatchDrawn | kPatchNear), Patch(1, 0, 10.0f, kPatchDrawn),
                              Patch(1, 1, 10.0f, kPatchNear)};
     RecordTerrainDraws();
+    m_pRenderer->BeginView(m_view);
     m_pRenderer->RenderShadowPass(m_view, D3DCULL_CW);
+    m_pRenderer->EndView();
     ASSERT_EQ(m_terrainDraws.size(), 1u);
     EXPECT_EQ(m_terrainDraws[0], WholePatch(kPassShadowMap, 0, 0));
     EXPECT_EQ(m_terrainDraws[0].uCullMode, uint32_t(D3DCULL_CW));

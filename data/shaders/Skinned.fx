@@ -1,0 +1,79 @@
+// Skinned meshes. Defines: BONES1 to BONES4 the bones that move a vertex
+// (all four without one), DIFFUSEMAP samples the diffuse texture, SHADOW
+// marks a receiver (no shadow map exists yet), NORMALMAP reads the 40-byte
+// layout the render object picks for such materials (the 32-byte one
+// otherwise). The shadow-map and z-pass companions add RT_SHADOWMAP or
+// RT_ZBUFFER and write depth only.
+//
+// The palette holds three rows per bone, each a row of the bone's 3 x 4
+// matrix; a vertex names its bones by their first row. Weights are used as
+// stored: the loader drops the small ones without spreading them.
+float4x4 WorldViewProjection = {1, 0, 0, 0,  0, 1, 0, 0,  0, 0, 1, 0,  0, 0, 0, 1};
+float4 Skeleton[210];
+float4 MaterialColor = {1, 1, 1, 1};
+
+#if !defined(RT_SHADOWMAP) && !defined(RT_ZBUFFER)
+string ShadowmapShader = "Skinned.fx";
+string ZPassShader = "Skinned.fx";
+#endif
+
+#if defined(BONES1)
+#define INFLUENCES 1
+#elif defined(BONES2)
+#define INFLUENCES 2
+#elif defined(BONES3)
+#define INFLUENCES 3
+#else
+#define INFLUENCES 4
+#endif
+
+glsl SkinnedVertex {
+#include "lib/Mesh.fh"
+layout(location = VL_POSITION) in vec4 inPosition;
+layout(location = VL_TEXCOORD0) in vec2 inUV;
+#ifdef NORMALMAP
+layout(location = VL_COLOR0) in vec4 inBoneRows;
+#else
+layout(location = VL_COLOR1) in vec4 inBoneRows;
+#endif
+layout(location = VL_TEXCOORD0 + 1) in vec4 inWeights;
+out vec2 uv;
+
+vec3 ByBone(int row, vec4 p) { return vec3(dot(Skeleton[row], p), dot(Skeleton[row + 1], p), dot(Skeleton[row + 2], p)); }
+
+void main()
+{
+    vec4 p = vec4(SkinnedPosition(inPosition), 1.0);
+    ivec4 rows = clamp(BoneRows(inBoneRows), 0, 207);
+    vec4 w = BoneWeights(inWeights);
+    vec3 skinned = ByBone(rows.x, p) * w.x;
+#if INFLUENCES > 1
+    skinned += ByBone(rows.y, p) * w.y;
+#endif
+#if INFLUENCES > 2
+    skinned += ByBone(rows.z, p) * w.z;
+#endif
+#if INFLUENCES > 3
+    skinned += ByBone(rows.w, p) * w.w;
+#endif
+    uv = MeshUV(inUV);
+    vl_Position(vec4(skinned, 1.0) * WorldViewProjection);
+}
+}
+
+#include "lib/MeshPixel.fh"
+
+technique Skinned {
+    pass P0 {
+        VertexShader = SkinnedVertex;
+        PixelShader = MeshPixel;
+        ZEnable = true;
+        ZFunc = LessEqual;
+#if defined(RT_SHADOWMAP) || defined(RT_ZBUFFER)
+        ColorWriteEnable = 0;
+        ZWriteEnable = true;
+#else
+        ColorWriteEnable = 15;
+#endif
+    }
+}

@@ -1,0 +1,233 @@
+// The sample's mesh effects drawn by the GL back end offscreen through the
+// render queue and read back: two copies of a static square in one batch in
+// each static format that has copies, the one that has none, a skinned bar
+// bent at its middle bone, and a tween half-way between its two frames.
+#include <cmath>
+#include <filesystem>
+
+#include "GFX/Render/reMaterial.h"
+#include "GFX/Render/reRenderContext.h"
+#include "GFX/Render/reGpuClass.h"
+#include "GFX/Render/reSimpleBufferLists.h"
+#include "GFX/Render/reSkinMeshRenderObj.h"
+#include "GFX/Render/reStaticMeshRenderObj.h"
+#include "GFX/Render/reVertexMeshRenderObj.h"
+#include "tests/GFX/Render/BackBufferPixel.h"
+#include "tests/GFX/Render/GoldenPicture.h"
+#include "tests/GFX/Render/MeshFixture.h"
+#include "tests/GFX/Render/RenderQueueFixture.h"
+
+using namespace GFX;
+using namespace MeshGen;
+
+namespace {
+
+constexpr std::array<float, 16> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// A unit vertex at (x, y) in clip space, on the mesh's first bone.
+MeshSourceVertex At(float x, float y)
+{
+    MeshSourceVertex v = SampleVertex(x, y, 0.5f);
+    v.normal = {0, 0, 1};
+    return v;
+}
+
+// A square of side 0.3 with its lower left corner at the origin; every
+// triangle turns clockwise on the screen, as front faces do.
+std::vector<MeshSourceVertex> Square()
+{
+    return {At(0, 0), At(0.3f, 0), At(0, 0.3f), At(0.3f, 0.3f)};
+}
+const std::vector<uint16_t> kSquareIndices = {0, 2, 1, 2, 3, 1};
+
+// A rotation by a about the z axis through the point (x, y), as a 3 x 4 matrix.
+Matrix3x4 TurnAbout(float a, float x, float y)
+{
+    const float c = std::cos(a), s = std::sin(a);
+    return {c, -s, 0, x - (c * x - s * y), s, c, 0, y - (s * x + c * y), 0, 0, 1, 0};
+}
+
+class MeshGL : public RenderQueueFixture {
+protected:
+    void SetUp() override
+    {
+        Start("gl");
+        if (IsSkipped() || HasFatalFailure()) return;
+        const char* szTestData = std::getenv("VL_TEST_DATA");
+        ASSERT_NE(szTestData, nullptr);
+        std::filesystem::copy(std::filesystem::path(szTestData) / ".." / ".." / "data" / "shaders", m_root / "shaders",
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        InitVertexMeshModule(g_pD3DDevice, &m_vertexLists, &m_indexLists);
+        InitStaticMeshModule(g_pD3DDevice, &m_vertexLists, &m_indexLists);
+        InitSkinMeshModule(g_pD3DDevice, &m_vertexLists, &m_indexLists);
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        m_context.SetMatrix(kMatViewProjection, identity);
+        SetCurrentRenderContext(&m_context);
+        g_varMaxInstanceCap.Set(16);
+        Device().Config().logFilter = {};
+        g_pD3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    }
+    void TearDown() override
+    {
+        m_objects.clear();
+        m_materials.clear();
+        g_varMaxInstanceCap.Set(1);
+        SetCurrentRenderContext(nullptr);
+        DoneSkinMeshModule();
+        DoneStaticMeshModule();
+        DoneVertexMeshModule();
+        RenderQueueFixture::TearDown();
+    }
+
+    static void Write(const std::string& strName, const Bytes& bytes) { MakeFile(strName, {bytes.begin(), bytes.end()}); }
+
+    // The effect in every slot, drawn in the colour, which is the effect's
+    // own: one colour a shader name. A normal map makes the static object
+    // choose the 32-byte layout.
+    template <class T>
+    T& Place(const BAS::RCPtr<IMesh>& pMesh, const std::string& strShader, const float (&colour)[4], float x, float y,
+             bool bNormalMap = false)
+    {
+        BAS::RCPtr<Material> pMaterial(new Material);
+        if (bNormalMap) pMaterial->m_textures[kMapNormal] = 0;
+        m_materials.push_back(pMaterial);
+        std::unique_ptr<IRenderObj> p = pMesh->CreateRenderObj();
+        T& obj = dynamic_cast<T&>(*p);
+        obj.SetMesh(pMesh);
+        obj.SetMaterial(pMaterial);
+        BAS::RCPtr<GFX::Shader> pShader = m_pCache->GetShader(strShader);
+        EXPECT_TRUE(pShader && pShader->GetEffect() &&
+                    pShader->GetEffect()->GetParameterByName(nullptr, "MaterialColor")) << strShader;
+        pShader->GetEffect()->SetVector("MaterialColor", colour);
+        for (uint32_t uSlot = 0; uSlot < kShaderSlotCount; ++uSlot) obj.SetShader(uSlot, pShader.Get());
+        obj.GetTransform().P = {x, y, 0.0f};
+        obj.UpdateWorldMatrix();
+        m_objects.push_back(std::move(p));
+        return obj;
+    }
+
+    void Flush()
+    {
+        m_queue.SetShaderSlot(kSlotMain);
+        for (const auto& pObj : m_objects) {
+            pObj->PrepareRender();
+            pObj->Submit(&m_queue);
+        }
+        m_queue.FlushOpaque(false);
+        m_queue.FlushTransparent();
+        ASSERT_EQ(g_pD3DDevice->EndScene(), D3D_OK);
+        for (const std::string& m : Device().Messages()) ADD_FAILURE() << m;
+    }
+
+    uint32_t Pixel(float x, float y)
+    {
+        return BackBufferPixel(Device(), uint32_t((x + 1.0f) * 32.0f), uint32_t((1.0f - y) * 32.0f));
+    }
+
+    SimpleVertexBufferList m_vertexLists;
+    SimpleIndexBufferList m_indexLists;
+    RenderContext m_context;
+    RenderQueue m_queue;
+    std::vector<BAS::RCPtr<Material>> m_materials;
+    std::vector<std::unique_ptr<IRenderObj>> m_objects;
+};
+
+TEST_F(MeshGL, StaticSkinnedAndTweenedMeshesDrawWhereTheirEncodingsPutThem)
+{
+    const float red[4] = {1, 0, 0, 1}, blue[4] = {0, 0, 1, 1}, green[4] = {0, 1, 0, 1}, white[4] = {1, 1, 1, 1};
+
+    StaticMeshFile flat;
+    flat.vertices = Square();
+    flat.indices = kSquareIndices;
+    Write("flat.smsh", WriteStaticMesh(flat));
+    StaticMeshFile framed = flat;
+    framed.uFormat = kStaticFormatTangent;
+    Write("framed.smsh", WriteStaticMesh(framed));
+    // With a second texture coordinate whose v would read as copy 5.
+    StaticMeshFile flat2 = flat, framed2 = framed;
+    for (MeshSourceVertex& v : flat2.vertices) v.uv2 = {0.5f, 0.001f};
+    framed2.vertices = flat2.vertices;
+    flat2.uFormat = kStaticFormatNormalUV2;
+    framed2.uFormat = kStaticFormatTangentUV2;
+    Write("flat2.smsh", WriteStaticMesh(flat2));
+    Write("framed2.smsh", WriteStaticMesh(framed2));
+    const BAS::RCPtr<IMesh> pFlat = GetStaticMesh("flat.smsh", 2);
+    const BAS::RCPtr<IMesh> pFramed = GetStaticMesh("framed.smsh", 2);
+    const BAS::RCPtr<IMesh> pFlat2 = GetStaticMesh("flat2.smsh", 2);
+    const BAS::RCPtr<IMesh> pFramed2 = GetStaticMesh("framed2.smsh", 2);
+    ASSERT_TRUE(pFlat && pFramed && pFlat2 && pFramed2);
+    ASSERT_EQ(pFramed->GetInstanceCount(), 2u);
+    ASSERT_EQ(pFramed2->GetInstanceCount(), 1u);
+    for (float x : {-0.9f, -0.5f}) Place<StaticMeshRenderObj>(pFlat, "Static.fx", red, x, 0.5f);
+    for (float x : {-0.9f, -0.5f}) Place<StaticMeshRenderObj>(pFramed, "Static.fx|NORMALMAP", blue, x, 0.1f, true);
+    for (float x : {-0.9f, -0.5f}) Place<StaticMeshRenderObj>(pFlat2, "Static.fx|SHADOW", white, x, -0.3f);
+    Place<StaticMeshRenderObj>(pFramed2, "Static.fx|NORMALMAP", blue, -0.15f, -0.3f, true);
+
+    // A bar from y = -0.6 to 0.6: the lower half on the root, the upper
+    // on the arm, the middle row on both; the arm leans 45 degrees right
+    // about the bar's middle.
+    SkinMeshFile bar;
+    bar.bones = {MakeBone("Root", -1, kIdentity), MakeBone("Arm", 0, kIdentity)};
+    for (float y : {-0.6f, 0.0f, 0.6f})
+        for (float x : {0.2f, 0.4f}) {
+            MeshSourceVertex v = At(x, y);
+            v.bones = {0, 1, 0, 0};
+            v.weights = y < 0 ? std::array<float, 4>{1, 0, 0, 0}
+                        : y > 0 ? std::array<float, 4>{0, 1, 0, 0}
+                                : std::array<float, 4>{0.5f, 0.5f, 0, 0};
+            bar.vertices.push_back(v);
+        }
+    bar.indices = {0, 2, 1, 2, 3, 1, 2, 4, 3, 4, 5, 3};
+    Write("bar.skmsh", WriteSkinMesh(bar));
+    SkinAnimFile bend;
+    bend.uFrameCount = 2;
+    bend.uBoneCount = 2;
+    bend.iDuration = 1000;
+    bend.bounds.fRadius = 2.0f;
+    bend.bones = {MakeBone("Root", -1, kIdentity), MakeBone("Arm", -1, kIdentity)};
+    const Matrix3x4 still = TurnAbout(0, 0, 0), leaning = TurnAbout(-0.785398f, 0.3f, 0.0f);
+    bend.frames = {still, leaning, still, leaning};
+    Write("bend.skanm", WriteSkinAnim(bend));
+    const BAS::RCPtr<IMesh> pBar = GetSkinMesh("bar.skmsh");
+    ASSERT_TRUE(pBar);
+    Place<SkinMeshRenderObj>(pBar, "Skinned.fx|BONES2", green, 0, 0).SetAnim(GetSkinAnim("bend.skanm"), 0, 0, 0);
+
+    // A triangle that moves 0.4 right from its first frame to its second.
+    VertexMeshFile tri;
+    tri.texCoords.assign(3, {0, 0});
+    tri.indices = {0, 2, 1};
+    Write("tri.vmsh", WriteVertexMesh(tri));
+    const BAS::RCPtr<IMesh> pTri = GetVertexMesh("tri.vmsh");
+    ASSERT_TRUE(pTri);
+    VertexAnimFile move;
+    move.uVertexCount = 3;
+    move.uFrameCount = 2;
+    move.iDuration = 1000;
+    move.bounds.fRadius = 2.0f;
+    for (float dx : {0.0f, 0.4f})
+        for (const auto& [x, y] : {std::pair{-0.9f, -0.9f}, {-0.5f, -0.9f}, {-0.9f, -0.5f}})
+            move.frames.push_back({{x + dx, y, 0.5f}, {0, 0, 1}});
+    Write("tri.vanm", WriteVertexAnim(move));
+    Place<VertexMeshRenderObj>(pTri, "VertexAnim.fx", white, 0, 0).SetAnim(GetVertexAnim("tri.vanm", pTri.Get()), 500, 0, 0);
+
+    Flush();
+    EXPECT_PRED2(NearColour, Pixel(-0.75f, 0.65f), 0xFFFF0000u) << "the batch's first copy";
+    EXPECT_PRED2(NearColour, Pixel(-0.35f, 0.65f), 0xFFFF0000u) << "its second copy";
+    EXPECT_PRED2(NearColour, Pixel(-0.75f, 0.25f), 0xFF0000FFu) << "the 32-byte layout's first copy";
+    EXPECT_PRED2(NearColour, Pixel(-0.35f, 0.25f), 0xFF0000FFu) << "and its second";
+    EXPECT_PRED2(NearColour, Pixel(-0.75f, -0.15f), 0xFFFFFFFFu) << "two texture coordinates, first copy";
+    EXPECT_PRED2(NearColour, Pixel(-0.35f, -0.15f), 0xFFFFFFFFu) << "and second";
+    EXPECT_PRED2(NearColour, Pixel(0.0f, -0.15f), 0xFF0000FFu) << "the 32-byte layout with two: one copy";
+    EXPECT_PRED2(NearColour, Pixel(0.3f, -0.3f), 0xFF00FF00u) << "the bar's root half stands";
+    EXPECT_PRED2(NearColour, Pixel(0.3f, 0.5f), 0xFF000000u) << "where the arm would stand unbent";
+    EXPECT_PRED2(NearColour, Pixel(0.65f, 0.35f), 0xFF00FF00u) << "the arm leans right";
+    EXPECT_PRED2(NearColour, Pixel(-0.45f, -0.8f), 0xFFFFFFFFu) << "the tween half-way";
+    EXPECT_PRED2(NearColour, Pixel(-0.85f, -0.8f), 0xFF000000u) << "not in its first frame";
+    EXPECT_PRED2(NearColour, Pixel(-0.2f, -0.85f), 0xFF000000u) << "nor in its second";
+    ExpectBackBufferMatchesGolden(Device(), "GFX/meshes.argb", 8);
+    ASSERT_EQ(g_pD3DDevice->BeginScene(), D3D_OK);
+}
+
+} // namespace
