@@ -8,6 +8,7 @@
 #include "GFX/Particles/parClock.h"
 #include "GFX/Particles/parManager.h"
 #include "GFX/Particles/parProgressiveLoad.h"
+#include "GFX/Particles/parRenderer.h"
 #include "GFX/Particles/parTerrain.h"
 #include "GFX/Render/reEngineVars.h"
 #include "GFX/Render/reGrannyMesh.h"
@@ -167,7 +168,7 @@ bool Engine::Init(const EngineSettings& settings)
 bool Engine::InitGame()
 {
     static constexpr Step kSteps[] = {
-        {"the particle renderer", nullptr},
+        {"the particle renderer", &Engine::CreateParticleRendererStep},
         {"the debug text drawer", nullptr},
         {"the world-space debug labels", nullptr},
         {"the code renderables", nullptr},
@@ -189,7 +190,7 @@ bool Engine::Done()
     static constexpr Step kSteps[] = {
         {"the deferred deletions", &Engine::CollectAll},
         {"the map render data", nullptr},
-        {"the particle renderer", nullptr},
+        {"the particle renderer", &Engine::DestroyParticleRendererStep},
         {"the particle manager", &Engine::ReleaseParticlesStep},
         {"the render views", &Engine::DestroyRenderViewsStep},
         {"the shadow map", nullptr},
@@ -476,6 +477,10 @@ void Engine::CreateRenderViewsStep()
 {
     for (RenderViewPair& pair : m_views) CreateRenderViews(pair);
 }
+
+void Engine::CreateParticleRendererStep() { CreateParticleRenderer(); }
+
+void Engine::DestroyParticleRendererStep() { DestroyParticleRenderer(); }
 
 void Engine::ReleaseParticlesStep()
 {

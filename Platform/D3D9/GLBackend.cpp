@@ -148,6 +148,7 @@ void ColourOf(D3DCOLOR c, float rgba[4])
 const char* const kVertexPrelude = R"(#version 450 core
 #define VL_POSITION 0
 #define VL_BLENDWEIGHT 1
+#define VL_POSITION1 1
 #define VL_BLENDINDICES 2
 #define VL_NORMAL 3
 #define VL_COLOR0 4
