@@ -422,3 +422,61 @@ TEST_F(ParticleRender, TheIndexBufferHoldsOneQuadPerBudgetedParticle)
 }
 
 } // namespace
+
+namespace {
+
+class SampleEffects : public ParticleRenderFixture {
+protected:
+    // The bundled effects' vertex bytes after some ticks from a fresh manager of the seed.
+    std::vector<uint8_t> Run(uint32_t uSeed)
+    {
+        m_objects.clear();
+        GFX::Particles::DestroyParticleManager();
+        m_pManager = new GFX::Particles::ManagerImpl(uSeed);
+        std::vector<uint8_t> bytes;
+        for (const char* szName : {"Smoke", "Fire", "Sparks"}) {
+            const std::string strPath = std::string("Particles/") + szName + ".par.xml";
+            bool bClean = false;
+            EXPECT_NE(m_pManager->ParseParticleFile(strPath, &bClean), nullptr) << szName;
+            EXPECT_TRUE(bClean) << szName;
+            m_pManager->LoadParticleDescription(strPath);
+            m_objects.push_back(
+                std::make_unique<GFX::ParRenderObj>(GFX::Particles::DescriptionNameOfPath(strPath), 0));
+        }
+        for (int32_t iTick = 1; iTick <= 16; ++iTick)
+            for (auto& pObject : m_objects) pObject->GetSystem().Simulate(iTick, iTick * 125);
+        Frame();
+        for (auto& pObject : m_objects) {
+            EXPECT_GT(pObject->GetSystem().GetParticleCount(), 0);
+            for (int32_t i = 0; i < pObject->GetOperationCount(); ++i)
+                for (const ParticleVertex& v : Vertices(pObject->GetOperation(i))) {
+                    const auto* p = reinterpret_cast<const uint8_t*>(&v);
+                    bytes.insert(bytes.end(), p, p + sizeof v);
+                }
+        }
+        return bytes;
+    }
+};
+
+TEST_F(SampleEffects, LoadCleanlyUseEveryPassAndRepeatTheirVerticesFromOneSeed)
+{
+    const char* szData = std::getenv("VL_TEST_DATA");
+    for (const char* szName : {"Smoke", "Fire", "Sparks"}) {
+        std::ifstream file(std::string(szData ? szData : ".") + "/../../data/Particles/" + szName + ".par.xml");
+        ASSERT_TRUE(file) << szName;
+        std::stringstream text;
+        text << file.rdbuf();
+        MakeFile(std::string("Particles/") + szName + ".par.xml", text.str());
+    }
+    const std::vector<uint8_t> first = Run(77);
+    // Sparks face along their movement: the oriented pass has vertices.
+    EXPECT_GT(m_objects[2]->GetOperation(1).m_iParticleCount, 0);
+    EXPECT_GT(m_objects[0]->GetOperation(0).m_iParticleCount, 0);
+    // Fire's flames and glow blend differently: two groups.
+    EXPECT_EQ(m_objects[1]->GetSystem().GetRenderGroupCount(), 2);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(Run(77), first);
+    EXPECT_NE(Run(78), first);
+}
+
+} // namespace
