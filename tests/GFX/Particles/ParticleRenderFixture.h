@@ -58,6 +58,12 @@ protected:
     void SetUp() override
     {
         RenderQueueFixture::SetUp();
+        StartParticles();
+    }
+
+    // After the device has started.
+    void StartParticles()
+    {
         for (const char* szName : {"ParticleFC.fx", "ParticleFN.fx"}) {
             const char* szData = std::getenv("VL_TEST_DATA");
             std::ifstream file(std::string(szData ? szData : ".") + "/../../data/shaders/GFX/" + szName);
