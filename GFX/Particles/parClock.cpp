@@ -49,6 +49,11 @@ int32_t GetParticleAnimTime()
     return s_pfnTime(false);
 }
 
+int32_t GetParticleClockNow()
+{
+    return ClockNow();
+}
+
 void ParticlesUpdate()
 {
     const int32_t iStep = static_cast<int32_t>(GetTickLengthSeconds() * 1000.0f);

@@ -13,6 +13,8 @@ using ParticleTimeSource = int32_t (*)(bool bGameTime);
 // Null returns to the game session's clock.
 void SetParticleTimeSource(ParticleTimeSource pfnSource);
 int32_t GetParticleAnimTime();
+// The clock the ticks run on: game time with gfx.ParticlesGameTime, else animation time.
+int32_t GetParticleClockNow();
 
 void ParticlesUpdate();
 // One tick of every live instance at the time t in ms.

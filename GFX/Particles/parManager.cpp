@@ -232,6 +232,18 @@ void ManagerImpl::DeleteAllInstances()
     m_placed.clear();
 }
 
+void ManagerImpl::EmptyLiveSet()
+{
+    BAS::ScopedLock lock(&g_ParticleRegistryLock);
+    DeleteReleased();
+    for (RenderObj* pInstance : m_placed) {
+        m_live.erase(pInstance);
+        delete pInstance;
+    }
+    m_placed.clear();
+    m_live.clear();
+}
+
 size_t ManagerImpl::GetLiveCount() const
 {
     BAS::ScopedLock lock(&g_ParticleRegistryLock);
@@ -262,12 +274,12 @@ int32_t GetParticleDetail()
     return g_pParticleManager ? g_pParticleManager->GetParticleDetail() : 100;
 }
 
-void DeleteAllParticleSystems()
+void EmptyLiveParticleSystems()
 {
     if (!g_pParticleManager)
         return;
     BAS::ScopedLock lock(&g_ParticleLock);
-    g_pParticleManager->DeleteAllInstances();
+    g_pParticleManager->EmptyLiveSet();
 }
 
 void DestroyParticleManager()

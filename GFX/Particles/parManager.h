@@ -68,6 +68,10 @@ public:
     void ReleaseFinishedPlaced();
     // Deletes every instance, live or released.
     void DeleteAllInstances();
+    // Stops simulating everything: deletes the released and the placed
+    // instances and empties the live set. An instance a render object owns
+    // stays until its owner releases it.
+    void EmptyLiveSet();
     size_t GetLiveCount() const;
 
     int32_t GetTickCounter() const { return m_iTickCounter; }
@@ -104,7 +108,7 @@ void DeleteReleasedParticleSystems();
 // 100 without a manager.
 int32_t GetParticleDetail();
 // The live set emptied when a game ends.
-void DeleteAllParticleSystems();
+void EmptyLiveParticleSystems();
 void DestroyParticleManager();
 
 } // namespace GFX::Particles

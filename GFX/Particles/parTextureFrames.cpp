@@ -96,8 +96,15 @@ void TexturePickFrame::OnBirth(Particle& particle, int32_t, std::vector<Particle
         return;
     switch (m_settings.iMode) {
     case fmRandom: ShowFrame(particle, pDesc, RandomFrame(n)); break;
-    case fmCycle: ShowFrame(particle, pDesc, m_uCounter++); break;
-    case fmPingPong: ShowFrame(particle, pDesc, PingPongFrame(m_uCounter++, n)); break;
+    case fmCycle:
+        ShowFrame(particle, pDesc, m_uCounter);
+        m_uCounter = static_cast<uint32_t>((int64_t{m_uCounter} + 1) % n);
+        break;
+    case fmPingPong:
+        ShowFrame(particle, pDesc, PingPongFrame(m_uCounter, n));
+        // Kept within the period, so the sequence never jumps where the counter would wrap.
+        m_uCounter = static_cast<uint32_t>((int64_t{m_uCounter} + 1) % std::max<int64_t>(2 * n - 2, 1));
+        break;
     default: break;
     }
 }

@@ -35,6 +35,8 @@ public:
     void Parse(BAS::IXmlElement* pElement) override;
     void FinishParse() override { m_uCounter = 0; }
     void OnBirth(Particle& particle, int32_t iPhase, std::vector<Particle>& particles, Behavior* pEmitter) override;
+    // The place in the cycle or ping-pong period the next birth takes.
+    uint32_t GetCounter() const { return m_uCounter; }
 
 private:
     // Shared by the births of one instance, so "cycle" deals frames in order.

@@ -8,6 +8,7 @@
 #include "GFX/Particles/parClock.h"
 #include "GFX/Particles/parManager.h"
 #include "GFX/Particles/parProgressiveLoad.h"
+#include "GFX/Particles/parRenderer.h"
 #include "GFX/Particles/parTerrain.h"
 #include "GFX/Render/reEngineVars.h"
 #include "GFX/Render/reGrannyMesh.h"
@@ -170,7 +171,7 @@ bool Engine::Init(const EngineSettings& settings)
 bool Engine::InitGame()
 {
     static constexpr Step kSteps[] = {
-        {"the particle renderer", nullptr},
+        {"the particle renderer", &Engine::CreateParticleRendererStep},
         {"the debug text drawer", nullptr},
         {"the world-space debug labels", nullptr},
         {"the code renderables", nullptr},
@@ -192,7 +193,7 @@ bool Engine::Done()
     static constexpr Step kSteps[] = {
         {"the deferred deletions", &Engine::CollectAll},
         {"the map render data", &Engine::DestroyMapRenderDataStep},
-        {"the particle renderer", nullptr},
+        {"the particle renderer", &Engine::DestroyParticleRendererStep},
         {"the particle manager", &Engine::ReleaseParticlesStep},
         {"the render views", &Engine::DestroyRenderViewsStep},
         {"the shadow map", nullptr},
@@ -479,6 +480,10 @@ void Engine::CreateRenderViewsStep()
 {
     for (RenderViewPair& pair : m_views) CreateRenderViews(pair);
 }
+
+void Engine::CreateParticleRendererStep() { CreateParticleRenderer(); }
+
+void Engine::DestroyParticleRendererStep() { DestroyParticleRenderer(); }
 
 void Engine::ReleaseParticlesStep()
 {
@@ -783,7 +788,7 @@ void Engine::UpdateParticles()
 
 void Engine::DeleteLiveParticles()
 {
-    Particles::DeleteAllParticleSystems();
+    Particles::EmptyLiveParticleSystems();
 }
 
 BAS::IProgressiveLoad* Engine::GetPrecacheCacheStep()

@@ -271,6 +271,8 @@ private:
     void CreateSkyStep();
     void DestroySkyStep();
     void ReleasePostprocessStep();
+    void CreateParticleRendererStep();
+    void DestroyParticleRendererStep();
     void ReleaseParticlesStep();
     void DestroyRenderViewsStep();
     void ShutdownTrailsStep();

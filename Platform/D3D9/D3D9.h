@@ -105,7 +105,8 @@ public:
 constexpr uint32_t AttributeLocation(uint8_t usage, uint8_t usageIndex)
 {
     switch (usage) {
-    case D3DDECLUSAGE_POSITION: return 0;
+    // A second position shares the blend weight's place: no layout has both.
+    case D3DDECLUSAGE_POSITION: return usageIndex == 0 ? 0 : 1;
     case D3DDECLUSAGE_BLENDWEIGHT: return 1;
     case D3DDECLUSAGE_BLENDINDICES: return 2;
     case D3DDECLUSAGE_NORMAL: return 3;

@@ -145,14 +145,6 @@ void ColourOf(D3DCOLOR c, float rgba[4])
     rgba[3] = float(c >> 24) / 255.0f;
 }
 
-// The shared locations, and the tween's second position where the blend
-// weights go: no declaration has both.
-GLuint InputLocation(const D3DVERTEXELEMENT9& e)
-{
-    if (e.Usage == D3DDECLUSAGE_POSITION && e.UsageIndex != 0) return AttributeLocation(D3DDECLUSAGE_BLENDWEIGHT, 0);
-    return AttributeLocation(e.Usage, e.UsageIndex);
-}
-
 const char* const kVertexPrelude = R"(#version 450 core
 #define VL_POSITION 0
 #define VL_POSITION1 1
@@ -756,7 +748,7 @@ private:
         if (state.pDecl != m_pAppliedDecl) {
             uint32_t uEnabled = 0;
             for (const D3DVERTEXELEMENT9& e : state.pDecl->Elements()) {
-                const GLuint location = InputLocation(e);
+                const GLuint location = AttributeLocation(e.Usage, e.UsageIndex);
                 uEnabled |= 1u << location;
                 switch (e.Type) {
                 case D3DDECLTYPE_D3DCOLOR:

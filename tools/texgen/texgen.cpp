@@ -218,6 +218,54 @@ void Glare(uint32_t x, uint32_t y, uint8_t* p)
     p[3] = uint8_t(d2 >= 1024 ? 0 : (1024 - d2) / 4);
 }
 
+// A soft round puff of smoke in each quarter of a sheet of 64, its grain
+// and brightness differing from quarter to quarter.
+void SmokePuffs(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const uint32_t uQuarter = (y / 32) * 2 + x / 32;
+    const int32_t dx = int32_t(x % 32) - 16, dy = int32_t(y % 32) - 16;
+    const int32_t d2 = dx * dx + dy * dy;
+    const uint32_t v = 150 + uQuarter * 15 + Grain(x / 2, y / 2, 5 + uQuarter) % 30;
+    p[0] = uint8_t(v), p[1] = uint8_t(v), p[2] = uint8_t(v + 5 > 255 ? 255 : v + 5);
+    const int32_t iEdge = 256 - int32_t(Grain(x / 4, y / 4, 9) % 40);
+    p[3] = uint8_t(d2 >= iEdge ? 0 : (iEdge - d2) * 255 / iEdge);
+}
+
+// A flame in each quarter of a sheet of 64: white-yellow at its root,
+// red at its tip, narrowing upwards, each frame a little taller.
+void Flames(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const uint32_t uFrame = (y / 32) * 2 + x / 32;
+    const int32_t dx = int32_t(x % 32) - 16;
+    const int32_t iUp = 31 - int32_t(y % 32);
+    const int32_t iHeight = 24 + int32_t(uFrame) * 2;
+    const int32_t iHalfWidth = iUp >= iHeight ? 0 : 1 + (iHeight - iUp) * 10 / iHeight;
+    const bool bInside = dx * dx < iHalfWidth * iHalfWidth;
+    const int32_t iHeat = iUp >= iHeight ? 0 : 255 - iUp * 255 / iHeight;
+    p[0] = 255, p[1] = uint8_t(60 + iHeat * 180 / 255), p[2] = uint8_t(iHeat * iHeat / 600);
+    p[3] = uint8_t(bInside ? 100 + iHeat * 155 / 255 : 0);
+}
+
+// A spark: a hot white core fading to orange.
+void Spark(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const int32_t dx = int32_t(2 * x + 1) - 16, dy = int32_t(2 * y + 1) - 16;
+    const int32_t d2 = dx * dx + dy * dy;
+    p[0] = 255, p[1] = uint8_t(d2 < 64 ? 250 : 170), p[2] = uint8_t(d2 < 64 ? 220 : 60);
+    p[3] = uint8_t(d2 >= 256 ? 0 : (256 - d2) - 1);
+}
+
+// The sample effects' pictures, in both texture sets.
+void WriteParticleTextures(const std::vector<std::filesystem::path>& sets)
+{
+    for (const std::filesystem::path& set : sets) {
+        WriteFile(set / "Particles/smoke.dds", DDS(D3DFMT_DXT5, Paint(64, 64, SmokePuffs)));
+        WriteFile(set / "Particles/fire.dds", DDS(D3DFMT_DXT5, Paint(64, 64, Flames)));
+        WriteFile(set / "Particles/glow.dds", DDS(D3DFMT_DXT5, Paint(64, 64, Glare)));
+        WriteFile(set / "Particles/spark.dds", DDS(D3DFMT_A8R8G8B8, Paint(16, 16, Spark)));
+    }
+}
+
 // The default sky of gfx.Skybox and the sample weather's two skies, each a
 // panorama and a cap; the weather's glare sprite.
 void WriteSkies(const std::filesystem::path& data)
@@ -269,6 +317,7 @@ void WriteSample(const std::filesystem::path& data)
     WriteFile(fallback / "fallback.dds", DDS(D3DFMT_DXT1, Paint(32, 32, Quarters(32, {Stone(120), Leaves, Glass, Snow}))));
     WriteText(fallback / "index.xml", AtlasIndex("fallback.dds", {"rock.dds", "leaves.dds", "glass.dds", "snow.dds"}, true));
     WriteSkies(data);
+    WriteParticleTextures({summer, winter});
 }
 
 Bytes Patched(Bytes bytes, uint32_t uOffset, uint32_t uValue)

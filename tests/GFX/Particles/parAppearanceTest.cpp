@@ -223,6 +223,23 @@ TEST_F(Appearance, PickFrameDealsFramesOfItsEmittersGrid)
     }
 }
 
+TEST_F(Appearance, PickFrameCounterStaysWithinItsPeriod)
+{
+    const struct {
+        const char* szMode;
+        const char* szX;
+        int iBirths;
+        uint32_t uCounter;
+    } cases[] = {{"cycle", "4", 7, 3}, {"cycle", "4", 8, 0}, {"pingpong", "3", 5, 1}, {"pingpong", "1", 3, 0}};
+    for (const auto& c : cases) {
+        auto pEmitter = Parsed<PlainEmitter>(Value("my:tex-frames-x", c.szX));
+        auto pPick = Parsed<TexturePickFrame>(Value("my:texture-anim", c.szMode));
+        std::vector<Particle> list(1);
+        for (int i = 0; i < c.iBirths; ++i) pPick->OnBirth(list[0], 0, list, pEmitter.get());
+        EXPECT_EQ(pPick->GetCounter(), c.uCounter) << c.szMode << " " << c.szX << " " << c.iBirths;
+    }
+}
+
 TEST_F(Appearance, TextureAnimationChangesFrameOnlyWithTheFrameTime)
 {
     // Ages 1 to 8 at 8 ticks a second.

@@ -136,13 +136,13 @@ TEST_F(Loader, ReloadInPlaceKeepsParticlesRebuildRemovesThemFailureKeepsAll)
     EXPECT_EQ(pInstance->GetParticleCount(), 2);
 }
 
-TEST_F(Loader, ReleasedAndPlacedInstancesAreDeletedByTheClockAndEndDeletesTheRest)
+TEST_F(Loader, ReleasedAndPlacedInstancesAreDeletedByTheClockAndEndStopsTheRest)
 {
     MakeFile("Particles/fx.par.xml", System(Emitter("a.dds")));
     LoadAll();
     ManagerImpl& manager = *g_pParticleManager;
     RenderObj* pReleased = manager.CreateParticleSystem(BAS::StringKey("particles/fx"));
-    manager.CreateParticleSystem(BAS::StringKey("particles/fx"));
+    RenderObj* pOwned = manager.CreateParticleSystem(BAS::StringKey("particles/fx"));
     RenderObj* pPlaced = manager.PlaceParticleSystem(BAS::StringKey("particles/fx"), 1, 2, 3);
     ASSERT_TRUE(pPlaced);
     EXPECT_EQ(pPlaced->GetPlacedPosition().y, 2.0f);
@@ -160,8 +160,11 @@ TEST_F(Loader, ReleasedAndPlacedInstancesAreDeletedByTheClockAndEndDeletesTheRes
     ParticlesUpdate();
     g_varSimulateParticles.Set(0);
     EXPECT_EQ(manager.GetLiveCount(), 1u);
-    DeleteAllParticleSystems();
+    EmptyLiveParticleSystems();
     EXPECT_EQ(manager.GetLiveCount(), 0u);
+    // Its owner still holds the other one and releases it later.
+    pOwned->Release();
+    ParticlesUpdate();
 }
 
 TEST_F(Loader, WarmUpPreRunsTheLongestLifetime)

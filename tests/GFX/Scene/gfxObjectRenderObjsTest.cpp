@@ -7,6 +7,8 @@
 #include "TOK/World/geRenderObj.h"
 #include "tests/GFX/Scene/GameObjectRenderFixture.h"
 
+#include <utility>
+
 using namespace GFX;
 
 namespace {
@@ -78,8 +80,14 @@ TEST_F(ObjectRenderObjsTest, AParticleObjectWaitsForItsSystemKeepingItsName)
     object.EnsureExtension();
     object.m_pEx->m_idParFile = BAS::StringKey("smoke");
     object.m_pEx->m_VisualClass = kVisualParticles;
+    // Without particle drawing the name waits; with it, a name no description has is dropped.
+    const auto pfnHas = std::exchange(GFX::g_objectRenderHooks.pfnHasParticleSystem, nullptr);
     EXPECT_EQ(Make(object), nullptr);
     EXPECT_EQ(object.GetParticlesId(), BAS::StringKey("smoke"));
+    GFX::g_objectRenderHooks.pfnHasParticleSystem = pfnHas;
+    if (!pfnHas) return;
+    EXPECT_EQ(Make(object), nullptr);
+    EXPECT_TRUE(object.GetParticlesId().IsEmpty());
 }
 
 TEST_F(ObjectRenderObjsTest, TheSphereHoldsEveryAttachment)

@@ -6,6 +6,7 @@
 #include "GFX/Render/reRenderContext.h"
 #include "GFX/Render/reRenderQueue.h"
 #include "tests/GFX/Render/BackBufferPixel.h"
+#include "tests/GFX/Render/IdentityCameraGL.h"
 #include "tests/GFX/Scene/TrailFixture.h"
 
 namespace {
@@ -27,14 +28,7 @@ protected:
         Start("gl");
         if (IsSkipped() || HasFatalFailure()) return;
         StartTrails();
-        // Identity camera: the rows' metres are clip space.
-        D3DXMATRIX identity;
-        D3DXMatrixIdentity(&identity);
-        m_context.SetMatrix(GFX::kMatView, identity);
-        m_context.SetMatrix(GFX::kMatProjection, identity);
-        GFX::SetCurrentRenderContext(&m_context);
-        Device().Config().logFilter = {};
-        GFX::g_pD3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0);
+        StartIdentityCameraGL(m_context, Device());
     }
     void TearDown() override
     {

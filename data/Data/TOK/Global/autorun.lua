@@ -434,6 +434,19 @@ function game.StartSampleRules()
 			game.StartSampleRuin(6000, 6000)
 		end
 		if o and o.ChangeEntity then game.StartSampleShapeshifter(3400, 3400) end
+		if game.PlaceParticles and o and o.SetPos then game.StartSampleEffects(o.GetVisualPos(first):z()) end
+	end
+end
+
+-- The sample's effects beside the first house: smoke over a fire with
+-- sparks flying from it, simulated and drawn from the start.
+function game.StartSampleEffects(ground)
+	SetVar("gfx.SimulateParticles", 1)
+	SetVar("gfx.RenderParticles", 1)
+	for _, effect in ipairs({ { "Particles/Fire", 3350, 2650 }, { "Particles/Smoke", 3350, 2650 },
+			{ "Particles/Sparks", 3380, 2620 } }) do
+		local placed = game.PlaceParticles(effect[1])
+		if placed then o.SetPos(placed, point(effect[2], effect[3], ground), 0) end
 	end
 end
 
