@@ -34,6 +34,7 @@
 #include "GFX/Scene/gfxSkyCylinder.h"
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Scene/gfxTrails.h"
+#include "GFX/Scene/gfxShadowmap.h"
 #include "GFX/Scene/reShadowBias.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "GFX/Textures/txDtmVars.h"
@@ -152,7 +153,7 @@ bool Engine::Init(const EngineSettings& settings)
         {"the mesh modules", &Engine::CreateMeshModulesStep},
         {"the UI layer", nullptr},
         {"the render context's start values", &Engine::SetContextStartValuesStep},
-        {"the shadow map", nullptr},
+        {"the shadow map", &Engine::CreateShadowmapStep},
         {"the shadow-bias table", &Engine::CreateShadowBiasStep},
         {"the point lights", &Engine::InitPointLightsStep},
     };
@@ -192,7 +193,7 @@ bool Engine::Done()
         {"the particle renderer", nullptr},
         {"the particle manager", &Engine::ReleaseParticlesStep},
         {"the render views", &Engine::DestroyRenderViewsStep},
-        {"the shadow map", nullptr},
+        {"the shadow map", &Engine::DestroyShadowmapStep},
         {"the shadow-bias table", &Engine::DestroyShadowBiasStep},
         {"the UI layer", nullptr},
         {"the sky", &Engine::DestroySkyStep},

@@ -10,6 +10,7 @@
 namespace GFX {
 
 struct MapRenderData;
+struct PatchWaterLevels;
 struct RenderView;
 
 struct FrameSubsystems {
@@ -32,6 +33,10 @@ struct FrameSubsystems {
     void (*pfnRenderPatchPasses)(MapRenderData& map, RenderView& view) = nullptr;
     void (*pfnRenderWater)(MapRenderData& map, RenderView& view) = nullptr;
     void (*pfnTerrainEndView)(MapRenderData& map, RenderView& view) = nullptr;
+    // Objects' height fog reads the patches' water levels.
+    const PatchWaterLevels* (*pfnGetPatchWaterLevels)(MapRenderData& map) = nullptr;
+    // The terrain into the shadow map, with the terrain bias set's cull mode.
+    void (*pfnTerrainShadowPass)(MapRenderData& map, RenderView& view, int32_t iCullMode) = nullptr;
 
     // The shadow map, while shadows are on.
     void (*pfnShadowInit)() = nullptr;

@@ -207,6 +207,8 @@ void GameRenderObj::PlaceFree(bool& bChanged)
         t.P = {float(pos.x) * 0.01f, float(pos.y) * 0.01f, float(pos.z) * 0.01f};
         m_object.m_gofFlags &= ~TOK::gofPosChanged;
         bChanged = true;
+        if (m_uMaterialFlags & Material::kTerrainShaded) UpdateTerrainShading();
+        if (g_varHeightFog.Get()) UpdateHeightFog();
     }
     if (bFirst || m_object.IsOrientationChanging()) {
         const BAS::Point axis = m_object.GetVisualAxis(m_iTime);
