@@ -139,7 +139,11 @@ void GameRenderObj::SelectMaterial()
         m_afTcDiff[1] = float(pInstance->GetIntMember("y_offset")) * 0.001f;
         m_afTcDiff[3] = float(pInstance->GetIntMember("scale")) * 0.001f;
     }
-    if (m_pInner) m_pInner->RebindOpParamHandles();
+    static const BAS::StringKey s_tcDiff("tcDiff");
+    if (m_pInner) {
+        m_pInner->AddShaderParamToOps(s_tcDiff, kParamVector, m_afTcDiff, 1);
+        m_pInner->RebindOpParamHandles();
+    }
 }
 
 bool GameRenderObj::Place(bool& bChanged)

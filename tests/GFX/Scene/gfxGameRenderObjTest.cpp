@@ -4,7 +4,9 @@
 // placement.
 #include "GFX/Scene/gfxGameRenderObj.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "GFX/Render/reMeshRenderObj.h"
 #include "GFX/Scene/gfxSceneVars.h"
@@ -301,6 +303,15 @@ TEST_F(GameRenderObjTest, TheTexturePropertyGivesTheObjectItsOwnMaterial)
                       {{"texture", c.szTexture}});
         GameRenderObj& renderObj = Draw(object);
         const Material* pMaterial = renderObj.GetOp(0)->GetMaterial();
+        const IRenderOp& op = *renderObj.GetOp(0);
+        const ShaderParamBinding* pEnd = op.GetBindings() + op.GetBindingCount();
+        EXPECT_NE(std::find_if(op.GetBindings(), pEnd,
+                               [&](const ShaderParamBinding& b) {
+                                   return std::strcmp(b.name.c_str(), "tcDiff") == 0 &&
+                                          b.pValue == renderObj.GetTexCoordDiff();
+                               }),
+                  pEnd)
+            << "the offsets are bound";
         if (!c.szName) {
             EXPECT_EQ(pMaterial, &shared);
             EXPECT_EQ(renderObj.GetTexCoordDiff()[3], 1.0f);

@@ -6,6 +6,7 @@
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Render/reShader.h"
 #include "GFX/Scene/gfxObjectShading.h"
+#include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Terrain/trWaterLevels.h"
 #include "TOK/World/geObjectFlags.h"
 #include "tests/GFX/Scene/GameObjectRenderFixture.h"
@@ -132,6 +133,33 @@ TEST_F(ObjectShading, FadingSetsAGreyBlendFactor)
         object.SetOpacity(fOpacity);
         object.OnBeforeDraw(&shader);
         EXPECT_EQ(State(D3DRS_BLENDFACTOR), uFactor) << fOpacity;
+    }
+}
+
+TEST_F(ObjectShading, TheThreeStrongestLightsReachTheShaders)
+{
+    TOK::Entity& entity = NewEntity("lamp", {{"idle", {{"tri.smsh"}}}});
+    // White lamps 1 m apart along x from the lit object's place, 1 m to 5 m.
+    for (int32_t i = 0; i < 4; ++i) {
+        TOK::GameObject& lamp = NewObject(entity, {100 * i, 1000, 0},
+                                          {{"radiusInner", 100}, {"radiusOuter", 500}, {"color0", 0xFFFFFF},
+                                           {"color1", 0xFFFFFF}, {"intensity0", 100}, {"intensity1", 100},
+                                           {"time0", -1}, {"time1", -1}, {"behavior", 0}});
+        lamp.m_gofFlags |= TOK::gofPointLight;
+        Draw(lamp);
+    }
+    UpdatePointLights(0, 0);
+    GameRenderObj& lit = DrawTriangle();
+    lit.SetShaderFlags(0);
+    EXPECT_EQ(lit.GetLightCount(), 3);
+    EXPECT_EQ(lit.GetShaderFlags() & kContextPointLights, 3u << kContextPointLightShift);
+    const float* pPos = lit.GetLightPos();
+    const float* pParams = lit.GetLightParams();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(pPos[4 * i], float(i)) << "nearest first";
+        EXPECT_FLOAT_EQ(pPos[4 * i + 1], 10.0f);
+        EXPECT_FLOAT_EQ(pPos[4 * i + 3], 1.0f);
+        EXPECT_FLOAT_EQ(pParams[4 * i + 3], 0.25f);
     }
 }
 
