@@ -35,6 +35,7 @@
 #include "GFX/Scene/gfxSkyCylinder.h"
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Scene/gfxTrails.h"
+#include "GFX/Scene/gfxShadowmap.h"
 #include "GFX/Scene/reShadowBias.h"
 #include "GFX/Terrain/trMapFrame.h"
 #include "GFX/Terrain/trMapRenderData.h"
@@ -156,7 +157,7 @@ bool Engine::Init(const EngineSettings& settings)
         {"the mesh modules", &Engine::CreateMeshModulesStep},
         {"the UI layer", nullptr},
         {"the render context's start values", &Engine::SetContextStartValuesStep},
-        {"the shadow map", nullptr},
+        {"the shadow map", &Engine::CreateShadowmapStep},
         {"the shadow-bias table", &Engine::CreateShadowBiasStep},
         {"the point lights", &Engine::InitPointLightsStep},
     };
@@ -196,7 +197,7 @@ bool Engine::Done()
         {"the particle renderer", &Engine::DestroyParticleRendererStep},
         {"the particle manager", &Engine::ReleaseParticlesStep},
         {"the render views", &Engine::DestroyRenderViewsStep},
-        {"the shadow map", nullptr},
+        {"the shadow map", &Engine::DestroyShadowmapStep},
         {"the shadow-bias table", &Engine::DestroyShadowBiasStep},
         {"the UI layer", nullptr},
         {"the sky", &Engine::DestroySkyStep},

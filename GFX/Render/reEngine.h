@@ -46,6 +46,7 @@ class IRenderObj;
 class IShadowBias;
 struct MapRenderData;
 class RenderDevice;
+class Shadowmap;
 class SimpleVertexBufferList;
 class SimpleIndexBufferList;
 
@@ -210,6 +211,9 @@ public:
     // Pair 0 is drawn every frame; with the two-thread frame the pairs take turns.
     RenderViewPair& GetRenderViews(size_t uPair) { return m_views[uPair]; }
     IShadowBias* GetShadowBias() const { return m_pShadowBias.get(); }
+    // Null before its set-up step and after shutdown.
+    Shadowmap* GetShadowmap() const { return m_pShadowmap.get(); }
+    void NotifyRenderHooks(int32_t iPoint) { CallHooks(iPoint); }
     bool IsHeightFogChanged() const { return m_bHeightFogChanged; }
     int32_t GetSceneTime() const { return m_iSceneTime; }
     const std::string& GetCursorFile() const { return m_strCursor; }
@@ -261,6 +265,7 @@ private:
     void CreateBufferListsStep();
     void CreateMeshModulesStep();
     void SetContextStartValuesStep();
+    void CreateShadowmapStep();
     void CreateShadowBiasStep();
     void InitPointLightsStep();
     void InitShadowBiasStep();
@@ -290,6 +295,7 @@ private:
     void DestroyTextureManagerStep();
     void ReleaseRenderContextStep();
     void ShutdownImmediateRendererStep();
+    void DestroyShadowmapStep();
     void DestroyShadowBiasStep();
     void DestroyDeviceStep();
 
@@ -335,6 +341,7 @@ private:
     std::unique_ptr<CursorMarkerHook> m_pCursorMarkerHook;
     std::unique_ptr<IShadowBias> m_pShadowBias;
     std::unique_ptr<MapRenderData> m_pMapData;
+    std::unique_ptr<Shadowmap> m_pShadowmap;
     int32_t m_iReservedTargets[2] = {-1, -1};
     BAS::CriticalSection m_renderObjectLock;
     std::unique_ptr<StatsSender> m_pStatsSender;

@@ -18,6 +18,7 @@
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxObjectDebugDisplays.h"
+#include "GFX/Scene/gfxShadowmap.h"
 #include "GFX/Scene/gfxShadowmapVars.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxWind.h"
@@ -289,7 +290,8 @@ void Engine::FillObjectPass(RenderView& view)
     pass.uBuild = m_buildCounter.Get();
     pass.uDeviceFrame = m_uFrames.load();
     pass.iGameTime = m_iFrameArg.load();
-    pass.bShadowsOn = GetRenderSettingsState().switches.bShadowmap;
+    pass.bShadowsOn = GetRenderSettingsState().switches.bShadowmap && m_pShadowmap;
+    pass.bProjectedIdShadows = m_pShadowmap && m_pShadowmap->GetMode() == kShadowProjectedId;
     pass.fShadowRange = std::sqrt(m_fShadowRange2);
     pass.bTexturePriorities = m_bDtmLatched;
     pass.fTexturePriorityThreshold = m_fTexturePriorityThreshold;

@@ -10,6 +10,7 @@
 namespace GFX {
 
 struct MapRenderData;
+struct PatchWaterLevels;
 struct RenderView;
 
 struct FrameSubsystems {
@@ -35,6 +36,10 @@ struct FrameSubsystems {
     // The minimap's draw from straight above: every patch of the view whole,
     // as the bake draws them, with its water.
     void (*pfnRenderMinimapPasses)(MapRenderData& map, RenderView& view) = nullptr;
+    // Objects' height fog reads the patches' water levels.
+    const PatchWaterLevels* (*pfnGetPatchWaterLevels)(MapRenderData& map) = nullptr;
+    // The terrain into the shadow map, with the terrain bias set's cull mode.
+    void (*pfnTerrainShadowPass)(MapRenderData& map, RenderView& view, int32_t iCullMode) = nullptr;
 
     // The shadow map, while shadows are on.
     void (*pfnShadowInit)() = nullptr;

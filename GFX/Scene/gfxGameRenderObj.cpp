@@ -8,6 +8,8 @@
 
 #include "BAS/Core/crDebug.h"
 #include "GFX/Render/reEngine.h"
+#include "GFX/Scene/gfxPointLights.h"
+#include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Scene/gfxTrailRenderObj.h"
 #include "TOK/World/geEntity.h"
@@ -114,15 +116,22 @@ GameRenderObj::GameRenderObj(TOK::GameObject& object, int32_t iTime)
         // Code renderables are drawn by their own queue; other values draw nothing.
         break;
     }
-    RefreshColours();
+    BindShaderParams();
     if (!(object.m_gofFlags & TOK::gofAlwaysRenderable) && m_iCollectorIndex == kNotCollected && g_pEngine)
         g_pEngine->GetRenderObjGC().Track(object, *this);
     m_uLastDrawnFrame = CurrentFrame() + std::uniform_int_distribution<uint32_t>(0, 19)(s_refreshSpread);
+    std::fill(std::begin(m_afShadowCoef), std::end(m_afShadowCoef), 1.0f);
+    std::fill(std::begin(m_afColorMask), std::end(m_afColorMask), 1.0f);
+    // The mask follows the colour from the first update after construction.
+    m_uMaskWord = 0;
+    UpdateHeightFog();
     ++s_nLive;
+    if (object.m_gofFlags & TOK::gofPointLight) AddPointLight(*this, object);
 }
 
 GameRenderObj::~GameRenderObj()
 {
+    RemovePointLight(*this);
     if (g_pEngine) g_pEngine->GetRenderObjGC().Untrack(*this);
     m_pInner.reset();
     --s_nLive;
@@ -281,14 +290,6 @@ const float* GameRenderObj::GetLocalBox()
     return m_afLocalBox;
 }
 
-void GameRenderObj::SetShaderFlags(uint32_t uFlags)
-{
-    // No point lights are collected yet: the count is 0.
-    const uint32_t uValue = uFlags & ~kContextPointLights;
-    if (m_pInner) m_pInner->SetShaderFlags(uValue);
-    IRenderObj::SetShaderFlags(uValue);
-}
-
 int32_t GameRenderObj::FindBone(BAS::StringKey name) { return m_pInner ? m_pInner->FindBone(name) : -1; }
 
 void GameRenderObj::GetBoneTransform(int32_t iBone, D3DXMATRIX* pMatrix)
@@ -357,6 +358,7 @@ void GameRenderObj::Update()
     if (m_object.m_nState != m_iState) SetState(m_object.m_nState);
     RefreshColours();
     if (m_object.GetMaterialId() != m_idMaterial) SelectMaterial();
+    CollectLights();
     bool bChanged = false;
     if (m_pInner) {
         const float fScale = float(m_object.GetWorldScale());
@@ -371,6 +373,7 @@ void GameRenderObj::Update()
             SetOpDistance(D3DXVec3Dot(&n, &centre) - D3DXVec3Dot(&n, &eye) - sphere.radius);
         }
         SetOpSize(sphere.radius * sphere.radius);
+        if (g_pEngine && g_pEngine->IsHeightFogChanged() && g_varHeightFog.Get()) UpdateHeightFog();
         SwitchLod();
         if (!Place(bChanged)) return;
         bChanged |= std::exchange(m_bInnerReplaced, false);
@@ -418,6 +421,7 @@ void GameRenderObj::SetState(int32_t iState)
     }
     UpdateAnimation();
     ResolveAttachedBones();
+    if (bMeshChanged) BindShaderParams();
 }
 
 void GameRenderObj::ResolveAttachedBones()

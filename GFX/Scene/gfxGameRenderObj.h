@@ -7,6 +7,7 @@
 // never deleted by its owner at once; the deferred-deletion collector does.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "BAS/Core/crPoint.h"
 #include "BAS/Core/crRefCount.h"
@@ -48,6 +49,9 @@ struct ObjectRenderHooks {
     void (*pfnRebuildDecal)(IRenderObj& decal, TOK::GameObject& object, int32_t iTime) = nullptr;
     // Into the terrain object grid's cell of its world sphere.
     void (*pfnMoveToObjectGrid)(IRenderObj& renderObj) = nullptr;
+    // Water-reflecting materials: the current and previous reflections, the
+    // blend between them and the bump frame of the water clock (ms).
+    void (*pfnSetWaterMaps)(Shader& shader, int32_t iWaterClock) = nullptr;
 };
 extern ObjectRenderHooks g_objectRenderHooks;
 
@@ -97,8 +101,15 @@ public:
     int32_t SetGridLocation(int32_t iLocation) override;
     uint32_t GetTypeId() override { return kGameRenderObjId; }
 
-    // Per-object shader parameters are bound by the object shading; nothing yet.
-    void OnBeforeDraw(Shader*) override {}
+    // The device state no shader parameter carries, for the op about to draw:
+    // culling, depth writing, fading, biases and the water maps.
+    void OnBeforeDraw(Shader* pShader) override;
+
+    // Binds the per-object values to every op of the inner object, then
+    // places the object and refreshes them.
+    void BindShaderParams();
+    void UpdateHeightFog();
+    void UpdateTerrainShading();
 
     // Shows the state's render data: mesh, material and animation.
     void SetState(int32_t iState);
@@ -139,6 +150,12 @@ public:
     float GetSIModulation() const { return m_fSIModulation; }
     const float* GetColorMask() const { return m_afColorMask; }
     const float* GetShadowCoef() const { return m_afShadowCoef; }
+    float GetTerrainShadingCoef() const { return m_fTerrainShadingCoef; }
+    const float* GetHeightFog() const { return m_afHeightFog; }
+    // Three (x, y, z, inner radius) and three (colour, inverse width); zeros past the count.
+    const float* GetLightPos() const { return m_afLightPos; }
+    const float* GetLightParams() const { return m_afLightParams; }
+    int32_t GetLightCount() const { return m_nLights; }
 
     // Spot x bone x this object's world matrix; false for bone -1.
     bool GetSpotBoneMatrix(const TOK::Entity& entity, int32_t iSpot, int32_t iBone, D3DXMATRIX& matrix);
@@ -157,6 +174,8 @@ private:
     void PlaceFree(bool& bChanged);
     void RefreshColours();
     void RefreshColorMask();
+    // The strongest lights reaching the object, looked up once a frame.
+    void CollectLights();
     void ResolveAttachedBones();
     // The data of the state shown; null without entity.
     const StateRenderData* GetShownRenderData() const;
@@ -194,6 +213,12 @@ private:
     float m_afLocalBox[6] = {};
     // The inner object was replaced: the next update hands it the transform.
     bool m_bInnerReplaced = false;
+    float m_afHeightFog[4] = {};
+    float m_afLightPos[12] = {};
+    float m_afLightParams[12] = {};
+    std::vector<int32_t> m_lightIds;
+    int32_t m_iLightFrame = -99999;
+    int32_t m_nLights = 0;
 };
 
 // The game render object of a game object; null without one.

@@ -139,7 +139,11 @@ void GameRenderObj::SelectMaterial()
         m_afTcDiff[1] = float(pInstance->GetIntMember("y_offset")) * 0.001f;
         m_afTcDiff[3] = float(pInstance->GetIntMember("scale")) * 0.001f;
     }
-    if (m_pInner) m_pInner->RebindOpParamHandles();
+    static const BAS::StringKey s_tcDiff("tcDiff");
+    if (m_pInner) {
+        m_pInner->AddShaderParamToOps(s_tcDiff, kParamVector, m_afTcDiff, 1);
+        m_pInner->RebindOpParamHandles();
+    }
 }
 
 bool GameRenderObj::Place(bool& bChanged)
@@ -207,6 +211,8 @@ void GameRenderObj::PlaceFree(bool& bChanged)
         t.P = {float(pos.x) * 0.01f, float(pos.y) * 0.01f, float(pos.z) * 0.01f};
         m_object.m_gofFlags &= ~TOK::gofPosChanged;
         bChanged = true;
+        if (m_uMaterialFlags & Material::kTerrainShaded) UpdateTerrainShading();
+        if (g_varHeightFog.Get()) UpdateHeightFog();
     }
     if (bFirst || m_object.IsOrientationChanging()) {
         const BAS::Point axis = m_object.GetVisualAxis(m_iTime);

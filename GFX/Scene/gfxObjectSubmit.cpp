@@ -7,6 +7,7 @@
 #include "GFX/Render/reMaterial.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxObjectDebugDisplays.h"
+#include "GFX/Scene/gfxShadowmap.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "TOK/World/geObjectFlags.h"
 
@@ -45,6 +46,14 @@ uint32_t BaseRenderFlags(IRenderObj& object, uint32_t uObjectFlags, uint32_t uSu
     return uFlags;
 }
 
+// A particle system's box would stretch the fit over where its particles may go.
+bool IsShadowFitCaster(IRenderObj& object)
+{
+    if (object.GetTypeId() != kGameRenderObjId) return false;
+    IRenderObj* pInner = static_cast<GameRenderObj&>(object).GetInner();
+    return pInner && pInner->GetTypeId() != kParRenderObjId;
+}
+
 } // namespace
 
 bool Engine::SubmitRenderObject(IRenderObj* pObject, uint32_t uObjectFlags, uint32_t uSubmitFlags)
@@ -67,8 +76,6 @@ bool Engine::SubmitRenderObject(IRenderObj* pObject, uint32_t uObjectFlags, uint
         if (FrustumTestSphere(pass.frustum, moved, kFrustumAllPlanes) == kFrustumOutside)
             uMode &= ~kPassShadowCasters;
     }
-    // A caster seen in the main view would also widen the shadow map's
-    // caster bounds; that waits for the shadow map.
     if ((uMode & kPassMain) && g_varObjectCull.Get() && !bNoCull && pass.uObjectPlaneMask &&
         FrustumTestSphere(pass.frustum, sphere, pass.uObjectPlaneMask) == kFrustumOutside) {
         uMode &= ~kPassMain;
@@ -109,6 +116,8 @@ bool Engine::SubmitRenderObject(IRenderObj* pObject, uint32_t uObjectFlags, uint
         bPrepared = true;
         object.Submit(view.pShadowQueue.get());
         bSubmitted = true;
+        if ((uMode & kPassMain) && m_pShadowmap && IsShadowFitCaster(object))
+            m_pShadowmap->AddCasterBox(object);
     }
     if (!object.IsTransparent() && fAlpha == 1.0f)
         object.Submit(view.pZPassQueue.get());

@@ -36,8 +36,6 @@ BAS::Vector3f Direction(const D3DXVECTOR3& f, const D3DXVECTOR3& r, float t, con
 
 } // namespace
 
-Shadowmap::Shadowmap() : m_quad(FixedShadowSquare()) {}
-
 void Shadowmap::Prepare(RenderView& view, const TOK::Terrain* pTerrain)
 {
     SetupLightView(view);
@@ -142,6 +140,7 @@ void Shadowmap::BuildProjection()
     context.GetMatrix(kMatLightWorldView);
     // Slot 9 sets the casters' cull mode from P's determinant.
     context.SetMatrix(kMatLightProjection, P);
+    m_uCullMode = context.GetShadowCullMode();
     m_pCurrentView = nullptr;
 }
 

@@ -3,10 +3,15 @@
 // fitted to the main view. Prepare sets the light view and collects the
 // ground the camera sees within the shadow range, the object update adds the
 // top faces of the casters, and BuildProjection fits the trapezoid around
-// all of them and writes the projection into the view's context. The map's
-// own targets and passes come with the map's render set-up.
+// all of them and writes the projection into the view's context. Init
+// chooses the kind of map the adapter can make and keeps its targets; Render
+// draws the casters into it.
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "BAS/Core/crStatsSender.h"
+#include "GFX/Render/reRenderTarget.h"
 
 #include "GFX/Scene/gfxCameraParams.h"
 #include "GFX/Scene/gfxShadowFit.h"
@@ -19,11 +24,37 @@ class Terrain;
 namespace GFX {
 
 class IRenderObj;
+class RenderContext;
+class RenderDevice;
 struct RenderView;
 
-class Shadowmap {
+// Kinds of map.
+inline constexpr int32_t kShadowProjectedId = 0;
+inline constexpr int32_t kShadowNvDepth = 1;
+inline constexpr int32_t kShadowFloat = 2;
+inline constexpr int32_t kShadowAtiDepth = 3;
+
+inline constexpr const char* kShadowBlurShader = "GFX/Shadowmap-blur.fx";
+
+class Shadowmap final : public BAS::StatsSender {
 public:
-    Shadowmap();
+    // Without a device it never has targets: the fitting alone.
+    explicit Shadowmap(RenderDevice* pDevice = nullptr);
+    ~Shadowmap() override;
+
+    // Before each frame's drawing: remakes the targets when the size, the
+    // depth choice or the device changed since the last time.
+    void Init(bool bFirst);
+    // The shadow pass into the map, with the view's shadow-caster queue.
+    void Render(RenderView& view);
+    void BindTexture(RenderContext& context) const;
+    std::string& GetText(std::string& strText, float fSeconds, uint32_t uFrames) override;
+
+    int32_t GetMode() const { return m_iMode; }
+    bool IsBlurOn() const { return m_bBlurOn; }
+    int32_t GetTarget() const { return m_iTarget; }
+    int32_t GetBlurTarget() const { return m_iBlurTarget; }
+    const RenderTargetDesc& GetDesc() const { return m_desc; }
 
     // Once a frame for the main view when shadows are on; a null terrain
     // gives no ground points.
@@ -47,6 +78,21 @@ public:
     int32_t VisiblePoints() const { return m_iVisiblePoints; }
 
 private:
+    void ChooseMode();
+    void CreateTargets();
+    void ReleaseTargets();
+    void Blur();
+
+    RenderDevice* m_pDevice;
+    bool m_bBlurOn = false;
+    bool m_bDepthOn = false;
+    int32_t m_iMode = kShadowProjectedId;
+    uint32_t m_uResetCount = 0;
+    // gfx.ShadowmapSize at the last initialisation, also when no target could have it.
+    int32_t m_iSize = 0;
+    int32_t m_iTarget = -1;
+    int32_t m_iBlurTarget = -1;
+    RenderTargetDesc m_desc;
     std::vector<D3DXVECTOR3> m_points;
     std::vector<D3DXVECTOR3> m_extraPoints;
     std::vector<D3DXVECTOR3> m_clipA, m_clipB;
@@ -55,6 +101,8 @@ private:
     Frustum m_frustum;
     int32_t m_iRayTests = 0;
     int32_t m_iVisiblePoints = 0;
+    // The casters' cull mode of the last fit.
+    uint32_t m_uCullMode = 1;
 };
 
 } // namespace GFX

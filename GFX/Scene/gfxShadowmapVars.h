@@ -1,5 +1,6 @@
 #pragma once
-// The tuning of the sun's shadow map that its fitting reads every frame.
+// The tuning of the sun's shadow map: its fitting reads some every frame,
+// its set-up the others each time it checks its targets.
 #include "TOK/Script/luaVar.h"
 
 namespace GFX {
@@ -12,5 +13,21 @@ extern TOK::LuaFloat g_varShadowSnx;
 extern TOK::LuaFloat g_varShadowSny;
 // Debug markers of the fit.
 extern TOK::LuaInt g_varShowShadowmap;
+
+// Texels on a side; 0 makes no map.
+extern TOK::LuaInt g_varShadowmapSize;
+// Only the projected id buffer is blurred; the set-up clears it for the others.
+extern TOK::LuaInt g_varShadowmapBlur;
+// Prefer a depth texture or a float map; the set-up clears it when none is had.
+extern TOK::LuaInt g_varShadowmapDepth;
+extern TOK::LuaInt g_varForceFPSMap;
+extern TOK::LuaInt g_varShadowAllowATI;
+extern TOK::LuaInt g_varShadowFromTerrain;
+extern TOK::LuaInt g_varShadowNoTerrain;
+extern TOK::LuaInt g_varShadowFromTransparent;
+extern TOK::LuaInt g_varShowFrustum;
+// Read by the terrain and water shader variants.
+extern TOK::LuaInt g_varShadowOnTerrain;
+extern TOK::LuaInt g_varShadowOnWater;
 
 } // namespace GFX

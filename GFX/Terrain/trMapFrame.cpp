@@ -42,6 +42,13 @@ void RenderMinimapPasses(MapRenderData& data, RenderView& view)
     data.pTerrainRenderer->EndView();
 }
 
+const PatchWaterLevels* GetPatchWaterLevels(MapRenderData& data) { return &data.waterLevels; }
+
+void TerrainShadowPass(MapRenderData& data, RenderView& view, int32_t iCullMode)
+{
+    data.pTerrainRenderer->RenderShadowPass(view, uint32_t(iCullMode));
+}
+
 void MoveToQuadTree(IRenderObj& object)
 {
     if (MapRenderData* pData = GetFrameSubsystems().pMapData) PlaceRenderObject(object, *pData);
@@ -67,6 +74,8 @@ void InstallMapRenderData(MapRenderData& data)
     subsystems.pfnRenderPatchPasses = RenderPatchPasses;
     subsystems.pfnTerrainEndView = EndView;
     subsystems.pfnRenderMinimapPasses = RenderMinimapPasses;
+    subsystems.pfnGetPatchWaterLevels = GetPatchWaterLevels;
+    subsystems.pfnTerrainShadowPass = TerrainShadowPass;
     g_objectRenderHooks.pfnMoveToObjectGrid = MoveToQuadTree;
     RenderObjGC::SetTerrainRemoval(RemoveFromQuadTree);
 }
@@ -84,6 +93,8 @@ void UninstallMapRenderData()
     subsystems.pfnRenderPatchPasses = nullptr;
     subsystems.pfnTerrainEndView = nullptr;
     subsystems.pfnRenderMinimapPasses = nullptr;
+    subsystems.pfnGetPatchWaterLevels = nullptr;
+    subsystems.pfnTerrainShadowPass = nullptr;
     g_objectRenderHooks.pfnMoveToObjectGrid = nullptr;
     RenderObjGC::SetTerrainRemoval(nullptr);
 }

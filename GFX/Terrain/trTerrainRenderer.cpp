@@ -12,6 +12,7 @@
 #include "GFX/Render/reShaderCache.h"
 #include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Scene/gfxRenderView.h"
+#include "GFX/Scene/gfxShadowmapVars.h"
 #include "GFX/Scene/reShadowBias.h"
 #include "GFX/Terrain/trLODBlocks.h"
 #include "GFX/Terrain/trPatchBuffers.h"

@@ -2,8 +2,6 @@
 
 namespace GFX {
 
-TOK::LuaInt g_varShadowOnTerrain("gfx.ShadowOnTerrain", nullptr, 0);
-TOK::LuaInt g_varShadowOnWater("gfx.ShadowOnWater", nullptr, 0);
 TOK::LuaInt g_varTerrainLayerShadowing("gfx.TerrainLayerShadowing", nullptr, 0);
 TOK::LuaInt g_varTerrainTexture("gfx.TerrainTexture", nullptr, 0);
 TOK::LuaInt g_varRenderTerrainSplats("gfx.RenderTerrainSplats", nullptr, 1);

@@ -7,8 +7,6 @@
 namespace GFX {
 
 // Shader defines, remembered by the renderer when it rebuilds its variants.
-extern TOK::LuaInt g_varShadowOnTerrain;
-extern TOK::LuaInt g_varShadowOnWater;
 // Also turns the cloud shadow pass off.
 extern TOK::LuaInt g_varTerrainLayerShadowing;
 

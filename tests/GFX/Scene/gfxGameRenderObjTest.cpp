@@ -4,7 +4,9 @@
 // placement.
 #include "GFX/Scene/gfxGameRenderObj.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "GFX/Render/reMeshRenderObj.h"
 #include "GFX/Scene/gfxSceneVars.h"
@@ -249,9 +251,13 @@ TEST_F(GameRenderObjTest, AnObjectStartsInItsDistanceLevelAndFallsBackWithoutObj
 {
     TOK::Entity& entity = NewEntity("Tree", {{"idle", {{"tri.smsh", 0, 0}, {"quad.smsh", 1, 40}}}});
     TOK::GameObject& object = NewObject(entity, {0, 5000, 0});
+    // The construction's own update switches levels too.
+    g_varUseObjectLOD.Set(1);
+    g_varObjectLODCapMax.Set(3);
     GameRenderObj& renderObj = Draw(object);
     EXPECT_EQ(renderObj.GetLod(), 1);
     EXPECT_EQ(renderObj.GetNumTris(), 2);
+    g_varUseObjectLOD.Set(0);
     renderObj.Update();
     EXPECT_EQ(renderObj.GetLod(), 0);
     EXPECT_EQ(renderObj.GetNumTris(), 1);
@@ -297,6 +303,15 @@ TEST_F(GameRenderObjTest, TheTexturePropertyGivesTheObjectItsOwnMaterial)
                       {{"texture", c.szTexture}});
         GameRenderObj& renderObj = Draw(object);
         const Material* pMaterial = renderObj.GetOp(0)->GetMaterial();
+        const IRenderOp& op = *renderObj.GetOp(0);
+        const ShaderParamBinding* pEnd = op.GetBindings() + op.GetBindingCount();
+        EXPECT_NE(std::find_if(op.GetBindings(), pEnd,
+                               [&](const ShaderParamBinding& b) {
+                                   return std::strcmp(b.name.c_str(), "tcDiff") == 0 &&
+                                          b.pValue == renderObj.GetTexCoordDiff();
+                               }),
+                  pEnd)
+            << "the offsets are bound";
         if (!c.szName) {
             EXPECT_EQ(pMaterial, &shared);
             EXPECT_EQ(renderObj.GetTexCoordDiff()[3], 1.0f);
@@ -402,12 +417,14 @@ TEST_F(GameRenderObjTest, AnAttachedObjectSitsOnItsParentsSpotOrWaitsForItsBone)
     parentEntity.m_pSpots[2].m_bone = BAS::StringKey("root");  // bone names are lower case
     parentEntity.m_pSpots[2].m_matrix[12] = 2.0f;  // 2 m along x from the bone
     TOK::Entity& flagEntity = House();
+    // The construction's update is the first: a missing bone is given up
+    // there, and the object sits on the spot from the next update on.
     struct Case {
         int16_t iSpot;
         bool bBoneFlag;  // after the update
-        bool bPlaced;
+        size_t uWarnings;
     };
-    for (const Case& c : {Case{0, false, true}, Case{1, false, false}, Case{2, true, true}}) {
+    for (const Case& c : {Case{0, false, 0}, Case{1, false, 1}, Case{2, true, 0}}) {
         TOK::GameObject& parent = NewObject(parentEntity, {0, 1000, 0});
         GameRenderObj& parentObj = Draw(parent);
         parentObj.Update();
@@ -422,11 +439,10 @@ TEST_F(GameRenderObjTest, AnAttachedObjectSitsOnItsParentsSpotOrWaitsForItsBone)
         flagObj.Update();
         EXPECT_EQ(pFlag->IsBoneAttached(), c.bBoneFlag) << c.iSpot;
         const Transform& t = flagObj.GetInner()->GetTransform();
-        EXPECT_EQ(!std::isnan(t.P.x), c.bPlaced) << c.iSpot;
-        if (c.bPlaced) EXPECT_FLOAT_EQ(t.P.y, 10.0f);
+        EXPECT_FLOAT_EQ(t.P.y, 10.0f) << c.iSpot;
         if (c.bBoneFlag) EXPECT_FLOAT_EQ(t.P.x, 2.0f) << "the spot's offset from the bone";
         const std::vector<std::string> lines = m_log.Take("can't find bone");
-        EXPECT_EQ(lines.size(), c.bPlaced ? 0u : 1u) << (lines.empty() ? "" : lines[0]);
+        EXPECT_EQ(lines.size(), c.uWarnings) << (lines.empty() ? "" : lines[0]);
     }
 }
 

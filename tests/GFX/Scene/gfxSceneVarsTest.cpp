@@ -102,6 +102,22 @@ const VarRow kRows[] = {
     {"gfx.SkyboxZRange", "int", 1, &g_varSkyboxZRange},
     {"gfx.ShowDepthBuffer", "int", 0, &g_varShowDepthBuffer},
     {"gfx.ShowShadowmap", "int", 0, &g_varShowShadowmap},
+    // The shadow map's.
+    {"gfx.ShadowmapSize", "int", 0, &g_varShadowmapSize},
+    {"gfx.ShadowmapBlur", "int", 0, &g_varShadowmapBlur},
+    {"gfx.ShadowmapDepth", "int", 0, &g_varShadowmapDepth},
+    {"gfx.ForceFPSMap", "int", 0, &g_varForceFPSMap},
+    {"gfx.Shadow_AllowATI", "int", 0, &g_varShadowAllowATI},
+    {"gfx.ShadowFromTerrain", "int", 0, &g_varShadowFromTerrain},
+    {"gfx.Shadow_NoTerrain", "int", 0, &g_varShadowNoTerrain},
+    {"gfx.ShadowFromTransparent", "int", 0, &g_varShadowFromTransparent},
+    {"gfx.ShowFrustum", "int", 0, &g_varShowFrustum},
+    {"gfx.ShadowOnTerrain", "int", 0, &g_varShadowOnTerrain},
+    {"gfx.ShadowOnWater", "int", 0, &g_varShadowOnWater},
+    {"gfx.ShadowRange", "float", 120.0, &g_varShadowRange},
+    {"gfx.ShadowSpheresMul", "float", 2.0, nullptr},
+    {"gfx.snx", "float", 1.0, &g_varShadowSnx},
+    {"gfx.sny", "float", 1.0, &g_varShadowSny},
 };
 
 TEST(SceneVars, EachNameIsOneVariableOfItsTypeAndDefault)
