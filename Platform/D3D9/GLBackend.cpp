@@ -79,6 +79,13 @@ bool HasS3TC()
 
 GLenum CompareOf(uint32_t func) { return GL_NEVER + std::clamp<uint32_t>(func, 1, 8) - 1; }
 
+GLenum StencilOpOf(uint32_t op)
+{
+    if (op == D3DSTENCILOP_ZERO) return GL_ZERO;
+    if (op == D3DSTENCILOP_REPLACE) return GL_REPLACE;
+    return GL_KEEP;
+}
+
 GLenum BlendOf(uint32_t blend)
 {
     static const GLenum table[] = {GL_ZERO,      GL_ONE,           GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
@@ -598,6 +605,12 @@ private:
         if (Changed(s, D3DRS_FILLMODE))
             glPolygonMode(GL_FRONT_AND_BACK, rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
                                              : rs[D3DRS_FILLMODE] == D3DFILL_POINT   ? GL_POINT : GL_FILL);
+        if (Changed(s, D3DRS_STENCILENABLE)) Enable(GL_STENCIL_TEST, rs[D3DRS_STENCILENABLE] != 0);
+        const bool bStencilRef = Changed(s, D3DRS_STENCILREF);
+        if (Changed(s, D3DRS_STENCILFUNC) || bStencilRef)
+            glStencilFunc(CompareOf(rs[D3DRS_STENCILFUNC]), GLint(rs[D3DRS_STENCILREF]), 0xFF);
+        // Only the pass operation is a device state here; failing samples keep their value.
+        if (Changed(s, D3DRS_STENCILPASS)) glStencilOp(GL_KEEP, GL_KEEP, StencilOpOf(rs[D3DRS_STENCILPASS]));
         if (Changed(s, D3DRS_ALPHABLENDENABLE)) Enable(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != 0);
         const bool bBlendFunc = Changed(s, D3DRS_SRCBLEND);
         if (Changed(s, D3DRS_DESTBLEND) || bBlendFunc) glBlendFunc(BlendOf(rs[D3DRS_SRCBLEND]), BlendOf(rs[D3DRS_DESTBLEND]));

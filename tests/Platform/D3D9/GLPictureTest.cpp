@@ -155,6 +155,31 @@ TEST_P(GLPicture, BlendingAndTheAlphaTest)
     EXPECT_EQ(BackBufferTexel(40, 40), 0x81FF0000u);
 }
 
+// The fading pass marks what it draws with the reference; a later draw can
+// be kept to those pixels, or away from them.
+TEST_P(GLPicture, TheStencilKeepsWhatTheMarkedPassDrew)
+{
+    m_pDevice->SetRenderState(D3DRS_STENCILENABLE, 1);
+    m_pDevice->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+    m_pDevice->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+    m_pDevice->SetRenderState(D3DRS_STENCILREF, 1);
+    Quad(0, 0, 32, 64, 0.5f, 0xFFFF0000);
+    m_pDevice->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+    m_pDevice->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+    m_pDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
+    FullQuad(0xFF00FF00);
+    EXPECT_EQ(BackBufferTexel(8, 8), 0xFF00FF00u);
+    EXPECT_EQ(BackBufferTexel(40, 8), 0xFF000000u);
+    m_pDevice->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_NOTEQUAL);
+    FullQuad(0xFF0000FF);
+    EXPECT_EQ(BackBufferTexel(8, 8), 0xFF00FF00u);
+    EXPECT_EQ(BackBufferTexel(40, 8), 0xFF0000FFu);
+    // Off, the stencil holds nothing back.
+    m_pDevice->SetRenderState(D3DRS_STENCILENABLE, 0);
+    FullQuad(0xFFFFFFFF);
+    EXPECT_EQ(BackBufferTexel(8, 8), 0xFFFFFFFFu);
+}
+
 TEST_P(GLPicture, ColourAndShort4Inputs)
 {
     // Unnormalised 16-bit positions and a colour word, as packed meshes give them.
