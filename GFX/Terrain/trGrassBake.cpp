@@ -1,6 +1,7 @@
 #include "GFX/Terrain/trGrassBake.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -26,32 +27,41 @@ constexpr float kCubeHalfSide = 59.95f;
 constexpr float kShadingScale = 300.0f;
 constexpr float kPi = 3.14159265358979f;
 
-std::unordered_map<const GrassMeshCopy*, std::vector<uint8_t>>& UpNormalCache()
+// What the bake takes from a mesh the same way for every tuft: which
+// vertices point straight up (normal-only meshes) and the texture words.
+struct MeshWords {
+    std::vector<uint8_t> upFlags;
+    std::vector<std::array<int16_t, 2>> uv;
+};
+
+std::unordered_map<const GrassMeshCopy*, MeshWords>& UpNormalCache()
 {
-    static std::unordered_map<const GrassMeshCopy*, std::vector<uint8_t>> s_cache;
+    static std::unordered_map<const GrassMeshCopy*, MeshWords> s_cache;
     return s_cache;
 }
 
-const std::vector<uint8_t>& UpNormalFlags(const GrassMeshCopy& mesh)
+const MeshWords& WordsOf(const GrassMeshCopy& mesh)
 {
     auto [it, bNew] = UpNormalCache().try_emplace(&mesh);
-    if (bNew && mesh.uKind == kCopyWithNormals) {
-        it->second.reserve(mesh.vertices.size());
-        for (const MeshCopyVertex& v : mesh.vertices)
-            it->second.push_back(v.normal[0] < 0.001f && v.normal[1] < 0.001f && v.normal[2] > 0.999f ? 1 : 0);
+    if (!bNew) return it->second;
+    MeshWords& words = it->second;
+    for (const MeshCopyVertex& v : mesh.vertices) {
+        if (mesh.uKind == kCopyWithNormals)
+            words.upFlags.push_back(v.normal[0] < 0.001f && v.normal[1] < 0.001f && v.normal[2] > 0.999f ? 1 : 0);
+        words.uv.push_back({SaturateShort(v.uv[0] * kGrassTexCoordScale), SaturateShort(v.uv[1] * kGrassTexCoordScale)});
     }
-    return it->second;
+    return words;
 }
 
 // Row vector times the matrix's upper 3 x 3.
-D3DXVECTOR3 Turn(const float* v, const D3DXMATRIX& m)
+inline D3DXVECTOR3 Turn(const float* v, const D3DXMATRIX& m)
 {
     return {v[0] * m.m[0][0] + v[1] * m.m[1][0] + v[2] * m.m[2][0], v[0] * m.m[0][1] + v[1] * m.m[1][1] + v[2] * m.m[2][1],
             v[0] * m.m[0][2] + v[1] * m.m[1][2] + v[2] * m.m[2][2]};
 }
 
 // Row vector times an affine matrix.
-D3DXVECTOR3 Place(const D3DXVECTOR3& v, const D3DXMATRIX& m)
+inline D3DXVECTOR3 Place(const D3DXVECTOR3& v, const D3DXMATRIX& m)
 {
     const float a[3] = {v.x, v.y, v.z};
     const D3DXVECTOR3 t = Turn(a, m);
@@ -71,7 +81,7 @@ int16_t ShadingWord(const Material& material, const TOK::Terrain& terrain, const
     D3DXVECTOR3 normal{n.x, n.y, n.z};
     D3DXVec3Normalize(&normal, &normal);
     const float fLit = std::max(0.0f, normal.x * toSun.x + normal.y * toSun.y + normal.z * toSun.z);
-    return SaturateShort(double(fLit) / double(toSun.z) * kShadingScale);
+    return SaturateShort(fLit / toSun.z * kShadingScale);
 }
 
 void GrowSlotBounds(GrassSlot& slot, const D3DXVECTOR3& centre, float fRadius)
@@ -294,7 +304,7 @@ bool AddGrassInstance(const GrassClassEntry& entry, GrassSlot& slot, const TOK::
 {
     if (!entry.pMesh) return true;
     const GrassMeshCopy& mesh = *entry.pMesh;
-    const std::vector<uint8_t>& upFlags = UpNormalFlags(mesh);
+    const MeshWords& words = WordsOf(mesh);
     // The arrays are what is written; the counts the loader gave agree with them.
     const auto nVertices = uint32_t(mesh.vertices.size()), nIndices = uint32_t(mesh.indices.size());
     if (uint64_t(slot.uVerticesUsed) + nVertices >= slot.uVertexCapacity ||
@@ -310,38 +320,44 @@ bool AddGrassInstance(const GrassClassEntry& entry, GrassSlot& slot, const TOK::
     const int16_t iShading = ShadingWord(material, terrain, world, sunDirWorld);
     const uint32_t uUp = PackDirection(R.m[2][0], R.m[2][1], R.m[2][2]);
 
+    // (v R s + p) M x 300 as one matrix and offset for the tuft.
+    const D3DXVECTOR3 at = Place(p, toCube);
+    float A[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            A[r][c] = (R.m[r][0] * toCube.m[0][c] + R.m[r][1] * toCube.m[1][c] + R.m[r][2] * toCube.m[2][c]) * s *
+                      kGrassPositionScale;
+    const float b[3] = {at.x * kGrassPositionScale, at.y * kGrassPositionScale, at.z * kGrassPositionScale};
+
+    const GrassWindTable& windTable = GetGrassWindTable();
     GrassVertex* pOut = slot.cpuVertices.data() + slot.uVerticesUsed;
     for (uint32_t i = 0; i < nVertices; ++i) {
         const MeshCopyVertex& v = mesh.vertices[i];
         GrassVertex& out = pOut[i];
-        const GrassWind wind = GrassWindPair(v.position[0] + p.x, v.position[1] + p.y, v.position[2]);
-        const D3DXVECTOR3 turned = Turn(v.position, R);
-        const D3DXVECTOR3 q = Place({turned.x * s + p.x, turned.y * s + p.y, turned.z * s + p.z}, toCube);
-        out.position[0] = SaturateShort(double(q.x) * kGrassPositionScale);
-        out.position[1] = SaturateShort(double(q.y) * kGrassPositionScale);
-        out.position[2] = SaturateShort(double(q.z) * kGrassPositionScale);
+        const float* x = v.position;
+        for (int c = 0; c < 3; ++c) out.position[c] = SaturateShort(x[0] * A[0][c] + x[1] * A[1][c] + x[2] * A[2][c] + b[c]);
         out.position[3] = iShading;
         if (mesh.uKind == kCopyWithNormals) {
             const D3DXVECTOR3 n = Turn(v.normal, R);
-            out.uColor0 = i < upFlags.size() && upFlags[i] ? uUp : PackDirection(n.x, n.y, n.z);
+            out.uColor0 = words.upFlags[i] ? uUp : PackDirection(n.x, n.y, n.z);
             out.uColor1 = 0;
         } else {
             const D3DXVECTOR3 t = Turn(v.tangent, R);
-            const D3DXVECTOR3 b = Turn(v.binormal, R);
+            const D3DXVECTOR3 n = Turn(v.binormal, R);
             out.uColor0 = PackUnitVector4(t.x, t.y, t.z, v.tangent[3]);
-            out.uColor1 = PackDirection(b.x, b.y, b.z);
+            out.uColor1 = PackDirection(n.x, n.y, n.z);
         }
+        const GrassWind wind = GrassWindPair(windTable, x[0] + p.x, x[1] + p.y, x[2]);
         out.wind[0] = wind.iSine;
         out.wind[1] = wind.iCosine;
-        out.uv[0] = SaturateShort(double(v.uv[0]) * kGrassTexCoordScale);
-        out.uv[1] = SaturateShort(double(v.uv[1]) * kGrassTexCoordScale);
+        out.uv[0] = words.uv[i][0];
+        out.uv[1] = words.uv[i][1];
     }
     uint16_t* pIndices = slot.cpuIndices.data() + slot.uIndicesUsed;
     for (uint32_t k = 0; k < nIndices; ++k) pIndices[k] = uint16_t(mesh.indices[k] + slot.uVerticesUsed);
     slot.uVerticesUsed += nVertices;
     slot.uIndicesUsed += nIndices;
 
-    const D3DXVECTOR3 at = Place(p, toCube);
     GrowSlotBounds(slot, {mesh.centre[0] + at.x, mesh.centre[1] + at.y, mesh.centre[2] + at.z},
                    mesh.fRadius * s * toCube.m[0][0]);
     return true;

@@ -1,9 +1,5 @@
 #include "GFX/Terrain/trGrassVertex.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "BAS/Core/crMath.h"
 #include "GFX/Render/reDXError.h"
 #include "GFX/Render/reMeshEncoding.h"
 #include "GFX/Render/reRenderDevice.h"
@@ -11,19 +7,6 @@
 namespace GFX {
 
 namespace {
-
-constexpr uint32_t kWindSteps = 512;
-// Steps of the wind table per metre: about half a radian.
-constexpr float kWindStepsPerMetre = 40.743664f;
-constexpr float kWindHeightScale = 2048.0f;
-
-uint32_t SaturateByte(float fValue)
-{
-    if (std::isnan(fValue)) return 0;
-    return uint32_t(std::clamp(std::round(double(fValue)), 0.0, 255.0));
-}
-
-uint32_t UnitByte(float v) { return SaturateByte((v + 1.0f) * 127.5f); }
 
 IDirect3DVertexDeclaration9*& SharedDecl()
 {
@@ -56,23 +39,17 @@ IDirect3DVertexDeclaration9* CreateGrassVertexDecl()
     return pDecl;
 }
 
-int16_t SaturateShort(double dValue)
+const GrassWindTable& GetGrassWindTable()
 {
-    if (std::isnan(dValue)) return 0;
-    return int16_t(std::clamp(std::round(dValue), -32768.0, 32767.0));
-}
-
-uint32_t PackDirection(float fX, float fY, float fZ) { return UnitByte(fX) << 16 | UnitByte(fY) << 8 | UnitByte(fZ); }
-
-uint32_t PackUnitVector4(float fX, float fY, float fZ, float fW) { return UnitByte(fW) << 24 | PackDirection(fX, fY, fZ); }
-
-GrassWind GrassWindPair(float fX, float fY, float fZ)
-{
-    const float fDistance = 1.0f / BAS::FastInvSqrt(fX * fX + fY * fY);
-    const double dStep = std::round(double(fDistance) * kWindStepsPerMetre);
-    const auto uStep = std::isfinite(dStep) ? uint32_t(int64_t(std::clamp(dStep, 0.0, 1e15)) % kWindSteps) : 0u;
-    return {SaturateShort(double(SwaySine(uStep)) * fZ * kWindHeightScale),
-            SaturateShort(double(SwayCosine(uStep)) * fZ * kWindHeightScale)};
+    static const GrassWindTable s_table = [] {
+        GrassWindTable table;
+        for (uint32_t i = 0; i < 512; ++i) {
+            table.sine[i] = SwaySine(i);
+            table.cosine[i] = SwayCosine(i);
+        }
+        return table;
+    }();
+    return s_table;
 }
 
 } // namespace GFX

@@ -230,3 +230,29 @@ TEST_F(GrassBakeTest, OnlyTheMainViewGeneratesGrassForEveryCellOfARecord)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GrassVertexWords, ConversionsSaturateAndNaNGivesZero)
+{
+    const float fNaN = std::nanf("");
+    struct ShortCase {
+        float f;
+        int16_t i;
+    };
+    for (const ShortCase& c : {ShortCase{fNaN, 0}, ShortCase{1e9f, 32767}, ShortCase{-1e9f, -32768}, ShortCase{2.5f, 3},
+                               ShortCase{-2.5f, -3}, ShortCase{0.49f, 0}, ShortCase{32767.4f, 32767}})
+        EXPECT_EQ(GFX::SaturateShort(c.f), c.i) << c.f;
+    struct ColourCase {
+        float x, y, z, w;
+        uint32_t u;
+    };
+    for (const ColourCase& c : {ColourCase{0.0f, 1.0f, -1.0f, 1.0f, 0xFF80FF00u}, ColourCase{fNaN, 3.0f, -3.0f, -1.0f, 0x0000FF00u}})
+        EXPECT_EQ(GFX::PackUnitVector4(c.x, c.y, c.z, c.w), c.u) << std::hex << c.u;
+    // A point so far away that its phase means nothing still sways at step 0.
+    const GFX::GrassWind far = GFX::GrassWindPair(GFX::GetGrassWindTable(), 1e30f, 0.0f, 1.0f);
+    EXPECT_EQ(far.iSine, 0);
+    EXPECT_EQ(far.iCosine, 2048);
+}
+
+} // namespace
