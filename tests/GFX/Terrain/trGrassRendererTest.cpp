@@ -3,6 +3,8 @@
 // slot sizes, hiding and showing, and the capacities of odd sizes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Platform/D3D9/D3D9Resources.h"
 #include "tests/GFX/Terrain/GrassFixture.h"
 
@@ -216,6 +218,50 @@ TEST(GrassFadeCoef, AMaximumNotAboveTheMinimumFadesNothing)
         EXPECT_FLOAT_EQ(coef.x, -float(c.iMin) * float(c.iMin) * c.a);
         EXPECT_FLOAT_EQ(coef.z, 3.0f);
     }
+}
+
+} // namespace
+
+namespace {
+
+// One object a material and slot: its draw covers its own index range of the
+// slot's buffers, from the slot's first vertex, culled by its material.
+TEST_F(GrassRendererTest, AnObjectDrawsItsRangeWithItsMaterialsCulling)
+{
+    BAS::RCPtr<GFX::Material> pTwoSided(new GFX::Material());
+    pTwoSided->m_uFlags |= GFX::Material::kTwoSided;
+    m_pRenderer->AddClassEntry(pTwoSided.Get(), TinyMesh());
+    Plant(0, 0, Packed(10, 10, 0));
+    Plant(0, 0, Packed(20, 20, 1));
+    Plant(0, 0, Packed(30, 30, 1));
+    Frame(1);
+    Visit(0, 0);
+    const GFX::GrassSlot* pSlot = SlotOf(0, 0);
+    ASSERT_NE(pSlot, nullptr);
+    ASSERT_EQ(pSlot->objects.size(), 2u);
+    GFX::GrassRenderObj& second = *pSlot->objects[1];
+    uint32_t uVertices = 0, uStart = 0, uCount = 0, uType = 0;
+    GFX::IndexBuffer* pIndices = nullptr;
+    second.GetIndexData(&uVertices, &pIndices, &uStart, &uCount, &uType);
+    EXPECT_EQ(uVertices, 9u);
+    EXPECT_EQ(uStart, 3u);
+    EXPECT_EQ(uCount, 6u);
+    EXPECT_EQ(uType, uint32_t(D3DPT_TRIANGLELIST));
+    EXPECT_EQ(pIndices, &pSlot->indices);
+    EXPECT_NE(second.GetVertexDecl(), nullptr);
+    EXPECT_EQ(second.GetTypeId(), GFX::kGrassRenderObjId);
+    EXPECT_NE(second.GetShaderFlags() & GFX::kContextHeightFog, 0u);
+    ASSERT_GT(second.GetOwnMaterial().GetVariantCount(), 0u);
+    EXPECT_TRUE(std::string(second.GetOwnMaterial().GetVariantName(0).c_str()).starts_with("GFX/Grass.fx|SINGLE_PASS"));
+
+    second.OnBeforeDraw(nullptr);
+    uint32_t uCull = 0;
+    GFX::g_pD3DDevice->GetRenderState(D3DRS_CULLMODE, &uCull);
+    EXPECT_EQ(uCull, uint32_t(D3DCULL_NONE));
+    pSlot->objects[0]->OnBeforeDraw(nullptr);
+    GFX::g_pD3DDevice->GetRenderState(D3DRS_CULLMODE, &uCull);
+    EXPECT_EQ(uCull, uint32_t(D3DCULL_CCW));
+
 }
 
 } // namespace
