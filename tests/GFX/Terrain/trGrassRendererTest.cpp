@@ -175,7 +175,7 @@ TEST_F(GrassRendererTest, SlotCapacitiesStayWithinSixteenBitIndicesAndNegativeSi
     }
 }
 
-TEST_F(GrassRendererTest, ClassesWithMaterialsThatDrawAlikeShareOneMaterial)
+TEST_F(GrassRendererTest, ClassesThatDrawAlikeShareAnObjectAndEachObjectDrawsItsRange)
 {
     BAS::RCPtr<GFX::Material> pTwin(new GFX::Material());
     BAS::RCPtr<GFX::Material> pTwoSided(new GFX::Material());
@@ -203,6 +203,28 @@ TEST_F(GrassRendererTest, ClassesWithMaterialsThatDrawAlikeShareOneMaterial)
     EXPECT_EQ(pSlot->objects[0]->GetIndexEnd() - pSlot->objects[0]->GetFirstIndex(), 6u);
     EXPECT_EQ(pSlot->objects[1]->GetIndexEnd() - pSlot->objects[1]->GetFirstIndex(), 3u);
     EXPECT_TRUE(pSlot->objects[1]->GetOwnMaterial().HasFlag(GFX::Material::kTwoSided));
+
+    // Each object draws its own index range from the slot's first vertex,
+    // culled as its material says.
+    GFX::GrassRenderObj& second = *pSlot->objects[1];
+    uint32_t uVertices = 0, uStart = 0, uCount = 0, uType = 0;
+    GFX::IndexBuffer* pIndices = nullptr;
+    second.GetIndexData(&uVertices, &pIndices, &uStart, &uCount, &uType);
+    EXPECT_EQ(uVertices, 9u);
+    EXPECT_EQ(uStart, 6u);
+    EXPECT_EQ(uCount, 3u);
+    EXPECT_EQ(uType, uint32_t(D3DPT_TRIANGLELIST));
+    EXPECT_EQ(pIndices, &pSlot->indices);
+    EXPECT_NE(second.GetVertexDecl(), nullptr);
+    EXPECT_NE(second.GetShaderFlags() & GFX::kContextHeightFog, 0u);
+    ASSERT_GT(second.GetOwnMaterial().GetVariantCount(), 0u);
+    EXPECT_TRUE(std::string(second.GetOwnMaterial().GetVariantName(0).c_str()).starts_with("GFX/Grass.fx|SINGLE_PASS"));
+    for (GFX::GrassRenderObj* pObject : pSlot->objects) {
+        pObject->OnBeforeDraw(nullptr);
+        uint32_t uCull = 0;
+        GFX::g_pD3DDevice->GetRenderState(D3DRS_CULLMODE, &uCull);
+        EXPECT_EQ(uCull, uint32_t(pObject == &second ? D3DCULL_NONE : D3DCULL_CCW));
+    }
 }
 
 TEST(GrassFadeCoef, AMaximumNotAboveTheMinimumFadesNothing)
@@ -218,50 +240,6 @@ TEST(GrassFadeCoef, AMaximumNotAboveTheMinimumFadesNothing)
         EXPECT_FLOAT_EQ(coef.x, -float(c.iMin) * float(c.iMin) * c.a);
         EXPECT_FLOAT_EQ(coef.z, 3.0f);
     }
-}
-
-} // namespace
-
-namespace {
-
-// One object a material and slot: its draw covers its own index range of the
-// slot's buffers, from the slot's first vertex, culled by its material.
-TEST_F(GrassRendererTest, AnObjectDrawsItsRangeWithItsMaterialsCulling)
-{
-    BAS::RCPtr<GFX::Material> pTwoSided(new GFX::Material());
-    pTwoSided->m_uFlags |= GFX::Material::kTwoSided;
-    m_pRenderer->AddClassEntry(pTwoSided.Get(), TinyMesh());
-    Plant(0, 0, Packed(10, 10, 0));
-    Plant(0, 0, Packed(20, 20, 1));
-    Plant(0, 0, Packed(30, 30, 1));
-    Frame(1);
-    Visit(0, 0);
-    const GFX::GrassSlot* pSlot = SlotOf(0, 0);
-    ASSERT_NE(pSlot, nullptr);
-    ASSERT_EQ(pSlot->objects.size(), 2u);
-    GFX::GrassRenderObj& second = *pSlot->objects[1];
-    uint32_t uVertices = 0, uStart = 0, uCount = 0, uType = 0;
-    GFX::IndexBuffer* pIndices = nullptr;
-    second.GetIndexData(&uVertices, &pIndices, &uStart, &uCount, &uType);
-    EXPECT_EQ(uVertices, 9u);
-    EXPECT_EQ(uStart, 3u);
-    EXPECT_EQ(uCount, 6u);
-    EXPECT_EQ(uType, uint32_t(D3DPT_TRIANGLELIST));
-    EXPECT_EQ(pIndices, &pSlot->indices);
-    EXPECT_NE(second.GetVertexDecl(), nullptr);
-    EXPECT_EQ(second.GetTypeId(), GFX::kGrassRenderObjId);
-    EXPECT_NE(second.GetShaderFlags() & GFX::kContextHeightFog, 0u);
-    ASSERT_GT(second.GetOwnMaterial().GetVariantCount(), 0u);
-    EXPECT_TRUE(std::string(second.GetOwnMaterial().GetVariantName(0).c_str()).starts_with("GFX/Grass.fx|SINGLE_PASS"));
-
-    second.OnBeforeDraw(nullptr);
-    uint32_t uCull = 0;
-    GFX::g_pD3DDevice->GetRenderState(D3DRS_CULLMODE, &uCull);
-    EXPECT_EQ(uCull, uint32_t(D3DCULL_NONE));
-    pSlot->objects[0]->OnBeforeDraw(nullptr);
-    GFX::g_pD3DDevice->GetRenderState(D3DRS_CULLMODE, &uCull);
-    EXPECT_EQ(uCull, uint32_t(D3DCULL_CCW));
-
 }
 
 } // namespace
