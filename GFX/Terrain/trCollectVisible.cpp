@@ -7,12 +7,15 @@
 #include "GFX/Render/reEngine.h"
 #include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Scene/gfxRenderView.h"
+#include "GFX/Render/reRenderVars.h"
 #include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Terrain/trGrassBake.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trVisiblePatch.h"
 #include "TOK/App/appGameLock.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/World/geGameObject.h"
+#include "TOK/World/geTerrain.h"
 
 namespace GFX {
 
@@ -49,6 +52,17 @@ void CollectFromMap(MapRenderData& data, TOK::IMap& map, const VisiblePatch& rec
     map.CollectBox(PatchBox(record), data.objects, uRequired, 0xFFFFFFFFu);
     if (g_pEngine) g_pEngine->GetObjectPass().uObjectPlaneMask = record.uPlaneMask;
     UpdateObjectList(data.objects, std::sqrt(record.fDistance));
+}
+
+// Every cell of the record, x outer, y inner, at the record's distance
+// from the eye over the ground under it.
+void GenerateRecordGrass(MapRenderData& data, const VisiblePatch& record, const D3DXVECTOR3& eye, float fGroundZ)
+{
+    const float dz = eye.z - fGroundZ;
+    const float fDistance = std::sqrt(dz * dz + record.fDistance);
+    for (int32_t x = record.x; x < record.x + record.iSize; ++x)
+        for (int32_t y = record.y; y < record.y + record.iSize; ++y)
+            GenerateGrassCell(*data.pGrassRenderer, x, y, fDistance, record.fDistance);
 }
 
 uint32_t RequiredFlags(const MapRenderData& data)
@@ -95,7 +109,11 @@ void CollectVisible(MapRenderData& data, RenderView& view)
     const float f = view.camera.fLodFactor;
     const auto rObjects = int64_t(float(TOK::FadeCullRadius()) * f * 100.0f);
     const auto rSmall = int64_t(float(g_varSmallObjFadeMax.Get()) * f * 100.0f);
+    const bool bGrass = data.pGrassRenderer && data.pTerrain && !IsReflection(data) && g_varGrassDensity.Get() > 0;
+    const float fGroundZ =
+        bGrass ? float(TOK::SampleHeightGrid(BAS::Point(x, y), *data.pTerrain, data.pTerrain->m_pHeight)) * 0.01f : 0.0f;
     for (const VisiblePatch& record : view.visiblePatches) {
+        if (bGrass) GenerateRecordGrass(data, record, eye, fGroundZ);
         if (g_varMapObjects.Get()) {
             const int64_t D = DistanceSq(x, y, record);
             CollectPatchObjects(data, record, D <= rObjects * rObjects);

@@ -1,6 +1,7 @@
 #pragma once
 // The device step's walk of one view's visible patches: render objects for
-// the objects the maps hold pending, then, patch by patch, the objects of
+// the objects the maps hold pending, then, patch by patch, the grass of its
+// cells (never in the reflection view), the objects of
 // the main map (those of far patches only when their flags allow it), the
 // small objects of near patches, and the render objects filed in the
 // quadtree, all into the queues of the device-step view. The frame calls it

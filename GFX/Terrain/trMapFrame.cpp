@@ -1,12 +1,16 @@
 #include "GFX/Terrain/trMapFrame.h"
 
+#include "BAS/Core/crTerminal.h"
+#include "GFX/Render/reEngine.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxRenderObjGC.h"
 #include "GFX/Terrain/trCollectVisible.h"
+#include "GFX/Terrain/trGrassRenderer.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
 #include "GFX/Terrain/trTerrainRenderer.h"
+#include "GFX/Textures/reTextureManager.h"
 
 namespace GFX {
 
@@ -22,6 +26,21 @@ void ProcessPendingJobs(MapRenderData& data)
     data.pTerrainRenderer->ProcessPendingJobs();
     data.uPendingJobs = 0;
 }
+
+void GrassBeginFrame(MapRenderData& data)
+{
+    GrassFrame frame;
+    if (g_pEngine) {
+        frame.uFrame = g_pEngine->GetFrameNumber();
+        frame.sunDirWorld = g_pEngine->GetRenderContext().GetSunDirWorld();
+    }
+    frame.fViewportWidth = float(BAS::Terminal::GetWidth());
+    if (g_pTextureManager && g_pTextureManager->IsDtmEnabled())
+        frame.fTextureBudget = float(g_pTextureManager->GetTextureBudget());
+    data.pGrassRenderer->BeginFrame(frame);
+}
+
+void GrassMaintain(MapRenderData& data) { data.pGrassRenderer->Maintain(); }
 
 void PrepareVisiblePatches(MapRenderData& data, RenderView& view)
 {
@@ -67,6 +86,8 @@ void InstallMapRenderData(MapRenderData& data)
     subsystems.pMapData = &data;
     subsystems.pfnCullTerrain = CullTerrain;
     subsystems.pfnCollectPatchLights = CollectPatchLights;
+    subsystems.pfnGrassBeginFrame = GrassBeginFrame;
+    subsystems.pfnGrassMaintain = GrassMaintain;
     subsystems.pfnTerrainPreRender = ProcessPendingJobs;
     subsystems.pfnCollectVisible = CollectVisible;
     subsystems.pfnPrepareVisiblePatches = PrepareVisiblePatches;
@@ -86,6 +107,8 @@ void UninstallMapRenderData()
     subsystems.pMapData = nullptr;
     subsystems.pfnCullTerrain = nullptr;
     subsystems.pfnCollectPatchLights = nullptr;
+    subsystems.pfnGrassBeginFrame = nullptr;
+    subsystems.pfnGrassMaintain = nullptr;
     subsystems.pfnTerrainPreRender = nullptr;
     subsystems.pfnCollectVisible = nullptr;
     subsystems.pfnPrepareVisiblePatches = nullptr;

@@ -7,6 +7,7 @@
 #include "GFX/Render/reEngine.h"
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Scene/gfxRenderObj.h"
+#include "GFX/Terrain/trGrassRenderer.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
 #include "GFX/Terrain/trTerrainRenderer.h"
 #include "TOK/World/geTerrain.h"
@@ -58,6 +59,7 @@ void CreateMapRenderData(MapRenderData& data, TOK::Terrain& terrain, RenderDevic
     data.pTerrainRenderer = std::make_unique<TerrainRenderer>(terrain, g_pD3DDevice, *data.pQuadTree, data.waterLevels);
     data.pTerrainRenderer->ProcessPendingJobs();
     data.uPendingJobs = 0;
+    data.pGrassRenderer = std::make_unique<GrassRenderer>(terrain, *data.pQuadTree);
     data.iMinimapTarget = device.CreateRenderTarget(MinimapTargetDesc());
     data.pTerrainNormals = CreateTerrainNormalTexture(terrain);
 }
@@ -68,7 +70,8 @@ void ReleaseMapRenderData(MapRenderData& data)
     data.pTerrainNormals = nullptr;
     if (data.iMinimapTarget >= 0 && data.pDevice) data.pDevice->ReleaseRenderTarget(data.iMinimapTarget);
     data.iMinimapTarget = -1;
-    // The renderer refers to the quadtree and the water levels: it goes first.
+    // The renderers refer to the quadtree and the water levels: they go first.
+    data.pGrassRenderer.reset();
     data.pTerrainRenderer.reset();
     data.pQuadTree.reset();
     data.waterLevels = {};

@@ -1,6 +1,6 @@
 #pragma once
 // What the renderer keeps for the loaded map: the patch quadtree, the
-// terrain renderer, the minimap target, the per-tile normal texture, the per-patch water levels
+// terrain renderer, the grass renderer, the minimap target, the per-tile normal texture, the per-patch water levels
 // and the request marks the frame and the update scheduler read. It lives
 // from the map's set-up to its release; the objects filed in the quadtree
 // are taken out of it by whoever deletes them.
@@ -19,6 +19,7 @@ class Terrain;
 
 namespace GFX {
 
+class GrassRenderer;
 class IRenderObj;
 class RenderDevice;
 class TerrainQuadTree;
@@ -37,6 +38,8 @@ struct MapRenderData {
     TOK::Terrain* pTerrain = nullptr;
     std::unique_ptr<TerrainQuadTree> pQuadTree;
     std::unique_ptr<TerrainRenderer> pTerrainRenderer;
+    // Its objects live in the quadtree's lists.
+    std::unique_ptr<GrassRenderer> pGrassRenderer;
     RenderDevice* pDevice = nullptr;
     // -1 when it could not be made.
     int32_t iMinimapTarget = -1;

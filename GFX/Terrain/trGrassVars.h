@@ -1,0 +1,22 @@
+#pragma once
+// The grass renderer's engine variables. The engine defaults leave grass off
+// and without slots; the game's render configuration sets them.
+#include "TOK/Script/luaVar.h"
+
+namespace GFX {
+
+// Grass objects are submitted only when on.
+extern TOK::LuaInt g_varRenderGrass;
+// Metres; the fade runs from the minimum to the maximum, and a maximum of 0
+// never hides far cells.
+extern TOK::LuaInt g_varGrassFadeRangeMin;
+extern TOK::LuaInt g_varGrassFadeRangeMax;
+extern TOK::LuaInt g_varGrassDeviation;
+// Slots made at the start and after a size change, and the most there may be.
+extern TOK::LuaInt g_varDefaultGrassSlots;
+extern TOK::LuaInt g_varMaxGrassSlots;
+// Kilobytes per slot.
+extern TOK::LuaInt g_varGrassVertexBufferSize;
+extern TOK::LuaInt g_varGrassIndexBufferSize;
+
+} // namespace GFX
