@@ -25,9 +25,11 @@
 #include "GFX/Render/reStaticMesh.h"
 #include "GFX/Render/reTextureSeam.h"
 #include "GFX/Render/reVertexMesh.h"
+#include "GFX/Scene/gfxCodeRenderable.h"
 #include "GFX/Scene/gfxCursorMarkers.h"
 #include "GFX/Scene/gfxCursorPick.h"
 #include "GFX/Scene/gfxEnginePostproc.h"
+#include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxPointLights.h"
@@ -173,7 +175,7 @@ bool Engine::InitGame()
         {"the particle renderer", nullptr},
         {"the debug text drawer", nullptr},
         {"the world-space debug labels", nullptr},
-        {"the code renderables", nullptr},
+        {"the code renderables", &Engine::StartCodeRenderablesStep},
         {"the sky shader", &Engine::InitSkyShaderStep},
         {"the minimap", nullptr},
         {"the render views", &Engine::CreateRenderViewsStep},
@@ -199,6 +201,7 @@ bool Engine::Done()
         {"the shadow-bias table", &Engine::DestroyShadowBiasStep},
         {"the UI layer", nullptr},
         {"the sky", &Engine::DestroySkyStep},
+        {"the code renderables", &Engine::StopCodeRenderablesStep},
         {"the trails", &Engine::ShutdownTrailsStep},
         {"the post-processing", &Engine::ReleasePostprocessStep},
         {"the entity render data", &Engine::ReleaseEntityRenderDataStep},
@@ -241,6 +244,18 @@ void Engine::SetSky(const std::string& strName, int32_t iFadeMs)
 }
 
 void Engine::InitSkyShaderStep() { SkyCylinder::InitShader(); }
+
+void Engine::StartCodeRenderablesStep()
+{
+    ResetCodeRenderables();
+    GetFrameSubsystems().pfnDrawCodeRenderables = DrawCodeRenderables;
+}
+
+void Engine::StopCodeRenderablesStep()
+{
+    GetFrameSubsystems().pfnDrawCodeRenderables = nullptr;
+    ResetCodeRenderables();
+}
 
 void Engine::CreateSkyStep() { CreateSky(); }
 

@@ -110,8 +110,11 @@ GameRenderObj::GameRenderObj(TOK::GameObject& object, int32_t iTime)
     case kVisualTrail:
         m_pInner = std::make_unique<TrailRenderObj>();
         break;
+    case kVisualCodeRenderable:
+        // Drawn by the frame's code-renderable list, not through the queues.
+        m_pCodeRenderable = CreateCodeRenderable(object);
+        break;
     default:
-        // Code renderables are drawn by their own queue; other values draw nothing.
         break;
     }
     RefreshColours();
@@ -125,6 +128,7 @@ GameRenderObj::~GameRenderObj()
 {
     if (g_pEngine) g_pEngine->GetRenderObjGC().Untrack(*this);
     m_pInner.reset();
+    m_pCodeRenderable.reset();
     --s_nLive;
 }
 
