@@ -58,6 +58,8 @@ void QueueCodeRenderable(ICodeRenderable* pRenderable)
     if (pRenderable) s_queue.push_back(pRenderable);
 }
 
+void ForgetCodeRenderable(ICodeRenderable* pRenderable) { std::erase(s_queue, pRenderable); }
+
 void DrawCodeRenderables()
 {
     for (ICodeRenderable* pRenderable : s_queue) {

@@ -42,6 +42,8 @@ std::unique_ptr<ICodeRenderable> CreateCodeRenderable(TOK::GameObject& object);
 // The frame's list: filled by the scene build, drained by the main pass of
 // the same frame, without a lock. A null entry is refused.
 void QueueCodeRenderable(ICodeRenderable* pRenderable);
+// Takes every entry of one that is going away out of the list.
+void ForgetCodeRenderable(ICodeRenderable* pRenderable);
 // Sets up and draws each queued entry in order, then empties the list.
 void DrawCodeRenderables();
 // Empties the list and keeps room for 256 entries.

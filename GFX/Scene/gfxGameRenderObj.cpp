@@ -128,6 +128,8 @@ GameRenderObj::~GameRenderObj()
 {
     if (g_pEngine) g_pEngine->GetRenderObjGC().Untrack(*this);
     m_pInner.reset();
+    // A render object can go between the scene build and the main pass.
+    if (m_pCodeRenderable) ForgetCodeRenderable(m_pCodeRenderable.get());
     m_pCodeRenderable.reset();
     --s_nLive;
 }

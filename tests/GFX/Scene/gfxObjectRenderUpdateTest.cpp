@@ -158,7 +158,9 @@ TEST_F(ObjectRenderUpdate, ACodeRenderableIsQueuedForTheMainPass)
     ASSERT_NE(Holder(sphere).GetCodeRenderable(), nullptr);
     EXPECT_EQ(Holder(plain).GetCodeRenderable(), nullptr);
     EXPECT_EQ(GFX::GetQueuedCodeRenderables(), std::vector<GFX::ICodeRenderable*>{Holder(sphere).GetCodeRenderable()});
-    GFX::ResetCodeRenderables();
+    // One whose render object goes before the main pass is not drawn.
+    sphere.SetRenderObj(nullptr);
+    EXPECT_TRUE(GFX::GetQueuedCodeRenderables().empty());
 }
 
 TEST_F(ObjectRenderUpdate, ClocksAndSubmissionFlags)
