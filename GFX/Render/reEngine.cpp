@@ -26,9 +26,11 @@
 #include "GFX/Render/reStaticMesh.h"
 #include "GFX/Render/reTextureSeam.h"
 #include "GFX/Render/reVertexMesh.h"
+#include "GFX/Scene/gfxCodeRenderable.h"
 #include "GFX/Scene/gfxCursorMarkers.h"
 #include "GFX/Scene/gfxCursorPick.h"
 #include "GFX/Scene/gfxEnginePostproc.h"
+#include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxPointLights.h"
@@ -175,7 +177,7 @@ bool Engine::InitGame()
         {"the particle renderer", &Engine::CreateParticleRendererStep},
         {"the debug text drawer", nullptr},
         {"the world-space debug labels", nullptr},
-        {"the code renderables", nullptr},
+        {"the code renderables", &Engine::StartCodeRenderablesStep},
         {"the sky shader", &Engine::InitSkyShaderStep},
         {"the minimap", nullptr},
         {"the render views", &Engine::CreateRenderViewsStep},
@@ -201,6 +203,7 @@ bool Engine::Done()
         {"the shadow-bias table", &Engine::DestroyShadowBiasStep},
         {"the UI layer", nullptr},
         {"the sky", &Engine::DestroySkyStep},
+        {"the code renderables", &Engine::StopCodeRenderablesStep},
         {"the trails", &Engine::ShutdownTrailsStep},
         {"the post-processing", &Engine::ReleasePostprocessStep},
         {"the entity render data", &Engine::ReleaseEntityRenderDataStep},
@@ -243,6 +246,18 @@ void Engine::SetSky(const std::string& strName, int32_t iFadeMs)
 }
 
 void Engine::InitSkyShaderStep() { SkyCylinder::InitShader(); }
+
+void Engine::StartCodeRenderablesStep()
+{
+    ResetCodeRenderables();
+    GetFrameSubsystems().pfnDrawCodeRenderables = DrawCodeRenderables;
+}
+
+void Engine::StopCodeRenderablesStep()
+{
+    GetFrameSubsystems().pfnDrawCodeRenderables = nullptr;
+    ResetCodeRenderables();
+}
 
 void Engine::CreateSkyStep() { CreateSky(); }
 

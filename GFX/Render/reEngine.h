@@ -281,6 +281,8 @@ private:
     void ReleaseParticlesStep();
     void DestroyRenderViewsStep();
     void ShutdownTrailsStep();
+    void StartCodeRenderablesStep();
+    void StopCodeRenderablesStep();
     // After Present: the frame count and the camera the frame was drawn with.
     // The texture set's reload when it changed, and the registry's frame step.
     void StepTextures();

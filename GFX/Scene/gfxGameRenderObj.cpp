@@ -112,8 +112,11 @@ GameRenderObj::GameRenderObj(TOK::GameObject& object, int32_t iTime)
     case kVisualTrail:
         m_pInner = std::make_unique<TrailRenderObj>();
         break;
+    case kVisualCodeRenderable:
+        // Drawn by the frame's code-renderable list, not through the queues.
+        m_pCodeRenderable = CreateCodeRenderable(object);
+        break;
     default:
-        // Code renderables are drawn by their own queue; other values draw nothing.
         break;
     }
     BindShaderParams();
@@ -134,6 +137,9 @@ GameRenderObj::~GameRenderObj()
     RemovePointLight(*this);
     if (g_pEngine) g_pEngine->GetRenderObjGC().Untrack(*this);
     m_pInner.reset();
+    // A render object can go between the scene build and the main pass.
+    if (m_pCodeRenderable) ForgetCodeRenderable(m_pCodeRenderable.get());
+    m_pCodeRenderable.reset();
     --s_nLive;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The render object of a drawn game object. It draws nothing itself: it
 // owns an inner render object chosen by the object's visual class (a mesh
-// of the entity state's render data, a particle system, a trail), forwards
+// of the entity state's render data, a particle system, a trail) or a code
+// renderable, forwards
 // most operations to it, and follows the game object: its state, level of
 // detail, material, colours and place on a parent's spot or bone. It is
 // never deleted by its owner at once; the deferred-deletion collector does.
@@ -14,6 +15,7 @@
 #include "BAS/Core/crStringKey.h"
 #include "GFX/Render/reMaterial.h"
 #include "GFX/Render/reRenderOp.h"
+#include "GFX/Scene/gfxCodeRenderable.h"
 #include "GFX/Scene/gfxRenderObj.h"
 
 namespace TOK {
@@ -120,6 +122,8 @@ public:
     TOK::Entity* GetEntity() const { return m_pEntity; }
     // Null without one.
     IRenderObj* GetInner() const { return m_pInner.get(); }
+    // Visual class 3 of one of the code-renderable kinds only.
+    ICodeRenderable* GetCodeRenderable() const { return m_pCodeRenderable.get(); }
     // Hands the inner object over; this object keeps none.
     std::unique_ptr<IRenderObj> TakeInner();
     int32_t GetLod() const { return m_iLod; }
@@ -184,6 +188,7 @@ private:
     TOK::GameObject& m_object;
     TOK::Entity* m_pEntity;
     std::unique_ptr<IRenderObj> m_pInner;
+    std::unique_ptr<ICodeRenderable> m_pCodeRenderable;
     int32_t m_iLod = 0;
     int32_t m_iState;
     float m_fLastScale = -1.0f;

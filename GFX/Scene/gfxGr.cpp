@@ -123,14 +123,14 @@ bool PrimitiveOf(int32_t iPrimitive, uint32_t uVertices, D3DPRIMITIVETYPE& type,
     return true;
 }
 
-IDirect3DVertexDeclaration9* DeclarationOf(GrState& s)
+IDirect3DVertexDeclaration9* DeclarationOf(GrState& s, int32_t iFormat)
 {
-    IDirect3DVertexDeclaration9*& pDecl = s.declarations[size_t(s.iFormat)];
-    if (pDecl) return pDecl;
+    IDirect3DVertexDeclaration9*& pDecl = s.declarations[size_t(iFormat)];
+    if (pDecl || !s.pDevice) return pDecl;
     std::vector<D3DVERTEXELEMENT9> elements;
-    MakeElements(s.iFormat, elements);
+    MakeElements(iFormat, elements);
     if (const HRESULT hr = s.pDevice->CreateVertexDeclaration(elements.data(), &pDecl); FAILED(hr)) {
-        ReportDXError(hr, "Gr: CreateVertexDeclaration failed for format %d", s.iFormat);
+        ReportDXError(hr, "Gr: CreateVertexDeclaration failed for format %d", iFormat);
         pDecl = nullptr;
     }
     return pDecl;
@@ -165,7 +165,7 @@ void DrawBatch(GrState& s)
     if (g_batch.uCount == 0 || !PrimitiveOf(s.iPrimitive, g_batch.uCount, type, uPrimitives)) return;
     BAS::RCPtr<Shader> pShader;
     if (s.bUseEffect) {
-        IDirect3DVertexDeclaration9* pDecl = DeclarationOf(s);
+        IDirect3DVertexDeclaration9* pDecl = DeclarationOf(s, s.iFormat);
         if (!pDecl) return;
         s.pDevice->SetVertexDeclaration(pDecl);
         if (g_pShaderCache) pShader = g_pShaderCache->GetShader(s.strVariant);
@@ -201,6 +201,11 @@ std::string GrVariantName(int32_t iFormat, int32_t iColourSource, int32_t iAlpha
     if (iAlphaSource == kGrSourceTexture) strName += "|ALPHA_TEX";
     else if (iAlphaSource == kGrSourceDiffuse) strName += "|ALPHA_DIFF";
     return strName;
+}
+
+IDirect3DVertexDeclaration9* GrGetDeclaration(int32_t iFormat)
+{
+    return DeclarationOf(State(), std::clamp(iFormat, 0, kGrFormatCount - 1));
 }
 
 uint32_t GrFloatsPerVertex(int32_t iFormat)

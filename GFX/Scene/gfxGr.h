@@ -124,5 +124,9 @@ void GrSetColorSourceDiffuse();
 std::string GrVariantName(int32_t iFormat, int32_t iColourSource, int32_t iAlphaSource);
 // Floats one vertex of the format takes.
 uint32_t GrFloatsPerVertex(int32_t iFormat);
+// The batches' declaration of the format, for a caller drawing a batch
+// without the effect through a program that reads that layout; null when
+// it cannot be made.
+IDirect3DVertexDeclaration9* GrGetDeclaration(int32_t iFormat);
 
 } // namespace GFX

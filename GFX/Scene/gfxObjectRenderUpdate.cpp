@@ -150,7 +150,8 @@ bool Engine::UpdateObjectRender(TOK::GameObject& object, uint32_t uSubmitFlags, 
     bool bResult = false;
     uint32_t uChildFlags = uSubmitFlags;
     if (object.GetVisualClass() == kVisualCodeRenderable) {
-        // Code renderables come with their own queue; the object counts as drawn.
+        // Drawn by the main pass from the frame's list; the object counts as drawn.
+        QueueCodeRenderable(pHolder->GetCodeRenderable());
         bResult = true;
     } else {
         const uint32_t uTime = uint32_t((object.m_gofFlags & TOK::gofRealTimeAnim) && TOK::g_pGameSession

@@ -29,7 +29,10 @@
 #include "GFX/Render/reSkinMesh.h"
 #include "GFX/Render/reStaticMesh.h"
 #include "GFX/Render/reVertexMesh.h"
+#include "GFX/Scene/gfxCodeRenderable.h"
+#include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Scene/gfxTrails.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "Platform/D3D9/D3D9Device.h"
@@ -326,6 +329,41 @@ TEST_F(EngineTest, TheMeshModulesLiveOverTheBufferListsFromSetUpToShutdown)
     EXPECT_EQ(GetSkinAnimCache(), nullptr);
     EXPECT_EQ(GetVertexMeshCache(), nullptr);
     EXPECT_TRUE(m_pD3D->Leaks().empty());
+}
+
+// The frame's code-renderable list starts with the game and is emptied at
+// shutdown; the trails' buffers go before the device.
+TEST_F(EngineTest, CodeRenderablesAndTrailsLiveFromGameSetUpToShutdown)
+{
+    Engine& engine = Start();
+    EXPECT_EQ(GetFrameSubsystems().pfnDrawCodeRenderables, nullptr);
+    engine.InitScene();
+    EXPECT_EQ(GetFrameSubsystems().pfnDrawCodeRenderables, &DrawCodeRenderables);
+    EXPECT_GE(GetQueuedCodeRenderables().capacity(), 256u);
+    class Unused final : public ICodeRenderable {
+        void Draw() override {}
+        void ReadMembers(TOK::IClassInstance&) override {}
+    } queued;
+    QueueCodeRenderable(&queued);
+
+    g_varMaxTrails.Set(2);
+    g_varMaxTrailLength.Set(4);
+    ResetTrails();
+    InitTrails();
+    ASSERT_NE(GetTrailVertexBuffer(), nullptr);
+    EXPECT_NE(GetTrailIndexBuffer(2), nullptr);
+    EXPECT_EQ(TakeTrailSlot(), 0);
+
+    engine.Done();
+    EXPECT_EQ(GetFrameSubsystems().pfnDrawCodeRenderables, nullptr);
+    EXPECT_TRUE(GetQueuedCodeRenderables().empty());
+    EXPECT_EQ(GetTrailVertexBuffer(), nullptr);
+    EXPECT_EQ(GetTrailVertexDecl(), nullptr);
+    EXPECT_EQ(TakeTrailSlot(), -1);
+    EXPECT_TRUE(m_pD3D->Leaks().empty());
+    g_varMaxTrails.Set(0);
+    g_varMaxTrailLength.Set(0);
+    ResetTrails();
 }
 
 // Render objects left for deletion go while the device they drew on is there.

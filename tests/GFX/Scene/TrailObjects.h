@@ -6,6 +6,7 @@
 // class whose members the caller sets.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@
 #include "TOK/World/geEntityManager.h"
 #include "TOK/World/geGameObject.h"
 
-// Members by name; the record it answers is the test's.
+// Members by name, which a test may change between reads; the record it
+// answers is the test's.
 class FakeClassInstance : public TOK::IClassInstance {
 public:
     FakeClassInstance(TOK::StaticClassInfo& info, std::map<std::string, int32_t> ints,
@@ -26,7 +28,7 @@ public:
     }
 
     TOK::StaticClassInfo* GetStaticClassInfo() override { return &m_info; }
-    BAS::StringKey GetClass() override { return BAS::StringKey("TestClass"); }
+    BAS::StringKey GetClass() override { return m_class; }
     void CopyFrom(IClassInstance&) override {}
     const char* GetStringMember(BAS::StringKey name) override
     {
@@ -38,9 +40,13 @@ public:
         const auto it = m_ints.find(name.c_str());
         return it == m_ints.end() ? TOK::kMissingIntMember : it->second;
     }
-    bool GetBoolMember(BAS::StringKey) override { return false; }
+    bool GetBoolMember(BAS::StringKey name) override { return m_bools.contains(name.c_str()); }
     BAS::Point GetPointMember(BAS::StringKey) override { return {}; }
-    std::vector<BAS::Point> GetPointListMember(BAS::StringKey) override { return {}; }
+    std::vector<BAS::Point> GetPointListMember(BAS::StringKey name) override
+    {
+        const auto it = m_points.find(name.c_str());
+        return it == m_points.end() ? std::vector<BAS::Point>() : it->second;
+    }
     TOK::GameObject* GetObjectMember(BAS::StringKey) override { return nullptr; }
     TOK::ObjList* GetObjListMember(BAS::StringKey) override { return nullptr; }
     void SetObjListMember(BAS::StringKey, TOK::ObjList&) override {}
@@ -56,10 +62,13 @@ public:
     TOK::Entity* GetEntity() override { return m_info.entity; }
     void SetOwner(TOK::GameObject*) override {}
 
-private:
     TOK::StaticClassInfo& m_info;
+    BAS::StringKey m_class{"TestClass"};
     std::map<std::string, int32_t> m_ints;
     std::map<std::string, std::string> m_strings;
+    // The booleans that are true.
+    std::set<std::string> m_bools;
+    std::map<std::string, std::vector<BAS::Point>> m_points;
 };
 
 // Spot s posed at time t stands at (t, 100 s, 1000) world units.

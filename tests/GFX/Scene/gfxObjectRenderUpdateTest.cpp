@@ -10,6 +10,7 @@
 #include "GFX/Scene/gfxObjectDebugDisplays.h"
 #include "TOK/World/geCMap.h"
 #include "TOK/World/geObjectFlags.h"
+#include "tests/GFX/Scene/CodeRenderableClasses.h"
 #include "tests/GFX/Scene/ObjectPassFixture.h"
 #include "tests/GFX/Scene/TrailObjects.h"
 #include "tests/TOK/ObjectFixture.h"
@@ -134,6 +135,32 @@ TEST_F(ObjectRenderUpdate, FadesOutTowardsTheFarDistance)
     far.SetOpacity(50);
     EXPECT_TRUE(m_engine.UpdateObjectRender(far, 0, 1.0f, 0.0f));
     EXPECT_FLOAT_EQ(Inner(far).GetOpacity(), 0.5f);
+}
+
+// A code renderable is queued for the main pass instead of submitted; a
+// class of none of its kinds queues nothing and still counts as drawn.
+TEST_F(ObjectRenderUpdate, ACodeRenderableIsQueuedForTheMainPass)
+{
+    CodeRenderableClasses classes;
+    classes.m_kinds["TestClass"] = {"Sphere"};
+    auto codeRendered = [&](const char* szClass) -> TOK::GameObject& {
+        TOK::GameObject& object = NewObject(10.0f, 0.0f, -1, -1, -1, 0, false);
+        static_cast<FakeClassInstance*>(object.GetClassInstance())->m_class = BAS::StringKey(szClass);
+        object.m_pEx->m_VisualClass = GFX::kVisualCodeRenderable;
+        object.SetRenderObj(new GFX::GameRenderObj(object, 0));
+        return object;
+    };
+    TOK::GameObject& sphere = codeRendered("TestClass");
+    TOK::GameObject& plain = codeRendered("Plain");
+    GFX::ResetCodeRenderables();
+    EXPECT_TRUE(m_engine.UpdateObjectRender(sphere, 0, 1.0f, 0.0f));
+    EXPECT_TRUE(m_engine.UpdateObjectRender(plain, 0, 1.0f, 0.0f));
+    ASSERT_NE(Holder(sphere).GetCodeRenderable(), nullptr);
+    EXPECT_EQ(Holder(plain).GetCodeRenderable(), nullptr);
+    EXPECT_EQ(GFX::GetQueuedCodeRenderables(), std::vector<GFX::ICodeRenderable*>{Holder(sphere).GetCodeRenderable()});
+    // One whose render object goes before the main pass is not drawn.
+    sphere.SetRenderObj(nullptr);
+    EXPECT_TRUE(GFX::GetQueuedCodeRenderables().empty());
 }
 
 TEST_F(ObjectRenderUpdate, ClocksAndSubmissionFlags)
