@@ -34,6 +34,7 @@
 #include "GFX/Scene/gfxSkyCylinder.h"
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Scene/gfxTrails.h"
+#include "GFX/Terrain/trDecalBuffers.h"
 #include "GFX/Scene/reShadowBias.h"
 #include "GFX/Terrain/trMapFrame.h"
 #include "GFX/Terrain/trMapRenderData.h"
@@ -200,6 +201,7 @@ bool Engine::Done()
         {"the UI layer", nullptr},
         {"the sky", &Engine::DestroySkyStep},
         {"the trails", &Engine::ShutdownTrailsStep},
+        {"the decals", &Engine::ShutdownDecalsStep},
         {"the post-processing", &Engine::ReleasePostprocessStep},
         {"the entity render data", &Engine::ReleaseEntityRenderDataStep},
         {"the mesh modules", &Engine::DestroyMeshModulesStep},
@@ -494,6 +496,11 @@ void Engine::DestroyRenderViewsStep()
 void Engine::ShutdownTrailsStep()
 {
     ShutdownTrails();
+}
+
+void Engine::ShutdownDecalsStep()
+{
+    ShutdownDecals();
 }
 
 void Engine::DestroyBufferListsStep()

@@ -274,6 +274,7 @@ private:
     void ReleaseParticlesStep();
     void DestroyRenderViewsStep();
     void ShutdownTrailsStep();
+    void ShutdownDecalsStep();
     // After Present: the frame count and the camera the frame was drawn with.
     // The texture set's reload when it changed, and the registry's frame step.
     void StepTextures();

@@ -5,6 +5,7 @@
 #include "GFX/Scene/gfxRenderObjGC.h"
 #include "GFX/Terrain/trCollectVisible.h"
 #include "GFX/Terrain/trMapRenderData.h"
+#include "GFX/Terrain/trTerrainDecals.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
 #include "GFX/Terrain/trTerrainRenderer.h"
 
@@ -68,6 +69,7 @@ void InstallMapRenderData(MapRenderData& data)
     subsystems.pfnTerrainEndView = EndView;
     subsystems.pfnRenderMinimapPasses = RenderMinimapPasses;
     g_objectRenderHooks.pfnMoveToObjectGrid = MoveToQuadTree;
+    InstallTerrainDecalHooks();
     RenderObjGC::SetTerrainRemoval(RemoveFromQuadTree);
 }
 
@@ -85,6 +87,7 @@ void UninstallMapRenderData()
     subsystems.pfnTerrainEndView = nullptr;
     subsystems.pfnRenderMinimapPasses = nullptr;
     g_objectRenderHooks.pfnMoveToObjectGrid = nullptr;
+    UninstallTerrainDecalHooks();
     RenderObjGC::SetTerrainRemoval(nullptr);
 }
 
