@@ -38,6 +38,7 @@
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Scene/gfxTrails.h"
 #include "GFX/Scene/gfxShadowmap.h"
+#include "GFX/Terrain/trDecalBuffers.h"
 #include "GFX/Scene/reShadowBias.h"
 #include "GFX/Terrain/trMapFrame.h"
 #include "GFX/Terrain/trMapRenderData.h"
@@ -205,6 +206,7 @@ bool Engine::Done()
         {"the sky", &Engine::DestroySkyStep},
         {"the code renderables", &Engine::StopCodeRenderablesStep},
         {"the trails", &Engine::ShutdownTrailsStep},
+        {"the decals", &Engine::ShutdownDecalsStep},
         {"the post-processing", &Engine::ReleasePostprocessStep},
         {"the entity render data", &Engine::ReleaseEntityRenderDataStep},
         {"the mesh modules", &Engine::DestroyMeshModulesStep},
@@ -515,6 +517,11 @@ void Engine::DestroyRenderViewsStep()
 void Engine::ShutdownTrailsStep()
 {
     ShutdownTrails();
+}
+
+void Engine::ShutdownDecalsStep()
+{
+    ShutdownDecals();
 }
 
 void Engine::DestroyBufferListsStep()

@@ -283,6 +283,7 @@ private:
     void ShutdownTrailsStep();
     void StartCodeRenderablesStep();
     void StopCodeRenderablesStep();
+    void ShutdownDecalsStep();
     // After Present: the frame count and the camera the frame was drawn with.
     // The texture set's reload when it changed, and the registry's frame step.
     void StepTextures();

@@ -8,6 +8,7 @@
 #include "GFX/Terrain/trCollectVisible.h"
 #include "GFX/Terrain/trGrassRenderer.h"
 #include "GFX/Terrain/trMapRenderData.h"
+#include "GFX/Terrain/trTerrainDecals.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
 #include "GFX/Terrain/trTerrainRenderer.h"
 #include "GFX/Textures/reTextureManager.h"
@@ -98,6 +99,7 @@ void InstallMapRenderData(MapRenderData& data)
     subsystems.pfnGetPatchWaterLevels = GetPatchWaterLevels;
     subsystems.pfnTerrainShadowPass = TerrainShadowPass;
     g_objectRenderHooks.pfnMoveToObjectGrid = MoveToQuadTree;
+    InstallTerrainDecalHooks();
     RenderObjGC::SetTerrainRemoval(RemoveFromQuadTree);
 }
 
@@ -119,6 +121,7 @@ void UninstallMapRenderData()
     subsystems.pfnGetPatchWaterLevels = nullptr;
     subsystems.pfnTerrainShadowPass = nullptr;
     g_objectRenderHooks.pfnMoveToObjectGrid = nullptr;
+    UninstallTerrainDecalHooks();
     RenderObjGC::SetTerrainRemoval(nullptr);
 }
 

@@ -308,6 +308,8 @@ std::vector<SampleFile> BuildSampleMeshes()
         {"Decors/Fountain/fountain.smsh", Blocks({{{-1.2f, -1.2f, 0.0f}, {1.2f, 1.2f, 0.5f}},
                                                   {{-0.2f, -0.2f, 0.5f}, {0.2f, 0.2f, 1.3f}}})},
         {"Decors/Sack/sack.smsh", Blocks({{{-0.3f, -0.2f, 0.0f}, {0.3f, 0.2f, 0.5f}}})},
+        // The road is drawn as a decal; its mesh only gives the state its extent.
+        {"Decors/Road/road.smsh", Blocks({{{-2.0f, -6.0f, 0.0f}, {2.0f, 6.0f, 0.05f}}})},
         {"Rocks/Stone/stone.smsh", Blocks({{{-0.25f, -0.2f, 0.0f}, {0.25f, 0.2f, 0.3f}}})},
         {"Grasses/GrassTuft/grass_tuft.smsh", Blocks({{{-0.1f, -0.02f, 0.0f}, {0.1f, 0.02f, 0.4f}},
                                                       {{-0.02f, -0.1f, 0.0f}, {0.02f, 0.1f, 0.4f}}})},

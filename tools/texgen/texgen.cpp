@@ -162,6 +162,24 @@ std::string AtlasIndex(const std::string& strAtlas, const std::vector<std::strin
     return strText + "</atlases>\n";
 }
 
+// Decals: opaque white with a clear rim one texel wide, so that a clamped
+// lookup outside 0..1 clears the decal's margin.
+void ClipMask(uint32_t x, uint32_t y, uint8_t* p)
+{
+    p[0] = p[1] = p[2] = 255;
+    p[3] = x == 0 || y == 0 || x == 15 || y == 15 ? 0 : 255;
+}
+
+// Grey paving stones with darker joints, the edges worn away to clear.
+void Paving(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const bool bJoint = x % 16 == 0 || (y + (x / 16 % 2) * 8) % 16 == 0;
+    const uint32_t v = (bJoint ? 70 : 130) + Grain(x, y, 3) % 24;
+    p[0] = uint8_t(v), p[1] = uint8_t(v), p[2] = uint8_t(v + 8);
+    const uint32_t uFromEdge = std::min(x, 63 - x);
+    p[3] = uint8_t(uFromEdge < 4 ? uFromEdge * 60 : 255);
+}
+
 // A colour between the horizon's and the zenith's: t of 255 is the zenith.
 struct SkyColours {
     uint8_t horizon[3];
@@ -294,6 +312,8 @@ void WriteSample(const std::filesystem::path& data)
     WriteFile(system / "red.dds", DDS(D3DFMT_A8R8G8B8, Paint(4, 4, Solid(255, 0, 0))));
     WriteFile(system / "green.dds", DDS(D3DFMT_A8R8G8B8, Paint(4, 4, Solid(0, 255, 0))));
     WriteFile(system / "black.dds", DDS(D3DFMT_A8R8G8B8, Paint(4, 4, Solid(0, 0, 0))));
+    WriteFile(system / "clip.dds", DDS(D3DFMT_A8R8G8B8, Paint(16, 16, ClipMask), 1));
+    WriteFile(data / "Textures/Decals/road.dds", DDS(D3DFMT_DXT5, Paint(64, 64, Paving)));
 
     // Names of the sample resolve through the texture set's folder, "Textures/" + gfx.TextureSet + "/".
     const std::filesystem::path summer = data / "Textures/Summer", winter = data / "Textures/Winter";

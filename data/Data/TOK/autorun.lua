@@ -174,6 +174,8 @@ DefineClass("CDTObject", { "CObject" }, {})
 DefineClass("Banner", { "CDTObject" }, { __enumflags = 0x8, entity = "Flag", texture = "+_red",
 	x_offset = 0, y_offset = 0, scale = 1000, fade_distance_min = 60, fade_distance_max = 100 })
 DefineClass("Sack", { "CObject" }, { __enumflags = 0x8, entity = "Sack" })
+-- Drawn as a decal on the terrain grid; decals of a lower sort key go first.
+DefineClass("Road", { "CObject" }, { __enumflags = 0x8, entity = "Road", sort_key = 1 })
 DefineClass("Stone", { "CObject" }, { __enumflags = 0x8, entity = "Stone" })
 DefineClass("Oak", { "Tree" }, { entity = "Oak", scale_dev = 10 })
 DefineClass("GrassTuft", { "CObject" }, { __enumflags = 0x8, is_bakegrass = true, entity = "GrassTuft" })

@@ -161,7 +161,8 @@ TEST_F(ShaderGL, TheSampleMaterialsNameEffectsThatBuild)
         for (const char* szPass : {"", "|RT_SHADOWMAP", "|RT_ZBUFFER"}) {
             BAS::RCPtr<GFX::Shader> pShader = Cache().GetShader(strName + szPass);
             ASSERT_TRUE(pShader && pShader->GetEffect()) << strName << szPass;
-            EXPECT_NE(pShader->GetEffect()->GetParameterByName(nullptr, "MaterialColor"), nullptr)
+            // The error shader's technique is "Error"; no sample effect names one so.
+            EXPECT_EQ(pShader->GetEffect()->GetTechniqueByName("Error"), nullptr)
                 << strName << szPass << " is the error shader";
         }
 }

@@ -27,7 +27,7 @@ TEST_F(EntitySampleDataTest, LoadsCleanly)
 
     std::vector<std::string> names;
     for (int32_t i = 0; !GetEntityNameByIndex(i).IsEmpty(); ++i) names.push_back(GetEntityNameByIndex(i).c_str());
-    EXPECT_EQ(names, (std::vector<std::string>{"Flag", "Fountain", "GrassTuft", "Hound", "House", "Jetty", "Oak", "Sack",
+    EXPECT_EQ(names, (std::vector<std::string>{"Flag", "Fountain", "GrassTuft", "Hound", "House", "Jetty", "Oak", "Road", "Sack",
                                                "Stone", "Worker", "error"}));
     const Entity& house = *FindEntityByKey(BAS::StringKey("House"));
     const int32_t idle = GetIdleStateIndex();

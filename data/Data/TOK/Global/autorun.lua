@@ -394,9 +394,10 @@ end
 -- The sample's rules, started by the mission script: every 100 ms of game
 -- time one draw from the synchronised generator only, so a game replays
 -- alike from the same state and inputs; a few objects, a flag on the first
--- house, the walker, a stone thrown at the house, and a second house built
--- by the construction rule where the game's construction functions are
--- there; and the wood the first house makes and the worker uses.
+-- house and a road in front of it, the walker, a stone thrown at the house,
+-- and a second house built by the construction rule where the game's
+-- construction functions are there; and the wood the first house makes and
+-- the worker uses.
 function game.StartSampleRules()
 	local state = { tick = 0, draws = 0, sum = 0, wood = 0 }
 	game.SampleState = state
@@ -415,6 +416,7 @@ function game.StartSampleRules()
 	if game.PlaceAndInit2 then
 		game.PlaceAndInit2("House", 3000, 3000)
 		local first = last_placed()
+		game.PlaceAndInit2("Road", 3000, 2100)
 		game.PlaceAndInit2("Worker", 3200, 3000)
 		if o and o.TimeToActionMoment then game.StartSampleWork(last_placed(), state) end
 		game.PlaceAndInit2("Oak", 2800, 3300)
