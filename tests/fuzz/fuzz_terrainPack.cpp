@@ -45,7 +45,8 @@ void BuildStreams(const TOK::Terrain& terrain, int32_t px, int32_t py, bool bLOD
 // The input's next piece: a length byte pair, then that many bytes.
 std::vector<uint8_t> Piece(FuzzBytes& in)
 {
-    const uint32_t uLength = in.Next() << 8 | in.Next();
+    const uint32_t uHigh = in.Next();
+    const uint32_t uLength = uHigh << 8 | in.Next();
     std::vector<uint8_t> bytes;
     for (uint32_t i = 0; i < uLength && in.n; ++i) bytes.push_back(uint8_t(in.Next()));
     return bytes;
@@ -95,6 +96,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
     MountMemoryFiles();
+    BAS::FSCreateDir("R");
     FuzzBytes in{pData, uSize};
     const uint32_t uMode = in.Next();
     TOK::Terrain terrain;
