@@ -24,8 +24,8 @@ protected:
     }
     void TearDown() override
     {
-        GFX::g_varBuildTerrainLOD.Set(1);
-        GFX::g_varLODSkirts.Set(0);
+        GFX::g_varBuildTerrainLOD.Set(m_iBuildLOD);
+        GFX::g_varLODSkirts.Set(m_iSkirts);
         TerrainRendererFixture::TearDown();
     }
 
@@ -52,6 +52,10 @@ protected:
         m_pQuadTree = std::make_unique<GFX::TerrainQuadTree>(m_terrain);
         MakeRenderer();
     }
+
+    // The settings the tests change, as they were before.
+    const int32_t m_iBuildLOD = GFX::g_varBuildTerrainLOD.Get();
+    const int32_t m_iSkirts = GFX::g_varLODSkirts.Get();
 
     std::string PackPath() const { return (m_root / "R" / "terrain.qpk").string(); }
 
