@@ -14,6 +14,7 @@
 #include "TOK/World/geTerrain.h"
 #include "TOK/World/geTerrainTypeTables.h"
 #include "bench/BenchRecordingDevice.h"
+#include "bench/RollingRealm.h"
 
 namespace {
 
@@ -24,14 +25,8 @@ constexpr int32_t kLayers = 8;
 // Rolling ground with lakes, and types in patches of a few tiles.
 void FillRealm(TOK::Terrain& terrain)
 {
-    terrain.Resize(kVerts, kVerts);
     std::mt19937 rng(5);
-    for (int32_t y = 0; y < kVerts; ++y)
-        for (int32_t x = 0; x < kVerts; ++x) {
-            const size_t i = size_t(y) * kVerts + size_t(x);
-            terrain.m_pVisibleHeight[i] = uint16_t(3000 + (x * 7 + y * 13) % 900 + rng() % 50);
-            terrain.m_pWater[i] = (x / 40 + y / 40) % 5 == 0 ? uint16_t(3400) : 0;
-        }
+    FillRollingGround(terrain, kVerts, rng);
     for (int32_t y = 0; y < terrain.m_nTilesY; ++y)
         for (int32_t x = 0; x < terrain.m_nTilesX; ++x)
             terrain.m_pTypeShown[size_t(y) * size_t(terrain.m_nTilesX) + size_t(x)] =

@@ -8,6 +8,7 @@
 // and said once in "Debug".
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,6 +18,7 @@
 
 #include "BAS/Core/crCriticalSection.h"
 #include "BAS/Core/crStatsSender.h"
+#include "GFX/Render/reDeviceCallQueue.h"
 #include "GFX/Render/reEngineClock.h"
 #include "GFX/Render/reGpuClass.h"
 #include "GFX/Render/reRenderContext.h"
@@ -99,6 +101,12 @@ public:
     void InitMap(TOK::IMap* pMain, TOK::IMap* pSmall) override;
     void ReleaseMapRenderData() override;
     void MarkTerrainTypesChanged() override;
+    // The realm's terrain pack files of the map render data; nothing between maps.
+    // Made off the device thread, each is queued for the next pre-render.
+    void LoadTerrainVertexCaches(const std::string& strFolder) override;
+    void SaveTerrainVertexCaches(const std::string& strFolder) override;
+    void LoadSplatTextures(const std::string& strFolder) override;
+    void SaveSplatTextures(const std::string& strFolder) override;
     // Null between maps.
     MapRenderData* GetMapRenderData() const { return m_pMapData.get(); }
     void RenderFrame(int32_t iFrameArg) override;
@@ -301,6 +309,10 @@ private:
     void DestroyShadowmapStep();
     void DestroyShadowBiasStep();
     void DestroyDeviceStep();
+
+    // At once on the device thread, else queued for the next pre-render.
+    void RunOnDeviceThread(std::function<void()> fnCall);
+    DeviceCallQueue m_deviceCalls;
 
     // ---- The frame's state.
     static constexpr size_t kReflectionTarget = 0;

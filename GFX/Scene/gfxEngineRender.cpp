@@ -199,6 +199,7 @@ void Engine::PreRender(int32_t iFrameArg)
     m_bRendering = true;
     ReplayDeferredObjectUpdates();
     FlushDeferredWork();
+    m_deviceCalls.RunQueued();
     if (RenderViewPair* pBuild = GetBuildPair()) m_pRenderPair = pBuild;
     if (IsTwoThreadMode()) m_pBuildPair.store(nullptr, std::memory_order_release);
     ApplyDefaultStates();

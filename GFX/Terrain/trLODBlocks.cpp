@@ -29,27 +29,16 @@ LODBlocks& Blocks()
     return s_blocks;
 }
 
-// The skirt's drop in centimetres, held to what 32 bits carry.
-int32_t SkirtOffset()
-{
-    const double d = std::trunc(double(g_varLODSkirts.Get()) * -100.0);
-    return int32_t(std::clamp(d, -2147483648.0, 2147483647.0));
-}
-
 void WriteVertices(VertexBuffer& vb, int32_t px, int32_t py, int32_t n, const TOK::Terrain& terrain)
 {
     auto* p = static_cast<uint8_t*>(vb.Lock(0, kLODVertices, kLockDiscard));
     if (!p) return;
-    const int32_t iSkirt = SkirtOffset();
+    const int32_t iSkirt = LODSkirtOffset();
     for (int32_t j = -1; j <= kPatchTiles + 1; ++j)
         for (int32_t i = -1; i <= kPatchTiles + 1; ++i, p += kLODVertexBytes) {
-            const int32_t c = std::clamp(i, 0, kPatchTiles), r = std::clamp(j, 0, kPatchTiles);
-            const int32_t x = px * kPatchTiles + c * n, y = py * kPatchTiles + r * n;
-            const bool bRing = i != c || j != r;
-            const int64_t h = int64_t(VisibleHeightAt(terrain, x, y)) + (bRing ? iSkirt : 0);
-            const NormalBytes normal = VertexNormalBytes(terrain, x, y);
-            const float xyz[3] = {float(n * 2 * c), float(n * 2 * r), float(h) / 255.0f};
-            std::memcpy(p, xyz, sizeof xyz);
+            const LODVertexPlace place = PlaceLODVertex(px, py, n, i, j, iSkirt, terrain);
+            const NormalBytes normal = VertexNormalBytes(terrain, place.x, place.y);
+            std::memcpy(p, place.xyz, sizeof place.xyz);
             p[12] = normal.z;
             p[13] = normal.y;
             p[14] = normal.x;
@@ -74,6 +63,27 @@ void WriteIndices(IndexBuffer& ib)
 }
 
 } // namespace
+
+int32_t LODSkirtOffset()
+{
+    const double d = std::trunc(double(g_varLODSkirts.Get()) * -100.0);
+    return int32_t(std::clamp(d, -2147483648.0, 2147483647.0));
+}
+
+LODVertexPlace PlaceLODVertex(int32_t px, int32_t py, int32_t n, int32_t i, int32_t j, int32_t iSkirt,
+                              const TOK::Terrain& terrain)
+{
+    const int32_t c = std::clamp(i, 0, kPatchTiles), r = std::clamp(j, 0, kPatchTiles);
+    LODVertexPlace place;
+    place.x = px * kPatchTiles + c * n;
+    place.y = py * kPatchTiles + r * n;
+    const bool bRing = i != c || j != r;
+    const int64_t h = int64_t(VisibleHeightAt(terrain, place.x, place.y)) + (bRing ? iSkirt : 0);
+    place.xyz[0] = float(n * 2 * c);
+    place.xyz[1] = float(n * 2 * r);
+    place.xyz[2] = float(h) / 255.0f;
+    return place;
+}
 
 int32_t LODBlockCount(int32_t nPatchesX, int32_t nPatchesY)
 {

@@ -23,6 +23,17 @@ inline constexpr uint32_t kLODBlockBytes = kLODVertices * kLODVertexBytes + kLOD
 
 extern TOK::LuaInt g_varLODSkirts;
 
+// The skirt's drop in centimetres from gfx.LODSkirts, held to what 32 bits carry.
+int32_t LODSkirtOffset();
+// Vertex (i, j) of the block of size n whose top-left patch is (px, py), i
+// and j from -1 to 17: the map vertex it samples and its position words.
+struct LODVertexPlace {
+    int32_t x = 0, y = 0;
+    float xyz[3] = {};
+};
+LODVertexPlace PlaceLODVertex(int32_t px, int32_t py, int32_t n, int32_t i, int32_t j, int32_t iSkirt,
+                              const TOK::Terrain& terrain);
+
 // The number of blocks of a map, with M the larger patch count.
 int32_t LODBlockCount(int32_t nPatchesX, int32_t nPatchesY);
 // The index of the block of size n whose top-left patch is (px, py).

@@ -81,6 +81,26 @@ IDirect3DTexture9* GetOrCreateSplatTexture(int32_t iLayer, uint32_t uWidth, uint
     return pSlot;
 }
 
+void ReplaceSplatTexture(int32_t iLayer, IDirect3DTexture9* pTexture)
+{
+    if (iLayer < 0 || size_t(iLayer) >= Slots().size()) {
+        if (pTexture) pTexture->Release();
+        return;
+    }
+    SplatStatistics& stats = GetSplatStatistics();
+    IDirect3DTexture9*& pSlot = Slots()[size_t(iLayer)];
+    if (pSlot) {
+        stats.iTextureBytes -= TextureBytes(pSlot);
+        --stats.nTextures;
+        pSlot->Release();
+    }
+    pSlot = pTexture;
+    if (pSlot) {
+        ++stats.nTextures;
+        stats.iTextureBytes += TextureBytes(pSlot);
+    }
+}
+
 std::string SplatMapName(int32_t iLayer) { return BAS::FormatString("slpat.%02d.dds", iLayer); }
 
 } // namespace GFX

@@ -32,6 +32,11 @@ IDirect3DTexture9* GetSplatTexture(int32_t iLayer);
 // empty; null, reported, when creation fails.
 IDirect3DTexture9* GetOrCreateSplatTexture(int32_t iLayer, uint32_t uWidth, uint32_t uHeight);
 
+// Puts the texture, whose reference the table takes, in the layer's slot and
+// releases the one it held; the figures count it as one made here. A layer
+// outside the table releases the texture.
+void ReplaceSplatTexture(int32_t iLayer, IDirect3DTexture9* pTexture);
+
 // "slpat.NN.dds", the layer's file in the terrain pack.
 std::string SplatMapName(int32_t iLayer);
 

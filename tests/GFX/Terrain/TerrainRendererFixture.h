@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GFX/Render/reRenderContext.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Terrain/trPatchBuffers.h"
 #include "GFX/Terrain/trSharedGeometry.h"
@@ -104,6 +105,8 @@ protected:
 
     void TearDown() override
     {
+        // A view's begin makes its context current; the view dies with the fixture.
+        GFX::SetCurrentRenderContext(nullptr);
         m_pRenderer.reset();
         m_pQuadTree.reset();
         TOK::ResetTerrainTypes();
