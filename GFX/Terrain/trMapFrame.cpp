@@ -1,12 +1,14 @@
 #include "GFX/Terrain/trMapFrame.h"
 
 #include "GFX/Scene/gfxFrameSubsystems.h"
+#include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxRenderObjGC.h"
 #include "GFX/Terrain/trCollectVisible.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
 #include "GFX/Terrain/trTerrainRenderer.h"
+#include "GFX/Terrain/trWater.h"
 
 namespace GFX {
 
@@ -32,13 +34,17 @@ void BeginView(MapRenderData& data, RenderView& view) { data.pTerrainRenderer->B
 
 void RenderPatchPasses(MapRenderData& data, RenderView&) { data.pTerrainRenderer->RenderPatchPasses(false, false); }
 
+float PickReflection(MapRenderData& data, RenderView& mainView) { return PickReflectionWaterLevel(data, mainView); }
+
+void RenderWater(MapRenderData& data, RenderView&) { data.pTerrainRenderer->RenderWater(false); }
+
 void EndView(MapRenderData& data, RenderView&) { data.pTerrainRenderer->EndView(); }
 
-// The water pass joins it once the renderer draws water.
 void RenderMinimapPasses(MapRenderData& data, RenderView& view)
 {
     data.pTerrainRenderer->BeginView(view);
     data.pTerrainRenderer->RenderPatchPasses(true, true);
+    if (g_varRenderTerrain.Get()) data.pTerrainRenderer->RenderWater(true);
     data.pTerrainRenderer->EndView();
 }
 
@@ -61,10 +67,12 @@ void InstallMapRenderData(MapRenderData& data)
     subsystems.pfnCullTerrain = CullTerrain;
     subsystems.pfnCollectPatchLights = CollectPatchLights;
     subsystems.pfnTerrainPreRender = ProcessPendingJobs;
+    subsystems.pfnPickReflectionWaterLevel = PickReflection;
     subsystems.pfnCollectVisible = CollectVisible;
     subsystems.pfnPrepareVisiblePatches = PrepareVisiblePatches;
     subsystems.pfnTerrainBeginView = BeginView;
     subsystems.pfnRenderPatchPasses = RenderPatchPasses;
+    subsystems.pfnRenderWater = RenderWater;
     subsystems.pfnTerrainEndView = EndView;
     subsystems.pfnRenderMinimapPasses = RenderMinimapPasses;
     g_objectRenderHooks.pfnMoveToObjectGrid = MoveToQuadTree;
@@ -78,10 +86,12 @@ void UninstallMapRenderData()
     subsystems.pfnCullTerrain = nullptr;
     subsystems.pfnCollectPatchLights = nullptr;
     subsystems.pfnTerrainPreRender = nullptr;
+    subsystems.pfnPickReflectionWaterLevel = nullptr;
     subsystems.pfnCollectVisible = nullptr;
     subsystems.pfnPrepareVisiblePatches = nullptr;
     subsystems.pfnTerrainBeginView = nullptr;
     subsystems.pfnRenderPatchPasses = nullptr;
+    subsystems.pfnRenderWater = nullptr;
     subsystems.pfnTerrainEndView = nullptr;
     subsystems.pfnRenderMinimapPasses = nullptr;
     g_objectRenderHooks.pfnMoveToObjectGrid = nullptr;

@@ -60,6 +60,8 @@ void CreateMapRenderData(MapRenderData& data, TOK::Terrain& terrain, RenderDevic
     data.uPendingJobs = 0;
     data.iMinimapTarget = device.CreateRenderTarget(MinimapTargetDesc());
     data.pTerrainNormals = CreateTerrainNormalTexture(terrain);
+    LoadWaterAnimFrames(data.waterBumpFrames);
+    data.pTerrainRenderer->SetWaterBumpFrames(&data.waterBumpFrames);
 }
 
 void ReleaseMapRenderData(MapRenderData& data)
@@ -72,6 +74,7 @@ void ReleaseMapRenderData(MapRenderData& data)
     data.pTerrainRenderer.reset();
     data.pQuadTree.reset();
     data.waterLevels = {};
+    data.waterBumpFrames.fill(-1);
 }
 
 void PlaceRenderObject(IRenderObj& object, MapRenderData& data)
