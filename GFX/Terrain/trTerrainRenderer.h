@@ -3,8 +3,9 @@
 // splat layers of the map, keeps the layer and water index ranges, the
 // layer and cloud texture sets, the passability overlay and the sixteen
 // terrain shader variants (0 to 7 point lights, with or without height
-// fog), and draws the surface passes of a view between BeginView and
-// EndView. One exists per loaded map. Statistics go out as sender 500.
+// fog), and draws the surface passes and the water of a view between
+// BeginView and EndView; it keeps the water texture with its cross-fade.
+// One exists per loaded map. Statistics go out as sender 500.
 #include <cstdint>
 #include <map>
 #include <string>
