@@ -42,6 +42,7 @@
 #include "GFX/Scene/reShadowBias.h"
 #include "GFX/Terrain/trMapFrame.h"
 #include "GFX/Terrain/trMapRenderData.h"
+#include "GFX/Terrain/trTerrainRenderer.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "Platform/Clock/TickCount.h"
@@ -245,6 +246,11 @@ std::string Engine::GetSkyName() const
 void Engine::SetSky(const std::string& strName, int32_t iFadeMs)
 {
     if (SkyCylinder* pSky = GetSky()) pSky->SetSky(strName, iFadeMs);
+}
+
+void Engine::SetWaterTexture(const std::string& strName, int32_t iFadeMs)
+{
+    if (m_pMapData && m_pMapData->pTerrainRenderer) m_pMapData->pTerrainRenderer->SetWaterTexture(strName, iFadeMs);
 }
 
 void Engine::InitSkyShaderStep() { SkyCylinder::InitShader(); }
@@ -707,6 +713,7 @@ void Engine::ApplySceneParameters()
     targets.iWidth = BAS::Terminal::GetWidth();
     targets.iHeight = BAS::Terminal::GetHeight();
     targets.iAnimTime = TOK::g_pGameSession->GetAnimTime();
+    targets.pTerrain = m_pMapData ? m_pMapData->pTerrainRenderer.get() : nullptr;
     m_bHeightFogChanged = GFX::ApplySceneParameters(*pRealm->m_pSceneParams, m_iSceneTime, targets);
 }
 

@@ -135,6 +135,7 @@ public:
     void StepSkyboxPrefetch() override;
     std::string GetSkyName() const override;
     void SetSky(const std::string& strName, int32_t iFadeMs) override;
+    void SetWaterTexture(const std::string& strName, int32_t iFadeMs) override;
     int32_t FindTextureId(const std::string& strName) const override;
     void UnloadTexture(int32_t iTexture) override;
     BAS::Point PickTerrainPoint(int32_t iX, int32_t iY) const override;

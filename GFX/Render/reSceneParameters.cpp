@@ -4,13 +4,13 @@
 #include <numbers>
 #include <string>
 
-#include "GFX/Render/reLogCategories.h"
 #include "GFX/Render/reRenderContext.h"
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Scene/gfxCameraParams.h"
 #include "GFX/Scene/gfxSkyCylinder.h"
 #include "GFX/Scene/gfxTransform.h"
+#include "GFX/Terrain/trTerrainRenderer.h"
 
 namespace GFX {
 
@@ -113,8 +113,7 @@ bool ApplySceneParameters(TOK::SceneParams& scene, int32_t t, SceneFrameTargets&
     int32_t tSkyFade = 0;
     if (SkyCylinder* pSky = GetSky(); pSky && scene.TakeSkyboxChange(strSky, tSkyFade)) {
         pSky->SetSky(strSky, tSkyFade);
-        // The water surface's texture of the sky comes with the water pass.
-        NoteStepNotBuilt("the sky's water texture");
+        if (targets.pTerrain) targets.pTerrain->SetWaterTexture(strSky, tSkyFade);
     }
     if (scene.m_tCubemapSwitch != 0 && t >= scene.m_tCubemapSwitch) {
         context.SetEnvTexture(scene.m_strCubemap);

@@ -11,6 +11,7 @@ namespace GFX {
 class RenderContext;
 class RenderDevice;
 struct CameraParams;
+class TerrainRenderer;
 
 // The scene values of the renderer's engine variables.
 TOK::RendererSceneValues SceneDefaultsFromVariables();
@@ -25,6 +26,8 @@ struct SceneFrameTargets {
     int32_t iHeight = 0;
     // The session's animation time in ms, which the shaders' time cycles with.
     int32_t iAnimTime = 0;
+    // The loaded map's terrain renderer, whose water follows the sky.
+    TerrainRenderer* pTerrain = nullptr;
 };
 
 // Answers whether the height fog changed since the context last had it.

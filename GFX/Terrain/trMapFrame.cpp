@@ -3,6 +3,7 @@
 #include "BAS/Core/crTerminal.h"
 #include "GFX/Render/reEngine.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
+#include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxRenderObjGC.h"
 #include "GFX/Terrain/trCollectVisible.h"
@@ -12,6 +13,7 @@
 #include "GFX/Terrain/trTerrainQuadTree.h"
 #include "GFX/Terrain/trTerrainRenderer.h"
 #include "GFX/Textures/reTextureManager.h"
+#include "GFX/Terrain/trWater.h"
 
 namespace GFX {
 
@@ -52,13 +54,17 @@ void BeginView(MapRenderData& data, RenderView& view) { data.pTerrainRenderer->B
 
 void RenderPatchPasses(MapRenderData& data, RenderView&) { data.pTerrainRenderer->RenderPatchPasses(false, false); }
 
+float PickReflection(MapRenderData& data, RenderView& mainView) { return PickReflectionWaterLevel(data, mainView); }
+
+void RenderWater(MapRenderData& data, RenderView&) { data.pTerrainRenderer->RenderWater(false); }
+
 void EndView(MapRenderData& data, RenderView&) { data.pTerrainRenderer->EndView(); }
 
-// The water pass joins it once the renderer draws water.
 void RenderMinimapPasses(MapRenderData& data, RenderView& view)
 {
     data.pTerrainRenderer->BeginView(view);
     data.pTerrainRenderer->RenderPatchPasses(true, true);
+    if (g_varRenderTerrain.Get()) data.pTerrainRenderer->RenderWater(true);
     data.pTerrainRenderer->EndView();
 }
 
@@ -90,10 +96,12 @@ void InstallMapRenderData(MapRenderData& data)
     subsystems.pfnGrassBeginFrame = GrassBeginFrame;
     subsystems.pfnGrassMaintain = GrassMaintain;
     subsystems.pfnTerrainPreRender = ProcessPendingJobs;
+    subsystems.pfnPickReflectionWaterLevel = PickReflection;
     subsystems.pfnCollectVisible = CollectVisible;
     subsystems.pfnPrepareVisiblePatches = PrepareVisiblePatches;
     subsystems.pfnTerrainBeginView = BeginView;
     subsystems.pfnRenderPatchPasses = RenderPatchPasses;
+    subsystems.pfnRenderWater = RenderWater;
     subsystems.pfnTerrainEndView = EndView;
     subsystems.pfnRenderMinimapPasses = RenderMinimapPasses;
     subsystems.pfnGetPatchWaterLevels = GetPatchWaterLevels;
@@ -112,10 +120,12 @@ void UninstallMapRenderData()
     subsystems.pfnGrassBeginFrame = nullptr;
     subsystems.pfnGrassMaintain = nullptr;
     subsystems.pfnTerrainPreRender = nullptr;
+    subsystems.pfnPickReflectionWaterLevel = nullptr;
     subsystems.pfnCollectVisible = nullptr;
     subsystems.pfnPrepareVisiblePatches = nullptr;
     subsystems.pfnTerrainBeginView = nullptr;
     subsystems.pfnRenderPatchPasses = nullptr;
+    subsystems.pfnRenderWater = nullptr;
     subsystems.pfnTerrainEndView = nullptr;
     subsystems.pfnRenderMinimapPasses = nullptr;
     subsystems.pfnGetPatchWaterLevels = nullptr;

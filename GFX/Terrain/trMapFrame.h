@@ -1,6 +1,7 @@
 #pragma once
 // While map render data exists the frame culls its quadtree, collects its
-// views' objects and draws the terrain renderer's passes, and render objects filed on the map move and leave
+// views' objects, draws the terrain renderer's passes and water, picks the
+// height the reflection mirrors, and render objects filed on the map move and leave
 // through its quadtree. One map's data is installed at a time.
 namespace GFX {
 

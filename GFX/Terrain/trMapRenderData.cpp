@@ -62,6 +62,8 @@ void CreateMapRenderData(MapRenderData& data, TOK::Terrain& terrain, RenderDevic
     data.pGrassRenderer = std::make_unique<GrassRenderer>(terrain, *data.pQuadTree);
     data.iMinimapTarget = device.CreateRenderTarget(MinimapTargetDesc());
     data.pTerrainNormals = CreateTerrainNormalTexture(terrain);
+    LoadWaterAnimFrames(data.waterBumpFrames);
+    data.pTerrainRenderer->SetWaterBumpFrames(&data.waterBumpFrames);
 }
 
 void ReleaseMapRenderData(MapRenderData& data)
@@ -75,6 +77,7 @@ void ReleaseMapRenderData(MapRenderData& data)
     data.pTerrainRenderer.reset();
     data.pQuadTree.reset();
     data.waterLevels = {};
+    data.waterBumpFrames.fill(-1);
 }
 
 void PlaceRenderObject(IRenderObj& object, MapRenderData& data)

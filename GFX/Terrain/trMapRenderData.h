@@ -1,14 +1,15 @@
 #pragma once
 // What the renderer keeps for the loaded map: the patch quadtree, the
-// terrain renderer, the grass renderer, the minimap target, the per-tile normal texture, the per-patch water levels
-// and the request marks the frame and the update scheduler read. It lives
+// terrain and grass renderers, the minimap target, the per-tile normal
+// texture, the per-patch water levels, the water's bump frames and the
+// request marks the frame and the update scheduler read. It lives
 // from the map's set-up to its release; the objects filed in the quadtree
 // are taken out of it by whoever deletes them.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "GFX/Terrain/trWater.h"
 #include "GFX/Terrain/trWaterLevels.h"
 #include "Platform/D3D9/D3D9.h"
 #include "TOK/World/geMap.h"
@@ -27,7 +28,6 @@ class TerrainRenderer;
 struct RenderView;
 
 inline constexpr int32_t kMinimapSize = 256;
-inline constexpr size_t kWaterBumpFrames = 70;
 
 struct MapRenderData {
     MapRenderData();
@@ -53,7 +53,7 @@ struct MapRenderData {
     uint8_t uPendingJobs = 0;
     PatchWaterLevels waterLevels;
     float fReflectionWaterHeight = 0.0f;
-    std::array<int32_t, kWaterBumpFrames> waterBumpFrames;
+    WaterBumpFrames waterBumpFrames;
 
     // The realm's object maps whose objects the views collect.
     TOK::IMap* pMainMap = nullptr;

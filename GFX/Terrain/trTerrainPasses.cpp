@@ -13,6 +13,7 @@
 #include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Scene/reShadowBias.h"
+#include "GFX/Terrain/trEffectParams.h"
 #include "GFX/Terrain/trLODBlocks.h"
 #include "GFX/Terrain/trPatchBuffers.h"
 #include "GFX/Terrain/trPatchSamples.h"
@@ -36,22 +37,6 @@ constexpr uint32_t kLODPrimitives = kLODIndices / 3;
 TeShaderData* DataOf(Shader& shader)
 {
     return static_cast<TeShaderData*>(shader.GetShaderData());
-}
-
-void SetVector(Shader& shader, D3DXHANDLE h, float x, float y, float z, float w)
-{
-    const float v[4] = {x, y, z, w};
-    if (h && shader.GetEffect()) shader.GetEffect()->SetVector(h, v);
-}
-
-void SetTexture(Shader& shader, D3DXHANDLE h, IDirect3DBaseTexture9* pTexture)
-{
-    if (h && shader.GetEffect()) shader.GetEffect()->SetTexture(h, pTexture);
-}
-
-IDirect3DBaseTexture9* TextureOf(int32_t iId)
-{
-    return iId != -1 && g_pTextureManager ? g_pTextureManager->GetD3DTexture(iId) : nullptr;
 }
 
 uint32_t FloatBits(float f)
@@ -119,7 +104,7 @@ void TerrainRenderer::SetHeightFog(Shader& shader, float fWaterLevel)
     const RenderContext* pContext = HeightFogContext(m_pContext);
     if (fWaterLevel == 0.0f || !pData || !pData->hHeightFogCoef || !pContext) return;
     const D3DXVECTOR4 coef = ComputeHeightFogCoef(*pContext, fWaterLevel);
-    SetVector(shader, pData->hHeightFogCoef, coef.x, coef.y, coef.z, coef.w);
+    SetEffectVector(shader, pData->hHeightFogCoef, coef.x, coef.y, coef.z, coef.w);
 }
 
 float TerrainRenderer::PatchWaterLevel(const VisiblePatch& patch) const
@@ -178,7 +163,7 @@ void TerrainRenderer::BeginLayer(Shader& shader, int32_t iLayer, bool bFirst)
     if (g_varTerrainIsoRender.Get()) {
         shader.BeginPass(kPassIso);
         const int32_t iIso = g_pTextureManager ? g_pTextureManager->FindOrAddTexture(kIsoTextureName, TextureKind::Standalone) : -1;
-        if (pData) SetTexture(shader, pData->hIsoMap, TextureOf(iIso));
+        if (pData) SetEffectTexture(shader, pData->hIsoMap, RegistryTexture(iIso));
     } else if (bFirst) {
         const bool bSelfIllum = TOK::IsTerrainTypeSelfIllum(iLayer);
         shader.BeginPass(bSelfIllum ? (bBump ? kPassFirstLayerBumpSelfIllum : kPassFirstLayerSelfIllum)
@@ -190,15 +175,15 @@ void TerrainRenderer::BeginLayer(Shader& shader, int32_t iLayer, bool bFirst)
         else if (TOK::IsTerrainTypeTransparent(iLayer)) uPass = bBump ? kPassLayerBumpTransparent : kPassLayerTransparent;
         else uPass = bBump ? kPassLayerBump : kPassLayer;
         shader.BeginPass(uPass);
-        if (pData) SetTexture(shader, pData->hSplatMap, GetSplatTexture(iLayer));
+        if (pData) SetEffectTexture(shader, pData->hSplatMap, GetSplatTexture(iLayer));
     }
     shader.SetFrameParameters();
     if (!pData) return;
     if (bBump) {
-        SetTexture(shader, pData->hDiffuseMap, TextureOf(textures.iDiffuse));
-        SetTexture(shader, pData->hNormalMap, TextureOf(textures.iBump));
+        SetEffectTexture(shader, pData->hDiffuseMap, RegistryTexture(textures.iDiffuse));
+        SetEffectTexture(shader, pData->hNormalMap, RegistryTexture(textures.iBump));
     } else {
-        SetTexture(shader, pData->hDiffuseMap, TextureOf(textures.iCombined));
+        SetEffectTexture(shader, pData->hDiffuseMap, RegistryTexture(textures.iCombined));
     }
 }
 
@@ -247,9 +232,9 @@ void TerrainRenderer::RenderLayers(bool bDetailed)
             }
             SetPatchWorld(*pShader, patch.x, patch.y);
             if (TeShaderData* pData = DataOf(*pShader)) {
-                SetVector(*pShader, pData->hPatchInfo, (float(patch.x) * 16.0f + 0.5f) / fTexturesX,
+                SetEffectVector(*pShader, pData->hPatchInfo, (float(patch.x) * 16.0f + 0.5f) / fTexturesX,
                           (float(patch.y) * 16.0f + 0.5f) / fTexturesY, textures.fTiling, 1.0f);
-                SetVector(*pShader, pData->hAngleInfo, float(patch.x), float(patch.y), std::cos(fAngle), std::sin(fAngle));
+                SetEffectVector(*pShader, pData->hAngleInfo, float(patch.x), float(patch.y), std::cos(fAngle), std::sin(fAngle));
             }
             SetHeightFog(*pShader, fWater);
             SetPatchLights(patch, *pShader);
@@ -279,14 +264,14 @@ void TerrainRenderer::RenderCloudShadow(bool bDetailed, bool bBakeMode)
     TeShaderData* pData = DataOf(*pShader);
     pShader->BeginShader();
     pShader->BeginPass(bBakeMode ? kPassCloudShadowBake : kPassCloudShadow);
-    if (pData) SetTexture(*pShader, pData->hDiffuseMap, TextureOf(m_textures.cloud.iCombined));
+    if (pData) SetEffectTexture(*pShader, pData->hDiffuseMap, RegistryTexture(m_textures.cloud.iCombined));
     pShader->SetFrameParameters();
     const float fTiling = m_textures.cloud.fTiling;
     for (const VisiblePatch& patch : m_pView->visiblePatches) {
         if (!IsDrawnOnMap(patch) || patch.iSize > 1 || !(bDetailed || patch.fDistance <= m_fDetailLimitSq)) continue;
         BindPatchStream(patch.x, patch.y);
         SetPatchWorld(*pShader, patch.x, patch.y);
-        if (pData) SetVector(*pShader, pData->hPatchInfo, fTiling, fTiling, 0.0f, 0.0f);
+        if (pData) SetEffectVector(*pShader, pData->hPatchInfo, fTiling, fTiling, 0.0f, 0.0f);
         pShader->CommitChanges();
         DrawWholePatch();
     }
@@ -304,11 +289,11 @@ void TerrainRenderer::SetBakedParameters(Shader& shader)
             s = 100.0f / fModifier / (g_varBakedBlendEnd.Get() - g_varBakedBlendStart.Get());
             o = fModifier * g_varBakedBlendStart.Get() * s * -0.01f;
         }
-        SetVector(shader, pData->hBakedData, m_pView->eye.x, m_pView->eye.y, s, o);
+        SetEffectVector(shader, pData->hBakedData, m_pView->eye.x, m_pView->eye.y, s, o);
         if (pData->hInvWorldSize && shader.GetEffect())
             shader.GetEffect()->SetFloat(pData->hInvWorldSize, 1.0f / (float(m_terrain.m_nSizeX) * 0.01f));
         // No baked texture exists yet: the parameter binds none.
-        SetTexture(shader, pData->hBakedTerrain, nullptr);
+        SetEffectTexture(shader, pData->hBakedTerrain, nullptr);
     }
     shader.SetFrameParameters();
 }
@@ -410,14 +395,14 @@ void TerrainRenderer::RenderDebugOverlay()
     TeShaderData* pData = DataOf(*pShader);
     pShader->BeginShader();
     pShader->BeginPass(kPassOverlay);
-    if (pData) SetTexture(*pShader, pData->hDiffuseMap, m_pOverlay);
+    if (pData) SetEffectTexture(*pShader, pData->hDiffuseMap, m_pOverlay);
     pShader->SetFrameParameters();
     for (const VisiblePatch& patch : m_pView->visiblePatches) {
         if (!IsDrawnOnMap(patch) || patch.iSize > 1) continue;
         BindPatchStream(patch.x, patch.y);
         SetPatchWorld(*pShader, patch.x, patch.y);
         if (pData)
-            SetVector(*pShader, pData->hDebugInfo, float(patch.x) / float(m_nPatchesX), float(patch.y) / float(m_nPatchesY),
+            SetEffectVector(*pShader, pData->hDebugInfo, float(patch.x) / float(m_nPatchesX), float(patch.y) / float(m_nPatchesY),
                       float(m_terrain.m_nVertsX) * 200.0f * 0.01f, float(m_terrain.m_nVertsY) * 200.0f * 0.01f);
         pShader->CommitChanges();
         DrawWholePatch();

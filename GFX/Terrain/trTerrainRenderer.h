@@ -3,8 +3,9 @@
 // splat layers of the map, keeps the layer and water index ranges, the
 // layer and cloud texture sets, the passability overlay and the sixteen
 // terrain shader variants (0 to 7 point lights, with or without height
-// fog), and draws the surface passes of a view between BeginView and
-// EndView. One exists per loaded map. Statistics go out as sender 500.
+// fog), and draws the surface passes and the water of a view between
+// BeginView and EndView; it keeps the water texture with its cross-fade.
+// One exists per loaded map. Statistics go out as sender 500.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@
 #include "GFX/Terrain/trIndexRange.h"
 #include "GFX/Terrain/trLayerRanges.h"
 #include "GFX/Terrain/trTerrainTextures.h"
+#include "GFX/Terrain/trWater.h"
 #include "Platform/D3DXMath/D3DXMath.h"
 
 namespace TOK {
@@ -90,6 +92,19 @@ public:
 std::string TerrainShaderName(int32_t nLights, bool bHeightFog, bool bShadow, bool bShadowOnWater,
                               bool bLayerShadowing);
 
+// The water surface's texture and the cross-fade from the one before it, in
+// game milliseconds; a fade end of 0 is no fade.
+struct WaterTextureState {
+    int32_t iCurrent = -1, iPrevious = -1;
+    int32_t tFadeStart = 0, tFadeEnd = 0;
+
+    bool IsFading(int32_t tNow) const { return tFadeEnd != 0 && tNow < tFadeEnd; }
+    // (end - now) / (end - start) and (now - start) / (end - start); 0 over an empty span.
+    float PreviousWeight(int32_t tNow) const;
+    float CurrentWeight(int32_t tNow) const;
+    void ClearFade();
+};
+
 // Height-fog coefficients for a water level in metres from the context's
 // height fog: {1 / (a - b), b / (b - a), density, density}.
 D3DXVECTOR4 ComputeHeightFogCoef(const RenderContext& context, float fWaterLevel);
@@ -128,6 +143,14 @@ public:
     void RenderPatchPasses(bool bFull, bool bBakeMode);
     // The near drawn patches into the current shadow-map target.
     void RenderShadowPass(RenderView& view, uint32_t uCullMode);
+    // The water of the current view's drawn patches; the minimap's takes pass 0 and no bump.
+    void RenderWater(bool bMinimapMode);
+    // The texture named name + ".water.tga" (read in the background where it
+    // can be), cross-faded from the current one over fade ms of game time.
+    void SetWaterTexture(const std::string& strName, int32_t iFadeMs);
+    const WaterTextureState& WaterTexture() const { return m_water; }
+    // The map's bump frames, which outlive the renderer; none binds no bump.
+    void SetWaterBumpFrames(const WaterBumpFrames* pFrames) { m_pBumpFrames = pFrames; }
 
     TerrainLayerRanges& LayerRanges() { return m_layerRanges; }
     const std::vector<IndexRange>& WaterRanges() const { return m_waterRanges; }
@@ -166,6 +189,9 @@ private:
     bool IsDrawnOnMap(const VisiblePatch& patch) const;
     bool IsNearerThanBaked(const VisiblePatch& patch) const;
     float PatchWaterLevel(const VisiblePatch& patch) const;
+    // The pass of the water surface, its textures and fade set.
+    uint32_t SetWaterSurface(Shader& shader, bool bMinimapMode);
+    void DrawWaterPatches(Shader& shader);
 
     TOK::Terrain& m_terrain;
     IDirect3DDevice9* m_pDevice;
@@ -179,8 +205,8 @@ private:
     TerrainLayerRanges m_layerRanges;
     std::vector<IndexRange> m_waterRanges;
     IDirect3DTexture9* m_pOverlay = nullptr;
-    int32_t m_iWaterTexture = -1, m_iOldWaterTexture = -1;
-    int32_t m_tFadeStart = 0, m_tFadeEnd = 0;
+    WaterTextureState m_water;
+    const WaterBumpFrames* m_pBumpFrames = nullptr;
     int32_t m_aiLevelBase[4] = {0, 0, 0, 0};
     int32_t m_aiCounters[kCounterCount] = {};
     int64_t m_iBufferMemory = 0;

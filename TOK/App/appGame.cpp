@@ -275,11 +275,13 @@ void AttachRealmToRenderer()
         return;
     if (g_pRenderEngine)
         g_pRenderEngine->InitMap(pRealm->m_pMap.get(), pRealm->m_pSmallMap.get());
-    // The realm's sky from its first frame, with no fade from the last realm's.
+    // The realm's sky and water from its first frame, with no fade from the last realm's.
     if (SceneParams* pScene = pRealm->m_pSceneParams.get()) {
         BAS::ScopedLock lock(&pScene->m_lock);
-        if (g_pRenderEngine)
+        if (g_pRenderEngine) {
             g_pRenderEngine->SetSky(pScene->m_strSkybox, 0);
+            g_pRenderEngine->SetWaterTexture(pScene->m_strSkybox, 0);
+        }
         pScene->m_bSkyboxChanged = false;
     }
     if (g_pGame->m_pCursorRecord) {

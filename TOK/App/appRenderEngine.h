@@ -189,6 +189,9 @@ public:
     // The sky shows the named skybox, cross-fading over that many game
     // milliseconds (0: at once); nothing without a sky.
     virtual void SetSky(const std::string& /*strName*/, int32_t /*iFadeMs*/) {}
+    // The loaded map's water surface shows the texture named name +
+    // ".water.tga", cross-fading as the sky does; nothing without a map's water.
+    virtual void SetWaterTexture(const std::string& /*strName*/, int32_t /*iFadeMs*/) {}
 
     // Immediate debug drawing into the scene, vertices in metres. A fill
     // batch takes triangles and blends them (source alpha over inverse source

@@ -158,6 +158,10 @@ public:
     {
         m_skyCalls.push_back(strName + " " + std::to_string(iFadeMs));
     }
+    void SetWaterTexture(const std::string& strName, int32_t iFadeMs) override
+    {
+        m_waterCalls.push_back(strName + " " + std::to_string(iFadeMs));
+    }
     // The developer reload: each call a line, the textures and UI images the
     // test names answered from its sets.
     // "Reload NAME STATE meshes materials", the flags only where set.
@@ -200,6 +204,7 @@ public:
     std::vector<float> m_cameraPositionsX;
     std::optional<TOK::RendererSceneValues> m_sceneDefaults;
     std::vector<std::string> m_skyCalls;
+    std::vector<std::string> m_waterCalls;
     std::vector<std::string> m_calls;
     std::vector<std::string> m_particleCalls;
     NamedLoadStep m_precacheCache{m_particleCalls, "cache"};

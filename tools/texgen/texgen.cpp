@@ -1,4 +1,5 @@
-// texgen: writes the sample game's pictures as DDS (uncompressed and DXT1,
+// texgen: writes the sample game's pictures (skies with their water, the
+// water's bump frames) as DDS (uncompressed and DXT1,
 // DXT3, DXT5 through the shared block encoder) and TGA files, with the
 // texture set's atlas and the fallback atlas and their index.xml files, and
 // the texture tests' fixtures, sound and damaged.
@@ -284,8 +285,46 @@ void WriteParticleTextures(const std::vector<std::filesystem::path>& sets)
     }
 }
 
+// The water under a sky: the sky's colours from horizon (y = 0) to zenith,
+// darker and bluer, with a faint grain.
+Painter SkyWater(SkyColours sky, uint32_t uHeight)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        MixSky(sky, y * 255 / (uHeight - 1), p);
+        const uint32_t uGrain = Grain(x, y, 6) % 12;
+        p[0] = uint8_t(p[0] * 5 / 8 + uGrain), p[1] = uint8_t(p[1] * 5 / 8 + 10 + uGrain);
+        p[2] = uint8_t(std::min<uint32_t>(p[2] * 5 / 8 + 40 + uGrain, 255));
+    };
+}
+
+// Frame f of F of the water's bump cycle: a ripple across and one along,
+// each moving by a whole period over the cycle so that the last frame leads
+// into the first; red and green are the slopes around 128.
+Painter Waves(uint32_t uFrame, uint32_t uFrames)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        const uint32_t a = Tri(x * uFrames + uFrame * 32, 32 * uFrames);
+        const uint32_t b = Tri(y * uFrames + uFrame * 16, 16 * uFrames);
+        const uint32_t c = Tri((x + y) * uFrames + uFrame * 32, 32 * uFrames);
+        p[0] = uint8_t(96 + a + c / 2);
+        p[1] = uint8_t(96 + b + c / 2);
+        p[2] = 255, p[3] = 255;
+    };
+}
+
+// The 65 frames gfx.WaterFilename names by default.
+void WriteWaterBumps(const std::filesystem::path& data)
+{
+    constexpr uint32_t kFrames = 65;
+    for (uint32_t i = 0; i < kFrames; ++i) {
+        char szName[32];
+        std::snprintf(szName, sizeof szName, "water_00%02u.dds", i);
+        WriteFile(data / "Textures/Water/Waves" / szName, DDS(D3DFMT_DXT1, Paint(32, 32, Waves(i, kFrames))));
+    }
+}
+
 // The default sky of gfx.Skybox and the sample weather's two skies, each a
-// panorama and a cap; the weather's glare sprite.
+// panorama, a cap and the water under it; the weather's glare sprite.
 void WriteSkies(const std::filesystem::path& data)
 {
     const struct {
@@ -300,6 +339,7 @@ void WriteSkies(const std::filesystem::path& data)
     for (const auto& sky : skies) {
         WriteFile(data / (std::string(sky.szName) + ".tga"), TGA(Paint(512, 64, SkyPanorama(sky.colours, 64, sky.uHills))));
         WriteFile(data / (std::string(sky.szName) + ".top.tga"), TGA(Paint(32, 32, SkyCap(sky.colours, 32))));
+        WriteFile(data / (std::string(sky.szName) + ".water.tga"), TGA(Paint(128, 32, SkyWater(sky.colours, 32))));
     }
     WriteFile(data / "Textures/Sky/glare.tga", TGA(Paint(64, 64, Glare)));
 }
@@ -338,6 +378,7 @@ void WriteSample(const std::filesystem::path& data)
     WriteText(fallback / "index.xml", AtlasIndex("fallback.dds", {"rock.dds", "leaves.dds", "glass.dds", "snow.dds"}, true));
     WriteSkies(data);
     WriteParticleTextures({summer, winter});
+    WriteWaterBumps(data);
 }
 
 Bytes Patched(Bytes bytes, uint32_t uOffset, uint32_t uValue)

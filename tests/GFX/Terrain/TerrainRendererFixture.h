@@ -3,7 +3,8 @@
 // test device: the base layer everywhere, a plain layer in a corner of
 // patch (0, 0) and a bump layer of the vertical kind over most of patch
 // (1, 0). The terrain effect is replaced by one whose passes carry their
-// number as the alpha reference, so each recorded draw tells its pass.
+// number as the alpha reference, so each recorded draw tells its pass; so
+// is the water effect.
 // The plain layer's texture is white; "ground.tga" has four bands of colour.
 #include <fstream>
 #include <memory>
@@ -45,20 +46,39 @@ inline std::ostream& operator<<(std::ostream& os, const TerrainDraw& d)
               << ", offset " << d.uPatchOffset << (d.bStrip ? ", strip" : ", list") << "}";
 }
 
-inline std::string PassNumberedTerrainEffect()
+// The parameter declarations, one program pair and a technique of that
+// many passes, each with its number as the alpha reference.
+inline std::string PassNumberedEffect(const std::string& strParameters, int nPasses)
 {
     std::string strText =
-        "float4x4 WorldViewProjection; float4x4 World; float4 PatchInfo; float4 AngleInfo; float4 SplatCoef;\n"
-        "float4 BakedData; float InvWorldSize; float4 DebugInfo; float4 THeightFogCoef;\n"
-        "#if POINTLIGHTS > 0\nfloat4 LightPos[POINTLIGHTS]; float4 LightParams[POINTLIGHTS];\n#endif\n"
-        "texture DiffuseMap; texture SplatMap; texture NormalMap; texture IsoMap; texture BakedTerrain;\n"
+        strParameters +
         "glsl V { layout(location = VL_POSITION) in vec4 p; void main() { vl_Position(p * WorldViewProjection); } }\n"
         "glsl P { void main() { vl_Output(vec4(1.0)); } }\n"
         "technique T {\n";
-    for (int i = 0; i < 26; ++i)
+    for (int i = 0; i < nPasses; ++i)
         strText += "pass P" + std::to_string(i) + " { VertexShader = V; PixelShader = P; AlphaRef = " +
                    std::to_string(i) + "; }\n";
     return strText + "}\n";
+}
+
+inline std::string PassNumberedTerrainEffect()
+{
+    return PassNumberedEffect(
+        "float4x4 WorldViewProjection; float4x4 World; float4 PatchInfo; float4 AngleInfo; float4 SplatCoef;\n"
+        "float4 BakedData; float InvWorldSize; float4 DebugInfo; float4 THeightFogCoef;\n"
+        "#if POINTLIGHTS > 0\nfloat4 LightPos[POINTLIGHTS]; float4 LightParams[POINTLIGHTS];\n#endif\n"
+        "texture DiffuseMap; texture SplatMap; texture NormalMap; texture IsoMap; texture BakedTerrain;\n",
+        26);
+}
+
+// Eight passes: the reflective ones with refraction from 4 to 7.
+inline std::string PassNumberedWaterEffect()
+{
+    return PassNumberedEffect(
+        "float4x4 WorldViewProjection; float4x4 World; float WaterBlendFactor; float4 BullOffset;\n"
+        "texture WaterBump; texture WaterRefl; texture WaterRefl2; texture WaterRefr; texture WaterSpec;\n"
+        "texture WaterEnv; texture WaterEnv2;\n",
+        8);
 }
 
 class TerrainRendererFixture : public SceneDeviceFixture {
@@ -73,7 +93,10 @@ protected:
     {
         StartScene(strBackend);
         if (!m_pD3D || HasFatalFailure()) return;
-        if (bPassNumbered) std::ofstream(m_root / "shaders" / "GFX" / "terrain.fx") << PassNumberedTerrainEffect();
+        if (bPassNumbered) {
+            std::ofstream(m_root / "shaders" / "GFX" / "terrain.fx") << PassNumberedTerrainEffect();
+            std::ofstream(m_root / "shaders" / "GFX" / "water.fx") << PassNumberedWaterEffect();
+        }
         // The registry resolves a name's file when it first sees the name.
         WriteTga("plain.tga", 4, 4, {0xFFFFFFFF});
         WriteTga("ground.tga", 16, 4, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00});
@@ -105,12 +128,26 @@ protected:
 
     void TearDown() override
     {
-        // A view's begin makes its context current; the view dies with the fixture.
-        GFX::SetCurrentRenderContext(nullptr);
         m_pRenderer.reset();
         m_pQuadTree.reset();
         TOK::ResetTerrainTypes();
         SceneDeviceFixture::TearDown();
+    }
+
+    // Water 3 m deep over patch (0, 0) at 12.5 m and over patch (1, 1) at
+    // 20 m, dry elsewhere; the renderer is made again.
+    void FloodTwoPatches()
+    {
+        for (int32_t y = 0; y < m_terrain.m_nVertsY; ++y)
+            for (int32_t x = 0; x < m_terrain.m_nVertsX; ++x) {
+                const size_t i = size_t(y) * size_t(m_terrain.m_nVertsX) + size_t(x);
+                const uint16_t w = x < 16 && y < 16 ? 1250 : x >= 17 && y >= 17 ? 2000 : 0;
+                m_terrain.m_pWater[i] = w;
+                if (w != 0) m_terrain.m_pVisibleHeight[i] = uint16_t(w - 300);
+            }
+        m_terrain.m_nWaterLevel = TOK::kWaterLevelUnknown;
+        GFX::InitPatchWaterLevels(m_water, m_terrain);
+        MakeRenderer();
     }
 
     uint8_t& Type(int tx, int ty) { return m_terrain.m_pTypeShown[size_t(ty) * size_t(m_terrain.m_nTilesX) + size_t(tx)]; }

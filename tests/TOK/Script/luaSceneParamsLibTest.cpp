@@ -93,11 +93,12 @@ TEST_F(SceneFunctions, SkyboxGoesToTheRendererAndTheSkyAnswersItsName)
 
 class RealmSky : public ViewFixture {};
 
-TEST_F(RealmSky, TheRealmsSkyboxReachesTheSkyBeforeItsFirstFrameWithoutAFade)
+TEST_F(RealmSky, TheRealmsSkyboxReachesTheSkyAndTheWaterBeforeItsFirstFrameWithoutAFade)
 {
     m_engine.m_sceneDefaults = TOK::RendererSceneValues{10, 30, 900, 40, 5, 60, 0xFF112233u, 0, 0, 0, "sky/first"};
     StartRunning();
     EXPECT_EQ(m_engine.m_skyCalls, std::vector<std::string>{"sky/first 0"});
+    EXPECT_EQ(m_engine.m_waterCalls, std::vector<std::string>{"sky/first 0"});
     TOK::SceneParams* pScene = TOK::g_pGameSession->GetRealm()->m_pSceneParams.get();
     ASSERT_NE(pScene, nullptr);
     std::string strName;
