@@ -66,7 +66,7 @@ out vec2 uv;
 out vec3 normal;
 
 // The packed bytes stand for -1 .. 1.
-vec3 Direction(vec4 packed) { return packed.xyz * (255.0 / 127.0) - 1.0; }
+vec3 Direction(vec4 bytes) { return bytes.xyz * (255.0 / 127.0) - 1.0; }
 
 #ifdef SKINNED
 vec3 ThroughBone(int first, vec4 p)
