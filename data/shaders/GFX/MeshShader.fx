@@ -1,5 +1,5 @@
 // Model meshes. The vertex format comes as V<name> (VNUV ... VSKINTSUVS),
-// BONES n gives the bones a skinned vertex blends, MAX_INST n the copies an
+// BONES<n> names the bones a skinned vertex blends, MAX_INST n the copies an
 // instanced draw holds (each copy's index in the position's w). Rigid
 // positions are dequantised by the object matrix; skinned ones by
 // UnpackCoef (centre, step), then blended through the palette of three rows
@@ -24,7 +24,13 @@ float4 MaterialColor = {1, 1, 1, 1};
 #ifdef SKINNED
 float4 UnpackCoef = {0, 0, 0, 1};
 float4 Skeleton[384];
-#ifndef BONES
+#if defined(BONES1)
+#define BONES 1
+#elif defined(BONES2)
+#define BONES 2
+#elif defined(BONES3)
+#define BONES 3
+#else
 #define BONES 4
 #endif
 #endif

@@ -33,7 +33,7 @@ protected:
         const std::filesystem::path shaders = std::filesystem::path(szTestData) / ".." / ".." / "data" / "shaders";
         std::filesystem::create_directories(m_root / "shaders" / "GFX");
         std::filesystem::create_directories(m_root / "shaders" / "lib");
-        for (const char* szFile : {"GFX/MeshShader.fx", "lib/Static.fh"})
+        for (const char* szFile : {"GFX/MeshShader.fx", "GFX/GrannyWaterObj.fx", "lib/Static.fh"})
             std::filesystem::copy_file(shaders / szFile, m_root / "shaders" / szFile);
         Device().Config().logFilter = {};
         GFX::GrannyInit(GFX::g_pD3DDevice, &m_vertexLists, &m_indexLists);
@@ -141,14 +141,19 @@ TEST_F(GrannyRenderObjGL, TheAnimationBendsTheUpperHalfAboutTheJoint)
     EXPECT_PRED2(NearColour, At(0.5f, 0.0f), kBlack);
 }
 
-// Each format's name, with the bones or copies it may take, builds the effect on the driver.
-TEST_F(GrannyRenderObjGL, TheEffectBuildsForEveryFormat)
+// Each format's name, with the bones or copies it may take, builds the
+// effect on the driver, as does the water objects' effect plain and blended.
+TEST_F(GrannyRenderObjGL, TheEffectsBuildForEveryFormat)
 {
+    std::vector<std::string> names = {"gfx/GrannyWaterObj.fx", "gfx/GrannyWaterObj.fx|MAX_INST 4|DIFFUSEMAP|BBLEND"};
     for (uint32_t uFormat = 0; uFormat < GFX::kGrannyFormatCount; ++uFormat) {
         const GFX::GrannyVertexFormat& format = GetGrannyVertexFormat(uFormat);
         std::string strName = std::string("gfx/MeshShader.fx|V") + format.szName;
-        if (format.bSkinned) strName += "|BONES4";
-        if (format.uFlags & GFX::kGrannyFormatInstanced) strName += "|MAX_INST 8";
+        if (format.bSkinned) strName += "|BONES" + std::to_string(uFormat - 6);
+        if (format.uFlags & GFX::kGrannyFormatInstanced) strName += "|MAX_INST 8|DIFFUSEMAP";
+        names.push_back(strName);
+    }
+    for (const std::string& strName : names) {
         BAS::RCPtr<GFX::Shader> pShader = m_pCache->GetShader(strName + "|POINTLIGHTS 0");
         ASSERT_TRUE(pShader && pShader->GetEffect()) << strName;
         EXPECT_NE(pShader->GetEffect()->GetParameterByName(nullptr, "MaterialColor"), nullptr)
