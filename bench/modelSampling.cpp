@@ -3,11 +3,10 @@
 // control playing and with two cross-fading.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <string>
 #include <vector>
 
 #include "Platform/Models/Granny.h"
+#include "bench/ModelChain.h"
 
 namespace {
 
@@ -15,39 +14,6 @@ constexpr int kInstances = 500;
 constexpr int kBones = 60;
 constexpr int kKeys = 30;
 constexpr float kKeyStep = 0.1f;
-
-// Two animations of the model "unit", each turning every bone about z.
-granny_file_info MakeChain()
-{
-    granny_file_info info;
-    granny_skeleton skeleton;
-    for (int b = 0; b < kBones; ++b) {
-        granny_bone bone;
-        bone.Name = "bone" + std::to_string(b);
-        bone.ParentIndex = b == 0 ? GrannyNoIndex : uint32_t(b - 1);
-        bone.LocalTransform.Position[1] = 1;
-        skeleton.Bones.push_back(bone);
-    }
-    info.Skeletons = {skeleton};
-    info.Models = {{"unit", 0, {}}};
-    for (int a = 0; a < 2; ++a) {
-        granny_track_group group;
-        group.Name = "unit";
-        for (const granny_bone& bone : skeleton.Bones) {
-            granny_transform_track track{bone.Name, {}};
-            for (int k = 0; k < kKeys; ++k) {
-                granny_transform_key key{k * kKeyStep, bone.LocalTransform};
-                const float half = 0.05f * float(k) + float(a);
-                key.Transform.Orientation[2] = std::sin(half);
-                key.Transform.Orientation[3] = std::cos(half);
-                track.Keys.push_back(key);
-            }
-            group.TransformTracks.push_back(track);
-        }
-        info.Animations.push_back({kKeys * kKeyStep, {group}});
-    }
-    return info;
-}
 
 class Crowd {
 public:
@@ -90,7 +56,7 @@ public:
     }
 
 private:
-    granny_file_info m_info = MakeChain();
+    granny_file_info m_info = MakeModelChain(kBones, kKeys, kKeyStep);
     granny_local_pose* m_pLocal = GrannyNewLocalPose(128);
     std::vector<granny_model_instance*> m_instances;
     std::vector<granny_control*> m_controls;

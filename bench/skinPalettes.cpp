@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMemoryFiles.h"
 #include "bench/BenchRecordingDevice.h"
-#include "BAS/Files/blkMemBlock.h"
-#include "BAS/Files/fsGlobal.h"
-#include "BAS/Files/fsPack.h"
-#include "BAS/Files/fsPool.h"
 #include "GFX/Render/reDeferredWrites.h"
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Render/reSimpleBufferLists.h"
@@ -26,19 +23,12 @@ constexpr uint32_t kObjects = 1000, kBones = 60, kFrames = 30;
 constexpr int32_t kDuration = 2000;
 constexpr uint32_t kFrameStep = 16;
 
-void WriteFile(const char* szPath, const std::vector<uint8_t>& bytes)
-{
-    BAS::RCPtr<BAS::IBlock> pFile = BAS::FSOpen(szPath, BAS::FS::omWrite | BAS::FS::omCreate | BAS::FS::omTruncate);
-    pFile->SetSize(uint32_t(bytes.size()));
-    pFile->Write(0, bytes.data(), uint32_t(bytes.size()));
-}
-
 class SkinScene {
 public:
     SkinScene()
     {
         m_device.Start();
-        BAS::SetGlobalFS(BAS::CreatePackFS(BAS::CreateBlockPool(BAS::CreateMemBlock(0x100000), 8)));
+        StartMemoryFiles(0x100000);
         GFX::InitSkinMeshModule(GFX::g_pD3DDevice, &m_vertexLists, &m_indexLists);
 
         MeshGen::SkinMeshFile mesh;
@@ -67,8 +57,8 @@ public:
                 const float x = float(f) * 0.01f, y = float(b) * 0.001f;
                 anim.frames.push_back({1 - x, -y, 0, x, y, 1 - x, 0, y, 0, 0, 1, x + y});
             }
-        WriteFile("b.skmsh", MeshGen::WriteSkinMesh(mesh));
-        WriteFile("b.skanm", MeshGen::WriteSkinAnim(anim));
+        WriteMemoryFile("b.skmsh", MeshGen::WriteSkinMesh(mesh));
+        WriteMemoryFile("b.skanm", MeshGen::WriteSkinAnim(anim));
         m_pMesh = GFX::GetSkinMesh("b.skmsh");
         m_pAnim = GFX::GetSkinAnim("b.skanm");
         for (uint32_t i = 0; i < kObjects; ++i) {
@@ -84,7 +74,7 @@ public:
         m_pAnim = nullptr;
         GFX::DoneSkinMeshModule();
         GFX::DiscardDeferredWrites(0);
-        BAS::ShutdownGlobalFS();
+        StopMemoryFiles();
         m_device.Stop();
     }
 

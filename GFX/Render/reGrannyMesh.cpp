@@ -9,8 +9,8 @@
 #include "GFX/Render/reDeferredWrites.h"
 #include "GFX/Render/reGrannyAnim.h"
 #include "GFX/Render/reGrannyFileReader.h"
+#include "GFX/Render/reGrannyRenderObj.h"
 #include "GFX/Render/reGrannyStats.h"
-#include "GFX/Scene/gfxRenderObj.h"
 #include "GFX/Render/reGrannyVertexFormats.h"
 #include "GFX/Render/reLogCategories.h"
 #include "GFX/Render/reMaterial.h"
@@ -45,14 +45,6 @@ const granny_type& MaterialLayout()
     return s_layout;
 }
 
-BAS::StringKey LowerCaseKey(const std::string& strName)
-{
-    std::string lower = strName;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    return BAS::StringKey(lower.c_str());
-}
-
 bool Validate(const granny_file_info& info, const char* szName)
 {
     if (info.Models.size() != 1) {
@@ -69,7 +61,19 @@ bool Validate(const granny_file_info& info, const char* szName)
         BAS_LOG_ERROR(g_catGrMesh, "GrannyMesh::Load(%s) - no mesh found inside the file!", szName);
         return false;
     }
+    const size_t uBones = info.Skeletons[info.Models[0].Skeleton].Bones.size();
+    if (uBones > kGrannyMaxBones) {
+        BAS_LOG_ERROR(g_catGrMesh, "GrannyMesh::Load(%s) - too many (%d>%d) bones in the skeleton!", szName,
+                      static_cast<int>(uBones), static_cast<int>(kGrannyMaxBones));
+        return false;
+    }
     for (const granny_mesh& mesh : info.Meshes) {
+        if (mesh.BoneBindings.size() > kGrannyMaxBones) {
+            BAS_LOG_ERROR(g_catGrMesh, "GrannyMesh::Load(%s) - too many (%d>%d) bone bindings in mesh '%s'!", szName,
+                          static_cast<int>(mesh.BoneBindings.size()), static_cast<int>(kGrannyMaxBones),
+                          mesh.Name.c_str());
+            return false;
+        }
         if (mesh.MaterialBindings.size() != 1) {
             BAS_LOG_ERROR(g_catGrMesh, "GrannyMesh::Load(%s) - multiple materials (%d) per mesh (%s)!", szName,
                           static_cast<int>(mesh.MaterialBindings.size()), mesh.Name.c_str());
@@ -112,6 +116,14 @@ void FillIndexInstances(const std::vector<uint16_t>& indices, uint32_t uVertexCo
 }
 
 } // namespace
+
+BAS::StringKey LowerCaseGrannyName(const std::string& strName)
+{
+    std::string lower = strName;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    return BAS::StringKey(lower.c_str());
+}
 
 GrannyMesh::~GrannyMesh() { Reset(); }
 
@@ -194,7 +206,7 @@ bool GrannyMesh::Convert(const granny_file_info& info, uint32_t uLoadFlags, int3
                 return false;
             }
         }
-        for (const std::string& strBone : mesh.BoneBindings) record.boneBindingNames.push_back(LowerCaseKey(strBone));
+        for (const std::string& strBone : mesh.BoneBindings) record.boneBindingNames.push_back(LowerCaseGrannyName(strBone));
         if (uLoadFlags & kGrannyLoadCpuCopies) {
             record.cpuVertices.reserve(mesh.Vertices.size() * size_t(m_iInstances));
             for (int32_t k = 0; k < m_iInstances; ++k)
@@ -224,7 +236,7 @@ bool GrannyMesh::Convert(const granny_file_info& info, uint32_t uLoadFlags, int3
 
     const granny_skeleton& skeleton = info.Skeletons[model.Skeleton];
     m_iBoneCount = static_cast<int32_t>(skeleton.Bones.size());
-    for (const granny_bone& bone : skeleton.Bones) m_boneNames.push_back(LowerCaseKey(bone.Name));
+    for (const granny_bone& bone : skeleton.Bones) m_boneNames.push_back(LowerCaseGrannyName(bone.Name));
     return true;
 }
 
@@ -290,19 +302,26 @@ void GrannyMesh::Reset()
 
 std::unique_ptr<IRenderObj> GrannyMesh::CreateRenderObj() const
 {
-    return nullptr;
+    return std::make_unique<GrannyRenderObj>();
+}
+
+Material& GrannyMesh::MaterialOf(const GrannyMeshRecord& record, Material& material) const
+{
+    const int32_t iIndex = record.iMaterialIndex;
+    if (iIndex >= 1 && size_t(iIndex) <= material.GetSubMaterialCount()) return material.GetSubMaterial(size_t(iIndex) - 1);
+    if (iIndex != 0 && !m_bMaterialIndexReported) {
+        m_bMaterialIndexReported = true;
+        BAS_LOG_ERROR(g_catGrMesh, "GrannyMesh(%s) - material index %d is past the %d sub-materials; the material itself draws\n",
+                      m_strName.c_str(), static_cast<int>(iIndex), static_cast<int>(material.GetSubMaterialCount()));
+    }
+    return material;
 }
 
 bool GrannyMesh::PrepareShaders(Material* pMaterial)
 {
     if (!pMaterial) return false;
-    Material& material = *pMaterial;
     for (const auto& pRecord : m_records) {
-        const int32_t iIndex = pRecord->iMaterialIndex;
-        // An index past the sub-materials draws with the material itself.
-        Material& target = iIndex >= 1 && size_t(iIndex) <= material.GetSubMaterialCount()
-                               ? material.GetSubMaterial(size_t(iIndex) - 1)
-                               : material;
+        Material& target = MaterialOf(*pRecord, *pMaterial);
         if (target.GetVariantCount() != 0) continue;
         std::string strBase;
         if (target.HasFlag(Material::kWater)) {

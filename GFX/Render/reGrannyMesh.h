@@ -27,6 +27,8 @@ class Material;
 inline constexpr uint32_t kGrannyLoadCpuCopies = 0x1;
 inline constexpr uint32_t kGrannyLoadGpuBuffers = 0x2;
 inline constexpr uint32_t kGrannyMaxMeshes = 64;
+// The shared local pose and the bone palette hold no more.
+inline constexpr uint32_t kGrannyMaxBones = 128;
 // Every instance copy must stay reachable by 16-bit indices.
 inline constexpr uint32_t kGrannyMaxInstancedVertices = 65536;
 
@@ -64,8 +66,11 @@ public:
     // Names the shader variants of the material, or of its sub-material,
     // that each mesh draws with, unless it has names already.
     bool PrepareShaders(Material* pMaterial) override;
-    // The model render object is not built yet: models make none.
     std::unique_ptr<IRenderObj> CreateRenderObj() const override;
+    // The record's material index 0 draws with the material, n with its
+    // sub-material n - 1; an index past them with the material itself, said
+    // once for the mesh.
+    Material& MaterialOf(const GrannyMeshRecord& record, Material& material) const;
 
     const std::vector<std::unique_ptr<GrannyMeshRecord>>& GetRecords() const { return m_records; }
     int32_t GetBoneCount() const { return m_iBoneCount; }
@@ -100,6 +105,7 @@ private:
     granny_file* m_pFile = nullptr;
     const granny_model* m_pModel = nullptr;
     MeshBufferManagers m_managers;
+    mutable bool m_bMaterialIndexReported = false;
 };
 
 class GrannyMeshCache final : public MeshCache {
@@ -116,6 +122,9 @@ public:
     uint32_t m_uLoadFlags = 0xFFFFFFFFu;
     int32_t m_iInstances = 1;
 };
+
+// Names of the model's bones and bindings compare as their lower-cased keys.
+BAS::StringKey LowerCaseGrannyName(const std::string& strName);
 
 // The module: the buffer managers, the mesh and animation caches, the
 // runtime's statistics sender and the vertex declarations.

@@ -13,6 +13,7 @@ BAS::DebugCategory g_catRender("render", BAS::dcfConsole);
 BAS::DebugCategory g_catGrMesh("GrMesh");
 BAS::DebugCategory g_catGrVF("GrVF");
 BAS::DebugCategory g_catGrAnim("GrAnim");
+BAS::DebugCategory g_catGrRObj("GrRObj");
 
 void NoteStepNotBuilt(std::string_view strStep)
 {

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include "GFX/Render/reGrannyAnim.h"
+#include "GFX/Render/reGrannyMesh.h"
 #include "GFX/Render/reMaterialCache.h"
 #include "GFX/Render/reSkinMesh.h"
 #include "GFX/Render/reStaticMesh.h"
@@ -61,6 +63,8 @@ bool StateRenderData::LoadMesh(BAS::RCPtr<IMesh>& pMesh, const std::string& strF
         pLoaded = GetSkinMesh(strFile);
     else if (Is(szExtension, "vmsh"))
         pLoaded = GetVertexMesh(strFile);
+    else if (Is(szExtension, "gr2"))
+        pLoaded = LoadGrannyMesh(strFile, int32_t(bInstanced ? uInstances : 1));
     else
         BAS_LOG(g_catEntityPrecacheDbg, "Entity '%s': mesh file '%s' for state '%s' has unknown extension!",
                 s_strEntity.c_str(), strFile.c_str(), s_strState.c_str());
@@ -82,6 +86,8 @@ bool StateRenderData::LoadAnimation(BAS::RCPtr<IRenderAnim>& pAnim, const std::s
         pAnim = GetSkinAnim(strFile);
     else if (Is(szExtension, "vanm"))
         pAnim = GetVertexAnim(strFile, pMesh);
+    else if (Is(szExtension, "gr2"))
+        pAnim = LoadGrannyAnim(strFile);
     else
         BAS_LOG(g_catEntityPrecacheDbg, "Entity '%s': animation file '%s' for state '%s' has unknown extension!",
                 s_strEntity.c_str(), strFile.c_str(), s_strState.c_str());

@@ -1,4 +1,4 @@
-// A run of a mesh reader: the three mesh modules over the engine-wide
+// A run of a mesh reader: the four mesh modules over the engine-wide
 // buffer lists on a recording device of the run's own, the fuzzer's bytes
 // as a file in memory read through a module's cache. What loads must keep
 // every index inside its vertex buffer; the run leaves no resource behind.
@@ -17,6 +17,7 @@
 #include "BAS/Files/fsPack.h"
 #include "BAS/Files/fsPool.h"
 #include "GFX/Render/reDeferredWrites.h"
+#include "GFX/Render/reGrannyMesh.h"
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Render/reSimpleBufferLists.h"
 #include "GFX/Render/reSkinMesh.h"
@@ -45,9 +46,11 @@ public:
         GFX::InitVertexMeshModule(GFX::g_pD3DDevice, &m_vertices, &m_indices);
         GFX::InitStaticMeshModule(GFX::g_pD3DDevice, &m_vertices, &m_indices);
         GFX::InitSkinMeshModule(GFX::g_pD3DDevice, &m_vertices, &m_indices);
+        GFX::GrannyInit(GFX::g_pD3DDevice, &m_vertices, &m_indices);
     }
     ~FuzzMeshRun()
     {
+        GFX::GrannyDone();
         GFX::DoneSkinMeshModule();
         GFX::DoneStaticMeshModule();
         GFX::DoneVertexMeshModule();

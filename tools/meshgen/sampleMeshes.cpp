@@ -1,7 +1,12 @@
 #include "tools/meshgen/sampleMeshes.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <initializer_list>
+
+#include "GFX/Render/reGrannyVertexFormats.h"
+#include "Platform/Models/ModelFileWriter.h"
 
 namespace MeshGen {
 
@@ -235,6 +240,119 @@ Bytes WorkerWalk()
                       1000);
 }
 
+// The worker as a model: the same parts, its skeleton resting where the
+// parts join, so that the bones turn each part about its joint.
+constexpr Float3 kWorkerJoints[] = {{0, 0, 0}, {0, 0, 0.9f}, {0, 0, 1.45f}, {0.31f, 0, 1.4f}, {-0.31f, 0, 1.4f}};
+constexpr char kWorkerModel[] = "worker";
+
+granny_transform Placed(Float3 p, float fTurnX = 0.0f)
+{
+    granny_transform t;
+    for (int i = 0; i < 3; ++i) t.Position[i] = p[size_t(i)];
+    t.Orientation[0] = std::sin(fTurnX * 0.5f);
+    t.Orientation[3] = std::cos(fTurnX * 0.5f);
+    return t;
+}
+
+// Every model file names what the engine reads of its one material.
+granny_type ModelMaterialType()
+{
+    return {{GrannyInt32Member, "Material index", 1}, {GrannyInt32Member, "Wind", 1},
+            {GrannyInt32Member, "MaxBonesPerVertex", 1}, {}};
+}
+
+granny_skeleton WorkerSkeleton()
+{
+    granny_skeleton skeleton;
+    for (int i = 0; i < kWorkerBones; ++i) {
+        granny_bone bone;
+        bone.Name = kWorkerBoneNames[i];
+        const int32_t iParent = kWorkerParents[i];
+        bone.ParentIndex = iParent < 0 ? GrannyNoIndex : uint32_t(iParent);
+        Float3 local = kWorkerJoints[i];
+        if (iParent >= 0)
+            for (size_t k = 0; k < 3; ++k) local[k] -= kWorkerJoints[iParent][k];
+        bone.LocalTransform = Placed(local);
+        for (size_t k = 0; k < 3; ++k) bone.InverseWorld4x4[12 + k] = -kWorkerJoints[i][k];
+        skeleton.Bones.push_back(bone);
+    }
+    return skeleton;
+}
+
+template <class T>
+void Append(Bytes& out, const T* p, size_t uCount)
+{
+    const auto* pBytes = reinterpret_cast<const uint8_t*>(p);
+    out.insert(out.end(), pBytes, pBytes + uCount * sizeof(T));
+}
+
+// The worker's parts in the skinned layout, each vertex wholly its part's
+// bone, or in the rigid one.
+Bytes WorkerModel(bool bSkinned)
+{
+    const Geometry g = WorkerGeometry();
+    granny_file_info info;
+    const uint32_t uFormat = bSkinned ? 7 : 0;  // "SKINNUVS", "NUV"
+    info.TypeDefinitions = {ModelMaterialType(), GFX::GetGrannyVertexFormat(uFormat).layout};
+    const int32_t material[3] = {0, 0, bSkinned ? 1 : 0};
+    info.Materials.push_back({0, Bytes(reinterpret_cast<const uint8_t*>(material),
+                                        reinterpret_cast<const uint8_t*>(material) + sizeof material)});
+    info.Skeletons.push_back(WorkerSkeleton());
+    granny_mesh mesh;
+    mesh.Name = kWorkerModel;
+    mesh.VertexType = 1;
+    mesh.VertexCount = uint32_t(g.vertices.size());
+    for (const MeshSourceVertex& v : g.vertices) {
+        Append(mesh.Vertices, v.position.data(), 3);
+        if (bSkinned) {
+            const uint8_t weights[4] = {255, 0, 0, 0};
+            Append(mesh.Vertices, weights, 4);
+            Append(mesh.Vertices, v.bones.data(), 4);
+        }
+        Append(mesh.Vertices, v.normal.data(), 3);
+        Append(mesh.Vertices, v.uv.data(), 2);
+    }
+    mesh.Indices = g.indices;
+    mesh.MaterialBindings = {0};
+    if (bSkinned) mesh.BoneBindings.assign(std::begin(kWorkerBoneNames), std::end(kWorkerBoneNames));
+    info.Meshes.push_back(mesh);
+    info.Models.push_back({kWorkerModel, 0, {0}});
+    return ModelFile::Write(info);
+}
+
+struct BoneKeys {
+    WorkerBone bone;
+    std::vector<granny_transform_key> keys;
+};
+
+Bytes WorkerModelAnim(float fDuration, const std::vector<BoneKeys>& tracks)
+{
+    granny_track_group group;
+    group.Name = kWorkerModel;
+    for (const BoneKeys& track : tracks) group.TransformTracks.push_back({kWorkerBoneNames[track.bone], track.keys});
+    granny_file_info info;
+    info.Animations.push_back({fDuration, {group}});
+    return ModelFile::Write(info);
+}
+
+// Breathing: the upper body rises a little and settles.
+Bytes WorkerModelIdle()
+{
+    const Float3 spine = {0, 0, 0.9f}, risen = {0, 0, 0.92f};
+    return WorkerModelAnim(2.4f, {{kSpine, {{0, Placed(spine)}, {1.2f, Placed(risen)}, {2.4f, Placed(spine)}}}});
+}
+
+// Walking: the arms swing against each other about the shoulders and the body bobs.
+Bytes WorkerModelWalk()
+{
+    const Float3 right = {0.31f, 0, 0.5f}, left = {-0.31f, 0, 0.5f}, low = {0, 0, 0}, high = {0, 0, 0.03f};
+    const float a = 0.5f;
+    return WorkerModelAnim(
+        1.0f, {{kHips, {{0, Placed(low)}, {0.25f, Placed(high)}, {0.5f, Placed(low)}, {0.75f, Placed(high)}, {1, Placed(low)}}},
+               {kHandR, {{0, Placed(right, a)}, {0.5f, Placed(right, -a)}, {1, Placed(right, a)}}},
+               {kHandL, {{0, Placed(left, -a)}, {0.5f, Placed(left, a)}, {1, Placed(left, -a)}}}});
+}
+
 Bytes ErrorStatic()
 {
     Geometry g;
@@ -321,6 +439,10 @@ std::vector<SampleFile> BuildSampleMeshes()
         {"Units/Worker/worker.skmsh", Worker()},
         {"Units/Worker/worker_idle.skanm", WorkerIdle()},
         {"Units/Worker/worker_walk.skanm", WorkerWalk()},
+        {"Units/Worker/worker.gr2", WorkerModel(true)},
+        {"Units/Worker/worker_rigid.gr2", WorkerModel(false)},
+        {"Units/Worker/worker_idle.gr2", WorkerModelIdle()},
+        {"Units/Worker/worker_walk.gr2", WorkerModelWalk()},
         {"Common/ui/system/errorstaticmesh/idle.smsh", ErrorStatic()},
         {"Common/ui/system/erroranimatedmesh/idle.skmsh", ErrorAnimated()},
         {"Common/ui/system/erroranimatedmesh/idle.skanm", ErrorAnimation()},

@@ -16,8 +16,7 @@
 #include "TOK/App/appGameSession.h"
 #include "TOK/World/geObjectFlags.h"
 #include "tests/GFX/Render/Matrices.h"
-#include "tests/GFX/Render/MeshFixture.h"
-#include "tests/GFX/Render/RenderQueueFixture.h"
+#include "tests/GFX/Render/MeshShaderFixture.h"
 
 using namespace GFX;
 using namespace MeshGen;
@@ -55,65 +54,28 @@ D3DXMATRIX Lerp(const D3DXMATRIX& a, const D3DXMATRIX& b, float w)
     return out;
 }
 
-void ExpectNear(const D3DXMATRIX& actual, const D3DXMATRIX& expected, const std::string& strWhat)
-{
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_NEAR(actual.m[r][c], expected.m[r][c], 1e-4f) << strWhat << " " << r << c;
-}
-
 class SessionAt final : public TOK::GameSession {
 public:
     int32_t GetAnimTime() const override { return iTime; }
     int32_t iTime = 0;
 };
 
-class MeshRenderObjTest : public MeshFixture {
+class MeshRenderObjTest : public MeshShaderFixture {
 protected:
     void SetUp() override
     {
-        MeshFixture::SetUp();
-        BAS::FSCreateDir("shaders");
-        BAS::FSCreateDir("shaders/GFX");
-        Write("shaders/Q.fx", Bytes(kQueueTestEffect));
-        Write("shaders/GFX/ErrorShader.fx", Bytes(kQueueTestEffect));
-        Write("shaders/P.fx", Bytes((std::string("float4 Skeleton[210]; float4 TweenFactor;") + kQueueTestEffect).c_str()));
-        GetShaderSystem() = {g_pD3DDevice, "GPU_DX9", 30, -1, nullptr};
-        ShaderCache::SetErrorShaderName(kDefaultErrorShader);
-        g_varUseShaderCache.Set(0);
-        m_pCache = std::make_unique<ShaderCache>(0x12345678);
-        m_pCache->SetNamePrefix("shaders/");
-        g_pShaderCache = m_pCache.get();
-        m_pMaterial = BAS::RCPtr<Material>(new Material);
+        MeshShaderFixture::SetUp();
+        Write("shaders/P.fx", Bytes(std::string("float4 Skeleton[210]; float4 TweenFactor;") + kQueueTestEffect));
     }
     void TearDown() override
     {
-        m_objects.clear();
-        m_pMaterial = nullptr;
-        g_pShaderCache = nullptr;
-        m_pCache.reset();
-        GetShaderSystem() = {};
         TOK::g_pGameSession = nullptr;
-        MeshFixture::TearDown();
+        MeshShaderFixture::TearDown();
     }
-
-    static std::vector<uint8_t> Bytes(const char* szText) { return {szText, szText + std::strlen(szText)}; }
 
     Shader* QueueShader(const std::string& strDefines)
     {
         return m_pCache->GetShader(strDefines.empty() ? "Q.fx" : "Q.fx|" + strDefines).Get();
-    }
-
-    template <class T>
-    T& NewObject(const BAS::RCPtr<IMesh>& pMesh)
-    {
-        std::unique_ptr<IRenderObj> p = pMesh->CreateRenderObj();
-        T* pObj = dynamic_cast<T*>(p.get());
-        EXPECT_TRUE(pObj);
-        pObj->SetMesh(pMesh);
-        pObj->SetMaterial(m_pMaterial);
-        pObj->UpdateWorldMatrix();
-        m_objects.push_back(std::move(p));
-        return *pObj;
     }
 
     // A vertex mesh of V vertices and an animation of it.
@@ -183,11 +145,6 @@ protected:
         Write(strName, WriteSkinAnim(file));
         return GetSkinAnim(strName);
     }
-
-    std::unique_ptr<ShaderCache> m_pCache;
-    BAS::RCPtr<Material> m_pMaterial;
-    std::vector<std::unique_ptr<IRenderObj>> m_objects;
-    RenderQueue m_queue;
 };
 
 TEST_F(MeshRenderObjTest, EachMeshMakesItsOwnObjectAndObjectsIgnoreOtherKinds)

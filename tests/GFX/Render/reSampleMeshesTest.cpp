@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "GFX/Render/reGrannyFileReader.h"
+#include "GFX/Render/reGrannyRenderObj.h"
 #include "tests/GFX/Render/MeshFixture.h"
 #include "tests/TOK/SampleDataFolder.h"
 #include "tools/meshgen/sampleMeshes.h"
@@ -21,6 +23,9 @@ protected:
     }
     void TearDown() override
     {
+        GFX::GrannyDone();
+        GFX::ResetGrannyReaderBlock();
+        GFX::ResetGrannySharedState();
         GFX::DoneSkinMeshModule();
         GFX::DoneStaticMeshModule();
         GFX::DoneVertexMeshModule();
@@ -74,6 +79,38 @@ TEST_F(SampleMeshes, EveryFileLoadsAndItsAnimationsFitItsMesh)
     EXPECT_TRUE(GetStaticMesh("Common/ui/system/errorstaticmesh/idle.smsh"));
     EXPECT_EQ(static_cast<const SkinMesh&>(*GetSkinMesh("Units/Worker/worker.skmsh")).GetBones()[3].name,
               BAS::StringKey("hand_r"));
+}
+
+// The worker's skinned model bends its arm as it walks; the rigid one needs no animation.
+TEST_F(SampleMeshes, TheWorkersModelsLoadAndTheWalkTurnsTheArms)
+{
+    GrannyInit(g_pD3DDevice, &m_vertexLists, &m_indexLists);
+    BAS::RCPtr<IMesh> pRigid = LoadGrannyMesh("Units/Worker/worker_rigid.gr2", 1);
+    BAS::RCPtr<IMesh> pModel = LoadGrannyMesh("Units/Worker/worker.gr2", 1);
+    ASSERT_TRUE(pRigid && pModel);
+    EXPECT_EQ(static_cast<const GrannyMesh&>(*pRigid).GetGrannyFile(), nullptr) << "nothing to animate";
+    EXPECT_NE(static_cast<const GrannyMesh&>(*pModel).GetGrannyFile(), nullptr);
+    EXPECT_EQ(pModel->GetVertexCount(), pRigid->GetVertexCount());
+    for (const char* szAnim : {"Units/Worker/worker_idle.gr2", "Units/Worker/worker_walk.gr2"}) {
+        BAS::RCPtr<IRenderAnim> pAnim = LoadGrannyAnim(szAnim);
+        ASSERT_TRUE(pAnim) << szAnim;
+        EXPECT_TRUE(pAnim->IsCompatible(pModel.Get())) << szAnim;
+    }
+    std::unique_ptr<IRenderObj> pObj = pModel->CreateRenderObj();
+    pObj->SetMesh(pModel);
+    pObj->SetAnim(LoadGrannyAnim("Units/Worker/worker_walk.gr2"), 0, 0, 0);
+    EXPECT_EQ(pObj->GetAnimDuration(), 1000u);
+    const int32_t iHand = pObj->FindBone(BAS::StringKey("Hand_R"));
+    ASSERT_EQ(iHand, 3);
+    D3DXMATRIX atStart, atHalf;
+    pObj->PrepareRender();
+    pObj->GetBoneTransform(iHand, &atStart);
+    pObj->AdvanceTime(500);
+    pObj->PrepareRender();
+    pObj->GetBoneTransform(iHand, &atHalf);
+    EXPECT_GT(atStart.m[1][2], 0.4f) << "swung forward";
+    EXPECT_LT(atHalf.m[1][2], -0.4f) << "swung back";
+    EXPECT_NEAR(atHalf.m[3][0], 0.31f, 1e-5f) << "about the shoulder";
 }
 
 } // namespace

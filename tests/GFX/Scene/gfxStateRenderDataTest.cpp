@@ -1,11 +1,17 @@
 // State render data: what it holds goes back to the caches when it goes,
 // also through the entity that owns it, and the three loaders pick a kind
-// by extension (in any case) and say in "EntityPrecacheDbg" what they refuse.
+// by extension (in any case), models among them, and say in
+// "EntityPrecacheDbg" what they refuse.
 #include "GFX/Scene/gfxStateRenderData.h"
 
 #include "GFX/Render/reGpuClass.h"
+#include "GFX/Render/reGrannyAnim.h"
+#include "GFX/Render/reGrannyFileReader.h"
+#include "GFX/Render/reGrannyMesh.h"
 #include "GFX/Render/reMaterialCache.h"
 #include "GFX/Render/rePrecache.h"
+#include "Platform/Models/ModelFileWriter.h"
+#include "tests/GFX/Render/GrannyTestModels.h"
 #include "tests/GFX/Render/MeshFixture.h"
 #include "tests/TOK/LogCapture.h"
 
@@ -49,11 +55,20 @@ protected:
         Write("sway.vanm", WriteVertexAnim(sway));
         const std::string strMaterial = "<Material></Material>";
         Write("box.mtl.xml", std::vector<uint8_t>(strMaterial.begin(), strMaterial.end()));
+        GrannyInit(g_pD3DDevice, &m_vertexLists, &m_indexLists);
+        GrannyTestModels::ModelBuilder rock;
+        rock.Add(GrannyTestModels::kNUV);
+        Write("rock.gr2", ModelFile::Write(rock.info));
+        granny_file_info walk;
+        walk.Animations.push_back({0.5f, {}});
+        Write("walk.gr2", ModelFile::Write(walk));
         SetStateRenderDataNames("House", "idle");
     }
     void TearDown() override
     {
         SetStateRenderDataNames("", "");
+        GrannyDone();
+        ResetGrannyReaderBlock();
         MeshFixture::TearDown();
     }
 
@@ -121,12 +136,13 @@ TEST_F(StateRenderDataTest, MeshesLoadByTheirExtensionInAnyCase)
         {"box.SMSH", true, kMeshStatic, 3, nullptr},
         {"man.SkMsh", true, kMeshSkinned, 1, nullptr},
         {"tree.vmsh", false, kMeshVertexAnimated, 1, nullptr},
+        {"rock.Gr2", true, kMeshGranny, 3, nullptr},
         {"box.mesh", true, 0, 0, "Entity 'House': mesh file 'box.mesh' for state 'idle' has unknown extension!"},
         {"gone.smsh", true, 0, 0, nullptr},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.szFile);
-        // A count reaches only a static mesh loaded for its own instanced state.
+        // A count reaches only a static mesh or a model loaded for its own instanced state.
         BAS::RCPtr<IMesh> pMesh;
         EXPECT_EQ(StateRenderData::LoadMesh(pMesh, c.szFile, 3, c.bInstanced), c.uType != 0);
         EXPECT_EQ(pMesh ? pMesh->GetType() : 0u, c.uType);
@@ -145,7 +161,8 @@ TEST_F(StateRenderDataTest, AnimationsLoadByExtensionAndMustFitTheirMesh)
 {
     BAS::RCPtr<IMesh> pMan = GetSkinMesh("man.skmsh");
     BAS::RCPtr<IMesh> pTree = GetVertexMesh("tree.vmsh");
-    ASSERT_TRUE(pMan && pTree);
+    BAS::RCPtr<IMesh> pRock = LoadGrannyMesh("rock.gr2", 1);
+    ASSERT_TRUE(pMan && pTree && pRock);
     struct Case {
         const char* szFile;
         const IMesh* pMesh;
@@ -160,6 +177,8 @@ TEST_F(StateRenderDataTest, AnimationsLoadByExtensionAndMustFitTheirMesh)
         {"sway.Vanm", pTree.Get(), kMeshVertexAnimated, nullptr},
         {"sway.anm", pTree.Get(), 0,
          "Entity 'House': animation file 'sway.anm' for state 'idle' has unknown extension!"},
+        {"walk.GR2", pRock.Get(), kMeshGranny, nullptr},
+        {"walk.gr2", pMan.Get(), 0, "Entity 'House': animation 'walk.gr2' don't match its mesh!"},
         {"gone.skanm", pMan.Get(), 0, nullptr},
     };
     for (const Case& c : kCases) {
