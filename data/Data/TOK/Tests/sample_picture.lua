@@ -1,15 +1,22 @@
 -- The sample picture: appended to Global/autorun.lua, it asks for a
 -- screenshot of the tenth frame the strategy camera shows the realm, waits
 -- until it is written and quits. The picture test compares it with its
--- reference. The terrain cursor, which follows the mouse, is left out, and
--- the camera is locked where the sample put it: offscreen the cursor rests
--- in the window's corner, which would scroll the strategy camera away.
+-- reference. The terrain cursor, which follows the mouse, is left out. The
+-- camera is locked where the sample put it (offscreen the cursor rests in
+-- the window's corner, which would scroll the strategy camera away), and
+-- the game is paused as the realm starts, so that every run shows the same
+-- moment of the game.
 SetVar("gfx.RenderTerrainCursor", 0)
+local start_camera = game.StartSampleCamera
+function game.StartSampleCamera()
+	start_camera()
+	camera.Lock()
+	game.Pause()
+end
 terminal = terminal or {}
 local frames, asked = 0, false
 function terminal.OnRender()
 	frames = frames + 1
-	if frames == 1 then camera.Lock() end
 	if not asked and frames >= 10 then
 		WriteScreenshot('MyDocuments/sample.png')
 		asked = true
