@@ -33,9 +33,9 @@ SetVar("const.MaxPassableWaterDepth", 20)
 -- The valley's haze, a new realm's fog colour, to which the renderer clears the screen.
 SetVar("gfx.FogColor", 0xFF8CA6BF)
 
--- A new realm's light: a warm sun high in the south-east over a bluish sky
--- light, the sun as the clear weather sets it. The renderer's defaults are
--- black, which leaves the lit ground black.
+-- A new realm's light: a warm sun high over a bluish sky light, placed as
+-- the clear weather places it. The renderer's defaults are black, which
+-- leaves the lit ground black.
 SetVar("gfx.SunColor", 0xFFB4AA96)
 SetVar("gfx.SunBackColor", 0xFF404858)
 SetVar("gfx.SkyColor", 0xFF50586A)
