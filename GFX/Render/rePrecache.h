@@ -43,19 +43,22 @@ private:
     bool m_bInstanced;
 };
 
-// Loads the state's animation, checked against the mesh it holds (if any).
+// Loads the state's animation, checked against the mesh its first level
+// holds (if any). The mesh is read when the quantum runs: while precaching,
+// the mesh's own quantum has only then loaded it, and a vertex animation is
+// built against that mesh.
 class AnimPrecacheQuant final : public IPrecacheQuant {
 public:
-    AnimPrecacheQuant(std::string strFile, BAS::RCPtr<IMesh> pMesh, BAS::RCPtr<IRenderAnim>& pAnim)
-        : m_strFile(std::move(strFile)), m_pMesh(std::move(pMesh)), m_pAnim(pAnim)
+    AnimPrecacheQuant(std::string strFile, StateRenderData& data) : m_strFile(std::move(strFile)), m_data(data) {}
+    bool Run() override
     {
+        const IMesh* pMesh = m_data.m_nLevels > 0 ? m_data.m_pLevels[0].m_pMesh.Get() : nullptr;
+        return StateRenderData::LoadAnimation(m_data.m_pAnim, m_strFile, pMesh);
     }
-    bool Run() override { return StateRenderData::LoadAnimation(m_pAnim, m_strFile, m_pMesh.Get()); }
 
 private:
     std::string m_strFile;
-    BAS::RCPtr<IMesh> m_pMesh;
-    BAS::RCPtr<IRenderAnim>& m_pAnim;
+    StateRenderData& m_data;
 };
 
 // Fetches the material without its shader variants.

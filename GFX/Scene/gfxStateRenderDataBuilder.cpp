@@ -52,11 +52,7 @@ bool Precache(const TOK::EntityState& defining, const TOK::EntityState& own, Sta
     for (int32_t i = 0; i < data.m_nLevels; ++i)
         for (size_t j = 0; j < data.m_pLevels[i].m_materials.size(); ++j)
             if (!Submit(std::make_unique<ShaderPrecacheQuant>(data, i, j))) return false;
-    if (!own.m_animFile.empty()) {
-        BAS::RCPtr<IMesh> pMesh = data.m_nLevels > 0 ? data.m_pLevels[0].m_pMesh : nullptr;
-        return Submit(std::make_unique<AnimPrecacheQuant>(own.m_animFile, pMesh, data.m_pAnim));
-    }
-    return true;
+    return own.m_animFile.empty() || Submit(std::make_unique<AnimPrecacheQuant>(own.m_animFile, data));
 }
 
 std::unique_ptr<StateRenderData> MakeLevels(const TOK::EntityState& defining)

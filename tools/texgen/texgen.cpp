@@ -201,6 +201,36 @@ uint32_t Tri(uint32_t x, uint32_t uPeriod)
     return u < 64 ? u : 128 - u;
 }
 
+// Bare ground of one colour, each texel lighter or darker by up to uSpread
+// in clumps of uClump texels.
+Painter Ground(uint8_t r, uint8_t g, uint8_t b, uint32_t uSpread, uint32_t uClump, uint32_t uSeed)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        const int32_t iShift = int32_t(Grain(x / uClump, y / uClump, uSeed) % (2 * uSpread + 1)) - int32_t(uSpread);
+        const uint8_t base[3] = {r, g, b};
+        for (int i = 0; i < 3; ++i) p[i] = uint8_t(std::clamp(int32_t(base[i]) + iShift, 0, 255));
+        p[3] = 255;
+    };
+}
+
+// Square slabs of 32 texels laid in mortar; each slab a shade of its own.
+void Slabs(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const bool bMortar = x % 32 < 2 || y % 32 < 2;
+    const uint32_t v = bMortar ? 70 : 130 + Grain(x / 32, y / 32, 6) % 40 + Grain(x, y, 7) % 16;
+    p[0] = uint8_t(v), p[1] = uint8_t(v - 6), p[2] = uint8_t(v - 14), p[3] = 255;
+}
+
+// The shadow the clouds cast: white where the sun gets through, soft grey
+// patches below the clouds. Periods that divide the side keep it seamless.
+void CloudShadow(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const uint32_t uCover = Tri(x, 128) * Tri(y, 128) + Tri(x + 20, 64) * Tri(y + 44, 64) / 2;
+    const uint32_t uShade = uCover > 1400 ? std::min<uint32_t>((uCover - 1400) / 20, 80) : 0;
+    const uint8_t v = uint8_t(255 - uShade);
+    p[0] = v, p[1] = v, p[2] = v, p[3] = 255;
+}
+
 // The band's panorama, eight times as wide as high, so that each quarter of
 // the band shows a quarter of it: rows from the band's upper edge (y = 0) to
 // its lower one, with a range of hills when uHills is not 0.
@@ -376,6 +406,16 @@ void WriteSample(const std::filesystem::path& data)
     const std::filesystem::path fallback = data / "Textures/Fallback";
     WriteFile(fallback / "fallback.dds", DDS(D3DFMT_DXT1, Paint(32, 32, Quarters(32, {Stone(120), Leaves, Glass, Snow}))));
     WriteText(fallback / "index.xml", AtlasIndex("fallback.dds", {"rock.dds", "leaves.dds", "glass.dds", "snow.dds"}, true));
+
+    // The terrain types of the sample's autorun script and the clouds' shadow over them.
+    const std::filesystem::path terrain = data / "Textures/Terrain";
+    WriteFile(terrain / "grass.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Grass)));
+    WriteFile(terrain / "sand.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Ground(205, 185, 135, 14, 1, 10))));
+    WriteFile(terrain / "rock.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Stone(110))));
+    WriteFile(terrain / "mud.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Ground(90, 70, 50, 12, 4, 11))));
+    WriteFile(terrain / "paving.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Slabs)));
+    WriteFile(terrain / "soil.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Ground(125, 95, 65, 18, 2, 12))));
+    WriteFile(terrain / "clouds.dds", DDS(D3DFMT_DXT1, Paint(128, 128, CloudShadow)));
     WriteSkies(data);
     WriteParticleTextures({summer, winter});
     WriteWaterBumps(data);

@@ -5,6 +5,7 @@
 
 #include "GFX/Render/rePrecache.h"
 #include "GFX/Render/reStaticMesh.h"
+#include "GFX/Render/reVertexMesh.h"
 #include "tests/GFX/Scene/GameObjectRenderFixture.h"
 
 using namespace GFX;
@@ -84,19 +85,33 @@ TEST_F(StateRenderDataBuilderTest, AnInheritedStateShowsTheMeshesOfItsDefiningRe
     EXPECT_EQ(pBase->m_pLevels[0].m_pMesh->GetTriangleCount(), 1u);
 }
 
+// A vertex animation is built against its mesh, which its quantum finds
+// loaded only once the mesh's own quantum has run.
 TEST_F(StateRenderDataBuilderTest, WhilePrecachingTheQuantaWaitAndTheDataFillsAsTheyRun)
 {
-    TOK::Entity& entity = NewEntity("Unit", {{"idle", {{"tri.smsh"}}}});
+    WriteFile("sway.vmsh", MeshGen::WriteVertexMesh({kVertexMeshMagic, {{0, 0}, {1, 0}, {0, 1}}, {0, 1, 2}}));
+    MeshGen::VertexAnimFile sway;
+    sway.uVertexCount = 3;
+    sway.uFrameCount = 2;
+    sway.iDuration = 500;
+    sway.frames.resize(6, {{0, 0, 1}, {0, 0, 1}});
+    WriteFile("sway.vanm", MeshGen::WriteVertexAnim(sway));
+    TOK::Entity& entity = NewEntity("Unit", {{"idle", {{"tri.smsh"}}}, {"walk", {{"sway.vmsh"}}, "sway.vanm"}});
     PrecacheCache& cache = GetPrecacheCache();
     cache.Reset();
     cache.Begin();
-    const StateRenderData* pData = GetStateRenderData(entity, State("idle"));
-    ASSERT_NE(pData, nullptr);
-    EXPECT_EQ(pData->m_pLevels[0].m_pMesh, nullptr) << "not loaded yet";
+    const StateRenderData* pIdle = GetStateRenderData(entity, State("idle"));
+    const StateRenderData* pSway = GetStateRenderData(entity, State("walk"));
+    ASSERT_NE(pIdle, nullptr);
+    ASSERT_NE(pSway, nullptr);
+    EXPECT_EQ(pIdle->m_pLevels[0].m_pMesh, nullptr) << "not loaded yet";
     EXPECT_GT(cache.GetCount(), 0u);
     while (!cache.IsDone()) cache.Step();
     cache.End();
-    EXPECT_NE(pData->m_pLevels[0].m_pMesh, nullptr);
+    EXPECT_NE(pIdle->m_pLevels[0].m_pMesh, nullptr);
+    ASSERT_NE(pSway->m_pLevels[0].m_pMesh, nullptr);
+    EXPECT_EQ(pSway->m_pLevels[0].m_pMesh->GetType(), kMeshVertexAnimated);
+    EXPECT_NE(pSway->m_pAnim, nullptr);
     cache.Reset();
 }
 

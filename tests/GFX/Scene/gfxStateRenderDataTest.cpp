@@ -267,9 +267,9 @@ TEST_F(StateRenderDataTest, TheOtherQuantaFillTheirDestinations)
     ASSERT_GT(pMaterial->GetVariantCount(), 0u);
     EXPECT_EQ(std::string(pMaterial->GetVariantName(0).c_str()).rfind("shaders/Static.fx", 0), 0u);
 
-    BAS::RCPtr<IMesh> pMan = GetSkinMesh("man.skmsh");
-    EXPECT_FALSE(SubmitPrecacheQuant(std::make_unique<AnimPrecacheQuant>("alien.skanm", pMan, data.m_pAnim)));
-    EXPECT_TRUE(SubmitPrecacheQuant(std::make_unique<AnimPrecacheQuant>("walk.skanm", pMan, data.m_pAnim)));
+    data.m_pLevels[0].m_pMesh = GetSkinMesh("man.skmsh");
+    EXPECT_FALSE(SubmitPrecacheQuant(std::make_unique<AnimPrecacheQuant>("alien.skanm", data)));
+    EXPECT_TRUE(SubmitPrecacheQuant(std::make_unique<AnimPrecacheQuant>("walk.skanm", data)));
     EXPECT_TRUE(data.m_pAnim);
     g_pMaterialCache = nullptr;
     ResetMaterialDeferredSwitch();

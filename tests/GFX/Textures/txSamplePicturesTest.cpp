@@ -39,6 +39,13 @@ TEST_F(SamplePictures, LoadAsWrittenAndTheStandardColoursAreTheirNames)
         {"Textures/Summer/grass.tga", D3DFMT_A8R8G8B8, 64, 0},
         {"Textures/Winter/rock.dds", D3DFMT_DXT1, 128, 0},
         {"Textures/Fallback/fallback.dds", D3DFMT_DXT1, 32, 0},
+        {"Textures/Terrain/grass.dds", D3DFMT_DXT1, 128, 0},
+        {"Textures/Terrain/sand.dds", D3DFMT_DXT1, 128, 0},
+        {"Textures/Terrain/rock.dds", D3DFMT_DXT1, 128, 0},
+        {"Textures/Terrain/mud.dds", D3DFMT_DXT1, 128, 0},
+        {"Textures/Terrain/paving.dds", D3DFMT_DXT1, 128, 0},
+        {"Textures/Terrain/soil.dds", D3DFMT_DXT1, 128, 0},
+        {"Textures/Terrain/clouds.dds", D3DFMT_DXT1, 128, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szName);

@@ -33,6 +33,15 @@ SetVar("const.MaxPassableWaterDepth", 20)
 -- The valley's haze, a new realm's fog colour, to which the renderer clears the screen.
 SetVar("gfx.FogColor", 0xFF8CA6BF)
 
+-- A new realm's light: a warm sun high over a bluish sky light, placed as
+-- the clear weather places it. The renderer's defaults are black, which
+-- leaves the lit ground black.
+SetVar("gfx.SunColor", 0xFFB4AA96)
+SetVar("gfx.SunBackColor", 0xFF404858)
+SetVar("gfx.SkyColor", 0xFF50586A)
+SetVar("gfx.SunWidthAngle", 135)
+SetVar("gfx.SunHeightAngle", 60)
+
 -- Depth biases against shadow acne, by set; a class names its set in its
 -- "ShadowBias" member, the rest take "default". Script numbers are integers,
 -- so fractions are written as text. game.ReloadShadowBias() reads them again.
@@ -41,6 +50,11 @@ ShadowBias = {
 	terrain = { ssdb = "0.75", sssb = "0", ssrb = "0.01", faces = "back" },
 	foliage = { ssdb = "0.002", sssb = "2", ssrb = "0.006", tsdb = "0.002", tssb = "2", tsrb = "0.008", faces = "all" },
 }
+
+-- The sample's meshes and effects name their pictures by file name alone
+-- ("rock.dds", "Particles/smoke.dds"): they are found in the summer set's
+-- folder, Textures/Summer/.
+SetVar("gfx.TextureSet", "Summer")
 
 -- The ground is drawn from its terrain types' textures.
 SetVar("gfx.TerrainTexture", 1)
@@ -209,14 +223,15 @@ gfx.RTSCamera = {
 	MinZoom = 700, MaxZoom = 1500,
 }
 
--- The player looks down on the middle of the realm through the strategy
--- camera, where the renderer has registered the cameras.
+-- The player looks north over the town beside the first house, where the
+-- sample's objects and effects stand, through the strategy camera, where
+-- the renderer has registered the cameras.
 function game.StartSampleCamera()
 	if not cameraRTS then return end
 	cameraRTS.Activate()
-	local x, y = terrain.GetMapWidth() / 2, terrain.GetMapHeight() / 2
+	local x, y = 3300, 3200
 	local ground = terrain.GetSurfaceHeight(point(x, y))
-	cameraRTS.SetCamera(point(x, y - 4000, ground + 5000), point(x, y, ground))
+	cameraRTS.SetCamera(point(x, y - 1800, ground + 1600), point(x, y, ground))
 end
 
 -- Grass tufts in every grass cell from fixed packed values: sixteen plants
@@ -417,7 +432,7 @@ function game.StartSampleRules()
 		game.PlaceAndInit2("House", 3000, 3000)
 		local first = last_placed()
 		game.PlaceAndInit2("Road", 3000, 2100)
-		game.PlaceAndInit2("Worker", 3200, 3000)
+		game.PlaceAndInit2("Worker", 3100, 2600)
 		if o and o.TimeToActionMoment then game.StartSampleWork(last_placed(), state) end
 		game.PlaceAndInit2("Oak", 2800, 3300)
 		if o and o.Attach then

@@ -1,10 +1,24 @@
 -- The sample picture: appended to Global/autorun.lua, it asks for a
 -- screenshot of the tenth frame the strategy camera shows the realm, waits
 -- until it is written and quits. The picture test compares it with its
--- reference. The terrain cursor, which follows the mouse, is left out, and
--- so is the water, whose waves and textures follow the clock.
+-- reference. The terrain cursor, which follows the mouse, is left out. The
+-- camera is locked where the sample put it (offscreen the cursor rests in
+-- the window's corner, which would scroll the strategy camera away), and
+-- the game is paused as the realm starts, so that every run shows the same
+-- moment of the game. The particles, which step with the real frame time,
+-- are left out too.
 SetVar("gfx.RenderTerrainCursor", 0)
-SetVar("gfx.RenderWater", 0)
+local start_effects = game.StartSampleEffects
+function game.StartSampleEffects(ground)
+	start_effects(ground)
+	SetVar("gfx.RenderParticles", 0)
+end
+local start_camera = game.StartSampleCamera
+function game.StartSampleCamera()
+	start_camera()
+	camera.Lock()
+	game.Pause()
+end
 terminal = terminal or {}
 local frames, asked = 0, false
 function terminal.OnRender()
