@@ -3,6 +3,7 @@
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxRenderObjGC.h"
+#include "GFX/Terrain/trBakedRequests.h"
 #include "GFX/Terrain/trCollectVisible.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
@@ -16,11 +17,14 @@ void CullTerrain(MapRenderData& data, RenderView& view) { data.pQuadTree->Cull(v
 
 void CollectPatchLights(MapRenderData& data, RenderView& view) { data.pTerrainRenderer->CollectPatchLights(view); }
 
-void ProcessPendingJobs(MapRenderData& data)
+void TerrainPreRender(MapRenderData& data)
 {
-    if (!data.uPendingJobs) return;
-    data.pTerrainRenderer->ProcessPendingJobs();
-    data.uPendingJobs = 0;
+    if (data.uPendingJobs) {
+        data.pTerrainRenderer->ProcessPendingJobs();
+        data.uPendingJobs = 0;
+    }
+    ServeBakedFileRequests(data);
+    data.pTerrainRenderer->ScheduleUpdates(data);
 }
 
 void PrepareVisiblePatches(MapRenderData& data, RenderView& view)
@@ -60,7 +64,7 @@ void InstallMapRenderData(MapRenderData& data)
     subsystems.pMapData = &data;
     subsystems.pfnCullTerrain = CullTerrain;
     subsystems.pfnCollectPatchLights = CollectPatchLights;
-    subsystems.pfnTerrainPreRender = ProcessPendingJobs;
+    subsystems.pfnTerrainPreRender = TerrainPreRender;
     subsystems.pfnCollectVisible = CollectVisible;
     subsystems.pfnPrepareVisiblePatches = PrepareVisiblePatches;
     subsystems.pfnTerrainBeginView = BeginView;

@@ -7,6 +7,7 @@
 #include "GFX/Render/reEngine.h"
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Scene/gfxRenderObj.h"
+#include "GFX/Terrain/trTerrainBaked.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
 #include "GFX/Terrain/trTerrainRenderer.h"
 #include "TOK/World/geTerrain.h"
@@ -60,6 +61,7 @@ void CreateMapRenderData(MapRenderData& data, TOK::Terrain& terrain, RenderDevic
     data.uPendingJobs = 0;
     data.iMinimapTarget = device.CreateRenderTarget(MinimapTargetDesc());
     data.pTerrainNormals = CreateTerrainNormalTexture(terrain);
+    CreateBakedTerrain(device, kBakedSize, kBakedSize);
 }
 
 void ReleaseMapRenderData(MapRenderData& data)
@@ -72,6 +74,7 @@ void ReleaseMapRenderData(MapRenderData& data)
     data.pTerrainRenderer.reset();
     data.pQuadTree.reset();
     data.waterLevels = {};
+    ReleaseBakedTerrain();
 }
 
 void PlaceRenderObject(IRenderObj& object, MapRenderData& data)
