@@ -104,6 +104,8 @@ protected:
 
     void TearDown() override
     {
+        // The views' context was current; it goes with the fixture.
+        GFX::SetCurrentRenderContext(nullptr);
         m_pRenderer.reset();
         m_pQuadTree.reset();
         TOK::ResetTerrainTypes();
