@@ -334,6 +334,8 @@ void BakeTerrain(const BAS::Box& box, const TOK::Terrain& terrain, TerrainRender
     RenderView view;
     if (g_pEngine) view.pContext->CopyFrom(g_pEngine->GetRenderContext());
     SetBakeLighting(*view.pContext);
+    // The view's context is current for the bake alone: the view goes with it.
+    RenderContext* pPrevious = GetCurrentRenderContext();
     SetCurrentRenderContext(view.pContext.get());
     const int64_t W = s.uWidth, H = s.uHeight;
     for (int32_t ty = rect.y0; ty < rect.y1; ty += int32_t(kBakeTileSize)) {
@@ -354,7 +356,7 @@ void BakeTerrain(const BAS::Box& box, const TOK::Terrain& terrain, TerrainRender
     } else {
         SaveBakedTexture();
     }
-    SetCurrentRenderContext(nullptr);
+    SetCurrentRenderContext(pPrevious);
 }
 
 void WriteBakedImage(BAS::IFileSystem& pack)

@@ -198,11 +198,15 @@ TEST_F(BakedTerrain, TilesOfTheTargetCoverTheTexelRectangle)
     };
     m_pD3D->Config().logFilter = [](const std::string& strLine) { return strLine.rfind("GetRenderTargetData", 0) == 0; };
     Device().ClearCallLog();
+    GFX::RenderContext outer;
+    GFX::SetCurrentRenderContext(&outer);
     for (const Case& c : kCases) {
         Bake(c.box);
         EXPECT_EQ(TilesRead(), c.uTiles) << c.box.max.x;
     }
     EXPECT_EQ(m_pRenderDevice->GetCurrentRenderTarget(), 0) << "the back buffer is bound again";
+    EXPECT_EQ(GFX::GetCurrentRenderContext(), &outer) << "the bake's view context went with it";
+    GFX::SetCurrentRenderContext(nullptr);
 }
 
 // A change in texel 5 reaches texel 2 of level 1 and texel 1 of level 2,
