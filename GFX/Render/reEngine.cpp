@@ -690,6 +690,30 @@ void Engine::MarkTerrainTypesChanged()
     if (m_pMapData) m_pMapData->uPendingJobs = 1;
 }
 
+void Engine::RequestBakedTextureSave(const std::string& strFolder)
+{
+    ServeOrQueueBakedRequest(BakedFileRequest::eSave, strFolder);
+}
+
+void Engine::LoadBakedTerrainTexture(const std::string& strFolder)
+{
+    ServeOrQueueBakedRequest(BakedFileRequest::eLoad, strFolder);
+}
+
+void Engine::SaveBakedTerrainToFile(const std::string& strFile)
+{
+    ServeOrQueueBakedRequest(BakedFileRequest::eSaveTarget, strFile);
+}
+
+void Engine::ServeOrQueueBakedRequest(BakedFileRequest kind, const std::string& strName)
+{
+    if (!m_pMapData) return;
+    if (IsDeviceThread())
+        ServeBakedFileRequest(*m_pMapData, kind, strName);
+    else
+        QueueBakedFileRequest(kind, strName);
+}
+
 void Engine::ReleaseEntityRenderDataStep() { ReleaseAllStateRenderData(); }
 
 void Engine::RestartClock()

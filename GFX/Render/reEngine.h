@@ -28,6 +28,7 @@
 #include "GFX/Scene/gfxScreenshotRequest.h"
 #include "GFX/Scene/gfxObjectPass.h"
 #include "GFX/Scene/gfxRenderObjGC.h"
+#include "GFX/Terrain/trBakedRequests.h"
 #include "TOK/App/appFramePacer.h"
 #include "TOK/App/appRenderEngine.h"
 
@@ -107,6 +108,10 @@ public:
     void SaveTerrainVertexCaches(const std::string& strFolder) override;
     void LoadSplatTextures(const std::string& strFolder) override;
     void SaveSplatTextures(const std::string& strFolder) override;
+    // Carried out at once on the device thread, else at the next pre-render.
+    void RequestBakedTextureSave(const std::string& strFolder) override;
+    void LoadBakedTerrainTexture(const std::string& strFolder) override;
+    void SaveBakedTerrainToFile(const std::string& strFile) override;
     // Null between maps.
     MapRenderData* GetMapRenderData() const { return m_pMapData.get(); }
     void RenderFrame(int32_t iFrameArg) override;
@@ -299,6 +304,7 @@ private:
     void NoteFramePresented(bool bWithCamera);
     void ReleaseEntityRenderDataStep();
     void DestroyMapRenderDataStep();
+    void ServeOrQueueBakedRequest(BakedFileRequest kind, const std::string& strName);
     void DestroyMeshModulesStep();
     void DestroyBufferListsStep();
     void ForgetStandardTexturesStep();

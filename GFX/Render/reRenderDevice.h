@@ -90,6 +90,10 @@ public:
     // Null for an empty slot or an index outside the table.
     const RenderTarget* GetRenderTarget(int32_t iIndex) const;
     int32_t GetCurrentRenderTarget() const { return m_iCurrentTarget; }
+    // The target exists, is allocated and has kept the picture drawn into it
+    // since it was marked.
+    bool IsRenderTargetKept(int32_t iIndex) const;
+    void SetRenderTargetKept(int32_t iIndex);
 
     void SetClearColour(D3DCOLOR colour) { m_clearColour = colour; }
     void SetFillMode(uint32_t uFillMode) { m_uFillMode = uFillMode; }

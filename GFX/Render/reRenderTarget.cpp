@@ -68,6 +68,7 @@ void RenderTarget::OnDeviceLost()
     SafeRelease(m_pDepthSurface);
     SafeRelease(m_pDepthTexture);
     m_bCreated = false;
+    m_bContentsKept = false;
 }
 
 bool RenderTarget::OnDeviceReset(int32_t)
@@ -189,6 +190,18 @@ void RenderDevice::CopyToRenderTarget(int32_t iIndex)
     if (pSource && pDest) g_pD3DDevice->StretchRect(pSource, nullptr, pDest, nullptr, D3DTEXF_LINEAR);
     if (pSource) pSource->Release();
     if (pDest) pDest->Release();
+}
+
+bool RenderDevice::IsRenderTargetKept(int32_t iIndex) const
+{
+    const RenderTarget* pTarget = GetRenderTarget(iIndex);
+    return pTarget && pTarget->IsCreated() && pTarget->IsContentsKept();
+}
+
+void RenderDevice::SetRenderTargetKept(int32_t iIndex)
+{
+    if (iIndex >= 0 && size_t(iIndex) < m_targets.size() && m_targets[size_t(iIndex)])
+        m_targets[size_t(iIndex)]->SetContentsKept();
 }
 
 void RenderDevice::MakeBackBufferTarget()

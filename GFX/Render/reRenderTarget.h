@@ -43,6 +43,9 @@ public:
     void Activate();
 
     bool IsCreated() const { return m_bCreated; }
+    // Whoever keeps a picture in the target sets it; losing the device clears it.
+    bool IsContentsKept() const { return m_bContentsKept; }
+    void SetContentsKept() { m_bContentsKept = true; }
     bool IsBackBuffer() const { return m_bBackBuffer; }
     const RenderTargetDesc& Desc() const { return m_desc; }
     // Display-mode changes follow the screen with the colour size.
@@ -65,6 +68,7 @@ private:
     RenderTargetDesc m_desc;
     bool m_bBackBuffer = false;
     bool m_bCreated = false;
+    bool m_bContentsKept = false;
 };
 
 } // namespace GFX

@@ -3,6 +3,8 @@
 #include "GFX/Render/reGpuClass.h"
 #include "GFX/Render/reLogCategories.h"
 #include "GFX/Render/reRenderDevice.h"
+#include "GFX/Scene/gfxFrameSubsystems.h"
+#include "GFX/Terrain/trMapRenderData.h"
 
 namespace GFX {
 
@@ -84,7 +86,7 @@ void ApplyRenderSettingChanges(RenderDevice* pDevice)
         LimitInstancesForGpuClass();
     }
     if (TakeTouched(g_varUseBakedTerrain, bFull))
-        NoteStepNotBuilt("the terrain bake");
+        if (MapRenderData* pMap = GetFrameSubsystems().pMapData) pMap->uBakeRequest = 1;
     if (TakeTouched(g_varRenderPath, bFull)) {
         ++s_state.uRenderPathGeneration;
         g_varPostprocess.Touch();

@@ -6,6 +6,7 @@
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxRenderObjGC.h"
+#include "GFX/Terrain/trBakedRequests.h"
 #include "GFX/Terrain/trCollectVisible.h"
 #include "GFX/Terrain/trGrassRenderer.h"
 #include "GFX/Terrain/trMapRenderData.h"
@@ -23,11 +24,14 @@ void CullTerrain(MapRenderData& data, RenderView& view) { data.pQuadTree->Cull(v
 
 void CollectPatchLights(MapRenderData& data, RenderView& view) { data.pTerrainRenderer->CollectPatchLights(view); }
 
-void ProcessPendingJobs(MapRenderData& data)
+void TerrainPreRender(MapRenderData& data)
 {
-    if (!data.uPendingJobs) return;
-    data.pTerrainRenderer->ProcessPendingJobs();
-    data.uPendingJobs = 0;
+    if (data.uPendingJobs) {
+        data.pTerrainRenderer->ProcessPendingJobs();
+        data.uPendingJobs = 0;
+    }
+    ServeBakedFileRequests(data);
+    data.pTerrainRenderer->ScheduleUpdates(data);
 }
 
 void GrassBeginFrame(MapRenderData& data)
@@ -95,7 +99,7 @@ void InstallMapRenderData(MapRenderData& data)
     subsystems.pfnCollectPatchLights = CollectPatchLights;
     subsystems.pfnGrassBeginFrame = GrassBeginFrame;
     subsystems.pfnGrassMaintain = GrassMaintain;
-    subsystems.pfnTerrainPreRender = ProcessPendingJobs;
+    subsystems.pfnTerrainPreRender = TerrainPreRender;
     subsystems.pfnPickReflectionWaterLevel = PickReflection;
     subsystems.pfnCollectVisible = CollectVisible;
     subsystems.pfnPrepareVisiblePatches = PrepareVisiblePatches;

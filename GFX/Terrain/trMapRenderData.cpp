@@ -8,6 +8,7 @@
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Scene/gfxRenderObj.h"
 #include "GFX/Terrain/trGrassRenderer.h"
+#include "GFX/Terrain/trTerrainBaked.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
 #include "GFX/Terrain/trTerrainRenderer.h"
 #include "TOK/World/geTerrain.h"
@@ -64,6 +65,7 @@ void CreateMapRenderData(MapRenderData& data, TOK::Terrain& terrain, RenderDevic
     data.pTerrainNormals = CreateTerrainNormalTexture(terrain);
     LoadWaterAnimFrames(data.waterBumpFrames);
     data.pTerrainRenderer->SetWaterBumpFrames(&data.waterBumpFrames);
+    CreateBakedTerrain(device, kBakedSize, kBakedSize);
 }
 
 void ReleaseMapRenderData(MapRenderData& data)
@@ -78,6 +80,7 @@ void ReleaseMapRenderData(MapRenderData& data)
     data.pQuadTree.reset();
     data.waterLevels = {};
     data.waterBumpFrames.fill(-1);
+    ReleaseBakedTerrain();
 }
 
 void PlaceRenderObject(IRenderObj& object, MapRenderData& data)

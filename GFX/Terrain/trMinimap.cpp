@@ -102,10 +102,13 @@ void DrawMinimap(MapRenderData& data, const BAS::Box& box)
         for (int32_t y = y0; y <= y1; ++y)
             for (int32_t x = x0; x <= x1; ++x) AddPatchRecord(view, x, y);
     SetMinimapLighting(*view.pContext);
+    // The passes make the view's context current; it must not outlive the view.
+    RenderContext* pPrevious = GetCurrentRenderContext();
     {
         DtmBypass bypass;
         if (const auto pfnPasses = GetFrameSubsystems().pfnRenderMinimapPasses) pfnPasses(data, view);
     }
+    SetCurrentRenderContext(pPrevious);
     device.EndScene();
     data.bMinimapDrawn = true;
     if (device.GetCurrentRenderTarget() != 0 && device.GetRenderTarget(0)) device.SetRenderTarget(0);

@@ -19,6 +19,7 @@
 #include "GFX/Terrain/trPatchSamples.h"
 #include "GFX/Terrain/trSharedGeometry.h"
 #include "GFX/Terrain/trSplatTable.h"
+#include "GFX/Terrain/trTerrainBaked.h"
 #include "GFX/Terrain/trTerrainRenderer.h"
 #include "GFX/Terrain/trTerrainRendererVars.h"
 #include "GFX/Terrain/trWaterLevels.h"
@@ -292,8 +293,7 @@ void TerrainRenderer::SetBakedParameters(Shader& shader)
         SetEffectVector(shader, pData->hBakedData, m_pView->eye.x, m_pView->eye.y, s, o);
         if (pData->hInvWorldSize && shader.GetEffect())
             shader.GetEffect()->SetFloat(pData->hInvWorldSize, 1.0f / (float(m_terrain.m_nSizeX) * 0.01f));
-        // No baked texture exists yet: the parameter binds none.
-        SetEffectTexture(shader, pData->hBakedTerrain, nullptr);
+        SetEffectTexture(shader, pData->hBakedTerrain, GetBakedTexture());
     }
     shader.SetFrameParameters();
 }

@@ -29,6 +29,7 @@ namespace GFX {
 
 class RenderContext;
 class TerrainQuadTree;
+struct MapRenderData;
 struct PatchWaterLevels;
 struct RenderView;
 struct VisiblePatch;
@@ -135,6 +136,9 @@ public:
     void ResetLayerSlot(int32_t px, int32_t py, int32_t iLayer) { m_layerRanges.ResetLayerSlot(px, py, iLayer); }
     // The overlay texels inside the world box; nothing without an overlay.
     void UpdatePassabilityTexture(const BAS::Box& box);
+    // The frame's turn of the dirty boxes and refresh requests into updates
+    // (see trUpdateScheduler.h).
+    void ScheduleUpdates(MapRenderData& data);
     // Texture priorities of the layers near patches use.
     void PrepareVisiblePatches(RenderView& view);
     void CollectPatchLights(RenderView& view);
@@ -154,6 +158,7 @@ public:
 
     TerrainLayerRanges& LayerRanges() { return m_layerRanges; }
     const std::vector<IndexRange>& WaterRanges() const { return m_waterRanges; }
+    std::vector<IndexRange>& WaterRanges() { return m_waterRanges; }
     const TerrainTextureSet& TextureSet() const { return m_textures; }
     TerrainTextureSet& TextureSet() { return m_textures; }
     const int32_t (&LevelBases() const)[4] { return m_aiLevelBase; }

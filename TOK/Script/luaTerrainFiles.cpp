@@ -65,9 +65,10 @@ void TakeGrids(Terrain& terrain, const Terrain& loaded)
     terrain.m_pType = loaded.m_pType;
     terrain.m_pTypeShown = loaded.m_pTypeShown;
     terrain.m_pPass = loaded.m_pPass;
-    terrain.m_boxHeightDirty = loaded.m_boxHeightDirty;
-    terrain.m_boxTypeDirty = loaded.m_boxTypeDirty;
-    terrain.m_boxPassDirty = loaded.m_boxPassDirty;
+    // Marked, not replaced: the renderer may have taken the boxes since the copy.
+    terrain.MarkHeightsDirty(loaded.m_boxHeightDirty);
+    terrain.MarkTypesDirty(loaded.m_boxTypeDirty);
+    terrain.MarkPassabilityDirty(loaded.m_boxPassDirty);
     terrain.m_nWaterLevel = loaded.m_nWaterLevel;
     terrain.m_nBaseLayer = loaded.m_nBaseLayer;
 }

@@ -216,16 +216,16 @@ void Terrain::ScaleHeights(int32_t iMul, int32_t iDiv)
     for (std::vector<uint16_t>* pGrid : {&m_pHeight, &m_pVisibleHeight, &m_pWater})
         for (uint16_t& uValue : *pGrid)
             uValue = static_cast<uint16_t>(int64_t(uValue) * iMul / iDiv);
-    m_boxHeightDirty.AddBox(MapBox());
-    m_nWaterLevel = kWaterLevelUnknown;
+    MarkHeightsDirty(MapBox());
 }
 
 // A box wholly off the map adds nothing: clipping it would turn the dirty
 // box inside out.
-void Terrain::GrowDirtyBox(BAS::Box& dirty, const BAS::Box& box) const
+void Terrain::GrowDirtyBox(BAS::Box& dirty, const BAS::Box& box)
 {
     BAS::Box clipped = box;
     if (!ClipBoxToMap(*this, clipped)) return;
+    std::lock_guard lock(m_dirtyLock.mutex);
     dirty.AddBox(clipped);
     ClipBoxToMap(*this, dirty);
 }
@@ -248,20 +248,34 @@ void Terrain::MarkPassabilityDirty(const BAS::Box& box)
 
 Terrain& Terrain::ResetHeightsDirtyBox()
 {
-    m_boxHeightDirty = BAS::Box();
+    TakeDirtyBox(m_boxHeightDirty);
     return *this;
 }
 
 Terrain& Terrain::ResetTypesDirtyBox()
 {
-    m_boxTypeDirty = BAS::Box();
+    TakeDirtyBox(m_boxTypeDirty);
     return *this;
 }
 
 Terrain& Terrain::ResetPassabilityDirtyBox()
 {
-    m_boxPassDirty = BAS::Box();
+    TakeDirtyBox(m_boxPassDirty);
     return *this;
+}
+
+BAS::Box Terrain::TakeHeightsDirtyBox() { return TakeDirtyBox(m_boxHeightDirty); }
+
+BAS::Box Terrain::TakeTypesDirtyBox() { return TakeDirtyBox(m_boxTypeDirty); }
+
+BAS::Box Terrain::TakePassabilityDirtyBox() { return TakeDirtyBox(m_boxPassDirty); }
+
+BAS::Box Terrain::TakeDirtyBox(BAS::Box& dirty)
+{
+    std::lock_guard lock(m_dirtyLock.mutex);
+    const BAS::Box taken = dirty;
+    dirty = BAS::Box();
+    return taken;
 }
 
 } // namespace TOK

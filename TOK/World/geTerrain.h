@@ -6,6 +6,7 @@
 // is above its ground height. Sampling clamps to the map instead of failing.
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,11 @@ public:
     Terrain& ResetHeightsDirtyBox();
     Terrain& ResetTypesDirtyBox();
     Terrain& ResetPassabilityDirtyBox();
+    // The box and its reset in one step under the marks' lock, so an edit
+    // marked on another thread meanwhile lands in the box or in the next one.
+    BAS::Box TakeHeightsDirtyBox();
+    BAS::Box TakeTypesDirtyBox();
+    BAS::Box TakePassabilityDirtyBox();
 
     // The nibble of a cell, the grid unchecked.
     uint8_t PassBits(int32_t i, int32_t j) const;
@@ -149,7 +155,17 @@ public:
     void Persist(BAS::IPersistStream& stream);
 
 private:
-    void GrowDirtyBox(BAS::Box& dirty, const BAS::Box& box) const;
+    void GrowDirtyBox(BAS::Box& dirty, const BAS::Box& box);
+    BAS::Box TakeDirtyBox(BAS::Box& dirty);
+
+    // A copy of a terrain gets a lock of its own.
+    struct DirtyLock {
+        DirtyLock() = default;
+        DirtyLock(const DirtyLock&) {}
+        DirtyLock& operator=(const DirtyLock&) { return *this; }
+        std::mutex mutex;
+    };
+    DirtyLock m_dirtyLock;
 
 public:
     int32_t m_nVertsX = 0, m_nVertsY = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The back buffer against a golden picture of tests/data: 64 rows of 64
+// A picture, or the back buffer, against a golden picture of tests/data: 64 rows of 64
 // ARGB words, little-endian, every channel within a tolerance. With
 // VL_WRITE_GOLDEN set the picture is written first, to renew the golden.
 #include <gtest/gtest.h>
@@ -13,15 +13,10 @@
 
 #include "Platform/D3D9/D3D9Device.h"
 
-inline void ExpectBackBufferMatchesGolden(Platform::D3D9::CDevice9& device, const std::string& strName, int iTolerance)
+// 64 x 64 ARGB words against the golden of that name.
+inline void ExpectPictureMatchesGolden(const std::vector<uint32_t>& picture, const std::string& strName, int iTolerance)
 {
-    IDirect3DSurface9* pBack = nullptr;
-    device.GetBackBuffer(0, 0, 0, &pBack);
-    const std::vector<uint8_t>& bytes = device.ReadSurface(pBack);
-    pBack->Release();
-    std::vector<uint32_t> picture(64 * 64);
-    ASSERT_GE(bytes.size(), picture.size() * 4);
-    std::memcpy(picture.data(), bytes.data(), picture.size() * 4);
+    ASSERT_EQ(picture.size(), size_t(64 * 64));
     const char* szData = std::getenv("VL_TEST_DATA");
     ASSERT_NE(szData, nullptr) << "VL_TEST_DATA names tests/data";
     const std::string strPath = std::string(szData) + "/" + strName;
@@ -36,4 +31,16 @@ inline void ExpectBackBufferMatchesGolden(Platform::D3D9::CDevice9& device, cons
         for (int iShift : {0, 8, 16, 24})
             iWorst = std::max(iWorst, std::abs(int(picture[i] >> iShift & 0xFF) - int(golden[i] >> iShift & 0xFF)));
     EXPECT_LE(iWorst, iTolerance) << strName;
+}
+
+inline void ExpectBackBufferMatchesGolden(Platform::D3D9::CDevice9& device, const std::string& strName, int iTolerance)
+{
+    IDirect3DSurface9* pBack = nullptr;
+    device.GetBackBuffer(0, 0, 0, &pBack);
+    const std::vector<uint8_t>& bytes = device.ReadSurface(pBack);
+    pBack->Release();
+    std::vector<uint32_t> picture(64 * 64);
+    ASSERT_GE(bytes.size(), picture.size() * 4);
+    std::memcpy(picture.data(), bytes.data(), picture.size() * 4);
+    ExpectPictureMatchesGolden(picture, strName, iTolerance);
 }
