@@ -280,6 +280,8 @@ uint32_t RenderQueue::BatchLength(const EntryList& list, size_t i, uint32_t uIns
 void RenderQueue::DrawBatch(const EntryList& list, size_t i, uint32_t uCount)
 {
     const RenderQueueEntry& e = list[m_order[i]];
+    // The device refuses a draw of no primitives (an empty mesh's operation).
+    if (PrimitiveCount(e) == 0) return;
     Shader& shader = *e.pShader;
     const uint32_t uSlot = uint32_t(m_iSlot);
     for (uint32_t uPass = 0; uPass < shader.GetPassCount(); ++uPass) {
@@ -298,6 +300,7 @@ void RenderQueue::DrawBatch(const EntryList& list, size_t i, uint32_t uCount)
 
 void RenderQueue::DrawAlone(const RenderQueueEntry& e)
 {
+    if (PrimitiveCount(e) == 0) return;
     Shader& shader = *e.pShader;
     for (uint32_t uPass = 0; uPass < shader.GetPassCount(); ++uPass) {
         shader.BeginPass(uPass);

@@ -320,6 +320,19 @@ TEST_F(RenderQueue, TheMaterialSwitchesAlphaTestingPerEntry)
         << "an operation without a material leaves the state alone; the flush ends with it off";
 }
 
+TEST_F(RenderQueue, AnOperationWithoutPrimitivesIsNotDrawn)
+{
+    GFX::Shader* pShader = Shader();
+    m_queue.SetShaderSlot(1);
+    TestOp& empty = NewOp(pShader);
+    empty.uIndexCount = 0;
+    m_queue.AddOp(&empty);
+    m_queue.AddOp(&NewOp(pShader));
+    m_queue.FlushOpaque(false);
+    // One draw, and the device reports nothing (the fixture fails on any report).
+    EXPECT_EQ(Draws().size(), 1u);
+}
+
 TEST_F(RenderQueue, AStreamThatCannotBeSetIsReportedAndDrawingGoesOn)
 {
     Device().Config().caps.DevCaps2 &= ~D3DDEVCAPS2_STREAMOFFSET;
