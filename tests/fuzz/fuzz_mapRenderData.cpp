@@ -18,6 +18,7 @@
 #include "tests/GFX/Terrain/StandingObject.h"
 #include "tests/GFX/Terrain/TerrainGrids.h"
 #include "tests/fuzz/FuzzBytes.h"
+#include "tests/fuzz/FuzzRenderDevice.h"
 
 namespace {
 
@@ -28,28 +29,12 @@ void Check(bool bHolds)
     if (!bHolds) std::abort();
 }
 
-struct Device {
-    Device()
-    {
-        Platform::D3D9::SetDirect3DCreator([this] { return pD3D = Platform::D3D9::CreateRecordingDirect3D(); });
-        if (!pDevice->Init(16, 16, GFX::kDeviceColour32, 60)) __builtin_trap();
-    }
-    ~Device()
-    {
-        pDevice.reset();
-        Platform::D3D9::SetDirect3DCreator({});
-    }
-    uint32_t Live() const
-    {
-        const auto& device = *static_cast<Platform::D3D9::CDevice9*>(GFX::g_pD3DDevice);
-        return device.CountLive(ResourceKind::Surface) + device.CountLive(ResourceKind::Texture);
-    }
-    Device(const Device&) = delete;
-    Device& operator=(const Device&) = delete;
-
-    Platform::D3D9::CDirect3D9* pD3D = nullptr;
-    std::unique_ptr<GFX::RenderDevice> pDevice = std::make_unique<GFX::RenderDevice>();
-};
+// Surfaces and textures the recording device holds now.
+uint32_t Live()
+{
+    const auto& device = *static_cast<Platform::D3D9::CDevice9*>(GFX::g_pD3DDevice);
+    return device.CountLive(ResourceKind::Surface) + device.CountLive(ResourceKind::Texture);
+}
 
 // Metres from -100 to 300.
 float Metres(FuzzBytes& in) { return float(in.Next() << 8 | in.Next()) * (400.0f / 65535.0f) - 100.0f; }
@@ -70,19 +55,19 @@ void CheckSlots(const GFX::TerrainQuadTree& tree)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
-    static Device s_device;
+    static FuzzRenderDevice s_device;
     FuzzBytes in{pData, uSize};
     // Wider than the slots reach: only a terrain built by hand can be.
     const bool bHuge = in.Next() == 0xFF;
     const int32_t w = 2 + int32_t(in.Next() % 79), h = 2 + int32_t(in.Next() % 79);
     auto pTerrain = TerrainGrids::RandomTerrain(w, h, in.Next(), double(in.Next()) / 255.0);
     if (bHuge) pTerrain->m_nVertsX = 16 * 257 + 1;
-    const uint32_t uBefore = s_device.Live();
+    const uint32_t uBefore = Live();
     GFX::MapRenderData data;
     try {
         GFX::CreateMapRenderData(data, *pTerrain, *s_device.pDevice);
     } catch (const TOK::ExTerrain&) {
-        Check(bHuge && s_device.Live() == uBefore && data.iMinimapTarget == -1);
+        Check(bHuge && Live() == uBefore && data.iMinimapTarget == -1);
         return 0;
     }
     Check(!bHuge);
@@ -115,6 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     }
     for (auto& pObject : objects) data.pQuadTree->RemoveObject(*pObject);
     GFX::ReleaseMapRenderData(data);
-    Check(s_device.Live() == uBefore);
+    Check(Live() == uBefore);
     return 0;
 }

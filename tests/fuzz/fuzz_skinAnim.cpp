@@ -1,5 +1,6 @@
 // Bytes as a skinned animation file, then fitted to a mesh of two bones: an
-// animation that loads has frames for all its bones.
+// animation that loads has frames for all its bones, and one that fits
+// animates and draws the mesh.
 #include "tests/fuzz/FuzzMeshFile.h"
 
 namespace {
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     if (!anim.GetBoneTable().empty() && anim.GetBoneTable().size() != anim.GetBoneCount()) __builtin_trap();
     BAS::RCPtr<GFX::IMesh> pMesh = GFX::GetSkinMesh("m.skmsh");
     if (!pMesh) __builtin_trap();
-    if (anim.IsCompatible(pMesh.Get()) && anim.GetBoneCount() < 2) __builtin_trap();
+    if (!anim.IsCompatible(pMesh.Get())) return 0;
+    if (anim.GetBoneCount() < 2) __builtin_trap();
+    run.Draw(pMesh, "Skinned.fx|BONES4", pAnim);
     return 0;
 }

@@ -1,5 +1,5 @@
 // Bytes as a skinned mesh file: a mesh that loads has at most 70 bones and
-// draws inside its buffers.
+// draws inside its buffers, also through the queue.
 #include "tests/fuzz/FuzzMeshFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
@@ -13,5 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     if (mesh.GetBoneCount() > GFX::kMaxSkinBones) __builtin_trap();
     FuzzMeshRun::CheckRange(mesh.GetVertexBuffer(), mesh.GetVertexCount(), mesh.GetFormat() == 1 ? 32 : 40);
     FuzzMeshRun::CheckDrawable(mesh.GetIndexBuffer(), mesh.GetVertexCount());
+    run.Draw(pMesh, "Skinned.fx|BONES4");
     return 0;
 }

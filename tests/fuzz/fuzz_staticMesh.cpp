@@ -1,6 +1,6 @@
 // Bytes as a static mesh file, asked for with the first byte's instance
 // count: a mesh that loads draws its copies inside its buffers, and its
-// CPU record agrees with it.
+// CPU record agrees with it; it draws through the queue inside them too.
 #include "tests/fuzz/FuzzMeshFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
@@ -21,5 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     FuzzMeshRun::CheckRange(mesh.GetVertexBuffer(), uCopies, uStride);
     FuzzMeshRun::CheckDrawable(mesh.GetIndexBuffer(), static_cast<uint32_t>(uCopies));
     if (record.uVertexCount != mesh.GetVertexCount() || record.indices.size() != mesh.GetIndexCount()) __builtin_trap();
+    run.Draw(pMesh, "Static.fx");
     return 0;
 }

@@ -8,12 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "GFX/Render/reRenderDevice.h"
 #include "GFX/Terrain/trDecalBuffers.h"
 #include "GFX/Terrain/trTerrainDecal.h"
-#include "Platform/D3D9/D3D9Device.h"
 #include "tests/GFX/Terrain/TerrainGrids.h"
 #include "tests/fuzz/FuzzBytes.h"
+#include "tests/fuzz/FuzzRenderDevice.h"
 
 namespace {
 
@@ -21,24 +20,6 @@ void Check(bool bHolds)
 {
     if (!bHolds) std::abort();
 }
-
-struct Device {
-    Device()
-    {
-        Platform::D3D9::SetDirect3DCreator([this] { return pD3D = Platform::D3D9::CreateRecordingDirect3D(); });
-        if (!pDevice->Init(16, 16, GFX::kDeviceColour32, 60)) __builtin_trap();
-    }
-    ~Device()
-    {
-        pDevice.reset();
-        Platform::D3D9::SetDirect3DCreator({});
-    }
-    Device(const Device&) = delete;
-    Device& operator=(const Device&) = delete;
-
-    Platform::D3D9::CDirect3D9* pD3D = nullptr;
-    std::unique_ptr<GFX::RenderDevice> pDevice = std::make_unique<GFX::RenderDevice>();
-};
 
 // Mostly small, sometimes anything at all.
 int32_t Size(FuzzBytes& in)
@@ -76,7 +57,7 @@ void CheckUploaded(GFX::TerrainDecalRenderObj& decal)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {
-    static Device s_device;
+    static FuzzRenderDevice s_device;
     FuzzBytes in{pData, uSize};
     const int32_t w = 2 + int32_t(in.Next() % 40), h = 2 + int32_t(in.Next() % 40);
     const auto pTerrain = TerrainGrids::RandomTerrain(w, h, in.Next(), 0.0);

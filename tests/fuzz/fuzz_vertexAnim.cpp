@@ -1,6 +1,6 @@
 // Bytes as a vertex animation, loaded against a mesh of as many vertices as
 // the first byte says: an animation that loads has the mesh's vertex count
-// and F - 1 segments of it.
+// and F - 1 segments of it, and animates and draws the mesh.
 #include <vector>
 
 #include "tests/fuzz/FuzzMeshFile.h"
@@ -31,5 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     const auto& anim = static_cast<const GFX::VertexMeshAnim&>(*pAnim);
     if (anim.GetVertexCount() != pMesh->GetVertexCount() || anim.GetFrameCount() < 2) __builtin_trap();
     FuzzMeshRun::CheckRange(anim.GetVertexBuffer(), uint64_t(anim.GetFrameCount() - 1) * anim.GetVertexCount(), 32);
+    run.Draw(pMesh, "VertexAnim.fx", pAnim);
     return 0;
 }
