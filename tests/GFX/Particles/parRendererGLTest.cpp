@@ -108,16 +108,17 @@ protected:
     static constexpr uint32_t kGrey = 0xFF404040;
 };
 
-// One particle, older state on the left and newer on the right when they differ.
+// One particle on a 2 x 2 sheet: the older and the newer state, the drawn
+// moment, and the RGB expected at one pixel of the middle row.
 struct GoldenCase {
     const char* szName;
-    std::string strSettings, strTexture;
+    std::string strBlend, strTexture;
     GFX::Particles::Particle older, newer;
     uint32_t uOrientFlags;
     int8_t nFrameX, nFrameY;
     int32_t iNowMs;
-    uint32_t uCentre;   // RGB at the middle of the target, or, when the quad leaves it, at the newer centre
-    uint32_t uCentreX;  // column of that pixel
+    uint32_t uCentre;
+    uint32_t uCentreX;
 };
 
 GFX::Particles::Particle Orange(float x, float fSize = 1.0f) { return At(x, 0, 0.5f, fSize, 0.0f, 0x80FF8040u); }
@@ -150,7 +151,7 @@ TEST_F(ParticleGoldenGL, QuadsMatchTheirGoldenPictures)
         SCOPED_TRACE(c.szName);
         m_objects.clear();
         GFX::ParRenderObj& object =
-            Object(QuietEmitter(Setting("shader", c.strSettings) + Setting("tex-frames-x", "2") +
+            Object(QuietEmitter(Setting("shader", c.strBlend) + Setting("tex-frames-x", "2") +
                                     Setting("tex-frames-y", "2"),
                                 c.strTexture));
         GFX::Transform& t = object.GetTransform();
