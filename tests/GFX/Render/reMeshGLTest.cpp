@@ -1,7 +1,8 @@
 // The sample's mesh effects drawn by the GL back end offscreen through the
 // render queue and read back: two copies of a static square in one batch in
 // each static format that has copies, the one that has none, a skinned bar
-// bent at its middle bone, and a tween half-way between its two frames.
+// bent at its middle bone, and a tween half-way between its two frames;
+// and objects in their fade range over a background through the fading flush.
 #include <cmath>
 #include <filesystem>
 
@@ -227,6 +228,97 @@ TEST_F(MeshGL, StaticSkinnedAndTweenedMeshesDrawWhereTheirEncodingsPutThem)
     EXPECT_PRED2(NearColour, Pixel(-0.85f, -0.8f), 0xFF000000u) << "not in its first frame";
     EXPECT_PRED2(NearColour, Pixel(-0.2f, -0.85f), 0xFF000000u) << "nor in its second";
     ExpectBackBufferMatchesGolden(Device(), "GFX/meshes.argb", 8);
+    ASSERT_EQ(g_pD3DDevice->BeginScene(), D3D_OK);
+}
+
+// Fading objects draw through the blend queue's flush with their opacity
+// bound to "Opacity", as game render objects bind it; the mesh effect is
+// instanced, so each copy blends by its own opacity as vertex alpha. Red
+// and green over a blue background: the pixel is object x opacity plus
+// background x (1 - opacity); out of the fade range it is the object's own.
+TEST_F(MeshGL, ObjectsInTheirFadeRangeBlendOverTheBackgroundByTheirOpacity)
+{
+    const float blue[4] = {0, 0, 1, 1}, red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1};
+    StaticMeshFile background;
+    // Past the edges, and behind the objects so that no depth rounding hides them.
+    for (const auto& [x, y] : {std::pair{-1.2f, -1.2f}, {1.2f, -1.2f}, {-1.2f, 1.2f}, {1.2f, 1.2f}}) {
+        background.vertices.push_back(At(x, y));
+        background.vertices.back().position[2] = 0.9f;
+    }
+    background.indices = kSquareIndices;
+    Write("background.smsh", WriteStaticMesh(background));
+    StaticMeshFile copies;
+    copies.vertices = Square();
+    copies.indices = kSquareIndices;
+    Write("copies.smsh", WriteStaticMesh(copies));
+    // Two texture coordinates in the 32-byte layout leave no room for copies.
+    StaticMeshFile alone = copies;
+    for (MeshSourceVertex& v : alone.vertices) v.uv2 = {0.5f, 0.5f};
+    alone.uFormat = kStaticFormatTangentUV2;
+    Write("alone.smsh", WriteStaticMesh(alone));
+    const BAS::RCPtr<IMesh> pBackground = GetStaticMesh("background.smsh", 1);
+    const BAS::RCPtr<IMesh> pCopies = GetStaticMesh("copies.smsh", 4);
+    const BAS::RCPtr<IMesh> pAlone = GetStaticMesh("alone.smsh", 2);
+    ASSERT_TRUE(pBackground && pCopies && pAlone);
+    ASSERT_EQ(pAlone->GetInstanceCount(), 1u);
+
+    struct Case {
+        const char* szWhat;
+        bool bCopies;
+        float fOpacity, x, y;
+    };
+    const Case cases[] = {
+        {"first copy of a batch", true, 0.4f, -0.9f, 0.5f},
+        {"second copy, its own opacity", true, 0.75f, -0.5f, 0.5f},
+        {"third copy, nearly gone", true, 0.1f, -0.1f, 0.5f},
+        {"drawn alone", false, 0.5f, -0.9f, -0.3f},
+    };
+    // One opacity an object; the bindings point here while the queues draw.
+    std::vector<float> opacities;
+    for (const Case& c : cases) opacities.push_back(c.fOpacity);
+    opacities.push_back(1.0f);
+
+    Place<StaticMeshRenderObj>(pBackground, "Static.fx|SHADOW", blue, 0, 0);
+    RenderQueue blendQueue;
+    blendQueue.SetShaderSlot(kSlotMain);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        StaticMeshRenderObj& obj = c.bCopies ? Place<StaticMeshRenderObj>(pCopies, "Static.fx", red, c.x, c.y)
+                                             : Place<StaticMeshRenderObj>(pAlone, "Static.fx|NORMALMAP", green, c.x,
+                                                                          c.y, true);
+        obj.AddShaderParamToOps("Opacity", kParamFloat, &opacities[i], 1);
+        obj.RebindOpParamHandles();
+        obj.PrepareRender();
+        obj.Submit(&blendQueue);
+    }
+    // Beyond the range an object is opaque and the main queue draws it.
+    StaticMeshRenderObj& far = Place<StaticMeshRenderObj>(pCopies, "Static.fx", red, 0.3f, -0.3f);
+    far.AddShaderParamToOps("Opacity", kParamFloat, &opacities.back(), 1);
+    far.RebindOpParamHandles();
+    m_queue.SetShaderSlot(kSlotMain);
+    for (IRenderObj* pObj : {m_objects.front().get(), static_cast<IRenderObj*>(&far)}) {
+        pObj->PrepareRender();
+        pObj->Submit(&m_queue);
+    }
+    m_queue.FlushOpaque(false);
+    ASSERT_EQ(blendQueue.GetOpCount(), std::size(cases));
+    blendQueue.FlushOpaque(true);
+    ASSERT_EQ(g_pD3DDevice->EndScene(), D3D_OK);
+    for (const std::string& m : Device().Messages()) ADD_FAILURE() << m;
+
+    const auto channel = [](float fObject, float fBackground, float fOpacity) {
+        return uint32_t(std::lround((fObject * fOpacity + fBackground * (1.0f - fOpacity)) * 255.0f));
+    };
+    for (const Case& c : cases) {
+        const float* pColour = c.bCopies ? red : green;
+        const uint32_t uExpected = channel(pColour[0], blue[0], c.fOpacity) << 16 |
+                                   channel(pColour[1], blue[1], c.fOpacity) << 8 |
+                                   channel(pColour[2], blue[2], c.fOpacity);
+        EXPECT_PRED2(NearColour, Pixel(c.x + 0.15f, c.y + 0.15f) & 0xFFFFFFu, uExpected) << c.szWhat;
+    }
+    EXPECT_PRED2(NearColour, Pixel(0.45f, -0.15f), 0xFFFF0000u) << "out of the fade range: the object's own colour";
+    EXPECT_PRED2(NearColour, Pixel(0.8f, -0.8f), 0xFF0000FFu) << "the background where nothing fades";
+    ExpectBackBufferMatchesGolden(Device(), "GFX/fading.argb", 8);
     ASSERT_EQ(g_pD3DDevice->BeginScene(), D3D_OK);
 }
 
