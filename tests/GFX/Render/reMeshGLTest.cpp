@@ -1,7 +1,9 @@
 // The sample's mesh effects drawn by the GL back end offscreen through the
 // render queue and read back: two copies of a static square in one batch in
 // each static format that has copies, the one that has none, a skinned bar
-// bent at its middle bone, and a tween half-way between its two frames.
+// bent at its middle bone, and a tween half-way between its two frames;
+// and objects in their fade range over a background through the fading
+// flush, by their copies' opacity or by the blend factor.
 #include <cmath>
 #include <filesystem>
 
@@ -45,6 +47,19 @@ Matrix3x4 TurnAbout(float a, float x, float y)
 {
     const float c = std::cos(a), s = std::sin(a);
     return {c, -s, 0, x - (c * x - s * y), s, c, 0, y - (s * x + c * y), 0, 0, 1, 0};
+}
+
+// A one-second animation of two frames of the bones.
+SkinAnimFile TwoFrames(decltype(SkinAnimFile::bones) bones, std::vector<Matrix3x4> frames)
+{
+    SkinAnimFile anim;
+    anim.uFrameCount = 2;
+    anim.uBoneCount = uint32_t(bones.size());
+    anim.iDuration = 1000;
+    anim.bounds.fRadius = 2.0f;
+    anim.bones = std::move(bones);
+    anim.frames = std::move(frames);
+    return anim;
 }
 
 class MeshGL : public RenderQueueFixture {
@@ -106,6 +121,22 @@ protected:
         obj.UpdateWorldMatrix();
         m_objects.push_back(std::move(p));
         return obj;
+    }
+
+    // A static square over the whole picture, past the edges and behind the
+    // objects so that no depth rounding hides them; the first object.
+    void PlaceBackground(const float (&colour)[4])
+    {
+        StaticMeshFile background;
+        for (const auto& [x, y] : {std::pair{-1.2f, -1.2f}, {1.2f, -1.2f}, {-1.2f, 1.2f}, {1.2f, 1.2f}}) {
+            background.vertices.push_back(At(x, y));
+            background.vertices.back().position[2] = 0.9f;
+        }
+        background.indices = kSquareIndices;
+        Write("background.smsh", WriteStaticMesh(background));
+        const BAS::RCPtr<IMesh> pBackground = GetStaticMesh("background.smsh", 1);
+        ASSERT_TRUE(pBackground);
+        Place<StaticMeshRenderObj>(pBackground, "Static.fx|SHADOW", colour, 0, 0);
     }
 
     void Flush()
@@ -181,15 +212,9 @@ TEST_F(MeshGL, StaticSkinnedAndTweenedMeshesDrawWhereTheirEncodingsPutThem)
         }
     bar.indices = {0, 2, 1, 2, 3, 1, 2, 4, 3, 4, 5, 3};
     Write("bar.skmsh", WriteSkinMesh(bar));
-    SkinAnimFile bend;
-    bend.uFrameCount = 2;
-    bend.uBoneCount = 2;
-    bend.iDuration = 1000;
-    bend.bounds.fRadius = 2.0f;
-    bend.bones = {MakeBone("Root", -1, kIdentity), MakeBone("Arm", -1, kIdentity)};
     const Matrix3x4 still = TurnAbout(0, 0, 0), leaning = TurnAbout(-0.785398f, 0.3f, 0.0f);
-    bend.frames = {still, leaning, still, leaning};
-    Write("bend.skanm", WriteSkinAnim(bend));
+    Write("bend.skanm", WriteSkinAnim(TwoFrames({MakeBone("Root", -1, kIdentity), MakeBone("Arm", -1, kIdentity)},
+                                                {still, leaning, still, leaning})));
     const BAS::RCPtr<IMesh> pBar = GetSkinMesh("bar.skmsh");
     ASSERT_TRUE(pBar);
     Place<SkinMeshRenderObj>(pBar, "Skinned.fx|BONES2", green, 0, 0).SetAnim(GetSkinAnim("bend.skanm"), 0, 0, 0);
@@ -227,6 +252,132 @@ TEST_F(MeshGL, StaticSkinnedAndTweenedMeshesDrawWhereTheirEncodingsPutThem)
     EXPECT_PRED2(NearColour, Pixel(-0.85f, -0.8f), 0xFF000000u) << "not in its first frame";
     EXPECT_PRED2(NearColour, Pixel(-0.2f, -0.85f), 0xFF000000u) << "nor in its second";
     ExpectBackBufferMatchesGolden(Device(), "GFX/meshes.argb", 8);
+    ASSERT_EQ(g_pD3DDevice->BeginScene(), D3D_OK);
+}
+
+// Fading objects draw through the blend queue's flush with their opacity
+// bound to "Opacity", as game render objects bind it; the mesh effect is
+// instanced, so each copy blends by its own opacity as vertex alpha. Red
+// and green over a blue background: the pixel is object x opacity plus
+// background x (1 - opacity); out of the fade range it is the object's own.
+TEST_F(MeshGL, ObjectsInTheirFadeRangeBlendOverTheBackgroundByTheirOpacity)
+{
+    const float blue[4] = {0, 0, 1, 1}, red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1};
+    StaticMeshFile copies;
+    copies.vertices = Square();
+    copies.indices = kSquareIndices;
+    Write("copies.smsh", WriteStaticMesh(copies));
+    // Two texture coordinates in the 32-byte layout leave no room for copies.
+    StaticMeshFile alone = copies;
+    for (MeshSourceVertex& v : alone.vertices) v.uv2 = {0.5f, 0.5f};
+    alone.uFormat = kStaticFormatTangentUV2;
+    Write("alone.smsh", WriteStaticMesh(alone));
+    const BAS::RCPtr<IMesh> pCopies = GetStaticMesh("copies.smsh", 4);
+    const BAS::RCPtr<IMesh> pAlone = GetStaticMesh("alone.smsh", 2);
+    ASSERT_TRUE(pCopies && pAlone);
+    ASSERT_EQ(pAlone->GetInstanceCount(), 1u);
+
+    struct Case {
+        const char* szWhat;
+        bool bCopies;
+        float fOpacity, x, y;
+    };
+    const Case cases[] = {
+        {"first copy of a batch", true, 0.4f, -0.9f, 0.5f},
+        {"second copy, its own opacity", true, 0.75f, -0.5f, 0.5f},
+        {"third copy, nearly gone", true, 0.1f, -0.1f, 0.5f},
+        {"drawn alone", false, 0.5f, -0.9f, -0.3f},
+    };
+    // One opacity an object; the bindings point here while the queues draw.
+    std::vector<float> opacities;
+    for (const Case& c : cases) opacities.push_back(c.fOpacity);
+    opacities.push_back(1.0f);
+
+    ASSERT_NO_FATAL_FAILURE(PlaceBackground(blue));
+    RenderQueue blendQueue;
+    blendQueue.SetShaderSlot(kSlotMain);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        StaticMeshRenderObj& obj = c.bCopies ? Place<StaticMeshRenderObj>(pCopies, "Static.fx", red, c.x, c.y)
+                                             : Place<StaticMeshRenderObj>(pAlone, "Static.fx|NORMALMAP", green, c.x,
+                                                                          c.y, true);
+        obj.AddShaderParamToOps("Opacity", kParamFloat, &opacities[i], 1);
+        obj.RebindOpParamHandles();
+        obj.PrepareRender();
+        obj.Submit(&blendQueue);
+    }
+    // Beyond the range an object is opaque and the main queue draws it.
+    StaticMeshRenderObj& far = Place<StaticMeshRenderObj>(pCopies, "Static.fx", red, 0.3f, -0.3f);
+    far.AddShaderParamToOps("Opacity", kParamFloat, &opacities.back(), 1);
+    far.RebindOpParamHandles();
+    m_queue.SetShaderSlot(kSlotMain);
+    for (IRenderObj* pObj : {m_objects.front().get(), static_cast<IRenderObj*>(&far)}) {
+        pObj->PrepareRender();
+        pObj->Submit(&m_queue);
+    }
+    m_queue.FlushOpaque(false);
+    ASSERT_EQ(blendQueue.GetOpCount(), std::size(cases));
+    blendQueue.FlushOpaque(true);
+    ASSERT_EQ(g_pD3DDevice->EndScene(), D3D_OK);
+    for (const std::string& m : Device().Messages()) ADD_FAILURE() << m;
+
+    const auto channel = [](float fObject, float fBackground, float fOpacity) {
+        return uint32_t(std::lround((fObject * fOpacity + fBackground * (1.0f - fOpacity)) * 255.0f));
+    };
+    for (const Case& c : cases) {
+        const float* pColour = c.bCopies ? red : green;
+        const uint32_t uExpected = channel(pColour[0], blue[0], c.fOpacity) << 16 |
+                                   channel(pColour[1], blue[1], c.fOpacity) << 8 |
+                                   channel(pColour[2], blue[2], c.fOpacity);
+        EXPECT_PRED2(NearColour, Pixel(c.x + 0.15f, c.y + 0.15f) & 0xFFFFFFu, uExpected) << c.szWhat;
+    }
+    EXPECT_PRED2(NearColour, Pixel(0.45f, -0.15f), 0xFFFF0000u) << "out of the fade range: the object's own colour";
+    EXPECT_PRED2(NearColour, Pixel(0.8f, -0.8f), 0xFF0000FFu) << "the background where nothing fades";
+    ExpectBackBufferMatchesGolden(Device(), "GFX/fading.argb", 8);
+    ASSERT_EQ(g_pD3DDevice->BeginScene(), D3D_OK);
+}
+
+// A shader without copies fades by the blend factor its object's draw
+// callback sets, grey 0x7F for half opacity as game render objects set it.
+TEST_F(MeshGL, AFadingObjectWithoutCopiesBlendsByTheFactorItsCallbackSets)
+{
+    struct HalfFade : IRenderObjCallback {
+        void OnBeforeDraw(GFX::Shader*) override { g_pD3DDevice->SetRenderState(D3DRS_BLENDFACTOR, 0x7F7F7Fu); }
+    } fade;
+    const float blue[4] = {0, 0, 1, 1}, green[4] = {0, 1, 0, 1};
+    SkinMeshFile square;
+    square.bones = {MakeBone("Root", -1, kIdentity)};
+    square.vertices = Square();
+    for (MeshSourceVertex& v : square.vertices) {
+        v.bones = {0, 0, 0, 0};
+        v.weights = {1, 0, 0, 0};
+    }
+    square.indices = kSquareIndices;
+    Write("square.skmsh", WriteSkinMesh(square));
+    Write("still.skanm",
+          WriteSkinAnim(TwoFrames({MakeBone("Root", -1, kIdentity)}, {TurnAbout(0, 0, 0), TurnAbout(0, 0, 0)})));
+    const BAS::RCPtr<IMesh> pSquare = GetSkinMesh("square.skmsh");
+    ASSERT_TRUE(pSquare);
+
+    ASSERT_NO_FATAL_FAILURE(PlaceBackground(blue));
+    SkinMeshRenderObj& obj = Place<SkinMeshRenderObj>(pSquare, "Skinned.fx|BONES2", green, -0.15f, -0.15f);
+    obj.SetAnim(GetSkinAnim("still.skanm"), 0, 0, 0);
+    ASSERT_LE(m_pCache->GetShader("Skinned.fx|BONES2")->GetInstanceCapacity(), 1);
+    obj.SetCallback(&fade);
+    m_queue.SetShaderSlot(kSlotMain);
+    m_objects.front()->PrepareRender();
+    m_objects.front()->Submit(&m_queue);
+    m_queue.FlushOpaque(false);
+    RenderQueue blendQueue;
+    blendQueue.SetShaderSlot(kSlotMain);
+    obj.PrepareRender();
+    obj.Submit(&blendQueue);
+    blendQueue.FlushOpaque(true);
+    ASSERT_EQ(g_pD3DDevice->EndScene(), D3D_OK);
+    for (const std::string& m : Device().Messages()) ADD_FAILURE() << m;
+
+    EXPECT_PRED2(NearColour, Pixel(0.0f, 0.0f) & 0xFFFFFFu, 0x007F80u) << "green half over blue";
+    EXPECT_PRED2(NearColour, Pixel(0.6f, 0.6f), 0xFF0000FFu) << "the background beside it";
     ASSERT_EQ(g_pD3DDevice->BeginScene(), D3D_OK);
 }
 
