@@ -1,6 +1,7 @@
 // The bundled water effect on the GL back end offscreen: it builds under
 // both adapter classes with every pass number, and a flooded patch seen
-// from above shows its water texture over the ground, against a golden picture.
+// from above shows its water texture over the ground, against a golden
+// picture, from the first frame a sky names it.
 #include <gtest/gtest.h>
 
 #include "GFX/Render/reShaderSystem.h"
@@ -21,6 +22,32 @@ protected:
         GFX::g_varTerrainTexture.Set(0);
         GFX::GetShaderSystem().strGpuClass = "GPU_DX9";
         TerrainRendererFixture::TearDown();
+    }
+
+    // Patches (0, 0) and (1, 1) flooded, the ground banded, a white sky and no sun.
+    void FloodPatchUnderWhiteSky()
+    {
+        TOK::GetTerrainTypeTables().types[0].texture = "ground.tga";
+        TOK::GetTerrainTypeTables().types[0].tiles = 1.0f;
+        FloodTwoPatches();
+    }
+
+    // Patch (1, 1) from above with its water, the scene ended for reading back.
+    void DrawFloodedPatch()
+    {
+        GFX::g_varTerrainTexture.Set(1);
+        GFX::RenderContext& context = *m_view.pContext;
+        context.SetVector(GFX::kVecSkyColor, {1.0f, 1.0f, 1.0f, 1.0f});
+        context.SetVector(GFX::kVecSunColor, {0.0f, 0.0f, 0.0f, 0.0f});
+        TerrainGrids::LookAt(m_view, {48.0f, 48.0f, 60.0f}, {48.0f, 48.0f, 0.0f});
+        context.SetCamera(m_view.camera);
+        m_view.visiblePatches = {Patch(1, 1, 0.0f)};
+        GFX::g_pD3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        m_pRenderer->BeginView(m_view);
+        m_pRenderer->RenderPatchPasses(false, false);
+        m_pRenderer->RenderWater(false);
+        m_pRenderer->EndView();
+        ASSERT_EQ(GFX::g_pD3DDevice->EndScene(), D3D_OK);
     }
 };
 
@@ -50,27 +77,31 @@ TEST_F(WaterGL, TheEffectBuildsForBothClassesWithEveryPass)
 // white sky: the ground's bands show through the blue where it is.
 TEST_F(WaterGL, AFloodedPatchShowsItsWaterTexture)
 {
-    TOK::GetTerrainTypeTables().types[0].texture = "ground.tga";
-    TOK::GetTerrainTypeTables().types[0].tiles = 1.0f;
-    FloodTwoPatches();
+    FloodPatchUnderWhiteSky();
     WriteTga("sky/lake.water.tga", 8, 4, {0xFF2040E0u});
     m_pRenderer->SetWaterTexture("sky/lake", 0);
     StepTextures();
-    GFX::g_varTerrainTexture.Set(1);
-    GFX::RenderContext& context = *m_view.pContext;
-    context.SetVector(GFX::kVecSkyColor, {1.0f, 1.0f, 1.0f, 1.0f});
-    context.SetVector(GFX::kVecSunColor, {0.0f, 0.0f, 0.0f, 0.0f});
-    TerrainGrids::LookAt(m_view, {48.0f, 48.0f, 60.0f}, {48.0f, 48.0f, 0.0f});
-    context.SetCamera(m_view.camera);
-    m_view.visiblePatches = {Patch(1, 1, 0.0f)};
-    GFX::g_pD3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-    m_pRenderer->BeginView(m_view);
-    m_pRenderer->RenderPatchPasses(false, false);
-    m_pRenderer->RenderWater(false);
-    m_pRenderer->EndView();
-    ASSERT_EQ(GFX::g_pD3DDevice->EndScene(), D3D_OK);
+    DrawFloodedPatch();
     const uint32_t uCentre = BackBufferPixel(Device(), 32, 32);
     EXPECT_GT(uCentre & 0xFF, (uCentre >> 16) & 0xFF) << std::hex << uCentre << ": blue over the ground";
+    ExpectBackBufferMatchesGolden(Device(), "GFX/water-patch.argb", 8);
+    ASSERT_EQ(GFX::g_pD3DDevice->BeginScene(), D3D_OK);
+}
+
+// A realm's sky comes in at once: the first frame drawn after it shows its
+// water texture alone, with nothing of the red one of the sky it replaced.
+TEST_F(WaterGL, TheFirstFrameOfANewSkyShowsItsWaterTextureAlone)
+{
+    FloodPatchUnderWhiteSky();
+    WriteTga("sky/marsh.water.tga", 8, 4, {0xFFE02020u});
+    WriteTga("sky/lake.water.tga", 8, 4, {0xFF2040E0u});
+    m_session.m_iGame = 0;
+    m_pRenderer->SetWaterTexture("sky/marsh", 0);
+    StepTextures();
+    m_session.m_iGame = 1000;
+    m_pRenderer->SetWaterTexture("sky/lake", 0);
+    StepTextures();
+    DrawFloodedPatch();
     ExpectBackBufferMatchesGolden(Device(), "GFX/water-patch.argb", 8);
     ASSERT_EQ(GFX::g_pD3DDevice->BeginScene(), D3D_OK);
 }
