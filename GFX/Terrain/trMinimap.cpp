@@ -48,15 +48,6 @@ void SetMinimapLighting(RenderContext& context)
     context.SetVector(kVecFogColor, {1.0f, 1.0f, 1.0f, 0.0f});
 }
 
-// Patch indices [first, last] whose squares of side P meet [lo, hi).
-bool PatchSpan(int32_t lo, int32_t hi, int32_t P, int32_t nPatches, int32_t& first, int32_t& last)
-{
-    if (hi <= lo || P <= 0 || nPatches <= 0) return false;
-    first = std::max(lo, 0) / P;
-    last = std::min((hi - 1) / P, nPatches - 1);
-    return hi > 0 && first <= last;
-}
-
 } // namespace
 
 D3DXMATRIX MinimapViewMatrix(float fWorldMetres, float fTargetWidth, float fTargetHeight)
@@ -95,12 +86,7 @@ void DrawMinimap(MapRenderData& data, const BAS::Box& box)
     view.pContext->SetMatrix(kMatView, viewMatrix);
     view.pContext->SetMatrix(kMatProjection, identity);
 
-    const int32_t nPatchesX = terrain.m_nVertsX / 16, nPatchesY = terrain.m_nVertsY / 16;
-    const int32_t P = nPatchesX > 0 ? terrain.m_nSizeX / nPatchesX : 0;
-    int32_t x0 = 0, x1 = -1, y0 = 0, y1 = -1;
-    if (PatchSpan(box.min.x, box.max.x, P, nPatchesX, x0, x1) && PatchSpan(box.min.y, box.max.y, P, nPatchesY, y0, y1))
-        for (int32_t y = y0; y <= y1; ++y)
-            for (int32_t x = x0; x <= x1; ++x) AddPatchRecord(view, x, y);
+    AddPatchRecordsInBox(view, terrain, box.min.x, box.max.x, box.min.y, box.max.y);
     SetMinimapLighting(*view.pContext);
     // The passes make the view's context current; it must not outlive the view.
     RenderContext* pPrevious = GetCurrentRenderContext();

@@ -92,15 +92,6 @@ TexelRect Clamped(const TexelRect& r, const TexelRect& bounds)
             std::clamp(r.x1, bounds.x0, bounds.x1), std::clamp(r.y1, bounds.y0, bounds.y1)};
 }
 
-// Patch indices [first, last] whose squares of side P meet [lo, hi), inside the grid.
-bool PatchSpan(int64_t lo, int64_t hi, int64_t P, int32_t nPatches, int32_t& first, int32_t& last)
-{
-    if (hi <= lo || P <= 0 || nPatches <= 0 || hi <= 0) return false;
-    first = int32_t(std::clamp<int64_t>(std::max<int64_t>(lo, 0) / P, 0, nPatches - 1));
-    last = int32_t(std::clamp<int64_t>((hi - 1) / P, 0, nPatches - 1));
-    return first <= last;
-}
-
 // Fixed light and fog, as the region updates draw: the texture shows the
 // layers unlit and unfogged.
 void SetBakeLighting(RenderContext& context)
@@ -145,12 +136,7 @@ void RenderTile(RenderView& view, const TexelRect& world, const TOK::Terrain& te
     view.pContext->SetMatrix(kMatProjection, projection);
 
     view.visiblePatches.clear();
-    const int32_t nPatchesX = terrain.m_nVertsX / 16, nPatchesY = terrain.m_nVertsY / 16;
-    const int64_t P = nPatchesX > 0 ? terrain.m_nSizeX / nPatchesX : 0;
-    int32_t px0 = 0, px1 = -1, py0 = 0, py1 = -1;
-    if (PatchSpan(world.x0, world.x1, P, nPatchesX, px0, px1) && PatchSpan(world.y0, world.y1, P, nPatchesY, py0, py1))
-        for (int32_t py = py0; py <= py1; ++py)
-            for (int32_t px = px0; px <= px1; ++px) AddPatchRecord(view, px, py);
+    AddPatchRecordsInBox(view, terrain, world.x0, world.x1, world.y0, world.y1);
     renderer.BeginView(view);
     renderer.RenderPatchPasses(true, true);
     renderer.EndView();

@@ -359,4 +359,28 @@ void AddPatchRecord(RenderView& view, int32_t px, int32_t py)
     record.uFlags = kPatchDrawn;
 }
 
+namespace {
+
+// Patch indices [first, last] whose squares of side P meet [lo, hi), inside the grid.
+bool PatchSpan(int64_t lo, int64_t hi, int64_t P, int32_t nPatches, int32_t& first, int32_t& last)
+{
+    if (hi <= lo || P <= 0 || nPatches <= 0 || hi <= 0) return false;
+    first = int32_t(std::clamp<int64_t>(std::max<int64_t>(lo, 0) / P, 0, nPatches - 1));
+    last = int32_t(std::clamp<int64_t>((hi - 1) / P, 0, nPatches - 1));
+    return first <= last;
+}
+
+} // namespace
+
+void AddPatchRecordsInBox(RenderView& view, const TOK::Terrain& terrain, int64_t x0, int64_t x1, int64_t y0,
+                          int64_t y1)
+{
+    const int32_t nPatchesX = terrain.m_nVertsX / 16, nPatchesY = terrain.m_nVertsY / 16;
+    const int64_t P = nPatchesX > 0 ? terrain.m_nSizeX / nPatchesX : 0;
+    int32_t px0 = 0, px1 = -1, py0 = 0, py1 = -1;
+    if (PatchSpan(x0, x1, P, nPatchesX, px0, px1) && PatchSpan(y0, y1, P, nPatchesY, py0, py1))
+        for (int32_t py = py0; py <= py1; ++py)
+            for (int32_t px = px0; px <= px1; ++px) AddPatchRecord(view, px, py);
+}
+
 } // namespace GFX

@@ -128,5 +128,9 @@ private:
 // Appends a drawn single-patch record with every plane to test, for callers
 // that draw a fixed set of patches without culling.
 void AddPatchRecord(RenderView& view, int32_t px, int32_t py);
+// Appends such a record for every patch of the terrain's grid (16 vertices
+// a side) whose square meets the world box [x0, x1) x [y0, y1), in units.
+void AddPatchRecordsInBox(RenderView& view, const TOK::Terrain& terrain, int64_t x0, int64_t x1, int64_t y0,
+                          int64_t y1);
 
 } // namespace GFX
