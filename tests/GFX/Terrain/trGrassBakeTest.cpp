@@ -1,15 +1,19 @@
 // Baking a grass cell: the bytes of a tiny mesh's vertices against a
-// computation of their own, the thinning by density, the shading word of a
-// low sun, a slot that runs full, and the views that generate grass.
+// computation of their own, the bytes of a whole mixed cell against a
+// checksum, the thinning by density, the shading word of a low sun, a slot
+// that runs full, and the views that generate grass.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <random>
 
+#include "BAS/Core/crMath.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Terrain/trCollectVisible.h"
+#include "GFX/Terrain/trGrassLanes.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trVisiblePatch.h"
 #include "TOK/World/geGrassPack.h"
@@ -342,6 +346,18 @@ TEST(GrassVertexWords, ConversionsSaturateAndNaNGivesZero)
     const GFX::GrassWind far = GFX::GrassWindPair(GFX::GetGrassWindTable(), 1e30f, 0.0f, 1.0f);
     EXPECT_EQ(far.iSine, 0);
     EXPECT_EQ(far.iCosine, 2048);
+}
+
+TEST(GrassVertexWords, TheLanesInverseSquareRootIsTheScalarOneInEveryLane)
+{
+    // The sway phase depends on it bit for bit.
+    const float values[] = {0.0f, 1e-40f, 0.01f, 1.0f, 2.0f, 3.7f, 1234.5f, 1e30f, INFINITY, std::nanf("")};
+    for (size_t i = 0; i + 4 <= std::size(values); ++i) {
+        const GFX::Floats4 lanes = GFX::FastInvSqrts(GFX::Floats4{values[i], values[i + 1], values[i + 2], values[i + 3]});
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(std::bit_cast<uint32_t>(lanes[k]), std::bit_cast<uint32_t>(BAS::FastInvSqrt(values[i + size_t(k)])))
+                << values[i + size_t(k)];
+    }
 }
 
 } // namespace
