@@ -1,7 +1,6 @@
 #include "GFX/Terrain/trGrassBake.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "GFX/Render/reMaterial.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Terrain/trGrassRenderObj.h"
+#include "GFX/Terrain/trGrassLanes.h"
 #include "GFX/Terrain/trGrassRenderer.h"
 #include "GFX/Terrain/trGrassVars.h"
 #include "GFX/Terrain/trGrassVertex.h"
@@ -27,30 +27,102 @@ constexpr float kCubeHalfSide = 59.95f;
 constexpr float kShadingScale = 300.0f;
 constexpr float kPi = 3.14159265358979f;
 
-// What the bake takes from a mesh the same way for every tuft: which
-// vertices point straight up (normal-only meshes) and the texture words.
-struct MeshWords {
-    std::vector<uint8_t> upFlags;
-    std::vector<std::array<int16_t, 2>> uv;
+// What the bake takes from a mesh the same way for every tuft, four
+// vertices to a batch; the lanes past the last vertex are zeros.
+struct MeshBatch {
+    Floats4 position[3];
+    // The normal, or the tangent of tangent-frame meshes.
+    Floats4 direction[3];
+    Floats4 binormal[3];
+    Floats4 tangentSign;
+    Floats4 windAmplitude;
+    // All ones where the normal of a normal-only mesh points straight up.
+    Ints4 up;
+    int16_t uv[4][2];
 };
+using MeshBatches = std::vector<MeshBatch>;
 
-std::unordered_map<const GrassMeshCopy*, MeshWords>& UpNormalCache()
+std::unordered_map<const GrassMeshCopy*, MeshBatches>& MeshBatchCache()
 {
-    static std::unordered_map<const GrassMeshCopy*, MeshWords> s_cache;
+    static std::unordered_map<const GrassMeshCopy*, MeshBatches> s_cache;
     return s_cache;
 }
 
-const MeshWords& WordsOf(const GrassMeshCopy& mesh)
+const MeshBatches& BatchesOf(const GrassMeshCopy& mesh)
 {
-    auto [it, bNew] = UpNormalCache().try_emplace(&mesh);
+    auto [it, bNew] = MeshBatchCache().try_emplace(&mesh);
     if (!bNew) return it->second;
-    MeshWords& words = it->second;
-    for (const MeshCopyVertex& v : mesh.vertices) {
-        if (mesh.uKind == kCopyWithNormals)
-            words.upFlags.push_back(v.normal[0] < 0.001f && v.normal[1] < 0.001f && v.normal[2] > 0.999f ? 1 : 0);
-        words.uv.push_back({SaturateShort(v.uv[0] * kGrassTexCoordScale), SaturateShort(v.uv[1] * kGrassTexCoordScale)});
+    MeshBatches& batches = it->second;
+    batches.resize((mesh.vertices.size() + 3) / 4, MeshBatch{});
+    const bool bNormals = mesh.uKind == kCopyWithNormals;
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const MeshCopyVertex& v = mesh.vertices[i];
+        MeshBatch& batch = batches[i / 4];
+        const size_t k = i % 4;
+        for (int a = 0; a < 3; ++a) {
+            batch.position[a][k] = v.position[a];
+            batch.direction[a][k] = bNormals ? v.normal[a] : v.tangent[a];
+            batch.binormal[a][k] = v.binormal[a];
+        }
+        batch.tangentSign[k] = v.tangent[3];
+        batch.windAmplitude[k] = GrassWindAmplitude(v.position[2]);
+        batch.up[k] = bNormals && v.normal[0] < 0.001f && v.normal[1] < 0.001f && v.normal[2] > 0.999f ? -1 : 0;
+        batch.uv[k][0] = SaturateShort(v.uv[0] * kGrassTexCoordScale);
+        batch.uv[k][1] = SaturateShort(v.uv[1] * kGrassTexCoordScale);
     }
-    return words;
+    return batches;
+}
+
+// Row vectors times the matrix's upper 3 x 3, four at a time.
+inline void TurnLanes(const Floats4 (&v)[3], const D3DXMATRIX& m, Floats4 (&out)[3])
+{
+    for (int c = 0; c < 3; ++c) out[c] = v[0] * m.m[0][c] + v[1] * m.m[1][c] + v[2] * m.m[2][c];
+}
+
+// One tuft's transform, packed words and sway origin for its batches.
+struct TuftEncoding {
+    // (v R s + p) M x 300 as one matrix and offset.
+    float A[3][3];
+    float b[3];
+    D3DXMATRIX R;
+    float footX, footY;
+    int16_t iShading;
+    uint32_t uUp;
+    bool bNormals;
+};
+
+// Writes the batch's four vertices.
+void EncodeBatch(const TuftEncoding& tuft, const MeshBatch& batch, const GrassWindTable& windTable, GrassVertex* pOut)
+{
+    Ints4 position[3];
+    for (int c = 0; c < 3; ++c)
+        position[c] = SaturateShorts(batch.position[0] * tuft.A[0][c] + batch.position[1] * tuft.A[1][c] +
+                                     batch.position[2] * tuft.A[2][c] + tuft.b[c]);
+    Floats4 direction[3];
+    TurnLanes(batch.direction, tuft.R, direction);
+    Uints4 colour0, colour1;
+    if (tuft.bNormals) {
+        colour0 = batch.up ? Uints4{} + tuft.uUp : PackDirections(direction[0], direction[1], direction[2]);
+        colour1 = Uints4{};
+    } else {
+        Floats4 binormal[3];
+        TurnLanes(batch.binormal, tuft.R, binormal);
+        colour0 = PackUnitVectors4(direction[0], direction[1], direction[2], batch.tangentSign);
+        colour1 = PackDirections(binormal[0], binormal[1], binormal[2]);
+    }
+    const GrassWinds wind = GrassWindPairs(windTable, batch.position[0] + tuft.footX, batch.position[1] + tuft.footY,
+                                           batch.windAmplitude);
+    for (int k = 0; k < 4; ++k) {
+        GrassVertex& out = pOut[k];
+        for (int c = 0; c < 3; ++c) out.position[c] = int16_t(position[c][k]);
+        out.position[3] = tuft.iShading;
+        out.uColor0 = colour0[k];
+        out.uColor1 = colour1[k];
+        out.wind[0] = int16_t(wind.sine[k]);
+        out.wind[1] = int16_t(wind.cosine[k]);
+        out.uv[0] = batch.uv[k][0];
+        out.uv[1] = batch.uv[k][1];
+    }
 }
 
 // Row vector times the matrix's upper 3 x 3.
@@ -296,7 +368,7 @@ GrassCellCube MakeGrassCellCube(const int32_t (&min)[3], int32_t iExtent)
     return cube;
 }
 
-void ClearGrassUpNormalCache() { UpNormalCache().clear(); }
+void ClearGrassMeshCache() { MeshBatchCache().clear(); }
 
 bool AddGrassInstance(const GrassClassEntry& entry, GrassSlot& slot, const TOK::GrassRecord& record,
                       const Material& material, const D3DXMATRIX& toCube, const TOK::Terrain& terrain, int32_t iCellX,
@@ -304,54 +376,44 @@ bool AddGrassInstance(const GrassClassEntry& entry, GrassSlot& slot, const TOK::
 {
     if (!entry.pMesh) return true;
     const GrassMeshCopy& mesh = *entry.pMesh;
-    const MeshWords& words = WordsOf(mesh);
+    const MeshBatches& batches = BatchesOf(mesh);
     // The arrays are what is written; the counts the loader gave agree with them.
     const auto nVertices = uint32_t(mesh.vertices.size()), nIndices = uint32_t(mesh.indices.size());
     if (uint64_t(slot.uVerticesUsed) + nVertices >= slot.uVertexCapacity ||
         uint64_t(slot.uIndicesUsed) + nIndices >= slot.uIndexCapacity)
         return false;
 
+    TuftEncoding tuft;
     const D3DXVECTOR3 p{float(record.x) * 0.01f, float(record.y) * 0.01f, float(record.z) * 0.01f};
     const float s = float(record.iScale) * 0.01f;
     const D3DXVECTOR3 axis{float(record.axis.x) / 4096.0f, float(record.axis.y) / 4096.0f, float(record.axis.z) / 4096.0f};
-    D3DXMATRIX R;
-    D3DXMatrixRotationAxis(&R, &axis, float(record.iHeading) * kPi / 180.0f);
+    D3DXMatrixRotationAxis(&tuft.R, &axis, float(record.iHeading) * kPi / 180.0f);
+    const D3DXMATRIX& R = tuft.R;
     const BAS::Point world(iCellX * TOK::kGrassCellSize + record.x, iCellY * TOK::kGrassCellSize + record.y);
-    const int16_t iShading = ShadingWord(material, terrain, world, sunDirWorld);
-    const uint32_t uUp = PackDirection(R.m[2][0], R.m[2][1], R.m[2][2]);
+    tuft.iShading = ShadingWord(material, terrain, world, sunDirWorld);
+    tuft.uUp = PackDirection(R.m[2][0], R.m[2][1], R.m[2][2]);
+    tuft.bNormals = mesh.uKind == kCopyWithNormals;
+    tuft.footX = p.x;
+    tuft.footY = p.y;
 
-    // (v R s + p) M x 300 as one matrix and offset for the tuft.
     const D3DXVECTOR3 at = Place(p, toCube);
-    float A[3][3];
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            A[r][c] = (R.m[r][0] * toCube.m[0][c] + R.m[r][1] * toCube.m[1][c] + R.m[r][2] * toCube.m[2][c]) * s *
-                      kGrassPositionScale;
-    const float b[3] = {at.x * kGrassPositionScale, at.y * kGrassPositionScale, at.z * kGrassPositionScale};
+            tuft.A[r][c] = (R.m[r][0] * toCube.m[0][c] + R.m[r][1] * toCube.m[1][c] + R.m[r][2] * toCube.m[2][c]) * s *
+                           kGrassPositionScale;
+    tuft.b[0] = at.x * kGrassPositionScale;
+    tuft.b[1] = at.y * kGrassPositionScale;
+    tuft.b[2] = at.z * kGrassPositionScale;
 
     const GrassWindTable& windTable = GetGrassWindTable();
     GrassVertex* pOut = slot.cpuVertices.data() + slot.uVerticesUsed;
-    for (uint32_t i = 0; i < nVertices; ++i) {
-        const MeshCopyVertex& v = mesh.vertices[i];
-        GrassVertex& out = pOut[i];
-        const float* x = v.position;
-        for (int c = 0; c < 3; ++c) out.position[c] = SaturateShort(x[0] * A[0][c] + x[1] * A[1][c] + x[2] * A[2][c] + b[c]);
-        out.position[3] = iShading;
-        if (mesh.uKind == kCopyWithNormals) {
-            const D3DXVECTOR3 n = Turn(v.normal, R);
-            out.uColor0 = words.upFlags[i] ? uUp : PackDirection(n.x, n.y, n.z);
-            out.uColor1 = 0;
-        } else {
-            const D3DXVECTOR3 t = Turn(v.tangent, R);
-            const D3DXVECTOR3 n = Turn(v.binormal, R);
-            out.uColor0 = PackUnitVector4(t.x, t.y, t.z, v.tangent[3]);
-            out.uColor1 = PackDirection(n.x, n.y, n.z);
-        }
-        const GrassWind wind = GrassWindPair(windTable, x[0] + p.x, x[1] + p.y, x[2]);
-        out.wind[0] = wind.iSine;
-        out.wind[1] = wind.iCosine;
-        out.uv[0] = words.uv[i][0];
-        out.uv[1] = words.uv[i][1];
+    const uint32_t nWhole = nVertices / 4;
+    for (uint32_t i = 0; i < nWhole; ++i) EncodeBatch(tuft, batches[i], windTable, pOut + 4 * i);
+    // The last vertices go through a batch of their own: the slot may end there.
+    if (const uint32_t nRest = nVertices % 4) {
+        GrassVertex rest[4];
+        EncodeBatch(tuft, batches[nWhole], windTable, rest);
+        std::copy_n(rest, nRest, pOut + 4 * nWhole);
     }
     uint16_t* pIndices = slot.cpuIndices.data() + slot.uIndicesUsed;
     for (uint32_t k = 0; k < nIndices; ++k) pIndices[k] = uint16_t(mesh.indices[k] + slot.uVerticesUsed);

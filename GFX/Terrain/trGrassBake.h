@@ -30,9 +30,9 @@ struct GrassCellCube {
 };
 GrassCellCube MakeGrassCellCube(const int32_t (&min)[3], int32_t iExtent);
 
-// The mesh's vertices whose normal points straight up, remembered per
-// mesh; emptied by every renderer's construction.
-void ClearGrassUpNormalCache();
+// What the bake keeps of each mesh it has seen, by the mesh's address;
+// emptied by every renderer's construction.
+void ClearGrassMeshCache();
 
 // Adds one tuft's vertices and indices to the slot: false when they do not
 // fit, true when added or when the class has no mesh. The cell corner is in

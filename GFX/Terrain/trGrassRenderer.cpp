@@ -90,7 +90,7 @@ void GrassSlot::CopyBounds(const GrassSlot& other)
 GrassRenderer::GrassRenderer(TOK::Terrain& terrain, TerrainQuadTree& quadTree)
     : BAS::StatsSender(kGrassStatsOrder), DeviceLostRestorer(kRestorePass2), m_terrain(terrain), m_quadTree(quadTree)
 {
-    ClearGrassUpNormalCache();
+    ClearGrassMeshCache();
     m_pDecl = CreateGrassVertexDecl();
     if (!m_pDecl) BAS::FatalError("Grass Renderer vertex declaration failed");
     SetGrassVertexDecl(m_pDecl);

@@ -3,11 +3,10 @@
 // quantised against the cell's cube, so 16 bits suffice; every conversion
 // to an integer saturates, and NaN gives 0, so no input wraps to the far
 // side of a cell.
-#include <algorithm>
-#include <cmath>
+#include <bit>
 #include <cstdint>
 
-#include "BAS/Core/crMath.h"
+#include "GFX/Terrain/trGrassLanes.h"
 #include "Platform/D3D9/D3D9.h"
 
 namespace GFX {
@@ -35,32 +34,45 @@ IDirect3DVertexDeclaration9* CreateGrassVertexDecl();
 IDirect3DVertexDeclaration9* GetGrassVertexDecl();
 void SetGrassVertexDecl(IDirect3DVertexDeclaration9* pDecl);
 
+// The packings work on four values at a time, for the bake's batches of
+// four vertices; the one-value forms run them in one lane.
+
 // Nearest integer, halves away from zero, clamped to 16 bits; NaN gives 0.
-// Inline and in single precision: the bake calls it for every word of a
-// vertex.
-inline int16_t SaturateShort(float fValue)
+inline Ints4 SaturateShorts(Floats4 v)
 {
-    const float f = std::min(std::max(fValue == fValue ? fValue : 0.0f, -32768.0f), 32767.0f);
-    return int16_t(int32_t(f + std::copysign(0.5f, f)));
+    Floats4 f = v == v ? v : Floats4{};
+    f = f < -32768.0f ? Lanes(-32768.0f) : f;
+    f = 32767.0f < f ? Lanes(32767.0f) : f;
+    // copysign(0.5, f), so that -0 rounds as a negative.
+    const Floats4 half = std::bit_cast<Floats4>((std::bit_cast<Ints4>(f) & INT32_MIN) | std::bit_cast<Ints4>(Lanes(0.5f)));
+    return Truncate(f + half);
 }
+inline int16_t SaturateShort(float fValue) { return int16_t(SaturateShorts(Lanes(fValue))[0]); }
 
 // round((v + 1) x 127.5) within a byte; NaN gives 0.
-inline uint32_t UnitVectorByte(float fValue)
+inline Uints4 UnitVectorBytes(Floats4 v)
 {
+    Floats4 f = (v + 1.0f) * 127.5f;
     // The lower bound first: a NaN compares false and takes it.
-    const float f = std::min(std::max(0.0f, (fValue + 1.0f) * 127.5f), 255.0f);
-    return uint32_t(f + 0.5f);
+    f = 0.0f < f ? f : Floats4{};
+    f = 255.0f < f ? Lanes(255.0f) : f;
+    return std::bit_cast<Uints4>(Truncate(f + 0.5f));
 }
 
 // A unit vector's components as colour bytes: 0x00RRGGBB for x, y, z; the
 // four-component form puts w in alpha.
-inline uint32_t PackDirection(float fX, float fY, float fZ)
+inline Uints4 PackDirections(Floats4 x, Floats4 y, Floats4 z)
 {
-    return UnitVectorByte(fX) << 16 | UnitVectorByte(fY) << 8 | UnitVectorByte(fZ);
+    return UnitVectorBytes(x) << 16 | UnitVectorBytes(y) << 8 | UnitVectorBytes(z);
 }
+inline Uints4 PackUnitVectors4(Floats4 x, Floats4 y, Floats4 z, Floats4 w)
+{
+    return UnitVectorBytes(w) << 24 | PackDirections(x, y, z);
+}
+inline uint32_t PackDirection(float fX, float fY, float fZ) { return PackDirections(Lanes(fX), Lanes(fY), Lanes(fZ))[0]; }
 inline uint32_t PackUnitVector4(float fX, float fY, float fZ, float fW)
 {
-    return UnitVectorByte(fW) << 24 | PackDirection(fX, fY, fZ);
+    return PackUnitVectors4(Lanes(fX), Lanes(fY), Lanes(fZ), Lanes(fW))[0];
 }
 
 // The meshes' sway table of 512 steps, copied once into one block.
@@ -70,20 +82,34 @@ struct GrassWindTable {
 };
 const GrassWindTable& GetGrassWindTable();
 
-// The sway pair of a vertex at (x, y) metres from the cell corner and z
-// above the tuft's foot: the phase follows the horizontal distance through
-// the table, about half a radian a metre, the amplitude the height.
+// The sway pairs of vertices at (x, y) metres from the cell corner: the
+// phase follows the horizontal distance through the table, about half a
+// radian a metre, the amplitude the height above the tuft's foot.
+inline float GrassWindAmplitude(float fZ) { return fZ * 2048.0f; }
+struct GrassWinds {
+    Ints4 sine, cosine;
+};
+inline GrassWinds GrassWindPairs(const GrassWindTable& table, Floats4 x, Floats4 y, Floats4 amplitude)
+{
+    const Floats4 distance = 1.0f / FastInvSqrts(x * x + y * y);
+    const Floats4 step = distance * 40.743664f + 0.5f;
+    // Past 2^31 steps (or NaN) the phase means nothing: step 0.
+    const Ints4 inRange = (step >= 0.0f) & (step < 2.1e9f);
+    const Ints4 index = Truncate(inRange ? step : Floats4{}) & 511;
+    Floats4 sine, cosine;
+    for (int k = 0; k < 4; ++k) {
+        sine[k] = table.sine[index[k]];
+        cosine[k] = table.cosine[index[k]];
+    }
+    return {SaturateShorts(sine * amplitude), SaturateShorts(cosine * amplitude)};
+}
 struct GrassWind {
     int16_t iSine, iCosine;
 };
 inline GrassWind GrassWindPair(const GrassWindTable& table, float fX, float fY, float fZ)
 {
-    const float fDistance = 1.0f / BAS::FastInvSqrt(fX * fX + fY * fY);
-    const float fStep = fDistance * 40.743664f + 0.5f;
-    // Past 2^31 steps (or NaN) the phase means nothing: step 0.
-    const uint32_t uStep = fStep >= 0.0f && fStep < 2.1e9f ? uint32_t(int32_t(fStep)) & 511 : 0u;
-    const float fHeight = fZ * 2048.0f;
-    return {SaturateShort(table.sine[uStep] * fHeight), SaturateShort(table.cosine[uStep] * fHeight)};
+    const GrassWinds winds = GrassWindPairs(table, Lanes(fX), Lanes(fY), Lanes(GrassWindAmplitude(fZ)));
+    return {int16_t(winds.sine[0]), int16_t(winds.cosine[0])};
 }
 
 } // namespace GFX

@@ -1,14 +1,19 @@
 // Baking a grass cell: the bytes of a tiny mesh's vertices against a
-// computation of their own, the thinning by density, the shading word of a
-// low sun, a slot that runs full, and the views that generate grass.
+// computation of their own, the bytes of a whole mixed cell against a
+// checksum, the thinning by density, the shading word of a low sun, a slot
+// that runs full, and the views that generate grass.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <random>
 
+#include "BAS/Core/crMath.h"
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Terrain/trCollectVisible.h"
+#include "GFX/Terrain/trGrassLanes.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trVisiblePatch.h"
 #include "TOK/World/geGrassPack.h"
@@ -126,6 +131,94 @@ TEST_F(GrassBakeTest, VerticesOfATuftMatchAnIndependentComputation)
     EXPECT_NEAR(pBox[0], (p[0] - c[0]) * k - fRadius, 1e-4);
     EXPECT_NEAR(pBox[5], 0.25 + (p[2] - c[2]) * k + fRadius, 1e-4);
     EXPECT_EQ(m_pQuadTree->ObjectsAt(1, 0), std::vector<GFX::IRenderObj*>{pSlot->objects[0]});
+}
+
+// FNV-1a over raw bytes.
+struct ByteHash {
+    uint64_t u = 14695981039346656037ull;
+    void Add(const void* p, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i) u = (u ^ static_cast<const uint8_t*>(p)[i]) * 1099511628211ull;
+    }
+};
+
+// A tangent-frame tuft of six vertices (its count leaves a remainder in any
+// batch of four), drawn with a terrain-shaded material.
+std::unique_ptr<GFX::GrassMeshCopy> FramedMesh()
+{
+    auto pMesh = std::make_unique<GFX::GrassMeshCopy>();
+    pMesh->uKind = GFX::kCopyWithTangentFrame;
+    for (int k = 0; k < 6; ++k) {
+        const float a = float(k) * 1.1f, c = std::cos(a), s = std::sin(a);
+        pMesh->vertices.push_back({{c * 0.2f, s * 0.2f, float(k) * 0.07f},
+                                   {},
+                                   {-s, c, 0.0f, k % 2 ? 1.0f : -1.0f},
+                                   {c * 0.6f, s * 0.6f, 0.8f},
+                                   {float(k) / 5.0f, 1.0f - float(k) / 7.0f}});
+    }
+    pMesh->indices = {0, 1, 2, 3, 4, 5};
+    pMesh->centre[2] = 0.2f;
+    pMesh->fRadius = 0.3f;
+    return pMesh;
+}
+
+// Five vertices of which one lies far beyond the cube and two carry NaN.
+std::unique_ptr<GFX::GrassMeshCopy> WildMesh()
+{
+    const float fNaN = std::nanf("");
+    auto pMesh = std::make_unique<GFX::GrassMeshCopy>();
+    pMesh->uKind = GFX::kCopyWithNormals;
+    pMesh->vertices = {
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {}, {}, {0.0f, 0.0f}},
+        {{900.0f, -700.0f, 2.0f}, {-1.0f, 0.0f, 0.0f}, {}, {}, {9.0f, -9.0f}},
+        {{fNaN, 0.1f, 0.3f}, {0.0f, 1.0f, 0.0f}, {}, {}, {0.5f, 0.5f}},
+        {{0.1f, 0.2f, fNaN}, {fNaN, 0.0f, 0.0f}, {}, {}, {fNaN, 0.2f}},
+        {{-0.3f, 0.1f, 1.5f}, {0.0008f, 0.0005f, 0.9995f}, {}, {}, {1.0f, 1.0f}},
+    };
+    pMesh->indices = {0, 1, 2, 2, 3, 4, 4, 0, 1};
+    pMesh->centre[2] = 0.5f;
+    pMesh->fRadius = 0.8f;
+    return pMesh;
+}
+
+TEST_F(GrassBakeTest, AMixedCellBakesToTheSameBytesAsEver)
+{
+    // The checksum was taken from the straightforward bake, one vertex and one
+    // word at a time: a faster bake must write exactly the same bytes.
+    GFX::g_varGrassVertexBufferSize.Set(12);
+    GFX::g_varGrassIndexBufferSize.Set(4);
+    BAS::RCPtr<GFX::Material> pShaded(new GFX::Material());
+    pShaded->m_uFlags |= GFX::Material::kTerrainShaded;
+    m_pRenderer = std::make_unique<GFX::GrassRenderer>(m_terrain, *m_pQuadTree);
+    m_pRenderer->AddClassEntry(m_pMaterial.Get(), TinyMesh());
+    m_pRenderer->AddClassEntry(pShaded.Get(), FramedMesh());
+    m_pRenderer->AddClassEntry(m_pMaterial.Get(), WildMesh());
+    for (int32_t y = 0; y < m_terrain.m_nVertsY; ++y)
+        for (int32_t x = 0; x < m_terrain.m_nVertsX; ++x)
+            m_terrain.m_pHeight[Vertex(x, y)] = uint16_t(3000 + (x * x * 37 + y * 211) % 900);
+    std::mt19937 rng(7);
+    for (int k = 0; k < 150; ++k) {
+        const uint32_t u = rng();
+        Plant(1, 0, TOK::WithGrassInstanceClass(u, u % 3));
+    }
+    GFX::GrassFrame frame;
+    frame.uFrame = 1;
+    frame.sunDirWorld = {0.3f, -0.2f, -0.9f};
+    m_pRenderer->BeginFrame(frame);
+    Visit(1, 0);
+
+    ByteHash hash;
+    for (const auto& pSlot : m_pRenderer->GetSlots()) {
+        if (!pSlot->Holds(1, 0)) continue;
+        hash.Add(&pSlot->uVerticesUsed, sizeof pSlot->uVerticesUsed);
+        hash.Add(pSlot->cpuVertices.data(), pSlot->uVerticesUsed * sizeof(GFX::GrassVertex));
+        hash.Add(pSlot->cpuIndices.data(), pSlot->uIndicesUsed * sizeof(uint16_t));
+        hash.Add(pSlot->sphere, sizeof pSlot->sphere);
+        hash.Add(pSlot->boxMin, sizeof pSlot->boxMin);
+        hash.Add(pSlot->boxMax, sizeof pSlot->boxMax);
+    }
+    EXPECT_EQ(SlotCells(), (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {1, 0}}));
+    EXPECT_EQ(hash.u, 0xe20c363b33842a6cull) << std::hex << hash.u;
 }
 
 TEST_F(GrassBakeTest, DensityKeepsTuftsWhoseHashIsBelowItsThreshold)
@@ -253,6 +346,18 @@ TEST(GrassVertexWords, ConversionsSaturateAndNaNGivesZero)
     const GFX::GrassWind far = GFX::GrassWindPair(GFX::GetGrassWindTable(), 1e30f, 0.0f, 1.0f);
     EXPECT_EQ(far.iSine, 0);
     EXPECT_EQ(far.iCosine, 2048);
+}
+
+TEST(GrassVertexWords, TheLanesInverseSquareRootIsTheScalarOneInEveryLane)
+{
+    // The sway phase depends on it bit for bit.
+    const float values[] = {0.0f, 1e-40f, 0.01f, 1.0f, 2.0f, 3.7f, 1234.5f, 1e30f, INFINITY, std::nanf("")};
+    for (size_t i = 0; i + 4 <= std::size(values); ++i) {
+        const GFX::Floats4 lanes = GFX::FastInvSqrts(GFX::Floats4{values[i], values[i + 1], values[i + 2], values[i + 3]});
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(std::bit_cast<uint32_t>(lanes[k]), std::bit_cast<uint32_t>(BAS::FastInvSqrt(values[i + size_t(k)])))
+                << values[i + size_t(k)];
+    }
 }
 
 } // namespace
