@@ -1,6 +1,5 @@
 #include "GFX/Scene/gfxTrailRenderObj.h"
 
-#include "GFX/Scene/gfxGameRenderObj.h"
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -43,8 +42,6 @@ std::string WithoutTrailingDigits(const char* szName)
     return strBase;
 }
 
-// The trail a game object's render object draws; the game render object
-// that wraps it answers its inner object here once it exists.
 // A trail object's game render object holds the trail as its inner object.
 TrailRenderObj* TrailOf(TOK::IRenderObj* pRenderObj)
 {

@@ -304,6 +304,15 @@ void Spark(uint32_t x, uint32_t y, uint8_t* p)
     p[3] = uint8_t(d2 >= 256 ? 0 : (256 - d2) - 1);
 }
 
+// A trail's band of dust: pale across its width (y), thickest along its
+// middle and clear at both edges; the shader fades it along its length.
+void DustBand(uint32_t, uint32_t y, uint8_t* p)
+{
+    const int32_t dy = int32_t(2 * y + 1) - 16;
+    p[0] = 235, p[1] = 225, p[2] = 195;
+    p[3] = uint8_t(200 - dy * dy * 200 / 225);
+}
+
 // The sample effects' pictures, in both texture sets.
 void WriteParticleTextures(const std::vector<std::filesystem::path>& sets)
 {
@@ -384,6 +393,7 @@ void WriteSample(const std::filesystem::path& data)
     WriteFile(system / "black.dds", DDS(D3DFMT_A8R8G8B8, Paint(4, 4, Solid(0, 0, 0))));
     WriteFile(system / "clip.dds", DDS(D3DFMT_A8R8G8B8, Paint(16, 16, ClipMask), 1));
     WriteFile(data / "Textures/Decals/road.dds", DDS(D3DFMT_DXT5, Paint(64, 64, Paving)));
+    WriteFile(data / "Textures/Trails/dust.dds", DDS(D3DFMT_A8R8G8B8, Paint(16, 16, DustBand), 1));
 
     // Names of the sample resolve through the texture set's folder, "Textures/" + gfx.TextureSet + "/".
     const std::filesystem::path summer = data / "Textures/Summer", winter = data / "Textures/Winter";

@@ -174,6 +174,11 @@ DefineClass("CDTObject", { "CObject" }, {})
 DefineClass("Banner", { "CDTObject" }, { __enumflags = 0x8, entity = "Flag", texture = "+_red",
 	x_offset = 0, y_offset = 0, scale = 1000, fade_distance_min = 60, fade_distance_max = 100 })
 DefineClass("Sack", { "CObject" }, { __enumflags = 0x8, entity = "Sack" })
+-- Objects of classes from TrailObject are ribbons behind their parent: hung
+-- on its spot "Trail1", they span its numbered trail spots and keep the
+-- last trail_length samples, drawn with the picture in "texture".
+DefineClass("TrailObject", { "CObject" }, { __enumflags = 0x8 })
+DefineClass("DustTrail", { "TrailObject" }, { trail_length = 24, texture = "Textures/Trails/dust.dds" })
 -- Drawn as a decal on the terrain grid; decals of a lower sort key go first.
 DefineClass("Road", { "CObject" }, { __enumflags = 0x8, entity = "Road", sort_key = 1 })
 DefineClass("Stone", { "CObject" }, { __enumflags = 0x8, entity = "Stone" })

@@ -9,6 +9,7 @@
 #include "GFX/Render/reIndexBuffer.h"
 #include "GFX/Render/reRenderQueue.h"
 #include "GFX/Render/reVertexBuffer.h"
+#include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "tests/GFX/Scene/TrailFixture.h"
 
@@ -32,7 +33,7 @@ protected:
     }
 
     // The draws of the trail's submission, in the main slot.
-    std::vector<std::string> Submitted(TrailRenderObj& trail)
+    std::vector<std::string> Submitted(GFX::IRenderObj& trail)
     {
         m_queue.Clear();
         m_queue.SetShaderSlot(GFX::kSlotMain);
@@ -365,6 +366,41 @@ TEST_F(Trails, AttachedTrailsAdvanceWithTheirParent)
     EXPECT_EQ(pOtherRender->GetLastSampleTime(), 0u) << "a child whose render kind is not trail";
     GFX::AdvanceAttachedTrails(parent, 320);
     EXPECT_EQ(trail.GetRowCount(), 2u);
+}
+
+// As the game draws it: the trail object's game render object makes the
+// trail, the parent's game render object is posed for it and answers the
+// spots of the parent's default state, and the holder submits the strip.
+TEST_F(Trails, InTheGameATrailRibbonsTheSpotsOfItsParent)
+{
+    TOK::GameObject& parent = m_pScene->NewParent({"Trail1", "Trail2"}, false);
+    TOK::Entity& entity = *parent.GetEntity();
+    entity.m_pSpots[0].m_ptPos = {0, 0, 60};
+    entity.m_pSpots[1].m_ptPos = {0, 0, 120};
+    parent.m_ptPos = BAS::Point(1000, 2000, 300);
+    parent.SetRenderObj(new GFX::GameRenderObj(parent, 0));
+
+    auto& info = *m_pScene->m_infos.emplace_back(std::make_unique<TOK::StaticClassInfo>());
+    info.is_TrailObject = true;
+    info.trail_length = 10;
+    auto* pTrail = new TOK::GameObject(new FakeClassInstance(info, {}, {}), false);
+    auto* pHolder = new GFX::GameRenderObj(*pTrail, 0);
+    pTrail->SetRenderObj(pHolder);
+    parent.Attach(*pTrail, 0);
+    for (const uint32_t t : {1000u, 1010u, 1020u}) GFX::AdvanceAttachedTrails(parent, t);
+
+    auto* pInner = dynamic_cast<TrailRenderObj*>(pHolder->GetInner());
+    ASSERT_NE(pInner, nullptr);
+    ASSERT_EQ(pInner->GetRowCount(), 2u);
+    for (uint32_t uRow = 0; uRow < 2; ++uRow) {
+        const std::vector<GFX::TrailVertex> row = Row(*pInner, uRow);
+        for (uint32_t c = 0; c < 2; ++c) {
+            EXPECT_FLOAT_EQ(row[c].x, 10.0f);
+            EXPECT_FLOAT_EQ(row[c].y, 20.0f);
+            EXPECT_FLOAT_EQ(row[c].z, c == 0 ? 3.6f : 4.2f) << "row " << uRow;
+        }
+    }
+    EXPECT_EQ(Submitted(*pHolder), std::vector<std::string>{Draw(4, 0, 2)});
 }
 
 // Many owed steps pose the parent only as often as the ring keeps rows, and

@@ -7,7 +7,9 @@
 #include "tests/TOK/World/EntityFixture.h"
 #include "tests/TOK/World/ScriptTerrainTypes.h"
 #include "TOK/App/appGlobals.h"
+#include "TOK/World/geEntity.h"
 #include "TOK/World/geGameObject.h"
+#include "TOK/World/geObjectFlags.h"
 #include "TOK/Script/luaBoxLib.h"
 #include "TOK/Script/luaClassLib.h"
 #include "TOK/Script/luaPointLib.h"
@@ -20,32 +22,46 @@ namespace {
 
 using namespace TOK;
 
-class SampleClassesTest : public EntityFixture {};
+class SampleClassesTest : public EntityFixture {
+protected:
+    void SetUp() override
+    {
+        EntityFixture::SetUp();
+        {
+            ScriptTerrainTypes script("TerrainTextures = { terrains = { [0] = { name = 'Grass' }, [1] = { name = 'Paving' }, "
+                                      "[2] = { name = 'Soil' } } }");
+            LoadTerrainTextures(script);
+        }
+        MountTestData("../../data");
+        EntityFileTable files;
+        ScanEntityFolders(files);
+        LoadAll(std::move(files));
+
+        g_Config = BAS::LoadIniFile("config.ini");
+        ASSERT_TRUE(g_Config);
+        g_Config->SetInt("Engine", "LuaMemory", 8);
+        g_LuaState = OpenLua();
+        OpenPointLib(g_LuaState);
+        OpenBoxLib(g_LuaState);
+        RegisterClassLib(g_LuaState);
+        ASSERT_TRUE(LuaDoFile(g_LuaState, "Data/TOK/autorun.lua", nullptr, true));
+        SetClassManager(NewStaticClassManager());
+        HandleManager::CreateFromConfig(*g_Config);
+    }
+
+    void TearDown() override
+    {
+        ClearStaticClassTable();
+        HandleManager::FreeTables();
+        DoneLua();
+        g_Config = nullptr;
+        EntityFixture::TearDown();
+    }
+};
 
 TEST_F(SampleClassesTest, ClassesFindTheirEntities)
 {
-    {
-        ScriptTerrainTypes script("TerrainTextures = { terrains = { [0] = { name = 'Grass' }, [1] = { name = 'Paving' }, "
-                                  "[2] = { name = 'Soil' } } }");
-        LoadTerrainTextures(script);
-    }
-    MountTestData("../../data");
-    EntityFileTable files;
-    ScanEntityFolders(files);
-    LoadAll(std::move(files));
-
-    g_Config = BAS::LoadIniFile("config.ini");
-    ASSERT_TRUE(g_Config);
-    g_Config->SetInt("Engine", "LuaMemory", 8);
-    g_LuaState = OpenLua();
-    OpenPointLib(g_LuaState);
-    OpenBoxLib(g_LuaState);
-    RegisterClassLib(g_LuaState);
-    ASSERT_TRUE(LuaDoFile(g_LuaState, "Data/TOK/autorun.lua", nullptr, true));
-    SetClassManager(NewStaticClassManager());
-    HandleManager::CreateFromConfig(*g_Config);
     EXPECT_EQ(g_pHandleManager->GetAsyncHandles(), 32768);
-
     EXPECT_TRUE(IsKindOf("House", "Building"));
     EXPECT_TRUE(IsDescendantOf("Worker", "CObject"));
     EXPECT_TRUE(ClassExists("Realm"));
@@ -64,12 +80,26 @@ TEST_F(SampleClassesTest, ClassesFindTheirEntities)
     EXPECT_EQ(LookupStaticClassInfo("Oak")->fade_distance_max, 90);
     std::unique_ptr<GameObject> realm(CreateGameObject("Realm"));
     EXPECT_EQ(realm->GetEntity(), nullptr);
+}
 
-    realm.reset();
-    ClearStaticClassTable();
-    HandleManager::FreeTables();
-    DoneLua();
-    g_Config = nullptr;
+// A trail is drawn only for a trail object, and takes its columns from the
+// spots of its parent's default state: the walker's trail needs both.
+TEST_F(SampleClassesTest, TheWalkersTrailIsATrailOverTwoSpotsOfEveryState)
+{
+    std::unique_ptr<GameObject> trail(CreateGameObject("DustTrail"));
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->GetVisualClass(), 2) << "a trail object";
+    const StaticClassInfo& info = *LookupStaticClassInfo("DustTrail");
+    EXPECT_EQ(info.trail_length, 24);
+    EXPECT_TRUE(info.enumflags & efVisible) << "drawn with its parent";
+
+    std::unique_ptr<GameObject> walker(CreateGameObject("Walker"));
+    ASSERT_NE(walker, nullptr);
+    const SpotRange first = walker->GetSpotRange(-1, GetSpotTypeByName("Trail1"));
+    const SpotRange second = walker->GetSpotRange(-1, GetSpotTypeByName("Trail2"));
+    ASSERT_LT(first.m_nBegin, first.m_nEnd);
+    ASSERT_LT(second.m_nBegin, second.m_nEnd);
+    EXPECT_NE(first.m_nBegin, second.m_nBegin);
 }
 
 } // namespace

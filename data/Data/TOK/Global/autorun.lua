@@ -59,6 +59,12 @@ SetVar("gfx.TextureSet", "Summer")
 -- The ground is drawn from its terrain types' textures.
 SetVar("gfx.TerrainTexture", 1)
 
+-- Room for the trails of moving objects (the walker leaves one): eight
+-- trails of up to 32 rows, a row every 100 ms of the object's time.
+SetVar("gfx.MaxTrails", 8)
+SetVar("gfx.MaxTrailLength", 32)
+SetVar("gfx.TrailSamplingTime", 100)
+
 -- The cursor's markers: a white sphere on the ground under the mouse and a
 -- red one round the object picked there.
 SetVar("gfx.RenderTerrainCursor", 1)
@@ -255,10 +261,11 @@ end
 -- The object methods; scripts call them with the object first.
 local o = g_CObjectFuncs
 
--- A walker with a sack on his back crosses the realm: each game tick he
--- faces his goal and walks on for the tick's time along a fresh path round
--- the houses. His first goal is the tree nearest to him; a goal he reaches,
--- or cannot, makes way for a new one drawn from the synchronised generator.
+-- A walker with a sack on his back and a trail of dust behind him crosses
+-- the realm: each game tick he faces his goal and walks on for the tick's
+-- time along a fresh path round the houses. His first goal is the tree
+-- nearest to him; a goal he reaches, or cannot, makes way for a new one
+-- drawn from the synchronised generator.
 -- While the thread sleeps it holds only plain data (the goal as numbers,
 -- the walker's script object), so a save carries it.
 local tick = 100
@@ -269,6 +276,8 @@ function game.StartSampleWalker(x, y)
 	walker.walk_state = const.esWalk
 	game.PlaceAndInit2("Sack", x, y)
 	o.Attach(walker, last_placed(), o.GetSpotBeginIndex(walker, const.spCarry))
+	game.PlaceAndInit2("DustTrail", x, y)
+	o.Attach(walker, last_placed(), o.GetSpotBeginIndex(walker, -1, const.spTrail1))
 	local goal_x, goal_y
 	local tree = game.FindNearest and game.FindNearest({ classes = "Tree" }, o.GetPos(walker))
 	if tree then
