@@ -390,6 +390,34 @@ LUA_API void lua_rawgeti(lua_State *L, int idx, int n) {
   api_incr_top(L);
 }
 
+/* the registry's entry at an integer key the host keeps for itself */
+static const TValue *registryslot(lua_State *L, int slot) {
+  Table *reg = hvalue(registry(L));
+  const TValue *v = luaH_arrayslot(reg, slot);
+  return v ? v : luaH_getnum(reg, slot);
+}
+
+LUA_API int lua_rawgetslot(lua_State *L, int idx, int keyslot) {
+  StkId t = index2adr(L, idx);
+  api_checktable(L, t);
+  const TValue *key = registryslot(L, keyslot);
+  setobj2s(L, L->top, luaH_get(hvalue(t), key));
+  api_incr_top(L);
+  return ttisnil(key) ? LUA_TNONE : ttype(L->top - 1);
+}
+
+LUA_API void *lua_rawgetudata(lua_State *L, int idx, int keyslot, int mtslot) {
+  const TValue *t = index2adr(L, idx);
+  if (!ttistable(t)) return NULL;
+  const TValue *key = registryslot(L, keyslot);
+  if (ttisnil(key)) return NULL;
+  const TValue *v = luaH_get(hvalue(t), key);
+  if (!ttisuserdata(v)) return NULL;
+  const TValue *mt = registryslot(L, mtslot);
+  if (!ttistable(mt) || uvalue(v)->metatable != hvalue(mt)) return NULL;
+  return rawuvalue(v) + 1;
+}
+
 bool luaA_arraymove(lua_State *L, int idx, int from, int to, int n) {
   StkId o = index2adr(L, idx);
   api_checktable(L, o);
