@@ -76,7 +76,7 @@ bool FillKeySlot(lua_State* L, int iSlot)
     if (!IsSlotEmpty(L, iSlot)) return false;
     const std::string& text = SlotText(iSlot);
     lua_pushlstring(L, text.data(), text.size());
-    lua_rawseti(L, LUA_REGISTRYINDEX, iSlot);
+    lua_setslot(L, iSlot);
     return true;
 }
 
@@ -112,6 +112,6 @@ bool FillLuaUserdataSlots(lua_State* L, int iKeySlot, int iMetatableSlot, const 
         lua_pop(L, 1);
         return bFilled;
     }
-    lua_rawseti(L, LUA_REGISTRYINDEX, iMetatableSlot);
+    lua_setslot(L, iMetatableSlot);
     return true;
 }

@@ -390,6 +390,11 @@ LUA_API void lua_rawgeti(lua_State *L, int idx, int n) {
   api_incr_top(L);
 }
 
+/* t[key] for the keys of slots, which are nearly always strings */
+static const TValue *rawgetkey(Table *t, const TValue *key) {
+  return ttisstring(key) ? luaH_getstr(t, rawtsvalue(key)) : luaH_get(t, key);
+}
+
 /* the registry's entry at an integer key the host keeps for itself */
 static const TValue *registryslot(lua_State *L, int slot) {
   Table *reg = hvalue(registry(L));
@@ -401,9 +406,19 @@ LUA_API int lua_rawgetslot(lua_State *L, int idx, int keyslot) {
   StkId t = index2adr(L, idx);
   api_checktable(L, t);
   const TValue *key = registryslot(L, keyslot);
-  setobj2s(L, L->top, luaH_get(hvalue(t), key));
+  setobj2s(L, L->top, rawgetkey(hvalue(t), key));
   api_incr_top(L);
   return ttisnil(key) ? LUA_TNONE : ttype(L->top - 1);
+}
+
+LUA_API void lua_setslot(lua_State *L, int slot) {
+  api_checknelems(L, 1);
+  api_check(L, slot >= 1, "slot >= 1");
+  Table *reg = hvalue(registry(L));
+  if (slot > reg->sizearray) luaH_resizearray(L, reg, slot);
+  setobj2t(L, &reg->array[slot - 1], L->top - 1);
+  luaC_barriert(L, reg, L->top - 1);
+  L->top--;
 }
 
 LUA_API void *lua_rawgetudata(lua_State *L, int idx, int keyslot, int mtslot) {
@@ -411,7 +426,7 @@ LUA_API void *lua_rawgetudata(lua_State *L, int idx, int keyslot, int mtslot) {
   if (!ttistable(t)) return NULL;
   const TValue *key = registryslot(L, keyslot);
   if (ttisnil(key)) return NULL;
-  const TValue *v = luaH_get(hvalue(t), key);
+  const TValue *v = rawgetkey(hvalue(t), key);
   if (!ttisuserdata(v)) return NULL;
   const TValue *mt = registryslot(L, mtslot);
   if (!ttistable(mt) || uvalue(v)->metatable != hvalue(mt)) return NULL;

@@ -118,6 +118,8 @@ LUA_API void lua_rawgeti(lua_State *L, int idx, int n);
    userdata t[registry[keyslot]] when its metatable is registry[mtslot],
    else NULL, also when idx holds no table. Both are raw. */
 LUA_API int lua_rawgetslot(lua_State *L, int idx, int keyslot);
+/* Pops a value into the registry slot, in its array part, read unhashed. */
+LUA_API void lua_setslot(lua_State *L, int slot);
 LUA_API void *lua_rawgetudata(lua_State *L, int idx, int keyslot, int mtslot);
 LUA_API void lua_createtable(lua_State *L, int narr, int nrec);
 LUA_API void *lua_newuserdata(lua_State *L, size_t sz);
