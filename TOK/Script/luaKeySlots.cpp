@@ -1,6 +1,7 @@
 #include "TOK/Script/luaKeySlots.h"
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -87,7 +88,7 @@ int LuaKeySlot(BAS::StringKey key)
     SlotTable& table = Slots();
     const char* szText = key.c_str();
     const AddressEntry& known = FindAddress(table.byAddress, szText);
-    if (known.szKey && *known.pText == szText) return known.iSlot;
+    if (known.szKey && std::strcmp(known.pText->c_str(), szText) == 0) return known.iSlot;
     auto [it, bNew] = table.byText.try_emplace(szText, kFirstKeySlot + static_cast<int>(table.texts.size()));
     if (bNew) table.texts.emplace_back(szText);
     StoreAddress(table, szText, it->second);

@@ -94,7 +94,9 @@ static void growstack(lua_State *L, void *ud) {
 LUA_API int lua_checkstack(lua_State *L, int size) {
   if ((L->top - L->base) + size > LUAI_MAXCSTACK) return 0;
   if (size > 0) {
-    if (luaD_rawrunprotected(L, growstack, &size) != 0) return 0;
+    /* the protected run only when the stack must grow: hosts ask on every call */
+    bool bRoom = reinterpret_cast<char *>(L->stack_last) - reinterpret_cast<char *>(L->top) > size * int{sizeof(TValue)};
+    if (!bRoom && luaD_rawrunprotected(L, growstack, &size) != 0) return 0;
     if (L->ci->top < L->top + size) L->ci->top = L->top + size;
   }
   return 1;
