@@ -71,6 +71,14 @@ inline void Read(LuaReadResult& result, int i, int& out)
         result.error += ReadLuaNumber(result.L, i, out);
 }
 
+// Objects are read on every method call: the error text too is only made
+// for one that does not fit.
+inline void Read(LuaReadResult& result, int i, TOK::GameObject*& out)
+{
+    out = ToLuaGameObject(result.L, i);
+    if (!out) result.error += ReadLuaGameObject(result.L, i, out);
+}
+
 // Reads argument i into each out value in turn; every argument is read,
 // also after one has failed.
 template <typename... Outs>

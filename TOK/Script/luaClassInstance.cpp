@@ -8,6 +8,7 @@
 #include "TOK/World/geObjList.h"
 #include "TOK/World/geSerializeString.h"
 #include "TOK/Script/luaClassTables.h"
+#include "TOK/Script/luaKeySlots.h"
 #include "TOK/Script/luaObjectPushers.h"
 #include "TOK/Script/luaPointBox.h"
 #include "TOK/Script/luaStackRestore.h"
@@ -405,12 +406,9 @@ int PushLuaInstanceMember(CLuaClassInstance& instance, lua_State* L, BAS::String
     }
     CheckLuaObjRef(L, instance.GetHandle());
     const int iObject = iTop + 1;
-    lua_pushstring(L, name.c_str());
-    lua_rawget(L, iObject);
-    if (lua_isnil(L, -1) && lua_getmetatable(L, iObject)) {
-        lua_pushstring(L, name.c_str());
-        lua_rawget(L, -2);
-    }
+    const int iNameSlot = LuaKeySlot(name);
+    if (PushLuaRawField(L, iObject, iNameSlot) == LUA_TNIL && lua_getmetatable(L, iObject))
+        PushLuaRawField(L, -1, iNameSlot);
     return iTop;
 }
 

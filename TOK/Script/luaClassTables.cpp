@@ -1,5 +1,6 @@
 #include "TOK/Script/luaClassTables.h"
 
+#include "TOK/Script/luaKeySlots.h"
 #include "lua.h"
 
 namespace {
@@ -15,15 +16,19 @@ bool PushRawTableField(lua_State* L, const char* szField)
 
 bool PushLuaGameTable(lua_State* L)
 {
+    static const int s_iGameSlot = LuaKeySlot(BAS::StringKey("game"));
     if (!lua_checkstack(L, 6)) return false;
-    lua_pushstring(L, "game");
-    lua_rawget(L, LUA_GLOBALSINDEX);
-    return lua_istable(L, -1);
+    return PushLuaRawField(L, LUA_GLOBALSINDEX, s_iGameSlot) == LUA_TTABLE;
 }
 
 bool PushLuaClassesTable(lua_State* L) { return PushLuaGameTable(L) && PushRawTableField(L, "g_Classes"); }
 
-bool PushLuaObjRefsTable(lua_State* L) { return PushLuaGameTable(L) && PushRawTableField(L, "g_LuaObjRefs"); }
+// Read on every member access of an object from the engine.
+bool PushLuaObjRefsTable(lua_State* L)
+{
+    static const int s_iObjRefsSlot = LuaKeySlot(BAS::StringKey("g_LuaObjRefs"));
+    return PushLuaGameTable(L) && PushLuaRawField(L, -1, s_iObjRefsSlot) == LUA_TTABLE;
+}
 
 bool PushLuaClassTable(lua_State* L, const char* szClass)
 {

@@ -12,3 +12,10 @@ bool ReadLuaArgumentsOrReport(lua_State* L, Outs&... outs)
     ReportLuaError(args.L, args.error);
     return false;
 }
+
+// Self alone is the commonest form of all: a fitting call builds no result.
+inline bool ReadLuaArgumentsOrReport(lua_State* L, TOK::GameObject*& pObject)
+{
+    if (lua_gettop(L) == 1 && (pObject = ToLuaGameObject(L, 1))) return true;
+    return ReadLuaArgumentsOrReport<TOK::GameObject*>(L, pObject);
+}

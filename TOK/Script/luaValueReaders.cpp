@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "TOK/Script/luaKeySlots.h"
 #include "lua.h"
 
 namespace {
@@ -23,51 +24,15 @@ void* CheckAgainstPushedMetatable(lua_State* L, int iIndex, int iTop)
 }
 
 // Objects are read on every method call: the key "__cobject" and the object
-// metatable are kept in each state's registry, in a pair under this
-// anchor's address, so that a read interns no strings. The pair is made at
-// the first read after the metatable exists.
-char s_objectReadAnchor;
-constexpr int kPairKey = 1;
-constexpr int kPairMetatable = 2;
-
-// Pushes the pair, or nil while there is no object metatable.
-void PushObjectReadPair(lua_State* L)
-{
-    lua_pushlightuserdata(L, &s_objectReadAnchor);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) return;
-    lua_pop(L, 1);
-    lua_getfield(L, LUA_REGISTRYINDEX, kLuaGameObjectMetatable);
-    if (!lua_istable(L, -1)) return;
-    lua_createtable(L, 2, 0);
-    lua_pushliteral(L, "__cobject");
-    lua_rawseti(L, -2, kPairKey);
-    lua_insert(L, -2);
-    lua_rawseti(L, -2, kPairMetatable);
-    lua_pushlightuserdata(L, &s_objectReadAnchor);
-    lua_pushvalue(L, -2);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-}
-
-// The object pointer held by the "__cobject" userdata of the table at
-// iTable, or null; leaves the stack as found.
+// metatable come from registry slots, in one core call that pushes nothing.
 TOK::GameObject* ObjectOfTable(lua_State* L, int iTable)
 {
-    const int iTop = lua_gettop(L);
-    PushObjectReadPair(L);
-    TOK::GameObject* pObject = nullptr;
-    if (lua_istable(L, -1)) {
-        const int iPair = lua_gettop(L);
-        lua_rawgeti(L, iPair, kPairKey);
-        lua_rawget(L, iTable);
-        void* pPayload = lua_touserdata(L, -1);
-        if (pPayload && lua_getmetatable(L, -1)) {
-            lua_rawgeti(L, iPair, kPairMetatable);
-            if (lua_rawequal(L, -1, -2)) pObject = *static_cast<TOK::GameObject**>(pPayload);
-        }
-    }
-    lua_settop(L, iTop);
-    return pObject;
+    static const int s_iCObjectSlot = LuaKeySlot(BAS::StringKey("__cobject"));
+    void* pPayload = lua_rawgetudata(L, iTable, s_iCObjectSlot, kLuaObjectMetatableSlot);
+    if (!pPayload &&
+        FillLuaUserdataSlots(L, s_iCObjectSlot, kLuaObjectMetatableSlot, kLuaGameObjectMetatable))
+        pPayload = lua_rawgetudata(L, iTable, s_iCObjectSlot, kLuaObjectMetatableSlot);
+    return pPayload ? *static_cast<TOK::GameObject**>(pPayload) : nullptr;
 }
 
 // The object pointer held by the "__cobject" userdata on top of the stack,
@@ -186,9 +151,11 @@ std::string ReadLuaBox(lua_State* L, int iIndex, BAS::Box*& pOut)
     return pOut ? std::string() : LuaTypeErrorText(L, iIndex, "box");
 }
 
+TOK::GameObject* ToLuaGameObject(lua_State* L, int iIndex) { return ObjectOfTable(L, AbsoluteIndex(L, iIndex)); }
+
 std::string ReadLuaGameObject(lua_State* L, int iIndex, TOK::GameObject*& pOut)
 {
-    pOut = lua_type(L, iIndex) == LUA_TTABLE ? ObjectOfTable(L, AbsoluteIndex(L, iIndex)) : nullptr;
+    pOut = ToLuaGameObject(L, iIndex);
     return pOut ? std::string() : LuaTypeErrorText(L, iIndex, "luaGameObject");
 }
 

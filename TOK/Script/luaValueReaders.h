@@ -41,7 +41,9 @@ std::string ReadLuaStrId(lua_State* L, int iIndex, BAS::StringKey& out);
 // Point into the userdata: writing through them changes the script value.
 std::string ReadLuaPoint(lua_State* L, int iIndex, BAS::Point*& pOut);
 std::string ReadLuaBox(lua_State* L, int iIndex, BAS::Box*& pOut);
-// A table whose raw "__cobject" holds a live game object.
+// A table whose raw "__cobject" holds a live game object; To answers it or
+// null, without the error text.
+TOK::GameObject* ToLuaGameObject(lua_State* L, int iIndex);
 std::string ReadLuaGameObject(lua_State* L, int iIndex, TOK::GameObject*& pOut);
 
 // The list readers take any table and read elements 1..n (n its length)

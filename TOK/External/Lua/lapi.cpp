@@ -94,7 +94,9 @@ static void growstack(lua_State *L, void *ud) {
 LUA_API int lua_checkstack(lua_State *L, int size) {
   if ((L->top - L->base) + size > LUAI_MAXCSTACK) return 0;
   if (size > 0) {
-    if (luaD_rawrunprotected(L, growstack, &size) != 0) return 0;
+    /* the protected run only when the stack must grow: hosts ask on every call */
+    bool bRoom = reinterpret_cast<char *>(L->stack_last) - reinterpret_cast<char *>(L->top) > size * int{sizeof(TValue)};
+    if (!bRoom && luaD_rawrunprotected(L, growstack, &size) != 0) return 0;
     if (L->ci->top < L->top + size) L->ci->top = L->top + size;
   }
   return 1;
@@ -388,6 +390,49 @@ LUA_API void lua_rawgeti(lua_State *L, int idx, int n) {
   if (v == NULL) v = luaH_getnum(t, n);
   setobj2s(L, L->top, v);
   api_incr_top(L);
+}
+
+/* t[key] for the keys of slots, which are nearly always strings */
+static const TValue *rawgetkey(Table *t, const TValue *key) {
+  return ttisstring(key) ? luaH_getstr(t, rawtsvalue(key)) : luaH_get(t, key);
+}
+
+/* the registry's entry at an integer key the host keeps for itself */
+static const TValue *registryslot(lua_State *L, int slot) {
+  Table *reg = hvalue(registry(L));
+  const TValue *v = luaH_arrayslot(reg, slot);
+  return v ? v : luaH_getnum(reg, slot);
+}
+
+LUA_API int lua_rawgetslot(lua_State *L, int idx, int keyslot) {
+  StkId t = index2adr(L, idx);
+  api_checktable(L, t);
+  const TValue *key = registryslot(L, keyslot);
+  setobj2s(L, L->top, rawgetkey(hvalue(t), key));
+  api_incr_top(L);
+  return ttisnil(key) ? LUA_TNONE : ttype(L->top - 1);
+}
+
+LUA_API void lua_setslot(lua_State *L, int slot) {
+  api_checknelems(L, 1);
+  api_check(L, slot >= 1, "slot >= 1");
+  Table *reg = hvalue(registry(L));
+  if (slot > reg->sizearray) luaH_resizearray(L, reg, slot);
+  setobj2t(L, &reg->array[slot - 1], L->top - 1);
+  luaC_barriert(L, reg, L->top - 1);
+  L->top--;
+}
+
+LUA_API void *lua_rawgetudata(lua_State *L, int idx, int keyslot, int mtslot) {
+  const TValue *t = index2adr(L, idx);
+  if (!ttistable(t)) return NULL;
+  const TValue *key = registryslot(L, keyslot);
+  if (ttisnil(key)) return NULL;
+  const TValue *v = rawgetkey(hvalue(t), key);
+  if (!ttisuserdata(v)) return NULL;
+  const TValue *mt = registryslot(L, mtslot);
+  if (!ttistable(mt) || uvalue(v)->metatable != hvalue(mt)) return NULL;
+  return rawuvalue(v) + 1;
 }
 
 bool luaA_arraymove(lua_State *L, int idx, int from, int to, int n) {

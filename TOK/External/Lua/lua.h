@@ -111,6 +111,16 @@ LUA_API void lua_gettable(lua_State *L, int idx);
 LUA_API void lua_getfield(lua_State *L, int idx, const char *k);
 LUA_API void lua_rawget(lua_State *L, int idx);
 LUA_API void lua_rawgeti(lua_State *L, int idx, int n);
+/* The host's hottest reads, with keys it keeps in the registry at integer
+   slots so that nothing is interned or pushed first. rawgetslot pushes
+   t[registry[keyslot]] and answers its type, or LUA_TNONE (nil pushed)
+   while the slot holds nil; rawgetudata answers the block of the full
+   userdata t[registry[keyslot]] when its metatable is registry[mtslot],
+   else NULL, also when idx holds no table. Both are raw. */
+LUA_API int lua_rawgetslot(lua_State *L, int idx, int keyslot);
+/* Pops a value into the registry slot, in its array part, read unhashed. */
+LUA_API void lua_setslot(lua_State *L, int slot);
+LUA_API void *lua_rawgetudata(lua_State *L, int idx, int keyslot, int mtslot);
 LUA_API void lua_createtable(lua_State *L, int narr, int nrec);
 LUA_API void *lua_newuserdata(lua_State *L, size_t sz);
 LUA_API int lua_getmetatable(lua_State *L, int objindex);

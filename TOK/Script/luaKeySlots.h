@@ -1,0 +1,23 @@
+#pragma once
+// Texts the binding uses as keys on every call are interned once per state
+// and kept in the registry at small integer slots, which the core reads
+// without hashing a text or pushing the key. A text's slot number is the
+// same in every state; each state fills its own slots at first use, so a
+// closed state leaves nothing stale behind.
+#include "BAS/Core/crStringKey.h"
+
+struct lua_State;
+
+// The slot of the game object metatable, filled once it exists.
+inline constexpr int kLuaObjectMetatableSlot = 1;
+
+// The slot of the text. Script states are used under the game lock only.
+int LuaKeySlot(BAS::StringKey key);
+
+// Pushes t[key] for the table at iTable, raw, and answers its type; the
+// key's slot is filled on the state's first read of it.
+int PushLuaRawField(lua_State* L, int iTable, int iKeySlot);
+
+// Fills the slot of the key, and the metatable slot once the metatable is
+// in the registry under its name; true when one was empty and is filled.
+bool FillLuaUserdataSlots(lua_State* L, int iKeySlot, int iMetatableSlot, const char* szMetatable);
