@@ -376,9 +376,9 @@ void GameRenderObj::Update()
             const D3DXVECTOR3& n = pCamera->transform.R2;
             const D3DXVECTOR3& eye = pCamera->transform.P;
             const D3DXVECTOR3 centre{sphere.x, sphere.y, sphere.z};
-            SetOpDistance(D3DXVec3Dot(&n, &centre) - D3DXVec3Dot(&n, &eye) - sphere.radius);
+            m_pInner->SetOpDistance(D3DXVec3Dot(&n, &centre) - D3DXVec3Dot(&n, &eye) - sphere.radius);
         }
-        SetOpSize(sphere.radius * sphere.radius);
+        m_pInner->SetOpSize(sphere.radius * sphere.radius);
         if (g_pEngine && g_pEngine->IsHeightFogChanged() && g_varHeightFog.Get()) UpdateHeightFog();
         SwitchLod();
         if (!Place(bChanged)) return;

@@ -185,45 +185,49 @@ private:
     const StateRenderData* GetShownRenderData() const;
     static void LogMissingBone(const TOK::Entity& entity, int32_t iState, int32_t iSpot);
 
+    // What the update of an object at rest reads and writes every frame
+    // comes first, in as few cache lines as the fields fit.
     TOK::GameObject& m_object;
     TOK::Entity* m_pEntity;
     std::unique_ptr<IRenderObj> m_pInner;
-    std::unique_ptr<ICodeRenderable> m_pCodeRenderable;
     int32_t m_iLod = 0;
     int32_t m_iState;
-    float m_fLastScale = -1.0f;
-    float m_fOpacity = 1.0f;
-    int32_t m_iAttachBone = -1;
-    uint32_t m_uColorWord = 0;
-    float m_afColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    uint32_t m_uModifierWord = 0;
-    float m_afColorModifier[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    uint8_t m_uSIModulationWord = 0;
-    float m_fSIModulation = 0.0f;
-    float m_fTerrainShadingCoef = 1.0f;
-    float m_afShadowCoef[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    bool m_bHasAnim = false;
-    bool m_bColoursSet = false;
     int32_t m_iTime;
     int32_t m_iAnimStateTime = 0;
-    float m_afTcDiff[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    uint32_t m_uMaterialFlags = 10;
+    float m_fLastScale = -1.0f;
+    float m_fOpacity = 1.0f;
+    uint32_t m_uColorWord = 0;
+    uint32_t m_uModifierWord = 0;
     uint32_t m_uMaskWord = 0;
-    float m_afColorMask[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    BAS::RCPtr<Material> m_pCustomMaterial;
+    uint32_t m_uMaterialFlags = 10;
     BAS::StringKey m_idMaterial;
+    int32_t m_iLightFrame = -99999;
+    int32_t m_nLights = 0;
     int16_t m_iFadeNear = kNoFade;
     int16_t m_iFadeFar = kNoFade;
-    float m_afLocalSphere[4] = {};
-    float m_afLocalBox[6] = {};
+    uint8_t m_uSIModulationWord = 0;
+    bool m_bHasAnim = false;
+    bool m_bColoursSet = false;
     // The inner object was replaced: the next update hands it the transform.
     bool m_bInnerReplaced = false;
+    float m_afShadowCoef[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+    std::unique_ptr<ICodeRenderable> m_pCodeRenderable;
+    int32_t m_iAttachBone = -1;
+    float m_fSIModulation = 0.0f;
+    float m_fTerrainShadingCoef = 1.0f;
+    float m_afColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_afColorModifier[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_afTcDiff[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float m_afColorMask[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    BAS::RCPtr<Material> m_pCustomMaterial;
+    float m_afLocalSphere[4] = {};
+    float m_afLocalBox[6] = {};
     float m_afHeightFog[4] = {};
+    // Zero past the light count.
     float m_afLightPos[12] = {};
     float m_afLightParams[12] = {};
     std::vector<int32_t> m_lightIds;
-    int32_t m_iLightFrame = -99999;
-    int32_t m_nLights = 0;
 };
 
 // The game render object of a game object; null without one.

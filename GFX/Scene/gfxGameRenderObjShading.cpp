@@ -91,11 +91,15 @@ void GameRenderObj::CollectLights()
     if (iFrame != m_iLightFrame) {
         const int32_t iRadius = int32_t(GetWorldSphere().radius * 50.0f);
         CollectNearestLights(m_object.GetVisualPosNow(), kMaxObjectLights, iRadius, m_lightIds);
+        const int32_t nOld = m_nLights;
         m_nLights = int32_t(std::min<size_t>(m_lightIds.size(), kMaxObjectLights));
         m_iLightFrame = iFrame;
+        // Only what the old count filled can be non-zero.
+        if (m_nLights < nOld) {
+            std::fill(m_afLightPos + 4 * m_nLights, m_afLightPos + 4 * nOld, 0.0f);
+            std::fill(m_afLightParams + 4 * m_nLights, m_afLightParams + 4 * nOld, 0.0f);
+        }
     }
-    std::fill(std::begin(m_afLightPos), std::end(m_afLightPos), 0.0f);
-    std::fill(std::begin(m_afLightParams), std::end(m_afLightParams), 0.0f);
     for (int32_t i = 0; i < m_nLights; ++i) {
         D3DXVECTOR4 position, parameters;
         GetPointLightParams(m_lightIds[size_t(i)], position, parameters);

@@ -128,14 +128,17 @@ public:
     const uint32_t m_uCreationNumber;
 
 private:
-    Transform m_transform;
-    uint32_t m_uEffectGeneration;
+    // What every frame reads of an object at rest comes first, with the
+    // bookkeeping above: the sphere, flags, opacity and world matrix. The
+    // transform is read only when the object moves.
     Sphere m_worldSphere{0.0f, 0.0f, 0.0f, 0.0f};
     uint32_t m_uContextFlags = kInitialContextFlags;
     float m_fOpacity = 1.0f;
+    D3DXMATRIX m_world;
+    Transform m_transform;
+    uint32_t m_uEffectGeneration;
     int32_t m_iGridLocation = kNotInGrid;
     uint32_t m_uTerrainSlot = kNoTerrainSlot;
-    D3DXMATRIX m_world;
 };
 
 // Metres from the camera to the object's drawn position at its own clock.

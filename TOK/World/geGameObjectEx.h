@@ -61,13 +61,21 @@ struct GameObjectEx {
     // The saved body; reading binds the owner's shape-shifter entity.
     void Persist(BAS::IPersistStream& stream, GameObject& owner);
 
+    // What the renderer reads of every visible object each frame comes first.
     std::vector<GameObject*> m_attaches;
+    GameObject* m_pParent = nullptr;
+    BAS::StringKey m_idMaterial;
     BAS::Point m_ptPrevPos = kInvalidPos;
+    uint32_t m_color = 0xFFFFFFFF;
+    int16_t m_idxAttachSpot = -1;
+    uint8_t m_siModulation = 100;
+    uint8_t m_animSpeedModifier = 100;
+    int8_t m_VisualClass = 0;
+    int8_t m_nPlayer = 0;
     Orientation m_PrevOrientation;
     Orientation m_cachedAttachOrient;
     std::unique_ptr<ObjectSoundState> m_pSoundState;
     std::unique_ptr<IPath> m_pPath;
-    GameObject* m_pParent = nullptr;
     Entity* m_pShapeshifterEntity = nullptr;
     int32_t m_tStateTime = 0;
     int32_t m_tBlendTime = 0;
@@ -81,14 +89,7 @@ struct GameObjectEx {
     int32_t m_timeAxisDelta = 0;
     int32_t m_cacheOrientationTime = -1;
     BAS::StringKey m_idParFile;
-    BAS::StringKey m_idMaterial;
-    uint32_t m_color = 0xFFFFFFFF;
     std::unique_ptr<BridgeProfile> m_pBridgePoints;
-    int16_t m_idxAttachSpot = -1;
-    uint8_t m_siModulation = 100;
-    uint8_t m_animSpeedModifier = 100;
-    int8_t m_VisualClass = 0;
-    int8_t m_nPlayer = 0;
 };
 
 // The part every object starts on, and the untouched copy that checks it.
