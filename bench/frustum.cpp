@@ -75,41 +75,32 @@ uint32_t PlainBoxLoop(const GFX::Frustum& frustum, const GFX::Box& b)
     return uOutside ? GFX::kFrustumOutside : uCrossed;
 }
 
+// The mask reaches the test as a value the compiler cannot see, as a
+// parent's answer would.
 template <typename Shape, typename Test>
-void RunOverAll(benchmark::State& state, const std::vector<Shape>& shapes, Test test)
+void RunOverAll(benchmark::State& state, const std::vector<Shape>& shapes, uint32_t uMask, Test test)
 {
     const GFX::Frustum frustum = SceneFrustum();
+    benchmark::DoNotOptimize(uMask);
     for (auto _ : state) {
         uint32_t uSum = 0;
-        for (const Shape& shape : shapes) uSum += test(frustum, shape);
+        for (const Shape& shape : shapes) uSum += test(frustum, shape, uMask);
         benchmark::DoNotOptimize(uSum);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * shapes.size()));
 }
 
-void BM_PlainSpheres(benchmark::State& state) { RunOverAll(state, RandomSpheres(), PlainSphereLoop); }
-void BM_SphereTestAllPlanes(benchmark::State& state)
-{
-    RunOverAll(state, RandomSpheres(), [](const GFX::Frustum& f, const GFX::Sphere& s) {
-        return GFX::FrustumTestSphere(f, s, GFX::kFrustumAllPlanes);
-    });
-}
-void BM_SphereTestTwoPlanes(benchmark::State& state)
-{
-    RunOverAll(state, RandomSpheres(),
-               [](const GFX::Frustum& f, const GFX::Sphere& s) { return GFX::FrustumTestSphere(f, s, 0x3); });
-}
-void BM_PlainBoxes(benchmark::State& state) { RunOverAll(state, RandomBoxes(), PlainBoxLoop); }
-void BM_BoxTestAllPlanes(benchmark::State& state)
-{
-    RunOverAll(state, RandomBoxes(), [](const GFX::Frustum& f, const GFX::Box& b) {
-        return GFX::FrustumTestBox(f, b, GFX::kFrustumAllPlanes);
-    });
-}
-void BM_BoxTestTwoPlanes(benchmark::State& state)
-{
-    RunOverAll(state, RandomBoxes(), [](const GFX::Frustum& f, const GFX::Box& b) { return GFX::FrustumTestBox(f, b, 0x3); });
-}
+constexpr auto kPlainSpheres = [](const GFX::Frustum& f, const GFX::Sphere& s, uint32_t) { return PlainSphereLoop(f, s); };
+constexpr auto kPlainBoxes = [](const GFX::Frustum& f, const GFX::Box& b, uint32_t) { return PlainBoxLoop(f, b); };
+constexpr auto kSphereTest = [](const GFX::Frustum& f, const GFX::Sphere& s, uint32_t m) { return GFX::FrustumTestSphere(f, s, m); };
+constexpr auto kBoxTest = [](const GFX::Frustum& f, const GFX::Box& b, uint32_t m) { return GFX::FrustumTestBox(f, b, m); };
+
+void BM_PlainSpheres(benchmark::State& state) { RunOverAll(state, RandomSpheres(), 0, kPlainSpheres); }
+void BM_SphereTestAllPlanes(benchmark::State& state) { RunOverAll(state, RandomSpheres(), GFX::kFrustumAllPlanes, kSphereTest); }
+void BM_SphereTestTwoPlanes(benchmark::State& state) { RunOverAll(state, RandomSpheres(), 0x3, kSphereTest); }
+void BM_PlainBoxes(benchmark::State& state) { RunOverAll(state, RandomBoxes(), 0, kPlainBoxes); }
+void BM_BoxTestAllPlanes(benchmark::State& state) { RunOverAll(state, RandomBoxes(), GFX::kFrustumAllPlanes, kBoxTest); }
+void BM_BoxTestTwoPlanes(benchmark::State& state) { RunOverAll(state, RandomBoxes(), 0x3, kBoxTest); }
 
 BENCHMARK(BM_PlainSpheres);
 BENCHMARK(BM_SphereTestAllPlanes);

@@ -3,7 +3,10 @@
 // the frustum built from it and the two plane-mask tests. A test's mask
 // names the planes still to test: a child passes on the mask its parent
 // answered, so planes the parent lies wholly inside are never tested again.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "GFX/Scene/gfxTransform.h"
 #include "Platform/D3DXMath/D3DXMath.h"
@@ -51,8 +54,72 @@ struct CameraParams {
     D3DXMATRIX projection;
 };
 
+namespace FrustumDetail {
+
+inline constexpr float kPlaneTolerance = 0.001f;
+
+// How a shape stands to one plane: it lies outside when fLevel falls below
+// the shape's threshold, and crosses the plane when bCrossed.
+struct PlaneSide {
+    float fLevel;
+    bool bCrossed;
+};
+
+inline uint32_t PlaneBits(const Frustum& frustum)
+{
+    return static_cast<uint32_t>((uint64_t{1} << std::min(frustum.uPlaneCount, 32u)) - 1);
+}
+
+// Each plane of the mask is tested without a branch: a shape outside one
+// plane is outside whatever the others say, so the answer is settled once
+// all are seen, and unpredictable shapes cost no misprediction per plane.
+// The first six planes, all asked for as a camera's frustum has them, take
+// a fixed loop; a child's mask visits only its own bits. Inline, as culls
+// call it per object.
+template <typename PlaneTest>
+inline uint32_t TestPlanes(const Frustum& frustum, uint32_t uMask, float fOutsideBelow, PlaneTest test)
+{
+    float fLowest = std::numeric_limits<float>::infinity();
+    uint32_t uCrossed = 0;
+    const auto visit = [&](uint32_t i) {
+        const PlaneSide side = test(frustum.planes[i]);
+        // A NaN level never compares below, so never makes the shape outside.
+        fLowest = side.fLevel < fLowest ? side.fLevel : fLowest;
+        uCrossed |= static_cast<uint32_t>(side.bCrossed) << i;
+    };
+    uint32_t uPlanes = uMask & PlaneBits(frustum);
+    if (uPlanes == 0x3F) {
+        for (uint32_t i = 0; i < 6; ++i) visit(i);
+    } else {
+        for (; uPlanes; uPlanes &= uPlanes - 1) visit(static_cast<uint32_t>(std::countr_zero(uPlanes)));
+    }
+    return fLowest < fOutsideBelow ? kFrustumOutside : uCrossed;
+}
+
+} // namespace FrustumDetail
+
 // The crossed planes of the mask, 0 inside them all, or kFrustumOutside.
-uint32_t FrustumTestSphere(const Frustum& frustum, const Sphere& sphere, uint32_t uMask);
-uint32_t FrustumTestBox(const Frustum& frustum, const Box& box, uint32_t uMask);
+inline uint32_t FrustumTestSphere(const Frustum& frustum, const Sphere& sphere, uint32_t uMask)
+{
+    using namespace FrustumDetail;
+    const float fInside = sphere.radius + kPlaneTolerance;
+    return TestPlanes(frustum, uMask, -fInside, [&](const FrustumPlane& p) {
+        const float d = p.a * sphere.x + p.b * sphere.y + p.c * sphere.z + p.d;
+        return PlaneSide{d, d <= fInside};
+    });
+}
+
+inline uint32_t FrustumTestBox(const Frustum& frustum, const Box& box, uint32_t uMask)
+{
+    using namespace FrustumDetail;
+    return TestPlanes(frustum, uMask, kPlaneTolerance, [&](const FrustumPlane& p) {
+        // The corners nearest to and farthest along the normal.
+        const float fNear = p.a * (p.a >= 0 ? box.vMin.x : box.vMax.x) + p.b * (p.b >= 0 ? box.vMin.y : box.vMax.y) +
+                            p.c * (p.c >= 0 ? box.vMin.z : box.vMax.z) + p.d;
+        const float fFar = p.a * (p.a >= 0 ? box.vMax.x : box.vMin.x) + p.b * (p.b >= 0 ? box.vMax.y : box.vMin.y) +
+                           p.c * (p.c >= 0 ? box.vMax.z : box.vMin.z) + p.d;
+        return PlaneSide{fFar, fNear <= -kPlaneTolerance};
+    });
+}
 
 } // namespace GFX

@@ -1,6 +1,7 @@
 #include "TOK/World/geObjectRay.h"
 
-#include "BAS/Core/crIntWrap.h"
+#include <cstring>
+
 #include "Platform/D3DXMath/D3DXMath.h"
 #include "TOK/World/geEntity.h"
 #include "TOK/World/geGameObject.h"
@@ -20,18 +21,54 @@ BAS::Vector3f FromD3DX(const D3DXVECTOR3& v) { return {v.x, v.y, v.z}; }
 BAS::Vector3f ToFloat(const BAS::Point& p) { return {float(p.x), float(p.y), float(p.z)}; }
 float LengthSq(const BAS::Vector3f& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 
+// D3DXVec3TransformCoord and D3DXVec3TransformNormal with the four columns
+// of a row worked at once: each lane sums the same products in the same
+// order, so the floats are the same, w included, for any input.
+using Float4 = float __attribute__((vector_size(16)));
+
+Float4 MatrixRow(const D3DXMATRIX& m, int r)
+{
+    Float4 row;
+    std::memcpy(&row, m.m[r], sizeof row);
+    return row;
+}
+
+Float4 LinearPart(const BAS::Vector3f& v, const D3DXMATRIX& m)
+{
+    return v.x * MatrixRow(m, 0) + v.y * MatrixRow(m, 1) + v.z * MatrixRow(m, 2);
+}
+
+Float4 TransformCoord(const BAS::Vector3f& p, const D3DXMATRIX& m)
+{
+    Float4 h = LinearPart(p, m) + MatrixRow(m, 3);
+    // An object's frame mostly has w exactly 1, which divides nothing.
+    if (h[3] != 1.0f) h /= h[3];
+    return h;
+}
+
 BAS::Vector3f TransformPoint(const BAS::Vector3f& p, const D3DXMATRIX& m)
 {
-    const D3DXVECTOR3 in = ToD3DX(p);
-    D3DXVECTOR3 out;
-    return FromD3DX(*D3DXVec3TransformCoord(&out, &in, &m));
+    const Float4 h = TransformCoord(p, m);
+    return {h[0], h[1], h[2]};
 }
 
 BAS::Vector3f TransformVector(const BAS::Vector3f& v, const D3DXMATRIX& m)
 {
-    const D3DXVECTOR3 in = ToD3DX(v);
-    D3DXVECTOR3 out;
-    return FromD3DX(*D3DXVec3TransformNormal(&out, &in, &m));
+    const Float4 q = LinearPart(v, m);
+    return {q[0], q[1], q[2]};
+}
+
+// BAS::TruncToInt32 on each lane at once, without a branch: NaN gives 0,
+// values past either end of the range saturate.
+BAS::Point TruncToPoint(const Float4& v)
+{
+    using Int4 = int32_t __attribute__((vector_size(16)));
+    constexpr float kTwo31 = 2147483648.0f;
+    const Int4 bHigh = v >= kTwo31;
+    const Int4 bInRange = v > -kTwo31 && v < kTwo31;
+    const Int4 i = __builtin_convertvector(bInRange ? v : Float4{}, Int4);
+    const Int4 r = bInRange ? i : (bHigh ? INT32_MAX : (v == v ? INT32_MIN : 0));
+    return {r[0], r[1], r[2]};
 }
 
 // Keeps the hit nearest to the origin of the search.
@@ -220,8 +257,7 @@ bool IntersectRayWithObject(GameObject& object, const BAS::Point& start, const B
             }
         }
     }
-    const BAS::Vector3f world = TransformPoint(candidate, frame.transform);
-    hit = BAS::Point(BAS::TruncToInt32(world.x), BAS::TruncToInt32(world.y), BAS::TruncToInt32(world.z));
+    hit = TruncToPoint(TransformCoord(candidate, frame.transform));
     return bAnswer;
 }
 

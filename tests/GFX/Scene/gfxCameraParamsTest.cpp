@@ -136,9 +136,28 @@ TEST(Frustum, SpheresAgainstTheNearPlaneAndTheMasks)
         {"behind, outside", {10, -5, 5, 1}, kFrustumAllPlanes, kFrustumOutside},
         {"behind, tested against the far plane only", {10, -5, 5, 1}, 0x2, 0},
         {"no planes", {10, -5, 5, 1}, 0, 0},
+        {"a centre of NaN is never outside", {std::nanf(""), 50, 5, 1}, kFrustumAllPlanes, 0},
     };
     for (const SphereCase& c : cases)
         EXPECT_EQ(FrustumTestSphere(frustum, c.sphere, c.uMask), c.uExpected) << c.szWhat;
+}
+
+// A seventh plane, x >= 20, that only the mask's own bits reach.
+TEST(Frustum, PlanesPastTheCamerasSix)
+{
+    Frustum frustum = FrustumOf(LevelCamera());
+    frustum.planes[6] = {1, 0, 0, -20};
+    frustum.uPlaneCount = 7;
+    const Sphere sphere{10, 50, 5, 1};
+    const Box box{{9, 40, 4}, {11, 42, 6}};
+    const struct {
+        uint32_t uMask;
+        uint32_t uExpected;
+    } cases[] = {{kFrustumAllPlanes, kFrustumOutside}, {0x3F, 0}, {0x40, kFrustumOutside}, {0x1, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FrustumTestSphere(frustum, sphere, c.uMask), c.uExpected) << c.uMask;
+        EXPECT_EQ(FrustumTestBox(frustum, box, c.uMask), c.uExpected) << c.uMask;
+    }
 }
 
 struct BoxCase {

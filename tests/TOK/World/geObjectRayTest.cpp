@@ -3,7 +3,10 @@
 // scaled, flattened to nothing, moved between rays).
 #include <gtest/gtest.h>
 
+#include "BAS/Core/crIntWrap.h"
+#include "Platform/D3DXMath/D3DXMath.h"
 #include "tests/TOK/World/SurfaceFixture.h"
+#include "TOK/World/geGameObjectEx.h"
 #include "TOK/World/geObjectRay.h"
 #include "tests/TOK/World/BoxRenderObj.h"
 
@@ -137,6 +140,85 @@ TEST_F(ObjectRayTest, TurnedScaledAndFlattened)
     EXPECT_FALSE(DownAt(o, 50, 0, hit));
     ASSERT_TRUE(DownAt(o, 350, 0, hit));
     EXPECT_EQ(hit, Point(m_pos.x + 350, m_pos.y, m_pos.z + 50));
+}
+
+// The object's frame worked out with the general matrix functions, as a
+// replay made before any shortcut in the ray test would see it.
+bool ReferenceRay(GameObject& o, const FloatBox& box, const Point& start, const Point& direction, Point& hit)
+{
+    const Orientation& turn = o.m_Orientation;
+    const D3DXVECTOR3 axis{float(turn.m_axisX), float(turn.m_axisY), float(turn.m_axisZ)};
+    D3DXMATRIX m, inverse;
+    D3DXMatrixRotationAxis(&m, &axis, float(turn.m_angle / 60 * 0.017453292519943278));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) m.m[r][c] *= float(o.m_nScale) * 0.01f;
+    const Point pos = o.GetVisualPosNow();
+    m.m[3][0] = float(pos.x);
+    m.m[3][1] = float(pos.y);
+    m.m[3][2] = float(pos.z);
+    if (!D3DXMatrixInverse(&inverse, nullptr, &m)) return false;
+    const D3DXVECTOR3 s{float(start.x), float(start.y), float(start.z)};
+    const D3DXVECTOR3 d{float(direction.x), float(direction.y), float(direction.z)};
+    D3DXVECTOR3 origin, localDirection, world;
+    D3DXVec3TransformCoord(&origin, &s, &inverse);
+    D3DXVec3TransformNormal(&localDirection, &d, &inverse);
+    BAS::Vector3f local;
+    if (IntersectRayAABB(box, {origin.x, origin.y, origin.z}, {localDirection.x, localDirection.y, localDirection.z},
+                         local) != 0)
+        return false;
+    const D3DXVECTOR3 l{local.x, local.y, local.z};
+    D3DXVec3TransformCoord(&world, &l, &m);
+    hit = Point(BAS::TruncToInt32(world.x), BAS::TruncToInt32(world.y), BAS::TruncToInt32(world.z));
+    return true;
+}
+
+// Slanted rays at turned and scaled boxes, whose inverses do not all have a
+// w of exactly 1: hits and misses to the last bit of the general path.
+TEST_F(ObjectRayTest, PosesMatchTheGeneralTransforms)
+{
+    MakeBoxEntity("Boxed");
+    GameObject& o = Place("Boxed");
+    o.SetRenderObj(new BoxRenderObj(Point(-37, -23, 0), Point(41, 29, 113)));
+    const FloatBox box{{-37, -23, 0}, {41, 29, 113}};
+    const Point axes[] = {{0, 0, 4096}, {1000, -300, 4096}, {0, 4096, 0}, {-2500, 1200, 700}};
+    int nHits = 0, nMisses = 0;
+    for (const Point& axis : axes) {
+        o.SetAxis(axis, 0, 0);
+        for (int32_t iScale : {37, 100, 163}) {
+            o.SetScale(iScale);
+            for (int32_t iDegrees = 0; iDegrees < 360; iDegrees += 7) {
+                o.SetAngle(iDegrees * 60, 0, 0);
+                const Point start(m_pos.x + iDegrees % 53 - 26, m_pos.y + iDegrees % 31 - 15, m_pos.z + 700);
+                const Point direction(iDegrees % 11 - 5, 7 - iDegrees % 13, -97);
+                Point expected(1, 2, 3), hit(1, 2, 3);
+                const bool bExpected = ReferenceRay(o, box, start, direction, expected);
+                ASSERT_EQ(IntersectRayWithObject(o, start, direction, hit, false), bExpected)
+                    << axis.x << " " << iScale << " " << iDegrees;
+                EXPECT_EQ(hit, expected) << axis.x << " " << iScale << " " << iDegrees;
+                (bExpected ? nHits : nMisses)++;
+            }
+        }
+    }
+    EXPECT_GT(nHits, 100);
+    EXPECT_GT(nMisses, 10);
+}
+
+// Hits past either end of the integer range saturate.
+TEST_F(ObjectRayTest, FarHitsSaturate)
+{
+    MakeBoxEntity("Tall");
+    GameObject& o = Place("Tall");
+    o.SetRenderObj(new BoxRenderObj(Point(-10, -10, -2000000000), Point(10, 10, 2000000000)));
+    o.SetScale(200);
+    const struct {
+        int32_t iDirectionZ;
+        int32_t iHitZ;
+    } cases[] = {{100, INT32_MAX}, {-100, INT32_MIN}};
+    for (const auto& c : cases) {
+        Point hit;
+        ASSERT_TRUE(IntersectRayWithObject(o, m_pos, Point(0, 0, c.iDirectionZ), hit, false));
+        EXPECT_EQ(hit, Point(m_pos.x, m_pos.y, c.iHitZ));
+    }
 }
 
 TEST_F(ObjectRayTest, NoEntityNoHit)
