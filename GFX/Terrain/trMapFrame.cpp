@@ -58,7 +58,13 @@ void BeginView(MapRenderData& data, RenderView& view) { data.pTerrainRenderer->B
 
 void RenderPatchPasses(MapRenderData& data, RenderView&) { data.pTerrainRenderer->RenderPatchPasses(false, false); }
 
-float PickReflection(MapRenderData& data, RenderView& mainView) { return PickReflectionWaterLevel(data, mainView); }
+// The reflection view's cull mirrors about the height picked for this frame.
+float PickReflection(MapRenderData& data, RenderView& mainView)
+{
+    const float fHeight = PickReflectionWaterLevel(data, mainView);
+    data.pQuadTree->SetWaterLevel(fHeight);
+    return fHeight;
+}
 
 void RenderWater(MapRenderData& data, RenderView&) { data.pTerrainRenderer->RenderWater(false); }
 

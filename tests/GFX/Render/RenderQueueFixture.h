@@ -5,6 +5,7 @@
 // reads the whole draw sequence of a flush in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -152,7 +153,9 @@ protected:
     void TearDown() override
     {
         if (GFX::g_pD3DDevice) {
-            for (const std::string& m : Device().Messages()) ADD_FAILURE() << m;
+            for (const std::string& m : Device().Messages())
+                if (std::find(m_expectedMessages.begin(), m_expectedMessages.end(), m) == m_expectedMessages.end())
+                    ADD_FAILURE() << m;
             GFX::g_pD3DDevice->EndScene();
         }
         m_ops.clear();
@@ -247,6 +250,8 @@ protected:
     GFX::IndexBuffer* m_pIndices = nullptr;
     std::deque<std::unique_ptr<TestOp>> m_ops;
     std::vector<Event> m_events;
+    // Device reports a test provokes on purpose; any other fails it.
+    std::vector<std::string> m_expectedMessages;
     GFX::RenderQueue m_queue;
     LogCapture m_log;
 };

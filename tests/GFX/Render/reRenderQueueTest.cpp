@@ -347,6 +347,32 @@ TEST_F(RenderQueue, AStreamThatCannotBeSetIsReportedAndDrawingGoesOn)
     EXPECT_EQ(Draws().size(), 2u);
 }
 
+TEST_F(RenderQueue, IndicesThatCannotBeSetAreReportedAndDrawingGoesOn)
+{
+    GFX::Shader* pShader = Shader();
+    m_queue.SetShaderSlot(1);
+    m_queue.AddOp(&NewOp(pShader));
+    // A holder still naming a buffer that was released: the device refuses to bind it.
+    IDirect3DIndexBuffer9* pReleased = nullptr;
+    ASSERT_EQ(GFX::g_pD3DDevice->CreateIndexBuffer(12, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &pReleased,
+                                                   nullptr),
+              D3D_OK);
+    pReleased->Release();
+    GFX::IndexBuffer stale;
+    stale.m_pBuffer = pReleased;
+    stale.m_uOffset = 0;
+    stale.m_uCount = 6;
+    TestOp& op = NewOp(pShader);
+    op.pIndices = &stale;
+    m_queue.AddOp(&op);
+    m_queue.FlushOpaque(false);
+    stale.m_pBuffer = nullptr;
+    EXPECT_EQ(m_log.Take("IndexBuffer activation failed 'D3DERR_INVALIDCALL'.").size(), 1u);
+    EXPECT_EQ(Draws().size(), 2u);
+    m_expectedMessages = {"SetIndices: use of a released index buffer of 0 bytes managed"};
+    EXPECT_EQ(Device().Messages(), m_expectedMessages);
+}
+
 class RenderQueueBatching : public RenderQueue {
 protected:
     // Five operations of one geometry allowing four instances each.

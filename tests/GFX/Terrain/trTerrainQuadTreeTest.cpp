@@ -9,7 +9,10 @@
 
 #include "GFX/Render/reRenderContext.h"
 #include "GFX/Scene/gfxDebugRenderables.h"
+#include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxGr.h"
+#include "GFX/Terrain/trMapFrame.h"
+#include "GFX/Terrain/trMapRenderData.h"
 #include "TOK/World/geTerrainException.h"
 #include "tests/GFX/Terrain/QuadTreeFixture.h"
 #include "tests/GFX/Terrain/TerrainGrids.h"
@@ -476,6 +479,32 @@ TEST_F(ReflectionCull, AnEyeOnTheWaterSeesThePoolInPlace)
     const auto listed = Listed();
     EXPECT_TRUE(listed.count({1, 1})) << "the pool";
     EXPECT_FALSE(listed.count({8, 1})) << "dry ground";
+}
+
+TEST_F(ReflectionCull, MirrorsAboutTheHeightTheFramePicks)
+{
+    // The frame picks the level of the nearest watered patch the main view
+    // draws, here the pool's; the eye stands 11 m up in it, looking along it.
+    GFX::MapRenderData data;
+    data.waterLevels = {32, 32, std::vector<uint16_t>(32 * 32, 0)};
+    data.pQuadTree = std::move(m_pTree);
+    GFX::InstallMapRenderData(data);
+    GFX::RenderView main;
+    GFX::AddPatchRecord(main, 1, 1);
+    GFX::g_varCullReflection.Set(1);
+    const struct {
+        uint16_t uPoolLevel;
+        bool bPoolSeen;
+    } cases[] = {{1200, false}, {1000, true}, {1200, false}};
+    for (const auto& c : cases) {
+        data.waterLevels.levels[32 + 1] = c.uPoolLevel;
+        const float fHeight = GFX::GetFrameSubsystems().pfnPickReflectionWaterLevel(data, main);
+        EXPECT_FLOAT_EQ(fHeight, c.uPoolLevel * 0.01f);
+        TerrainGrids::LookAt(m_view, {40, 48, 11}, {176, 48, 10}, 3000.0f);
+        data.pQuadTree->Cull(m_view);
+        EXPECT_EQ(Listed().count({1, 1}) == 1, c.bPoolSeen) << "water at " << fHeight << " m";
+    }
+    GFX::UninstallMapRenderData();
 }
 
 TEST(PatchRecord, AddsADrawnSinglePatchToTest)
