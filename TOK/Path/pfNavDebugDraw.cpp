@@ -50,9 +50,8 @@ D3DXVECTOR3* MoreVertices(size_t n)
 
 void Segment(const NavPoint& p, const NavPoint& q)
 {
-    D3DXVECTOR3* pOut = MoreVertices(2);
-    pOut[0] = Metres(p);
-    pOut[1] = Metres(q);
+    s_vertices.push_back(Metres(p));
+    s_vertices.push_back(Metres(q));
 }
 
 void SendVertices(IRenderEngine& engine)
@@ -118,12 +117,13 @@ private:
 const std::vector<NavPoint>& Placed(const NavPolygon& polygon, SurfaceHeights& heights)
 {
     const NavPoint& offset = heights.Offset();
-    s_corners.clear();
+    const bool bGround = polygon.m_iKind >= 0;
+    s_corners.resize(polygon.Size());
     for (uint32_t i = 0, n = polygon.Size(); i < n; ++i) {
         const NavPoint& p = polygon.Point(i);
-        NavPoint placed{p.x + offset.x, p.y + offset.y, p.z + offset.z};
-        if (polygon.m_iKind >= 0) placed.z = heights.At(polygon.m_vertices[i], placed) + offset.z;
-        s_corners.push_back(placed);
+        NavPoint& placed = s_corners[i];
+        placed = {p.x + offset.x, p.y + offset.y, p.z + offset.z};
+        if (bGround) placed.z = heights.At(polygon.m_vertices[i], placed) + offset.z;
     }
     return s_corners;
 }
