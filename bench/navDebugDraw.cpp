@@ -26,6 +26,10 @@ class CountingEngine : public RecordingRenderEngine {
 public:
     void SetDebugColour(uint32_t uColour) override { m_uColour ^= uColour; }
     void AddDebugVertex(const D3DXVECTOR3& v) override { m_fSum += v.x + v.y + v.z; }
+    void AddDebugVertices(const D3DXVECTOR3* pVertices, size_t uCount) override
+    {
+        for (size_t i = 0; i < uCount; ++i) AddDebugVertex(pVertices[i]);
+    }
 
     float m_fSum = 0;
     uint32_t m_uColour = 0;

@@ -371,6 +371,11 @@ void Engine::AddDebugVertex(const D3DXVECTOR3& metres)
     GrVertex(metres.x, metres.y, metres.z);
 }
 
+void Engine::AddDebugVertices(const D3DXVECTOR3* pMetres, size_t uCount)
+{
+    for (size_t i = 0; i < uCount; ++i) GrVertex(pMetres[i].x, pMetres[i].y, pMetres[i].z);
+}
+
 void Engine::EndDebugBatch()
 {
     GrEnd();

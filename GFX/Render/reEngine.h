@@ -148,6 +148,7 @@ public:
     void BeginDebugBatch(DebugBatch kind, uint32_t uColour) override;
     void SetDebugColour(uint32_t uColour) override;
     void AddDebugVertex(const D3DXVECTOR3& metres) override;
+    void AddDebugVertices(const D3DXVECTOR3* pMetres, size_t uCount) override;
     void EndDebugBatch() override;
     void ReloadShadowBias() override;
 

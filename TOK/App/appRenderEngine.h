@@ -204,6 +204,11 @@ public:
     // The colour of the batch's following vertices, 0xAARRGGBB.
     virtual void SetDebugColour(uint32_t /*uColour*/) {}
     virtual void AddDebugVertex(const D3DXVECTOR3& /*metres*/) {}
+    // The vertices in order, as that many AddDebugVertex calls.
+    virtual void AddDebugVertices(const D3DXVECTOR3* pMetres, size_t uCount)
+    {
+        for (size_t i = 0; i < uCount; ++i) AddDebugVertex(pMetres[i]);
+    }
     virtual void EndDebugBatch() {}
     // A text label standing at the point in the world, in metres.
     virtual void AddDebugLabel(const D3DXVECTOR3& /*metres*/, const std::string& /*strText*/) {}

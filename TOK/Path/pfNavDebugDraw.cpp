@@ -35,12 +35,30 @@ constexpr uint32_t kMinSliverAlpha = 96;
 
 D3DXVECTOR3 Metres(const NavPoint& p) { return {p.x * kMetres, p.y * kMetres, p.z * kMetres}; }
 
-void Vertex(IRenderEngine& engine, const NavPoint& p) { engine.AddDebugVertex(Metres(p)); }
+// Vertices gathered for the engine, which takes them in one call at the end
+// of each polygon, before a label and at the end of each batch: a call a
+// vertex cost more than the walk that makes them. Empty between those.
+std::vector<D3DXVECTOR3> s_vertices;
 
-void Segment(IRenderEngine& engine, const NavPoint& p, const NavPoint& q)
+// Room for n more vertices, to be written at once.
+D3DXVECTOR3* MoreVertices(size_t n)
 {
-    Vertex(engine, p);
-    Vertex(engine, q);
+    const size_t uAt = s_vertices.size();
+    s_vertices.resize(uAt + n);
+    return s_vertices.data() + uAt;
+}
+
+void Segment(const NavPoint& p, const NavPoint& q)
+{
+    s_vertices.push_back(Metres(p));
+    s_vertices.push_back(Metres(q));
+}
+
+void SendVertices(IRenderEngine& engine)
+{
+    if (s_vertices.empty()) return;
+    engine.AddDebugVertices(s_vertices.data(), s_vertices.size());
+    s_vertices.clear();
 }
 
 const Terrain* RealmTerrain() { return g_pGameSession ? g_pGameSession->GetRealmTerrain() : nullptr; }
@@ -48,20 +66,64 @@ const Terrain* RealmTerrain() { return g_pGameSession ? g_pGameSession->GetRealm
 // Scratch of the corners being drawn: the drawing runs under the game lock only.
 std::vector<NavPoint> s_corners;
 
-// The drawn corners of a polygon, in world units. Ground polygons take the
-// surface height (ground or water, the higher) under the shifted point, 0
-// without a realm. Placed once a polygon: every corner is drawn several times.
-const std::vector<NavPoint>& Placed(const NavPolygon& polygon, const NavPoint& offset, const Terrain* pTerrain)
+// The surface height (ground or water, the higher) under each pool point
+// shifted by an offset, 0 without a realm, looked up once per point while
+// it lives: a ground corner is shared by several polygons, and the outline
+// and the fill of one list draw it again. Nothing moves the pool's points
+// or changes the terrain meanwhile (the game lock is held). The entries are
+// scratch shared by all instances; each trusts only those it stamped.
+class SurfaceHeights {
+public:
+    SurfaceHeights(const Terrain* pTerrain, const NavPoint& offset) : m_pTerrain(pTerrain), m_offset(offset)
+    {
+        if (++s_uLastStamp == 0) {
+            std::fill(s_stamps.begin(), s_stamps.end(), 0);
+            s_uLastStamp = 1;
+        }
+        m_uStamp = s_uLastStamp;
+    }
+
+    const NavPoint& Offset() const { return m_offset; }
+
+    float At(uint32_t uVertex, const NavPoint& placed)
+    {
+        if (!m_pTerrain) return 0;
+        if (uVertex >= s_stamps.size()) {
+            const size_t uCount = std::max<size_t>(NavVertexCount(), uVertex + 1);
+            s_stamps.resize(uCount, 0);
+            s_heights.resize(uCount);
+        }
+        if (s_stamps[uVertex] != m_uStamp) {
+            const BAS::Point at(BAS::TruncToInt32(placed.x), BAS::TruncToInt32(placed.y));
+            s_heights[uVertex] = float(GetSurfaceHeightAt(*m_pTerrain, at));
+            s_stamps[uVertex] = m_uStamp;
+        }
+        return s_heights[uVertex];
+    }
+
+private:
+    static inline std::vector<uint32_t> s_stamps;
+    static inline std::vector<float> s_heights;
+    static inline uint32_t s_uLastStamp = 0;
+
+    const Terrain* m_pTerrain;
+    NavPoint m_offset;
+    uint32_t m_uStamp = 0;
+};
+
+// The drawn corners of a polygon, in world units, shifted by the offset;
+// ground polygons stand on the surface under the shifted point. Placed once
+// a polygon: every corner is drawn several times.
+const std::vector<NavPoint>& Placed(const NavPolygon& polygon, SurfaceHeights& heights)
 {
-    s_corners.clear();
+    const NavPoint& offset = heights.Offset();
+    const bool bGround = polygon.m_iKind >= 0;
+    s_corners.resize(polygon.Size());
     for (uint32_t i = 0, n = polygon.Size(); i < n; ++i) {
         const NavPoint& p = polygon.Point(i);
-        NavPoint placed{p.x + offset.x, p.y + offset.y, p.z + offset.z};
-        if (polygon.m_iKind >= 0) {
-            const BAS::Point at(BAS::TruncToInt32(placed.x), BAS::TruncToInt32(placed.y));
-            placed.z = float(pTerrain ? GetSurfaceHeightAt(*pTerrain, at) : 0) + offset.z;
-        }
-        s_corners.push_back(placed);
+        NavPoint& placed = s_corners[i];
+        placed = {p.x + offset.x, p.y + offset.y, p.z + offset.z};
+        if (bGround) placed.z = heights.At(polygon.m_vertices[i], placed) + offset.z;
     }
     return s_corners;
 }
@@ -77,11 +139,18 @@ const std::vector<NavPoint>& Stored(const NavPolygon& polygon)
 // The triangles (P0, P(i-1), Pi); none below three corners.
 void Fan(IRenderEngine& engine, const std::vector<NavPoint>& corners)
 {
+    if (corners.size() < 3) return;
+    D3DXVECTOR3* pOut = MoreVertices(3 * (corners.size() - 2));
+    const D3DXVECTOR3 first = Metres(corners[0]);
+    D3DXVECTOR3 previous = Metres(corners[1]);
     for (size_t i = 2; i < corners.size(); ++i) {
-        Vertex(engine, corners[0]);
-        Vertex(engine, corners[i - 1]);
-        Vertex(engine, corners[i]);
+        const D3DXVECTOR3 current = Metres(corners[i]);
+        *pOut++ = first;
+        *pOut++ = previous;
+        *pOut++ = current;
+        previous = current;
     }
+    SendVertices(engine);
 }
 
 uint32_t Scaled(uint32_t uByte, float k) { return uint32_t(BAS::TruncToInt32(float(uByte) * k)) & 0xFF; }
@@ -99,13 +168,13 @@ uint32_t ShadedColour(NavPolygon& polygon, uint32_t r, uint32_t g, uint32_t b, u
     return DebugColour(Scaled(r, k), Scaled(g, k), Scaled(b, k), a);
 }
 
-void Marker(IRenderEngine& engine, const NavPoint& p)
+void Marker(const NavPoint& p)
 {
     const float x0 = p.x - kMarkerHalf, x1 = p.x + kMarkerHalf, y0 = p.y - kMarkerHalf, y1 = p.y + kMarkerHalf;
-    Segment(engine, {x1, y1, p.z}, {x0, y1, p.z});
-    Segment(engine, {x0, y1, p.z}, {x0, y0, p.z});
-    Segment(engine, {x0, y0, p.z}, {x1, y0, p.z});
-    Segment(engine, {x1, y0, p.z}, {x1, y1, p.z});
+    Segment({x1, y1, p.z}, {x0, y1, p.z});
+    Segment({x0, y1, p.z}, {x0, y0, p.z});
+    Segment({x0, y0, p.z}, {x1, y0, p.z});
+    Segment({x1, y0, p.z}, {x1, y1, p.z});
 }
 
 // Every edge with the closing one; with bMarkVertices a marker before each
@@ -113,13 +182,32 @@ void Marker(IRenderEngine& engine, const NavPoint& p)
 void Outline(IRenderEngine& engine, const NavPolygon& polygon, const std::vector<NavPoint>& corners, bool bMarkVertices)
 {
     for (size_t i = 0, n = corners.size(); i < n; ++i) {
-        const size_t j = (i + 1) % n;
+        const size_t j = i + 1 == n ? 0 : i + 1;
         const NavPoint &p = corners[i], &q = corners[j];
-        if (bMarkVertices) Marker(engine, p);
-        Segment(engine, p, q);
-        if (bMarkVertices)
+        if (bMarkVertices) Marker(p);
+        Segment(p, q);
+        if (bMarkVertices) {
+            SendVertices(engine);
             engine.AddDebugLabel(Metres({q.x, q.y, q.z + kLabelLift}), std::to_string(polygon.m_vertices[j]));
+        }
     }
+    SendVertices(engine);
+}
+
+void FillPlaced(IRenderEngine& engine, NavPolygonList& list, uint32_t r, uint32_t g, uint32_t b, uint32_t a,
+                uint32_t uShading, SurfaceHeights& heights)
+{
+    for (NavPolygon& polygon : list) {
+        if (uShading & (kShadeSliverness | kShadeNormal))
+            engine.SetDebugColour(ShadedColour(polygon, r, g, b, a, uShading));
+        if (polygon.Size() < 3) continue;
+        Fan(engine, Placed(polygon, heights));
+    }
+}
+
+void OutlinePlaced(IRenderEngine& engine, const NavPolygonList& list, SurfaceHeights& heights, bool bMarkVertices)
+{
+    for (const NavPolygon& polygon : list) Outline(engine, polygon, Placed(polygon, heights), bMarkVertices);
 }
 
 // The polygon under the point in the first bucket that has one, and copies
@@ -149,8 +237,6 @@ void DrawModes(IRenderEngine& engine, NavDebugState& debug, NavMesh& mesh)
     // The cursor's terrain point; unset, as without a renderer, it finds nothing.
     const BAS::Point mouse = BAS::Terminal::GetMousePos();
     const BAS::Point cursor = engine.PickTerrainPoint(mouse.x, mouse.y);
-    NavPolygonList found, neighbours;
-    if (cursor.HasZ()) FindNeighbourhood(mesh, {float(cursor.x), float(cursor.y), float(cursor.z)}, found, neighbours);
 
     if (debug.IsOn(NavDebugMode::Impassable)) {
         FillPolygonListColoured(mesh.m_impassable, DebugColour(0, 255, 255, 255), {});
@@ -162,6 +248,9 @@ void DrawModes(IRenderEngine& engine, NavDebugState& debug, NavMesh& mesh)
             OutlinePolygonListColoured(record.m_polygons, 0x40804020, {}, false);
         }
     if (debug.IsOn(NavDebugMode::Neighbours)) {
+        NavPolygonList found, neighbours;
+        if (cursor.HasZ())
+            FindNeighbourhood(mesh, {float(cursor.x), float(cursor.y), float(cursor.z)}, found, neighbours);
         FillPolygonListColoured(found, 0x8000FF00, {});
         FillPolygonListColoured(neighbours, 0x8000FFFF, {});
         OutlinePolygonListColoured(found, 0xFF008000, {}, true);
@@ -173,11 +262,14 @@ void DrawModes(IRenderEngine& engine, NavDebugState& debug, NavMesh& mesh)
     if (debug.IsOn(NavDebugMode::SubstractionAutotests)) DrawSubtractionTests();
     if (debug.IsOn(NavDebugMode::PolygonIntersection3D)) DrawPolygonTests3D();
     if (debug.IsOn(NavDebugMode::Passable)) {
+        // One look-up per corner for both passes over every bucket.
+        SurfaceHeights heights(RealmTerrain(), {});
         engine.BeginDebugBatch(Batch::eLines, 0xFF80FF80);
-        for (const NavPolygonList& bucket : mesh.m_current) DrawPolygonOutlines(bucket, {}, false);
+        for (const NavPolygonList& bucket : mesh.m_current) OutlinePlaced(engine, bucket, heights, false);
         engine.EndDebugBatch();
         engine.BeginDebugBatch(Batch::eFill, DebugColour(100, 200, 100, 255));
-        for (NavPolygonList& bucket : mesh.m_current) DrawPolygonList(bucket, 100, 200, 100, 255, kShadeSliverness, {});
+        for (NavPolygonList& bucket : mesh.m_current)
+            FillPlaced(engine, bucket, 100, 200, 100, 255, kShadeSliverness, heights);
         engine.EndDebugBatch();
     }
 }
@@ -187,21 +279,14 @@ void DrawModes(IRenderEngine& engine, NavDebugState& debug, NavMesh& mesh)
 void DrawPolygonList(NavPolygonList& list, uint32_t r, uint32_t g, uint32_t b, uint32_t a, uint32_t uShading,
                      const NavPoint& offset)
 {
-    IRenderEngine& engine = *g_pRenderEngine;
-    const Terrain* pTerrain = RealmTerrain();
-    for (NavPolygon& polygon : list) {
-        if (uShading & (kShadeSliverness | kShadeNormal))
-            engine.SetDebugColour(ShadedColour(polygon, r, g, b, a, uShading));
-        if (polygon.Size() < 3) continue;
-        Fan(engine, Placed(polygon, offset, pTerrain));
-    }
+    SurfaceHeights heights(RealmTerrain(), offset);
+    FillPlaced(*g_pRenderEngine, list, r, g, b, a, uShading, heights);
 }
 
 void DrawPolygonOutlines(const NavPolygonList& list, const NavPoint& offset, bool bMarkVertices)
 {
-    IRenderEngine& engine = *g_pRenderEngine;
-    const Terrain* pTerrain = RealmTerrain();
-    for (const NavPolygon& polygon : list) Outline(engine, polygon, Placed(polygon, offset, pTerrain), bMarkVertices);
+    SurfaceHeights heights(RealmTerrain(), offset);
+    OutlinePlaced(*g_pRenderEngine, list, heights, bMarkVertices);
 }
 
 void FillPolygonList(const NavPolygonList& list)
@@ -238,8 +323,9 @@ void DrawSegmentPairs(const std::vector<NavPoint>& points, uint32_t r, uint32_t 
     engine.BeginDebugBatch(Batch::eLines, DebugColour(r, 0, b, a));
     for (size_t i = 0; i + 1 < points.size(); i += 2) {
         const NavPoint &p = points[i], &q = points[i + 1];
-        Segment(engine, {p.x, p.y, p.z + kPairLift}, {q.x, q.y, q.z + kPairLift});
+        Segment({p.x, p.y, p.z + kPairLift}, {q.x, q.y, q.z + kPairLift});
     }
+    SendVertices(engine);
     engine.EndDebugBatch();
 }
 
@@ -255,7 +341,8 @@ void DrawPolyline(const std::vector<NavPoint>& points, uint32_t uColour, bool bL
     IRenderEngine& engine = *g_pRenderEngine;
     // The batch takes segments, so the strip goes in as consecutive pairs.
     engine.BeginDebugBatch(Batch::eLines, uColour);
-    for (size_t i = 1; i < points.size(); ++i) Segment(engine, drawn(points[i - 1]), drawn(points[i]));
+    for (size_t i = 1; i < points.size(); ++i) Segment(drawn(points[i - 1]), drawn(points[i]));
+    SendVertices(engine);
     engine.EndDebugBatch();
 }
 

@@ -4,8 +4,11 @@
 // under the cursor with markers and labels, and the normals.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "BAS/Core/crString.h"
 #include "tests/TOK/Path/DebugRecorder.h"
+#include "tests/TOK/Path/NavFixture.h"
 #include "TOK/Path/pfNavDebug.h"
 #include "TOK/Path/pfNavDebugDraw.h"
 #include "TOK/Path/pfNavMesh.h"
@@ -96,6 +99,44 @@ TEST_F(NavDebugDrawTest, GroundFollowsTheSurfaceAndSurfacesTheirOwnHeights)
     DrawPolygonList(degenerate, 1, 2, 3, 4, kShadeSliverness, {});
     DrawPolygonOutlines(NavPolygonList{NavPolygon(0)}, {}, true);
     EXPECT_EQ(m_engine.m_vertices.size(), 12u) << "no triangle of two corners, no edge of none";
+}
+
+// Corners shared by two squares, drawn by the "Passable" outline and fill
+// and by lists with offsets, one draw after another while the ground
+// changes: every vertex stands on the surface under its own shifted point
+// as it is at that draw.
+TEST_F(NavDebugDrawTest, SharedGroundCornersTakeTheSurfaceOfEachDrawAndOffset)
+{
+    NavRealm realm({"0123456789", "9876543210", "1357913579", "8642086420", "5555599999"});
+    g_pGameSession = &realm;
+    const auto expectOnSurface = [&](const NavPoint& offset) {
+        ASSERT_EQ(m_engine.m_vertices.size() % 2, 0u);
+        for (const D3DXVECTOR3& v : m_engine.m_vertices) {
+            const BAS::Point at(int32_t(std::lround(v.x * 100)), int32_t(std::lround(v.y * 100)));
+            EXPECT_FLOAT_EQ(v.z, (float(GetSurfaceHeightAt(realm.m_terrain, at)) + offset.z) * 0.01f)
+                << v.x << " " << v.y;
+        }
+    };
+    GetNavMesh(0).m_current[0] = {Square(0, 0, 0), Square(100, 0, 1)};
+    On(NavDebugMode::Enabled);
+    On(NavDebugMode::Passable);
+    EXPECT_EQ(Drawn().size(), 6u);
+    ASSERT_EQ(m_engine.m_vertices.size(), 28u);
+    expectOnSurface({});
+    EXPECT_NE(m_engine.m_vertices[4].z, m_engine.m_vertices[0].z) << "the ground is not flat under the corners";
+
+    realm.m_terrain.m_pHeight.assign(realm.m_terrain.m_pHeight.size(), 700);
+    Drawn();
+    expectOnSurface({});
+
+    for (const NavPoint& offset : {NavPoint{30, 20, 5}, NavPoint{30, 20, 5}, NavPoint{-40, 10, 0}}) {
+        realm.m_terrain.m_pHeight[size_t(offset.x < 0 ? 10 : 11)] += 300;
+        m_engine.Clear();
+        DrawPolygonList(GetNavMesh(0).m_current[0], 1, 2, 3, 4, 0, offset);
+        DrawPolygonOutlines(GetNavMesh(0).m_current[0], offset, false);
+        expectOnSurface(offset);
+    }
+    g_pGameSession = nullptr;
 }
 
 TEST_F(NavDebugDrawTest, NeighboursUnderTheCursorWithMarkersAndLabels)
