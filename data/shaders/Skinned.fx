@@ -1,9 +1,9 @@
 // Skinned meshes. Defines: BONES1 to BONES4 the bones that move a vertex
 // (all four without one), DIFFUSEMAP samples the diffuse texture, SHADOW
-// marks a receiver (no shadow map exists yet), NORMALMAP reads the 40-byte
-// layout the render object picks for such materials (the 32-byte one
-// otherwise). The shadow-map and z-pass companions add RT_SHADOWMAP or
-// RT_ZBUFFER and write depth only.
+// darkens what the shadow map hides from the sun, NORMALMAP reads the
+// 40-byte layout the render object picks for such materials (the 32-byte
+// one otherwise). The shadow-map and z-pass companions add RT_SHADOWMAP or
+// RT_ZBUFFER.
 //
 // The palette holds three rows per bone, each a row of the bone's 3 x 4
 // matrix; a vertex names its bones by their first row. Weights are used as
@@ -11,6 +11,10 @@
 float4x4 WorldViewProjection = {1, 0, 0, 0,  0, 1, 0, 0,  0, 0, 1, 0,  0, 0, 0, 1};
 float4 Skeleton[210];
 float4 MaterialColor = {1, 1, 1, 1};
+#include "lib/ShadowMap.fh"
+#ifdef SHADOW_RECEIVER
+float4x4 LightWorldViewProjectionPersp;
+#endif
 
 #if !defined(RT_SHADOWMAP) && !defined(RT_ZBUFFER)
 string ShadowmapShader = "Skinned.fx";
@@ -38,6 +42,7 @@ layout(location = VL_COLOR1) in vec4 inBoneRows;
 #endif
 layout(location = VL_TEXCOORD0 + 1) in vec4 inWeights;
 out vec2 uv;
+out vec4 shadowCoord;
 
 vec3 ByBone(int row, vec4 p) { return vec3(dot(Skeleton[row], p), dot(Skeleton[row + 1], p), dot(Skeleton[row + 2], p)); }
 
@@ -57,6 +62,11 @@ void main()
     skinned += ByBone(rows.w, p) * w.w;
 #endif
     uv = MeshUV(inUV);
+#ifdef SHADOW_RECEIVER
+    shadowCoord = vec4(skinned, 1.0) * LightWorldViewProjectionPersp;
+#else
+    shadowCoord = vec4(0.0);
+#endif
     vl_Position(vec4(skinned, 1.0) * WorldViewProjection);
 }
 }
@@ -69,11 +79,6 @@ technique Skinned {
         PixelShader = MeshPixel;
         ZEnable = true;
         ZFunc = LessEqual;
-#if defined(RT_SHADOWMAP) || defined(RT_ZBUFFER)
-        ColorWriteEnable = 0;
-        ZWriteEnable = true;
-#else
-        ColorWriteEnable = 15;
-#endif
+#include "lib/CompanionStates.fh"
     }
 }
