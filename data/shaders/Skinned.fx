@@ -15,6 +15,9 @@ float4 MaterialColor = {1, 1, 1, 1};
 #ifdef SHADOW_RECEIVER
 float4x4 LightWorldViewProjectionPersp;
 #endif
+#ifdef RT_SHADOWMAP
+float4x4 LightWorldViewProjection;
+#endif
 
 #if !defined(RT_SHADOWMAP) && !defined(RT_ZBUFFER)
 string ShadowmapShader = "Skinned.fx";
@@ -33,6 +36,7 @@ string ZPassShader = "Skinned.fx";
 
 glsl SkinnedVertex {
 #include "lib/Mesh.fh"
+#include "lib/ShadowCaster.fh"
 layout(location = VL_POSITION) in vec4 inPosition;
 layout(location = VL_TEXCOORD0) in vec2 inUV;
 #ifdef NORMALMAP
@@ -67,7 +71,11 @@ void main()
 #else
     shadowCoord = vec4(0.0);
 #endif
+#ifdef RT_SHADOWMAP
+    vl_Position(ShadowCasterPosition(vec4(skinned, 1.0) * LightWorldViewProjection));
+#else
     vl_Position(vec4(skinned, 1.0) * WorldViewProjection);
+#endif
 }
 }
 

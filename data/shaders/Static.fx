@@ -28,6 +28,9 @@ string ZPassShader = "Static.fx";
 #ifdef SHADOW_RECEIVER
 float4x4 LightWorldViewProjectionPersp[16];
 #endif
+#ifdef RT_SHADOWMAP
+float4x4 LightWorldViewProjection[16];
+#endif
 
 #ifdef AMBIENT_OCCLUSION
 texture AOMap;
@@ -43,6 +46,7 @@ sampler2D AOSampler = sampler_state {
 
 glsl StaticVertex {
 #include "lib/Mesh.fh"
+#include "lib/ShadowCaster.fh"
 layout(location = VL_POSITION) in vec4 inPosition;
 layout(location = VL_TEXCOORD0) in vec4 inUV;
 out vec2 uv;
@@ -65,7 +69,11 @@ void main()
 #else
     shadowCoord = vec4(0.0);
 #endif
+#ifdef RT_SHADOWMAP
+    vl_Position(ShadowCasterPosition(position * LightWorldViewProjection[copy]));
+#else
     vl_Position(position * WorldViewProjection[copy]);
+#endif
 }
 }
 

@@ -10,6 +10,9 @@ float4 MaterialColor = {1, 1, 1, 1};
 #ifdef SHADOW_RECEIVER
 float4x4 LightWorldViewProjectionPersp;
 #endif
+#ifdef RT_SHADOWMAP
+float4x4 LightWorldViewProjection;
+#endif
 
 #if !defined(RT_SHADOWMAP) && !defined(RT_ZBUFFER)
 string ShadowmapShader = "VertexAnim.fx";
@@ -18,6 +21,7 @@ string ZPassShader = "VertexAnim.fx";
 
 glsl TweenVertex {
 #include "lib/Mesh.fh"
+#include "lib/ShadowCaster.fh"
 layout(location = VL_POSITION) in vec4 inPosition0;
 layout(location = VL_POSITION1) in vec4 inPosition1;
 layout(location = VL_TEXCOORD0) in vec4 inUV;
@@ -32,7 +36,11 @@ void main()
 #else
     shadowCoord = vec4(0.0);
 #endif
+#ifdef RT_SHADOWMAP
+    vl_Position(ShadowCasterPosition(vec4(p, 1.0) * LightWorldViewProjection));
+#else
     vl_Position(vec4(p, 1.0) * WorldViewProjection);
+#endif
 }
 }
 

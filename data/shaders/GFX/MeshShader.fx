@@ -23,12 +23,12 @@ int InstancesSupported = 1;
 float4 MaterialColor = {1, 1, 1, 1};
 
 #include "../lib/ShadowMap.fh"
-#ifdef SHADOW_RECEIVER
 #ifdef MAX_INST
 float4x4 LightWorldViewProjectionPersp[MAX_INST];
+float4x4 LightWorldViewProjection[MAX_INST];
 #else
 float4x4 LightWorldViewProjectionPersp;
-#endif
+float4x4 LightWorldViewProjection;
 #endif
 
 #ifdef SKINNED
@@ -81,6 +81,7 @@ layout(location = VL_COLOR0) in vec4 inNormal;
 out vec2 uv;
 out vec3 normal;
 out vec4 shadowCoord;
+#include "../lib/ShadowCaster.fh"
 
 // The packed bytes stand for -1 .. 1.
 vec3 Direction(vec4 bytes) { return bytes.xyz * (255.0 / 127.0) - 1.0; }
@@ -110,17 +111,18 @@ void main()
     vec4 position = vec4(inPosition.xyz, 1.0);
 #endif
 #ifdef MAX_INST
-    vl_Position(position * WorldViewProjection[int(inPosition.w)]);
+    int copy = int(inPosition.w);
+    mat4 toScreen = WorldViewProjection[copy], toLight = LightWorldViewProjection[copy];
+    mat4 toMap = LightWorldViewProjectionPersp[copy];
 #else
-    vl_Position(position * WorldViewProjection);
+    mat4 toScreen = WorldViewProjection, toLight = LightWorldViewProjection, toMap = LightWorldViewProjectionPersp;
 #endif
-#if defined(SHADOW_RECEIVER) && defined(MAX_INST)
-    shadowCoord = position * LightWorldViewProjectionPersp[int(inPosition.w)];
-#elif defined(SHADOW_RECEIVER)
-    shadowCoord = position * LightWorldViewProjectionPersp;
+#ifdef RT_SHADOWMAP
+    vl_Position(ShadowCasterPosition(position * toLight));
 #else
-    shadowCoord = vec4(0.0);
+    vl_Position(position * toScreen);
 #endif
+    shadowCoord = position * toMap;
 }
 }
 

@@ -36,6 +36,7 @@ float4 THeightFogCoef = {0, 0, 0, 0};
 #ifdef SHADOW_RECEIVER
 float4x4 LightWorldViewProjectionPersp = {1, 0, 0, 0,  0, 1, 0, 0,  0, 0, 1, 0,  0, 0, 0, 1};
 #endif
+float4x4 LightWorldViewProjection = {1, 0, 0, 0,  0, 1, 0, 0,  0, 0, 1, 0,  0, 0, 0, 1};
 #if POINTLIGHTS > 0
 float4 LightPos[POINTLIGHTS];
 float4 LightParams[POINTLIGHTS];
@@ -306,12 +307,19 @@ in float fog;
 void main() { vl_Output(texture(OverlaySampler, world.xy / DebugInfo.zw) * vec4(1.0, 1.0, 1.0, 0.5)); }
 }
 
+// The patch as the sun sees it, for the shadow map.
+glsl TerrainShadowVertex {
+layout(location = VL_POSITION) in vec4 inGrid;
+layout(location = VL_COLOR0) in vec4 inPatch;
+#include "../lib/ShadowCaster.fh"
+void main()
+{
+    float z = inPatch.b * 256.0 + inPatch.a;
+    vl_Position(ShadowCasterPosition(vec4(inGrid.xy, z, 1.0) * LightWorldViewProjection));
+}
+}
+
 glsl ShadowPixel {
-in vec2 uvLayer;
-in vec2 uvSplat;
-in vec3 world;
-in vec3 normal;
-in float fog;
 #include "../lib/ShadowLight.fh"
 void main() { vl_Output(ShadowMapColour(true)); }
 }
@@ -372,7 +380,7 @@ technique Terrain {
         ZEnable = true; ZFunc = LessEqual; CullMode = None; AlphaTestEnable = false; AlphaBlendEnable = true; SrcBlend = SrcAlpha; DestBlend = InvSrcAlpha; ZWriteEnable = false;
     }
     pass ShadowMap { // 7
-        VertexShader = TerrainVertex; PixelShader = ShadowPixel;
+        VertexShader = TerrainShadowVertex; PixelShader = ShadowPixel;
         ZEnable = true; ZFunc = LessEqual; CullMode = None; AlphaTestEnable = false; AlphaBlendEnable = false;
     }
     pass BakedPatch { // 8

@@ -156,6 +156,8 @@ public:
         shader.BeginPass(0);
         shader.SetObjectParameters(identity, nullptr, nullptr, 0, 0, uint32_t(kNoShaderSlot));
         shader.GetEffect()->SetVector("MaterialColor", &colour.x);
+        // The sun's projection above keeps depth within 0 .. 1 already.
+        shader.GetEffect()->SetFloat("ShadowDepthScale", 1.0f);
         shader.CommitChanges();
         g_pD3DDevice->SetVertexDeclaration(pDecl);
         g_pD3DDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(vertices.size() / 3), vertices.data(),
