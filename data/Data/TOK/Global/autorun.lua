@@ -55,7 +55,7 @@ SetVar("gfx.ShadowOnTerrain", 1)
 -- so fractions are written as text. game.ReloadShadowBias() reads them again.
 ShadowBias = {
 	default = { ssdb = "0.0005", sssb = "1.5", ssrb = "0.002", tsdb = "0.001", tssb = "2", tsrb = "0.004", faces = "back" },
-	terrain = { ssdb = "0.75", sssb = "0", ssrb = "0.01", faces = "back" },
+	terrain = { ssdb = "0.75", sssb = "0", ssrb = "0.001", faces = "back" },
 	foliage = { ssdb = "0.002", sssb = "2", ssrb = "0.006", tsdb = "0.002", tssb = "2", tsrb = "0.008", faces = "all" },
 }
 
