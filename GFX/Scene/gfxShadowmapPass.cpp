@@ -11,6 +11,7 @@
 #include "GFX/Render/reRenderVars.h"
 #include "GFX/Render/reShader.h"
 #include "GFX/Render/reShaderCache.h"
+#include "GFX/Render/reShaderSystem.h"
 #include "GFX/Scene/gfxDebugRenderables.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxRenderView.h"
@@ -97,6 +98,7 @@ Shadowmap::Shadowmap(RenderDevice* pDevice)
 Shadowmap::~Shadowmap()
 {
     ReleaseTargets();
+    GetShaderSystem().iShadowTechnique = -1;
     BlurShader& blur = SharedBlur();
     if (--blur.iMaps == 0) {
         blur.pShader = nullptr;
@@ -121,6 +123,8 @@ void Shadowmap::Init(bool bFirst)
     BAS_LOG(g_catGFX, "\t%d x %d\n", int32_t(m_desc.uDepthWidth), int32_t(m_desc.uDepthHeight));
     const bool bOldDepthOn = m_bDepthOn;
     ChooseMode();
+    // Receivers and casters read the kind from their defines.
+    GetShaderSystem().iShadowTechnique = m_iMode;
     if (!bFirst && bOldDepthOn != (g_varShadowmapDepth.Get() != 0))
         ++GetRenderSettingsState().uRenderPathGeneration;
     m_bBlurOn = g_varShadowmapBlur.Get() != 0;

@@ -1,9 +1,9 @@
 // Skinned meshes. Defines: BONES1 to BONES4 the bones that move a vertex
 // (all four without one), DIFFUSEMAP samples the diffuse texture, SHADOW
-// marks a receiver (no shadow map exists yet), NORMALMAP reads the 40-byte
-// layout the render object picks for such materials (the 32-byte one
-// otherwise). The shadow-map and z-pass companions add RT_SHADOWMAP or
-// RT_ZBUFFER and write depth only.
+// darkens what the shadow map hides from the sun, NORMALMAP reads the
+// 40-byte layout the render object picks for such materials (the 32-byte
+// one otherwise). The shadow-map and z-pass companions add RT_SHADOWMAP or
+// RT_ZBUFFER.
 //
 // The palette holds three rows per bone, each a row of the bone's 3 x 4
 // matrix; a vertex names its bones by their first row. Weights are used as
@@ -11,6 +11,13 @@
 float4x4 WorldViewProjection = {1, 0, 0, 0,  0, 1, 0, 0,  0, 0, 1, 0,  0, 0, 0, 1};
 float4 Skeleton[210];
 float4 MaterialColor = {1, 1, 1, 1};
+#include "lib/ShadowMap.fh"
+#ifdef SHADOW_RECEIVER
+float4x4 LightWorldViewProjectionPersp;
+#endif
+#ifdef RT_SHADOWMAP
+float4x4 LightWorldViewProjection;
+#endif
 
 #if !defined(RT_SHADOWMAP) && !defined(RT_ZBUFFER)
 string ShadowmapShader = "Skinned.fx";
@@ -29,6 +36,7 @@ string ZPassShader = "Skinned.fx";
 
 glsl SkinnedVertex {
 #include "lib/Mesh.fh"
+#include "lib/ShadowCaster.fh"
 layout(location = VL_POSITION) in vec4 inPosition;
 layout(location = VL_TEXCOORD0) in vec2 inUV;
 #ifdef NORMALMAP
@@ -38,6 +46,7 @@ layout(location = VL_COLOR1) in vec4 inBoneRows;
 #endif
 layout(location = VL_TEXCOORD0 + 1) in vec4 inWeights;
 out vec2 uv;
+out vec4 shadowCoord;
 
 vec3 ByBone(int row, vec4 p) { return vec3(dot(Skeleton[row], p), dot(Skeleton[row + 1], p), dot(Skeleton[row + 2], p)); }
 
@@ -57,7 +66,16 @@ void main()
     skinned += ByBone(rows.w, p) * w.w;
 #endif
     uv = MeshUV(inUV);
+#ifdef SHADOW_RECEIVER
+    shadowCoord = vec4(skinned, 1.0) * LightWorldViewProjectionPersp;
+#else
+    shadowCoord = vec4(0.0);
+#endif
+#ifdef RT_SHADOWMAP
+    vl_Position(ShadowCasterPosition(vec4(skinned, 1.0) * LightWorldViewProjection));
+#else
     vl_Position(vec4(skinned, 1.0) * WorldViewProjection);
+#endif
 }
 }
 
@@ -69,11 +87,6 @@ technique Skinned {
         PixelShader = MeshPixel;
         ZEnable = true;
         ZFunc = LessEqual;
-#if defined(RT_SHADOWMAP) || defined(RT_ZBUFFER)
-        ColorWriteEnable = 0;
-        ZWriteEnable = true;
-#else
-        ColorWriteEnable = 15;
-#endif
+#include "lib/CompanionStates.fh"
     }
 }

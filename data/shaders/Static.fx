@@ -1,9 +1,10 @@
 // Static meshes. Defines: DIFFUSEMAP samples the diffuse texture, AO or MAO
-// multiplies the ambient-occlusion texture in, SHADOW marks a receiver (no
-// shadow map exists yet, so it changes nothing), NORMALMAP reads the 32-byte
-// layout the render object picks for such materials (the 24-byte one
-// otherwise). The shadow-map and z-pass companions are this effect again
-// with RT_SHADOWMAP or RT_ZBUFFER added: they write depth only.
+// multiplies the ambient-occlusion texture in, SHADOW darkens what the
+// shadow map hides from the sun, NORMALMAP reads the 32-byte layout the
+// render object picks for such materials (the 24-byte one otherwise). The
+// shadow-map and z-pass companions are this effect again with RT_SHADOWMAP
+// or RT_ZBUFFER added: the z pass writes depth only, the shadow map what
+// its kind keeps.
 //
 // A batch draws up to 16 copies of the mesh in one call; each vertex names
 // its copy, which picks its matrix and opacity. Instanced effects fade by
@@ -23,6 +24,13 @@ string ZPassShader = "Static.fx";
 #endif
 
 #include "lib/DiffuseMap.fh"
+#include "lib/ShadowMap.fh"
+#ifdef SHADOW_RECEIVER
+float4x4 LightWorldViewProjectionPersp[16];
+#endif
+#ifdef RT_SHADOWMAP
+float4x4 LightWorldViewProjection[16];
+#endif
 
 #ifdef AMBIENT_OCCLUSION
 texture AOMap;
@@ -38,10 +46,12 @@ sampler2D AOSampler = sampler_state {
 
 glsl StaticVertex {
 #include "lib/Mesh.fh"
+#include "lib/ShadowCaster.fh"
 layout(location = VL_POSITION) in vec4 inPosition;
 layout(location = VL_TEXCOORD0) in vec4 inUV;
 out vec2 uv;
 out float opacity;
+out vec4 shadowCoord;
 void main()
 {
 #ifdef NORMALMAP
@@ -53,14 +63,26 @@ void main()
     copy = clamp(copy, 0, 15);
     uv = MeshUV(inUV.xy);
     opacity = Opacity[copy];
-    vl_Position(vec4(StaticPosition(inPosition), 1.0) * WorldViewProjection[copy]);
+    vec4 position = vec4(StaticPosition(inPosition), 1.0);
+#ifdef SHADOW_RECEIVER
+    shadowCoord = position * LightWorldViewProjectionPersp[copy];
+#else
+    shadowCoord = vec4(0.0);
+#endif
+#ifdef RT_SHADOWMAP
+    vl_Position(ShadowCasterPosition(position * LightWorldViewProjection[copy]));
+#else
+    vl_Position(position * WorldViewProjection[copy]);
+#endif
 }
 }
 
 glsl StaticPixel {
 #include "lib/Static.fh"
+#include "lib/ShadowLight.fh"
 in vec2 uv;
 in float opacity;
+in vec4 shadowCoord;
 void main()
 {
     vec4 colour = MaterialColor;
@@ -71,7 +93,10 @@ void main()
     colour.rgb *= texture(AOSampler, RemapUV(uv, AORemap)).rgb;
 #endif
     colour.a *= opacity;
-#if defined(RT_SHADOWMAP) || defined(RT_ZBUFFER)
+    colour.rgb *= ShadowLight(shadowCoord, SHADOW_AS_GROUND);
+#if defined(RT_SHADOWMAP)
+    colour = ShadowMapColour(false);
+#elif defined(RT_ZBUFFER)
     colour = vec4(0.0);
 #endif
     vl_Output(colour);
@@ -86,11 +111,6 @@ technique Static {
         ZFunc = LessEqual;
         SrcBlend = SrcAlpha;
         DestBlend = InvSrcAlpha;
-#if defined(RT_SHADOWMAP) || defined(RT_ZBUFFER)
-        ColorWriteEnable = 0;
-        ZWriteEnable = true;
-#else
-        ColorWriteEnable = 15;
-#endif
+#include "lib/CompanionStates.fh"
     }
 }

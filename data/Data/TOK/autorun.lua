@@ -182,6 +182,13 @@ DefineClass("DustTrail", { "TrailObject" }, { trail_length = 24, texture = "Text
 -- Drawn as a decal on the terrain grid; decals of a lower sort key go first.
 DefineClass("Road", { "CObject" }, { __enumflags = 0x8, entity = "Road", sort_key = 1 })
 DefineClass("Stone", { "CObject" }, { __enumflags = 0x8, entity = "Stone" })
+-- A hearth stone's glow, a point light (game flag 0x80000): its colour
+-- flickers between color0 and color1 through 128 random steps each second
+-- of its clock; radii in centimetres, colours 0xRRGGBB, intensities in
+-- percent.
+DefineClass("Hearth", { "CObject" }, { __enumflags = 0x8, __gameflags = 0x80000, entity = "Stone",
+	radiusInner = 100, radiusOuter = 800, color0 = 0xFF9040, intensity0 = 100, color1 = 0xFFD080, intensity1 = 60,
+	time0 = 0, time1 = 1000, behavior = 2 })
 DefineClass("Oak", { "Tree" }, { entity = "Oak", scale_dev = 10 })
 DefineClass("GrassTuft", { "CObject" }, { __enumflags = 0x8, is_bakegrass = true, entity = "GrassTuft" })
 -- Where a walker will stop, so that the next one stops elsewhere; never drawn.

@@ -4,7 +4,8 @@
 // positions are dequantised by the object matrix; skinned ones by
 // UnpackCoef (centre, step), then blended through the palette of three rows
 // a bone, whose register offsets the vertices carry. DIFFUSEMAP samples the
-// diffuse texture; the shadow-map and z-pass companions write depth only.
+// diffuse texture, SHADOW darkens what the shadow map hides from the sun;
+// the shadow-map and z-pass companions add RT_SHADOWMAP or RT_ZBUFFER.
 #if defined(VSKINNUVS) || defined(VSKINNUV2) || defined(VSKINTSUVS)
 #define SKINNED 1
 #endif
@@ -20,6 +21,15 @@ float4x4 WorldViewProjection = {1, 0, 0, 0,  0, 1, 0, 0,  0, 0, 1, 0,  0, 0, 0, 
 int InstancesSupported = 1;
 #endif
 float4 MaterialColor = {1, 1, 1, 1};
+
+#include "../lib/ShadowMap.fh"
+#ifdef MAX_INST
+float4x4 LightWorldViewProjectionPersp[MAX_INST];
+float4x4 LightWorldViewProjection[MAX_INST];
+#else
+float4x4 LightWorldViewProjectionPersp;
+float4x4 LightWorldViewProjection;
+#endif
 
 #ifdef SKINNED
 float4 UnpackCoef = {0, 0, 0, 1};
@@ -70,6 +80,8 @@ layout(location = VL_COLOR0) in vec4 inNormal;
 #endif
 out vec2 uv;
 out vec3 normal;
+out vec4 shadowCoord;
+#include "../lib/ShadowCaster.fh"
 
 // The packed bytes stand for -1 .. 1.
 vec3 Direction(vec4 bytes) { return bytes.xyz * (255.0 / 127.0) - 1.0; }
@@ -99,17 +111,27 @@ void main()
     vec4 position = vec4(inPosition.xyz, 1.0);
 #endif
 #ifdef MAX_INST
-    vl_Position(position * WorldViewProjection[int(inPosition.w)]);
+    int copy = int(inPosition.w);
+    mat4 toScreen = WorldViewProjection[copy], toLight = LightWorldViewProjection[copy];
+    mat4 toMap = LightWorldViewProjectionPersp[copy];
 #else
-    vl_Position(position * WorldViewProjection);
+    mat4 toScreen = WorldViewProjection, toLight = LightWorldViewProjection, toMap = LightWorldViewProjectionPersp;
 #endif
+#ifdef RT_SHADOWMAP
+    vl_Position(ShadowCasterPosition(position * toLight));
+#else
+    vl_Position(position * toScreen);
+#endif
+    shadowCoord = position * toMap;
 }
 }
 
 glsl MeshPixel {
 #include "../lib/Static.fh"
+#include "../lib/ShadowLight.fh"
 in vec2 uv;
 in vec3 normal;
+in vec4 shadowCoord;
 void main()
 {
     vec4 colour = MaterialColor;
@@ -118,7 +140,10 @@ void main()
 #endif
     // A little shading from above keeps the parts of a model apart.
     colour.rgb *= 0.75 + 0.25 * clamp(normalize(normal).z, 0.0, 1.0);
-#if defined(RT_SHADOWMAP) || defined(RT_ZBUFFER)
+    colour.rgb *= ShadowLight(shadowCoord, SHADOW_AS_GROUND);
+#if defined(RT_SHADOWMAP)
+    colour = ShadowMapColour(false);
+#elif defined(RT_ZBUFFER)
     colour = vec4(0.0);
 #endif
     vl_Output(colour);
@@ -131,11 +156,6 @@ technique Mesh {
         PixelShader = MeshPixel;
         ZEnable = true;
         ZFunc = LessEqual;
-#if defined(RT_SHADOWMAP) || defined(RT_ZBUFFER)
-        ColorWriteEnable = 0;
-        ZWriteEnable = true;
-#else
-        ColorWriteEnable = 15;
-#endif
+#include "../lib/CompanionStates.fh"
     }
 }

@@ -5,8 +5,9 @@
 // normal's x and y in red and green. The world matrix scales z by 2.55, so
 // blue * 256 + alpha (h / 255) becomes metres. The pass numbers are the
 // renderer's: every pass keeps its place, the unused numbers too.
-// Defines: POINTLIGHTS n (0 to 7), HFOG, SHADOW, SHADOW_ON_WATER,
-// LAYER_SHADOWING (the last three change nothing here yet).
+// Defines: POINTLIGHTS n (0 to 7), HFOG, SHADOW (the shadow map shades the
+// sun's light), SHADOW_ON_WATER, LAYER_SHADOWING (the last two change
+// nothing here yet).
 #ifndef POINTLIGHTS
 #define POINTLIGHTS 0
 #endif
@@ -31,6 +32,11 @@ float InvWorldSize = 1;
 float4 DebugInfo = {0, 0, 1, 1};
 // {1 / (a - b), b / (b - a), density, density}, a and b in patch height units.
 float4 THeightFogCoef = {0, 0, 0, 0};
+#include "../lib/ShadowMap.fh"
+#ifdef SHADOW_RECEIVER
+float4x4 LightWorldViewProjectionPersp = {1, 0, 0, 0,  0, 1, 0, 0,  0, 0, 1, 0,  0, 0, 0, 1};
+#endif
+float4x4 LightWorldViewProjection = {1, 0, 0, 0,  0, 1, 0, 0,  0, 0, 1, 0,  0, 0, 0, 1};
 #if POINTLIGHTS > 0
 float4 LightPos[POINTLIGHTS];
 float4 LightParams[POINTLIGHTS];
@@ -83,10 +89,16 @@ out vec2 uvSplat;
 out vec3 world;
 out vec3 normal;
 out float fog;
+out vec4 shadowCoord;
 void main()
 {
     float z = inPatch.b * 256.0 + inPatch.a;
     vec4 local = vec4(inGrid.xy, z, 1.0);
+#ifdef SHADOW_RECEIVER
+    shadowCoord = local * LightWorldViewProjectionPersp;
+#else
+    shadowCoord = vec4(0.0);
+#endif
     vec2 tiled = (AngleInfo.xy + inGrid.zw) * PatchInfo.z;
     uvLayer = vec2(tiled.x * AngleInfo.z - tiled.y * AngleInfo.w, tiled.x * AngleInfo.w + tiled.y * AngleInfo.z);
     uvSplat = PatchInfo.xy + inSplat;
@@ -140,11 +152,12 @@ in vec2 uvSplat;
 in vec3 world;
 in vec3 normal;
 in float fog;
+in vec4 shadowCoord;
 #include "TerrainLight.fh"
 void main()
 {
     vec4 colour = texture(DiffuseSampler, uvLayer);
-    vl_Output(vec4(TerrainFog(colour.rgb * TerrainLight(world, normal), fog), 1.0));
+    vl_Output(vec4(TerrainFog(colour.rgb * TerrainLight(world, normal, shadowCoord), fog), 1.0));
 }
 }
 glsl FirstLayerBumpPixel {
@@ -153,12 +166,13 @@ in vec2 uvSplat;
 in vec3 world;
 in vec3 normal;
 in float fog;
+in vec4 shadowCoord;
 #include "TerrainLight.fh"
 void main()
 {
     vec4 colour = texture(DiffuseSampler, uvLayer);
     vec3 bumped = normalize(normal + (texture(NormalSampler, uvLayer).rgb * 2.0 - 1.0) * vec3(1.0, 1.0, 0.0));
-    vl_Output(vec4(TerrainFog(colour.rgb * TerrainLight(world, bumped), fog), 1.0));
+    vl_Output(vec4(TerrainFog(colour.rgb * TerrainLight(world, bumped, shadowCoord), fog), 1.0));
 }
 }
 glsl FirstLayerSelfIllumPixel {
@@ -194,11 +208,12 @@ in vec2 uvSplat;
 in vec3 world;
 in vec3 normal;
 in float fog;
+in vec4 shadowCoord;
 #include "TerrainLight.fh"
 void main()
 {
     vec4 colour = texture(DiffuseSampler, uvLayer);
-    vl_Output(vec4(TerrainFog(colour.rgb * TerrainLight(world, normal), fog), texture(SplatSampler, uvSplat).g));
+    vl_Output(vec4(TerrainFog(colour.rgb * TerrainLight(world, normal, shadowCoord), fog), texture(SplatSampler, uvSplat).g));
 }
 }
 glsl LayerBumpPixel {
@@ -207,12 +222,13 @@ in vec2 uvSplat;
 in vec3 world;
 in vec3 normal;
 in float fog;
+in vec4 shadowCoord;
 #include "TerrainLight.fh"
 void main()
 {
     vec4 colour = texture(DiffuseSampler, uvLayer);
     vec3 bumped = normalize(normal + (texture(NormalSampler, uvLayer).rgb * 2.0 - 1.0) * vec3(1.0, 1.0, 0.0));
-    vl_Output(vec4(TerrainFog(colour.rgb * TerrainLight(world, bumped), fog), texture(SplatSampler, uvSplat).g));
+    vl_Output(vec4(TerrainFog(colour.rgb * TerrainLight(world, bumped, shadowCoord), fog), texture(SplatSampler, uvSplat).g));
 }
 }
 glsl LayerSelfIllumPixel {
@@ -248,11 +264,12 @@ in vec2 uvSplat;
 in vec3 world;
 in vec3 normal;
 in float fog;
+in vec4 shadowCoord;
 #include "TerrainLight.fh"
 void main()
 {
     vec4 colour = texture(DiffuseSampler, uvLayer);
-    vl_Output(vec4(TerrainFog(colour.rgb * TerrainLight(world, normal), fog), texture(SplatSampler, uvSplat).g * colour.a));
+    vl_Output(vec4(TerrainFog(colour.rgb * TerrainLight(world, normal, shadowCoord), fog), texture(SplatSampler, uvSplat).g * colour.a));
 }
 }
 glsl LayerBumpTransparentPixel {
@@ -261,12 +278,13 @@ in vec2 uvSplat;
 in vec3 world;
 in vec3 normal;
 in float fog;
+in vec4 shadowCoord;
 #include "TerrainLight.fh"
 void main()
 {
     vec4 colour = texture(DiffuseSampler, uvLayer);
     vec3 bumped = normalize(normal + (texture(NormalSampler, uvLayer).rgb * 2.0 - 1.0) * vec3(1.0, 1.0, 0.0));
-    vl_Output(vec4(TerrainFog(colour.rgb * TerrainLight(world, bumped), fog), texture(SplatSampler, uvSplat).g * colour.a));
+    vl_Output(vec4(TerrainFog(colour.rgb * TerrainLight(world, bumped, shadowCoord), fog), texture(SplatSampler, uvSplat).g * colour.a));
 }
 }
 
@@ -289,13 +307,21 @@ in float fog;
 void main() { vl_Output(texture(OverlaySampler, world.xy / DebugInfo.zw) * vec4(1.0, 1.0, 1.0, 0.5)); }
 }
 
+// The patch as the sun sees it, for the shadow map.
+glsl TerrainShadowVertex {
+layout(location = VL_POSITION) in vec4 inGrid;
+layout(location = VL_COLOR0) in vec4 inPatch;
+#include "../lib/ShadowCaster.fh"
+void main()
+{
+    float z = inPatch.b * 256.0 + inPatch.a;
+    vl_Position(ShadowCasterPosition(vec4(inGrid.xy, z, 1.0) * LightWorldViewProjection));
+}
+}
+
 glsl ShadowPixel {
-in vec2 uvLayer;
-in vec2 uvSplat;
-in vec3 world;
-in vec3 normal;
-in float fog;
-void main() { vl_Output(vec4(gl_FragCoord.z)); }
+#include "../lib/ShadowLight.fh"
+void main() { vl_Output(ShadowMapColour(true)); }
 }
 
 glsl BakedPixel {
@@ -354,7 +380,7 @@ technique Terrain {
         ZEnable = true; ZFunc = LessEqual; CullMode = None; AlphaTestEnable = false; AlphaBlendEnable = true; SrcBlend = SrcAlpha; DestBlend = InvSrcAlpha; ZWriteEnable = false;
     }
     pass ShadowMap { // 7
-        VertexShader = TerrainVertex; PixelShader = ShadowPixel;
+        VertexShader = TerrainShadowVertex; PixelShader = ShadowPixel;
         ZEnable = true; ZFunc = LessEqual; CullMode = None; AlphaTestEnable = false; AlphaBlendEnable = false;
     }
     pass BakedPatch { // 8

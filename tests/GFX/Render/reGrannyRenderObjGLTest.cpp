@@ -33,7 +33,8 @@ protected:
         const std::filesystem::path shaders = std::filesystem::path(szTestData) / ".." / ".." / "data" / "shaders";
         std::filesystem::create_directories(m_root / "shaders" / "GFX");
         std::filesystem::create_directories(m_root / "shaders" / "lib");
-        for (const char* szFile : {"GFX/MeshShader.fx", "GFX/GrannyWaterObj.fx", "lib/Static.fh"})
+        for (const char* szFile : {"GFX/MeshShader.fx", "GFX/GrannyWaterObj.fx", "lib/Static.fh", "lib/ShadowMap.fh",
+                                   "lib/ShadowLight.fh", "lib/ShadowCaster.fh", "lib/CompanionStates.fh"})
             std::filesystem::copy_file(shaders / szFile, m_root / "shaders" / szFile);
         Device().Config().logFilter = {};
         GFX::GrannyInit(GFX::g_pD3DDevice, &m_vertexLists, &m_indexLists);

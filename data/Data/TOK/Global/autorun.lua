@@ -42,12 +42,20 @@ SetVar("gfx.SkyColor", 0xFF50586A)
 SetVar("gfx.SunWidthAngle", 135)
 SetVar("gfx.SunHeightAngle", 60)
 
+-- Shadows: a 1024-texel map of the sun's view near the camera, holding
+-- depth where the card can (so that models shade one another too), cast on
+-- the ground and on the models that receive them.
+SetVar("gfx.Shadowmap", 1)
+SetVar("gfx.ShadowmapSize", 1024)
+SetVar("gfx.ShadowmapDepth", 1)
+SetVar("gfx.ShadowOnTerrain", 1)
+
 -- Depth biases against shadow acne, by set; a class names its set in its
 -- "ShadowBias" member, the rest take "default". Script numbers are integers,
 -- so fractions are written as text. game.ReloadShadowBias() reads them again.
 ShadowBias = {
 	default = { ssdb = "0.0005", sssb = "1.5", ssrb = "0.002", tsdb = "0.001", tssb = "2", tsrb = "0.004", faces = "back" },
-	terrain = { ssdb = "0.75", sssb = "0", ssrb = "0.01", faces = "back" },
+	terrain = { ssdb = "0.75", sssb = "0", ssrb = "0.001", faces = "back" },
 	foliage = { ssdb = "0.002", sssb = "2", ssrb = "0.006", tsdb = "0.002", tssb = "2", tsrb = "0.008", faces = "all" },
 }
 
@@ -421,7 +429,7 @@ end
 -- house and a road in front of it, the walker, a stone thrown at the house,
 -- and a second house built by the construction rule where the game's
 -- construction functions are there; and the wood the first house makes and
--- the worker uses.
+-- the worker uses. A hearth glows where the fire burns.
 function game.StartSampleRules()
 	local state = { tick = 0, draws = 0, sum = 0, wood = 0 }
 	game.SampleState = state
@@ -444,6 +452,7 @@ function game.StartSampleRules()
 		game.PlaceAndInit2("Worker", 3100, 2600)
 		if o and o.TimeToActionMoment then game.StartSampleWork(last_placed(), state) end
 		game.PlaceAndInit2("Oak", 2800, 3300)
+		game.PlaceAndInit2("Hearth", 3350, 2650)
 		if o and o.Attach then
 			game.PlaceAndInit2("Flag", 3000, 3000)
 			o.Attach(first, last_placed(), o.GetSpotBeginIndex(first, const.spFlag))

@@ -8,6 +8,12 @@
 -- moment of the game. The particles, which step with the real frame time,
 -- are left out too.
 SetVar("gfx.RenderTerrainCursor", 0)
+-- The hearth's flicker follows the game clock, which the pause stops at no
+-- fixed moment: it is left out too.
+local place = game.PlaceAndInit2
+function game.PlaceAndInit2(class, ...)
+	if class ~= "Hearth" then return place(class, ...) end
+end
 local start_effects = game.StartSampleEffects
 function game.StartSampleEffects(ground)
 	start_effects(ground)
