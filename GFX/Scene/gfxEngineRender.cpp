@@ -166,6 +166,9 @@ void Engine::BeginFrame()
         }
     }
     UpdateCamera();
+    // Taken here, not only by the fit: the terrain cull, the casters and the
+    // grass read the range from this context before the shadow map runs.
+    m_context.SetScalar(kScShadowmapRange, g_varShadowRange.Get());
     const float fShadowRange = m_context.GetScalar(kScShadowmapRange);
     m_fShadowRange2 = fShadowRange * fShadowRange;
     ApplyWind(m_context, m_iSceneTime, pSession ? pSession->GetAnimTime() : 0);

@@ -4,7 +4,8 @@
 // render object picks for such materials (the 24-byte one otherwise). The
 // shadow-map and z-pass companions are this effect again with RT_SHADOWMAP
 // or RT_ZBUFFER added: the z pass writes depth only, the shadow map what
-// its kind keeps.
+// its kind keeps. POINTLIGHTS n (0 to 3) adds the light of the object's
+// nearest n point lights to what the sun's shadow leaves.
 //
 // A batch draws up to 16 copies of the mesh in one call; each vertex names
 // its copy, which picks its matrix and opacity. Instanced effects fade by
@@ -13,6 +14,16 @@ float4x4 WorldViewProjection[16];
 float Opacity[16] = {1, 1, 1, 1,  1, 1, 1, 1,  1, 1, 1, 1,  1, 1, 1, 1};
 float4 MaterialColor = {1, 1, 1, 1};
 int InstancesSupported = 16;
+
+#ifndef POINTLIGHTS
+#define POINTLIGHTS 0
+#endif
+#if POINTLIGHTS > 0
+// World places the pixel for the lights' distances.
+float4x4 World[16];
+float4 LightPos[3];
+float4 LightParams[3];
+#endif
 
 #if !defined(RT_SHADOWMAP) && !defined(RT_ZBUFFER)
 string ShadowmapShader = "Static.fx";
@@ -52,6 +63,7 @@ layout(location = VL_TEXCOORD0) in vec4 inUV;
 out vec2 uv;
 out float opacity;
 out vec4 shadowCoord;
+out vec3 world;
 void main()
 {
 #ifdef NORMALMAP
@@ -64,6 +76,11 @@ void main()
     uv = MeshUV(inUV.xy);
     opacity = Opacity[copy];
     vec4 position = vec4(StaticPosition(inPosition), 1.0);
+#if POINTLIGHTS > 0
+    world = (position * World[copy]).xyz;
+#else
+    world = vec3(0.0);
+#endif
 #ifdef SHADOW_RECEIVER
     shadowCoord = position * LightWorldViewProjectionPersp[copy];
 #else
@@ -80,9 +97,11 @@ void main()
 glsl StaticPixel {
 #include "lib/Static.fh"
 #include "lib/ShadowLight.fh"
+#include "lib/PointLights.fh"
 in vec2 uv;
 in float opacity;
 in vec4 shadowCoord;
+in vec3 world;
 void main()
 {
     vec4 colour = MaterialColor;
@@ -93,7 +112,7 @@ void main()
     colour.rgb *= texture(AOSampler, RemapUV(uv, AORemap)).rgb;
 #endif
     colour.a *= opacity;
-    colour.rgb *= ShadowLight(shadowCoord, SHADOW_AS_GROUND);
+    colour.rgb *= ShadowLight(shadowCoord, SHADOW_AS_GROUND) + PointLightsAt(world);
 #if defined(RT_SHADOWMAP)
     colour = ShadowMapColour(false);
 #elif defined(RT_ZBUFFER)

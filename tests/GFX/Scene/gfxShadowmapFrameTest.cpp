@@ -49,4 +49,18 @@ TEST_F(ShadowmapFrame, TheEnginesMapDrawsBetweenItsRenderPointsWhileShadowsAreOn
     EXPECT_EQ(subsystems.pfnShadowInit, nullptr);
 }
 
+// The terrain cull, the caster test and the grass take the range from the
+// engine's context at the frame's start, not from the fit's later copy.
+TEST_F(ShadowmapFrame, ASetRangeReachesTheFrameStartAsWellAsTheFit)
+{
+    Override size(g_varShadowmapSize, 32);
+    Engine& engine = Start();
+    GetRenderSettingsState().switches.bShadowmap = true;
+    Override range(g_varShadowRange, 400.0f);
+    engine.RenderFrame(0);
+    EXPECT_FLOAT_EQ(engine.GetRenderContext().GetScalar(kScShadowmapRange), 400.0f);
+    EXPECT_FLOAT_EQ(engine.GetRenderViews(0)[0]->pContext->GetScalar(kScShadowmapRange), 400.0f);
+    EXPECT_FLOAT_EQ(engine.GetObjectPass().fShadowRange, 400.0f);
+}
+
 } // namespace
