@@ -141,13 +141,9 @@ public:
         m_rbox.Add(r.x, r.y);
         m_bAny = true;
     }
-    // Folded in a copy: the points' stores and loads might otherwise be
-    // taken to change the fold, which would go to memory after every point.
     void Add(const Polygon2D& polygon)
     {
-        BoundsFold fold = *this;
-        for (const Point& p : polygon) fold.Add(p);
-        *this = fold;
+        for (const Point& p : polygon) Add(p);
     }
     // Folds a polygon cleaning would leave alone (see IsClean) and says so;
     // any other is not folded. One pass does both, as placing is hot, and
