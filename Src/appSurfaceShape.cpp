@@ -72,8 +72,24 @@ int32_t NormalizeDegrees(int32_t d)
     return Add32(d, BAS::Mul32(360, Sub32(1, d / 360)));
 }
 
+namespace {
+
+// Cleaning changes nothing where there are three points or more and no two
+// neighbours (the last and the first among them) share x and y.
+bool IsClean(const Polygon2D& polygon)
+{
+    const size_t n = polygon.size();
+    if (n < 3) return false;
+    bool bTouch = polygon[n - 1].EqualXY(polygon[0]);
+    for (size_t i = 1; i < n; ++i) bTouch |= polygon[i].EqualXY(polygon[i - 1]);
+    return !bTouch;
+}
+
+} // namespace
+
 void CleanPolygon(Polygon2D& polygon)
 {
+    if (IsClean(polygon)) return;
     size_t nKept = std::min<size_t>(polygon.size(), 1);
     for (size_t i = 1; i < polygon.size(); ++i)
         if (!(polygon[i] == polygon[nKept - 1])) polygon[nKept++] = polygon[i];
@@ -128,6 +144,42 @@ public:
     void Add(const Polygon2D& polygon)
     {
         for (const Point& p : polygon) Add(p);
+    }
+    // Folds a polygon cleaning would leave alone (see IsClean) and says so;
+    // any other is not folded. One pass does both, as placing is hot, and
+    // the highest coordinates are stepped past once at the end, which only
+    // a coordinate of INT32_MAX (its step wraps) would tell apart: such a
+    // polygon is not folded here either.
+    [[gnu::always_inline]] bool AddIfClean(const Polygon2D& polygon)
+    {
+        const size_t n = polygon.size();
+        if (n < 3) return false;
+        Extent box = m_box, rbox = m_rbox;
+        int32_t x1 = INT32_MIN, y1 = INT32_MIN, u1 = INT32_MIN, v1 = INT32_MIN;
+        Point last = polygon[n - 1];
+        bool bTouch = false;
+        for (const Point& p : polygon) {
+            bTouch |= p.EqualXY(last);
+            last = p;
+            const Point r = RotatedCell(p);
+            box.x0 = std::min(box.x0, p.x);
+            box.y0 = std::min(box.y0, p.y);
+            rbox.x0 = std::min(rbox.x0, r.x);
+            rbox.y0 = std::min(rbox.y0, r.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+            u1 = std::max(u1, r.x);
+            v1 = std::max(v1, r.y);
+        }
+        if (bTouch || std::max({x1, y1, u1, v1}) == INT32_MAX) return false;
+        box.x1 = std::max(box.x1, x1 + 1);
+        box.y1 = std::max(box.y1, y1 + 1);
+        rbox.x1 = std::max(rbox.x1, u1 + 1);
+        rbox.y1 = std::max(rbox.y1, v1 + 1);
+        m_box = box;
+        m_rbox = rbox;
+        m_bAny = true;
+        return true;
     }
     OctagonBounds Result() const { return m_bAny ? OctagonBounds{m_box.Result(), m_rbox.Result()} : OctagonBounds{}; }
 
@@ -209,39 +261,75 @@ void TranslatePolygon(Polygon2D& polygon, const Point& d)
     for (Point& p : polygon) p = Moved(p, d);
 }
 
+namespace {
+
+// One placement's constants, taken once for all the points of a shape.
+struct Placing {
+    BAS::SinCosFixed turn;
+    Point move;
+    Point axis;
+    int32_t iDegrees;
+    int32_t iPercent;
+};
+
+// Scaled (unless by 100 percent, which can wrap), turned and moved, as
+// ScalePolygon, RotatePolygon and TranslatePolygon do one after another.
+template <bool kScaled, bool kUpright>
+Point Placed(const Point& p, const Placing& t)
+{
+    const Point scaled = kScaled ? Scaled(p, t.iPercent) : p;
+    if constexpr (kUpright) return Moved(TOK::RotatePointZ(scaled, t.turn), t.move);
+    return Moved(Turned(scaled, t.iDegrees, t.turn, t.axis, false), t.move);
+}
+
+// The placement's constants are copied into locals: read through
+// references, they would be loaded again after every point stored, as a
+// store might change them.
+template <bool kScaled, bool kUpright>
+[[gnu::always_inline]] inline void PlacePoints(const Polygon2D& from, Polygon2D& to, const Placing& placing)
+{
+    const Placing t = placing;
+    to.resize(from.size());
+    const Point* pFrom = from.data();
+    Point* pTo = to.data();
+    for (size_t i = 0, n = from.size(); i < n; ++i) pTo[i] = Placed<kScaled, kUpright>(pFrom[i], t);
+}
+
+// Solid and soft polygons are cleaned as they are placed and bounded.
+template <bool kScaled, bool kUpright>
+[[gnu::always_inline]] inline void PlacePolygons(const std::vector<Polygon2D>& from, std::vector<Polygon2D>& to,
+                                                 const Placing& t, BoundsFold& fold)
+{
+    to.resize(from.size());
+    for (size_t k = 0; k < from.size(); ++k) {
+        PlacePoints<kScaled, kUpright>(from[k], to[k], t);
+        if (fold.AddIfClean(to[k])) continue;
+        CleanPolygon(to[k]);
+        fold.Add(to[k]);
+    }
+}
+
+template <bool kScaled, bool kUpright>
+void PlaceShapeAs(const SurfaceShape& local, const Placing& t, SurfaceShape& placed)
+{
+    BoundsFold fold;
+    PlacePolygons<kScaled, kUpright>(local.solid, placed.solid, t, fold);
+    PlacePolygons<kScaled, kUpright>(local.soft, placed.soft, t, fold);
+    PlacePoints<kScaled, kUpright>(local.outline, placed.outline, t);
+    placed.bounds = fold.Result();
+}
+
+} // namespace
+
 void PlaceShape(const SurfaceShape& local, const Point& pos, int32_t iDegrees, const Point& axis, int32_t iPercent,
                 SurfaceShape& placed)
 {
-    // Scaled, turned and moved point by point in one pass. The placement is
-    // copied into locals: read through the references, it would be loaded
-    // again after every point stored, as a store might change it.
-    const BAS::SinCosFixed turn = BAS::ISinCos(iDegrees);
-    const bool bUpright = IsUpright(axis);
-    const Point d = pos, turnAxis = axis;
-    auto place = [turn, bUpright, d, turnAxis, iDegrees, iPercent](const Polygon2D& from, Polygon2D& to) {
-        const BAS::SinCosFixed t = turn;
-        const bool bUp = bUpright;
-        const Point moveBy = d, a = turnAxis;
-        const int32_t iTurn = iDegrees, iScale = iPercent;
-        to.resize(from.size());
-        const Point* pFrom = from.data();
-        Point* pTo = to.data();
-        for (size_t i = 0, n = from.size(); i < n; ++i)
-            pTo[i] = Moved(Turned(iScale != 100 ? Scaled(pFrom[i], iScale) : pFrom[i], iTurn, t, a, bUp), moveBy);
-    };
-    BoundsFold fold;
-    auto placeAll = [&](const std::vector<Polygon2D>& from, std::vector<Polygon2D>& to) {
-        to.resize(from.size());
-        for (size_t k = 0; k < from.size(); ++k) {
-            place(from[k], to[k]);
-            CleanPolygon(to[k]);
-            fold.Add(to[k]);
-        }
-    };
-    placeAll(local.solid, placed.solid);
-    placeAll(local.soft, placed.soft);
-    place(local.outline, placed.outline);
-    placed.bounds = fold.Result();
+    const Placing t{BAS::ISinCos(iDegrees), pos, axis, iDegrees, iPercent};
+    const bool bScaled = iPercent != 100, bUpright = IsUpright(axis);
+    if (bScaled)
+        bUpright ? PlaceShapeAs<true, true>(local, t, placed) : PlaceShapeAs<true, false>(local, t, placed);
+    else
+        bUpright ? PlaceShapeAs<false, true>(local, t, placed) : PlaceShapeAs<false, false>(local, t, placed);
 }
 
 void TransformShape(SurfaceShape& shape, const Point& pos, int32_t iDegrees, const Point& axis, int32_t iPercent)

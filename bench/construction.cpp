@@ -100,7 +100,6 @@ void BM_CachedAgainstBuiltFootprint(benchmark::State& state)
         for (int i = 0; i < kRounds; ++i) {
             BuildEntityShape(builtShape, placement.name);
             TransformShape(builtShape, placement.pos, placement.angle, placement.axis, placement.scale);
-            builtShape.bounds = ShapeBounds(builtShape, true);
             benchmark::DoNotOptimize(builtShape);
         }
         ours += cached - start;

@@ -2,6 +2,9 @@
 // entities and their placement in the world.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "BAS/Core/crIntWrap.h"
 #include "Src/appShapeCache.h"
 #include "Src/appSurfaceShape.h"
 #include "tests/Src/ConstructionFixture.h"
@@ -81,6 +84,98 @@ TEST(SurfaceShapeTest, NormalizeDegrees)
                                                  {-1, 359},   {-90, 270}, {-360, 360},  {-725, 355},
                                                  {INT32_MIN, 232}, {INT32_MAX, 127}};
     for (auto [d, expected] : cases) EXPECT_EQ(NormalizeDegrees(d), expected) << d;
+}
+
+// Placing point by point the long way: scale, turn, move, then clean.
+SurfaceShape PlacedTheLongWay(const SurfaceShape& local, const Point& pos, int32_t iDegrees, const Point& axis,
+                              int32_t iPercent)
+{
+    SurfaceShape placed = local;
+    auto place = [&](Polygon2D& polygon) {
+        if (iPercent != 100) ScalePolygon(polygon, iPercent);
+        RotatePolygon(polygon, iDegrees, axis);
+        TranslatePolygon(polygon, pos);
+    };
+    for (Polygon2D& polygon : placed.solid) {
+        place(polygon);
+        CleanPolygon(polygon);
+    }
+    for (Polygon2D& polygon : placed.soft) {
+        place(polygon);
+        CleanPolygon(polygon);
+    }
+    place(placed.outline);
+    placed.bounds = ShapeBounds(placed, true);
+    return placed;
+}
+
+void ExpectSameShape(const SurfaceShape& a, const SurfaceShape& b, const std::string& strWhat)
+{
+    EXPECT_EQ(a.solid, b.solid) << strWhat;
+    EXPECT_EQ(a.soft, b.soft) << strWhat;
+    EXPECT_EQ(a.outline, b.outline) << strWhat;
+    EXPECT_EQ(a.bounds.box, b.bounds.box) << strWhat;
+    EXPECT_EQ(a.bounds.rbox, b.bounds.rbox) << strWhat;
+}
+
+// Random footprints, some with points a unit apart that turning or scaling
+// makes coincide, and with heights or none, placed at random headings,
+// axes, scales and positions, the 32-bit limits included, into a kept
+// footprint (as the cache does) and in place.
+TEST(SurfaceShapeTest, PlacingMatchesTheLongWay)
+{
+    std::mt19937 random(20261228);
+    auto pick = [&random](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(random); };
+    auto coordinate = [&]() {
+        switch (pick(0, 4)) {
+        case 0: return pick(-8, 8);
+        case 1: return pick(-40000, 40000);
+        case 2: return pick(INT32_MAX - 4, INT32_MAX);
+        case 3: return pick(INT32_MIN, INT32_MIN + 4);
+        default: return pick(INT32_MIN, INT32_MAX);
+        }
+    };
+    // A point repeats its predecessor, a unit off in x or not, now and then.
+    auto polygon = [&]() {
+        Polygon2D points(static_cast<size_t>(pick(0, 3) == 0 ? pick(0, 2) : pick(3, 8)));
+        for (size_t k = 0; k < points.size(); ++k) {
+            Point& p = points[k];
+            p = k > 0 && pick(0, 2) == 0 ? points[k - 1] : Point(coordinate(), coordinate());
+            p.x = BAS::Add32(p.x, pick(-1, 1));
+            if (pick(0, 1) == 0) p.z = pick(-1000, 1000);
+        }
+        return points;
+    };
+    const int32_t edgePositions[] = {0, INT32_MAX, INT32_MIN, INT32_MAX - 30000, INT32_MIN + 30000};
+    const Point axes[] = {{0, 0, 4096}, {0, 0, 1}, {0, 0, -4096}, {0, 0, 0}, {1000, -200, 3900}, {4096, 0, 0}};
+    const int32_t scales[] = {100, 0, 50, 99, 101, 250, -100};
+
+    SurfaceShape kept;
+    for (int i = 0; i < 4000; ++i) {
+        SurfaceShape local;
+        local.solid.resize(static_cast<size_t>(pick(0, 2)));
+        local.soft.resize(static_cast<size_t>(pick(0, 3)));
+        for (Polygon2D& p : local.solid) p = polygon();
+        for (Polygon2D& p : local.soft) p = polygon();
+        local.outline = polygon();
+        const bool bEdge = pick(0, 1) == 0;
+        auto position = [&]() { return bEdge ? BAS::Add32(edgePositions[pick(0, 4)], pick(-3, 3)) : coordinate(); };
+        Point pos;
+        pos.x = position();
+        pos.y = position();
+        if (pick(0, 1) == 0) pos.z = pick(-500, 500);
+        const int32_t iDegrees = pick(0, 3) == 0 ? pick(-720, 720) : pick(0, 359);
+        const Point axis = pick(0, 2) == 0 ? axes[pick(1, 5)] : axes[0];
+        const int32_t iPercent = pick(0, 1) == 0 ? scales[pick(0, 6)] : pick(1, 400);
+
+        const SurfaceShape expected = PlacedTheLongWay(local, pos, iDegrees, axis, iPercent);
+        const std::string strWhat = "placement " + std::to_string(i);
+        PlaceShape(local, pos, iDegrees, axis, iPercent, kept);
+        ExpectSameShape(kept, expected, strWhat);
+        TransformShape(local, pos, iDegrees, axis, iPercent);
+        ExpectSameShape(local, expected, strWhat + " in place");
+        if (HasFailure()) break;
+    }
 }
 
 class FootprintTest : public ConstructionFixture {};
