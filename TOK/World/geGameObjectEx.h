@@ -61,8 +61,11 @@ struct GameObjectEx {
     // The saved body; reading binds the owner's shape-shifter entity.
     void Persist(BAS::IPersistStream& stream, GameObject& owner);
 
-    // What the renderer reads of every visible object each frame comes first.
+    // What the renderer reads of every visible object each frame comes first,
+    // and together what the sound collection reads of every object near.
     std::vector<GameObject*> m_attaches;
+    std::unique_ptr<ObjectSoundState> m_pSoundState;
+    Entity* m_pShapeshifterEntity = nullptr;
     GameObject* m_pParent = nullptr;
     BAS::StringKey m_idMaterial;
     BAS::Point m_ptPrevPos = kInvalidPos;
@@ -74,9 +77,7 @@ struct GameObjectEx {
     int8_t m_nPlayer = 0;
     Orientation m_PrevOrientation;
     Orientation m_cachedAttachOrient;
-    std::unique_ptr<ObjectSoundState> m_pSoundState;
     std::unique_ptr<IPath> m_pPath;
-    Entity* m_pShapeshifterEntity = nullptr;
     int32_t m_tStateTime = 0;
     int32_t m_tBlendTime = 0;
     int32_t m_tBorn = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "BAS/Core/crIntWrap.h"
 #include "BAS/Core/crRandom.h"
@@ -52,6 +51,26 @@ BAS::StringKey PlayTypeOf(BAS::StringKey key)
     return type == BAS::StringKey::Null() || type.IsEmpty() ? BAS::SoundKeyRawSounds() : type;
 }
 
+// The collected objects lie scattered in memory and each is read through its
+// own lines, its extension's, its sound state's and its class peer's. They
+// are fetched in stages some objects ahead, so that the misses overlap; only
+// the lines the collection reads, as the misses queue up.
+constexpr size_t kFetchAhead = 8;
+
+void PrefetchObject(const GameObject& object)
+{
+    __builtin_prefetch(&object.m_pClassInstance);
+    __builtin_prefetch(&object.m_gofFlags);
+}
+
+void PrefetchParts(const GameObject& object)
+{
+    const GameObjectEx& ex = object.GetEx();
+    __builtin_prefetch(&ex.m_attaches);
+    __builtin_prefetch(&ex.m_pShapeshifterEntity);
+    __builtin_prefetch(object.GetClassInstance());
+}
+
 int32_t TypeVolume(BAS::CSoundSystem& system, BAS::StringKey type)
 {
     BAS::SoundType record;
@@ -82,53 +101,56 @@ void Listener::SoundStats::SetTypes(const std::string& strList)
 void Listener::NearMap::Clear()
 {
     m_entries.clear();
-    m_erased.clear();
-    std::fill(m_slots.begin(), m_slots.end(), -1);
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
 }
 
 size_t Listener::NearMap::SlotOf(GameObject* pObject) const
 {
     const size_t uMask = m_slots.size() - 1;
     size_t i = (reinterpret_cast<uintptr_t>(pObject) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & uMask;
-    while (m_slots[i] != -1 && m_entries[static_cast<size_t>(m_slots[i])].pObject != pObject) i = (i + 1) & uMask;
+    while (m_slots[i].iEntry != -1 && m_slots[i].pObject != pObject) i = (i + 1) & uMask;
     return i;
 }
 
 void Listener::NearMap::Grow()
 {
-    m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), -1);
-    for (size_t k = 0; k < m_entries.size(); ++k) m_slots[SlotOf(m_entries[k].pObject)] = static_cast<int32_t>(k);
+    m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), Slot{});
+    for (size_t k = 0; k < m_entries.size(); ++k)
+        m_slots[SlotOf(m_entries[k].pObject)] = {m_entries[k].pObject, static_cast<int32_t>(k)};
 }
 
 void Listener::NearMap::Add(GameObject* pObject, int32_t iElapsed)
 {
     if ((m_entries.size() + 1) * 2 > m_slots.size()) Grow();
-    const size_t i = SlotOf(pObject);
-    if (m_slots[i] != -1) return;
-    m_slots[i] = static_cast<int32_t>(m_entries.size());
-    m_entries.push_back({pObject, iElapsed, static_cast<uint32_t>(m_entries.size())});
-    m_erased.push_back(false);
+    Slot& slot = m_slots[SlotOf(pObject)];
+    if (slot.iEntry != -1) return;
+    slot = {pObject, static_cast<int32_t>(m_entries.size())};
+    m_entries.push_back({pObject, iElapsed, static_cast<uint32_t>(m_entries.size()), false});
 }
 
 bool Listener::NearMap::Contains(GameObject* pObject) const
 {
     if (m_slots.empty()) return false;
-    const int32_t k = m_slots[SlotOf(pObject)];
-    return k != -1 && !m_erased[static_cast<size_t>(k)];
+    const int32_t k = m_slots[SlotOf(pObject)].iEntry;
+    return k != -1 && !m_entries[static_cast<size_t>(k)].bErased;
 }
 
 void Listener::NearMap::Erase(GameObject* pObject)
 {
     if (m_slots.empty()) return;
-    const int32_t k = m_slots[SlotOf(pObject)];
-    if (k != -1) m_erased[static_cast<size_t>(k)] = true;
+    const int32_t k = m_slots[SlotOf(pObject)].iEntry;
+    if (k != -1) m_entries[static_cast<size_t>(k)].bErased = true;
 }
 
 const std::vector<Listener::NearMap::Near>& Listener::NearMap::SortedByElapsed()
 {
+    // Entries stand in the order collected: ascending elapsed needs no sort,
+    // as with environment sounds, which all start from 0.
+    const auto byElapsed = [](const Near& a, const Near& b) { return a.iElapsed < b.iElapsed; };
+    if (std::is_sorted(m_entries.begin(), m_entries.end(), byElapsed)) return m_entries;
     m_sorted.clear();
-    for (size_t k = 0; k < m_entries.size(); ++k)
-        if (!m_erased[k]) m_sorted.push_back(m_entries[k]);
+    for (const Near& near : m_entries)
+        if (!near.bErased) m_sorted.push_back(near);
     std::sort(m_sorted.begin(), m_sorted.end(), [](const Near& a, const Near& b) {
         return a.iElapsed != b.iElapsed ? a.iElapsed < b.iElapsed : a.uOrder < b.uOrder;
     });
@@ -254,7 +276,7 @@ void Listener::Update()
     m_collected.clear();
     m_near.Clear();
     if (r > 0) pMap->CollectCircle(pt, BAS::TruncToInt32(r * 100.0), m_collected, 0, efVisible | efESO);
-    for (GameObject* pObject : m_collected) CollectSoundObject(pObject, m_near);
+    CollectNear();
     StopLeftLoops();
     UpdateChannels();
     StartNearSounds();
@@ -368,36 +390,63 @@ void Listener::ForgetObject(GameObject& object)
 void Listener::CollectSoundObject(GameObject* pObject, NearMap& near)
 {
     if (!pObject || (pObject->m_gofFlags & gofSoundless)) return;
-    BAS::StringKey key = kSilence;
-    int32_t tStart = 0;
     // Most objects carry no sound: no need to work out its playback.
-    if (pObject->GetEx().m_pSoundState) pObject->GetSoundPlayback(key, tStart);
-    BAS::CSoundSystem* pSystem = BAS::GetSoundSystem();
-    if (key != kSilence) {
-        const int32_t tNow = pObject->GetTime();
-        if (pObject->IsESO()) {
-            near.Add(pObject, 0);
-        } else {
-            const int64_t iOffset = pSystem ? pSystem->GetSoundOffset(key) : 0;
-            const int32_t iSpeed = g_pGameSession ? g_pGameSession->GetSpeed() : 1000;
-            // 64 bits: the product passes 32 bits after some 35 minutes.
-            const int64_t iElapsed = BAS::Div64((int64_t{tNow} - iOffset - tStart) * 1000, iSpeed);
-            if (iElapsed >= 0) near.Add(pObject, static_cast<int32_t>(std::min<int64_t>(iElapsed, INT32_MAX)));
-        }
-    } else if (Entity* pEntity = pObject->GetEntity()) {
-        const int32_t tNow = pObject->GetTime();
-        const BAS::StringKey name = pEntity->GetSoundName();
-        if (!name.IsEmpty()) {
-            const int32_t iDelay = pSystem ? pSystem->GetSoundDelay(name) : 0;
-            const int32_t iRandom = iDelay > 0 && BAS::g_AsyncRandomGenerator ? BAS::g_AsyncRandomGenerator->Rand(iDelay) : 0;
-            pObject->SetSoundStateAt(name, BAS::Add32(tNow, iRandom), true);
-        }
-        if (pObject->IsESO() && pObject->GetClassInstance()) {
-            if (const char* szSound = pObject->GetClassInstance()->GetStringMember(BAS::StringKey("idSound")))
-                pObject->SetSoundStateAt(BAS::StringKey(szSound), tNow, true);
-        }
+    if (!pObject->GetEx().m_pSoundState || !CollectSounding(*pObject, near)) {
+        if (Entity* pEntity = pObject->GetEntity()) GiveEntitySound(*pObject, *pEntity);
     }
     for (int32_t i = 0; i < pObject->GetNumAttaches(); ++i) CollectSoundObject(pObject->GetAttach(i), near);
+}
+
+bool Listener::CollectSounding(GameObject& object, NearMap& near)
+{
+    BAS::StringKey key;
+    int32_t tStart = 0;
+    object.GetSoundPlayback(key, tStart);
+    if (key == kSilence) return false;
+    if (object.IsESO()) {
+        near.Add(&object, 0);
+        return true;
+    }
+    BAS::CSoundSystem* pSystem = BAS::GetSoundSystem();
+    const int64_t iOffset = pSystem ? pSystem->GetSoundOffset(key) : 0;
+    const int32_t iSpeed = g_pGameSession ? g_pGameSession->GetSpeed() : 1000;
+    // 64 bits: the product passes 32 bits after some 35 minutes.
+    const int64_t iElapsed = BAS::Div64((int64_t{object.GetTime()} - iOffset - tStart) * 1000, iSpeed);
+    if (iElapsed >= 0) near.Add(&object, static_cast<int32_t>(std::min<int64_t>(iElapsed, INT32_MAX)));
+    return true;
+}
+
+void Listener::GiveEntitySound(GameObject& object, const Entity& entity)
+{
+    const BAS::StringKey name = entity.GetSoundName();
+    const bool bESO = object.IsESO();
+    if (name.IsEmpty() && !bESO) return;
+    const int32_t tNow = object.GetTime();
+    if (!name.IsEmpty()) {
+        BAS::CSoundSystem* pSystem = BAS::GetSoundSystem();
+        const int32_t iDelay = pSystem ? pSystem->GetSoundDelay(name) : 0;
+        const int32_t iRandom = iDelay > 0 && BAS::g_AsyncRandomGenerator ? BAS::g_AsyncRandomGenerator->Rand(iDelay) : 0;
+        object.SetSoundStateAt(name, BAS::Add32(tNow, iRandom), true);
+    }
+    if (bESO && object.GetClassInstance()) {
+        if (const char* szSound = object.GetClassInstance()->GetStringMember(BAS::StringKey("idSound")))
+            object.SetSoundStateAt(BAS::StringKey(szSound), tNow, true);
+    }
+}
+
+void Listener::CollectNear()
+{
+    GameObject* const* const pObjects = m_collected.data();
+    const size_t n = m_collected.size();
+    size_t i = 0;
+    // The map holds no null objects.
+    for (; i + 3 * kFetchAhead < n; ++i) {
+        PrefetchObject(*pObjects[i + 3 * kFetchAhead]);
+        PrefetchParts(*pObjects[i + 2 * kFetchAhead]);
+        __builtin_prefetch(pObjects[i + kFetchAhead]->GetEx().m_pSoundState.get());
+        CollectSoundObject(pObjects[i], m_near);
+    }
+    for (; i < n; ++i) CollectSoundObject(pObjects[i], m_near);
 }
 
 void Listener::StopLeftLoops()
@@ -415,6 +464,11 @@ void Listener::StopLeftLoops()
 void Listener::UpdateChannels()
 {
     BAS::CSoundSystem* pSystem = BAS::GetSoundSystem();
+    // Channels mostly play the same sounds: the last key's type, counter and
+    // looping are kept.
+    BAS::StringKey lastKey = kSilence;
+    int32_t* pTypePlaying = nullptr;
+    bool bLooping = false;
     for (size_t ch = 0; ch < m_channels.size(); ++ch) {
         SoundChannelSlot& slot = m_channels[ch];
         if (!slot.active || !slot.object) continue;
@@ -443,20 +497,29 @@ void Listener::UpdateChannels()
                 slot.loopEnd = hi;
             }
         }
-        ++m_stats.m_playing[PlayTypeOf(key)];
+        if (!pTypePlaying || key != lastKey) {
+            pTypePlaying = &m_stats.m_playing[PlayTypeOf(key)];
+            bLooping = key != kSilence && pSystem->IsSoundLooping(key);
+            lastKey = key;
+        }
+        ++*pTypePlaying;
         if (!bChanged) m_near.Erase(&object);
-        if (!m_near.Contains(&object) && key != kSilence && pSystem->IsSoundLooping(key))
-            m_loopingChannels.push_back(iChannel);
+        if (bLooping && !m_near.Contains(&object)) m_loopingChannels.push_back(iChannel);
     }
 }
 
 void Listener::StartNearSounds()
 {
     BAS::CSoundSystem* pSystem = BAS::GetSoundSystem();
-    std::set<BAS::StringKey> failedTypes;
+    // A type failed is tried no more this update. Few types fail, and once
+    // channels run out most of the near objects count a failure of the last
+    // type: its counter is kept at hand.
+    m_failedTypes.clear();
+    int32_t* pTypeFailed = nullptr;
     // Neighbours mostly share their sounds: the last key's type is kept.
     BAS::StringKey lastKey = kSilence, type;
     for (const NearMap::Near& near : m_near.SortedByElapsed()) {
+        if (near.bErased) continue;
         GameObject* pObject = near.pObject;
         const int32_t iElapsed = near.iElapsed;
         BAS::StringKey key;
@@ -466,9 +529,12 @@ void Listener::StartNearSounds()
         if (key != lastKey) {
             type = PlayTypeOf(key);
             lastKey = key;
+            pTypeFailed = std::find(m_failedTypes.begin(), m_failedTypes.end(), type) != m_failedTypes.end()
+                              ? &m_stats.m_failed[type]
+                              : nullptr;
         }
-        if (failedTypes.contains(type)) {
-            ++m_stats.m_failed[type];
+        if (pTypeFailed) {
+            ++*pTypeFailed;
             continue;
         }
         int32_t lo = -1, hi = -1;
@@ -494,8 +560,9 @@ void Listener::StartNearSounds()
             break;
         case BAS::sprBusy:
         case BAS::sprDisabled:
-            failedTypes.insert(type);
-            ++m_stats.m_failed[type];
+            m_failedTypes.push_back(type);
+            pTypeFailed = &m_stats.m_failed[type];
+            ++*pTypeFailed;
             break;
         case BAS::sprNotFound:
             ++m_stats.m_failed[type];

@@ -17,6 +17,7 @@
 
 namespace TOK {
 
+class Entity;
 class GameObject;
 
 struct AttachedSound {
@@ -73,22 +74,28 @@ public:
             GameObject* pObject;
             int32_t iElapsed;
             uint32_t uOrder;
+            bool bErased;
         };
         void Clear();
         void Add(GameObject* pObject, int32_t iElapsed);
         void Erase(GameObject* pObject);
         bool Contains(GameObject* pObject) const;
-        // Ascending elapsed, ties in the order collected.
+        // Ascending elapsed, ties in the order collected; erased entries are
+        // left for the caller to skip.
         const std::vector<Near>& SortedByElapsed();
 
     private:
+        // The object beside its entry, so that a probe reads the table alone.
+        struct Slot {
+            GameObject* pObject = nullptr;
+            int32_t iEntry = -1;
+        };
         // The slot holding the object, or the empty one where it would go.
         size_t SlotOf(GameObject* pObject) const;
         void Grow();
 
         std::vector<Near> m_entries;
-        std::vector<bool> m_erased;
-        std::vector<int32_t> m_slots;  // entry index, -1 empty
+        std::vector<Slot> m_slots;
         std::vector<Near> m_sorted;
     };
 
@@ -146,6 +153,13 @@ private:
     // The radius at the height, with the rolloff scaled along.
     float UpdateRadius(float fHeight);
     void UpdateAttachedSounds(uint32_t uNow, float fHeight);
+    // The near map entry of an object with a sound other than silence;
+    // false for silence.
+    bool CollectSounding(GameObject& object, NearMap& near);
+    // A silent object takes its entity's sound, and an ESO its "idSound".
+    void GiveEntitySound(GameObject& object, const Entity& entity);
+    // CollectSoundObject on every collected object, in order.
+    void CollectNear();
     void StopLeftLoops();
     void UpdateChannels();
     void StartNearSounds();
@@ -164,6 +178,7 @@ private:
     std::vector<int32_t> m_loopingChannels;
     SoundStats m_stats;
     std::vector<GameObject*> m_collected;
+    std::vector<BAS::StringKey> m_failedTypes;
     NearMap m_near;
 };
 

@@ -316,6 +316,27 @@ TEST_F(ListenerObjects, ACrowdTakesTheTypesChannelsLatestFirstAndCountsTheRestOn
     crowd[99]->m_pEx->m_pParent = nullptr;
 }
 
+TEST_F(ListenerObjects, EnvironmentSoundsStartInTheOrderCollectedAndOnceWhilePlaying)
+{
+    for (int32_t i = 0; i < 3; ++i) Sound(Put({1500 + i * 40, 1600 + (i % 2) * 300}, efESO), "hum", 100 * i);
+    MapObjectList collected;
+    m_pMap->CollectCircle({1600, 1600, 0}, 500, collected, 0, efVisible | efESO);
+    ASSERT_EQ(collected.size(), 3u);
+    UpdateAt(2000);
+    // The type's two channels go to the first two collected.
+    ASSERT_EQ(m_rec.plays.size(), 2u);
+    for (size_t i = 0; i < m_rec.plays.size(); ++i) {
+        EXPECT_EQ(m_rec.plays[i].iOffset, 0);
+        EXPECT_EQ(Slot(m_rec.plays[i].iChannel).object, collected[i]) << i;
+    }
+    int32_t& nFailed = m_pListener->GetStats().m_failed[BAS::StringKey("Objects")];
+    EXPECT_EQ(nFailed, 1);
+    // The two playing are not tried again: only the third fails once more.
+    UpdateAt(2100);
+    EXPECT_EQ(m_rec.plays.size(), 2u);
+    EXPECT_EQ(nFailed, 2);
+}
+
 TEST_F(ListenerObjects, ALoopStopsWhenItsObjectLeavesAndAOneShotPlaysOn)
 {
     Sound(Put({1600, 1600}), "hum");
