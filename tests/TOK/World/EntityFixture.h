@@ -21,7 +21,10 @@
 #include "BAS/Files/fsWin.h"
 #include "TOK/World/geEntityLog.h"
 #include "TOK/World/geEntityManager.h"
+#include "TOK/World/geEntityScan.h"
 #include "TOK/World/geTerrainTypes.h"
+#include "TOK/World/geTerrainTypesLoad.h"
+#include "tests/TOK/World/ScriptTerrainTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,20 @@ protected:
         pLoad->Begin();
         while (!pLoad->IsDone()) pLoad->Step();
         pLoad->End();
+    }
+
+    // Loads the sample's entities from data/, with the sample's three terrain types.
+    void LoadSampleEntities()
+    {
+        {
+            ScriptTerrainTypes script("TerrainTextures = { terrains = { [0] = { name = 'Grass' }, [1] = { name = 'Paving' }, "
+                                      "[2] = { name = 'Soil' } } }");
+            TOK::LoadTerrainTextures(script);
+        }
+        MountTestData("../../data");
+        TOK::EntityFileTable files;
+        TOK::ScanEntityFolders(files);
+        LoadAll(std::move(files));
     }
 
     BAS::RCPtr<BAS::IFileSystem> m_pPack;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "tests/TOK/World/EntityFixture.h"
-#include "tests/TOK/World/ScriptTerrainTypes.h"
 #include "TOK/World/geEntity.h"
 
 namespace {
@@ -15,13 +14,7 @@ class EntitySampleDataTest : public EntityFixture {};
 
 TEST_F(EntitySampleDataTest, LoadsCleanly)
 {
-    ScriptTerrainTypes script("TerrainTextures = { terrains = { [0] = { name = 'Grass' }, [1] = { name = 'Paving' }, "
-                              "[2] = { name = 'Soil' } } }");
-    LoadTerrainTextures(script);
-    MountTestData("../../data");
-    EntityFileTable files;
-    ScanEntityFolders(files);
-    LoadAll(std::move(files));
+    LoadSampleEntities();
     EXPECT_EQ(TakeLog(), std::vector<std::string>{});
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
 

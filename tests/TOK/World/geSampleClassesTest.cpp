@@ -5,7 +5,6 @@
 
 #include "BAS/Data/dtIni.h"
 #include "tests/TOK/World/EntityFixture.h"
-#include "tests/TOK/World/ScriptTerrainTypes.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/World/geEntity.h"
 #include "TOK/World/geGameObject.h"
@@ -27,15 +26,7 @@ protected:
     void SetUp() override
     {
         EntityFixture::SetUp();
-        {
-            ScriptTerrainTypes script("TerrainTextures = { terrains = { [0] = { name = 'Grass' }, [1] = { name = 'Paving' }, "
-                                      "[2] = { name = 'Soil' } } }");
-            LoadTerrainTextures(script);
-        }
-        MountTestData("../../data");
-        EntityFileTable files;
-        ScanEntityFolders(files);
-        LoadAll(std::move(files));
+        LoadSampleEntities();
 
         g_Config = BAS::LoadIniFile("config.ini");
         ASSERT_TRUE(g_Config);
