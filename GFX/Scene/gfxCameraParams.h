@@ -74,11 +74,15 @@ inline uint32_t PlaneBits(const Frustum& frustum)
 // plane is outside whatever the others say, so the answer is settled once
 // all are seen, and unpredictable shapes cost no misprediction per plane.
 // The first six planes, all asked for as a camera's frustum has them, take
-// a fixed loop; a child's mask visits only its own bits. Inline, as culls
-// call it per object.
+// a fixed loop; a mask of one or two planes, what a child mostly gets down
+// a hierarchy, names them by its lowest and highest bit with no loop over
+// the bits; any other mask visits its own bits. Inline, as culls call it
+// per object. (The one- and two-plane case comes last: placed before the
+// loop over the bits it cost the box test's six-plane loop a tenth.)
 template <typename PlaneTest>
 inline uint32_t TestPlanes(const Frustum& frustum, uint32_t uMask, float fOutsideBelow, PlaneTest test)
 {
+    const uint32_t uPlanes = uMask & PlaneBits(frustum);
     float fLowest = std::numeric_limits<float>::infinity();
     uint32_t uCrossed = 0;
     const auto visit = [&](uint32_t i) {
@@ -87,11 +91,21 @@ inline uint32_t TestPlanes(const Frustum& frustum, uint32_t uMask, float fOutsid
         fLowest = side.fLevel < fLowest ? side.fLevel : fLowest;
         uCrossed |= static_cast<uint32_t>(side.bCrossed) << i;
     };
-    uint32_t uPlanes = uMask & PlaneBits(frustum);
+    const uint32_t uAboveLowest = uPlanes & (uPlanes - 1);
     if (uPlanes == 0x3F) {
         for (uint32_t i = 0; i < 6; ++i) visit(i);
+    } else if (uPlanes == 0 || (uAboveLowest & (uAboveLowest - 1)) != 0) {
+        for (uint32_t u = uPlanes; u; u &= u - 1) visit(static_cast<uint32_t>(std::countr_zero(u)));
     } else {
-        for (; uPlanes; uPlanes &= uPlanes - 1) visit(static_cast<uint32_t>(std::countr_zero(uPlanes)));
+        // With one bit set both ends name the same plane, and the highest
+        // adds no bit of its own. Any start at or above the threshold
+        // answers alike; this one, unlike infinity, keeps the compiler from
+        // branching on the first level.
+        const PlaneSide lowest = test(frustum.planes[std::countr_zero(uPlanes)]);
+        const PlaneSide highest = test(frustum.planes[std::bit_width(uPlanes) - 1]);
+        fLowest = lowest.fLevel < fOutsideBelow ? lowest.fLevel : fOutsideBelow;
+        fLowest = highest.fLevel < fLowest ? highest.fLevel : fLowest;
+        uCrossed = (lowest.bCrossed ? uPlanes ^ uAboveLowest : 0) | (highest.bCrossed ? uAboveLowest : 0);
     }
     return fLowest < fOutsideBelow ? kFrustumOutside : uCrossed;
 }

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "GFX/Scene/gfxCameraParams.h"
 
@@ -183,6 +187,72 @@ TEST(Frustum, BoxesAgainstThePlanesAndTheMasks)
     };
     for (const BoxCase& c : cases)
         EXPECT_EQ(FrustumTestBox(frustum, c.box, c.uMask), c.uExpected) << c.szWhat;
+}
+
+// Every plane of the mask tested in turn, as the tests must answer; side
+// tells of one plane whether the shape lies outside it and whether it
+// crosses it.
+template <typename Side>
+uint32_t EachPlaneInTurn(const Frustum& frustum, uint32_t uMask, Side side)
+{
+    uint32_t uCrossed = 0;
+    for (uint32_t i = 0; i < frustum.uPlaneCount; ++i) {
+        if (!(uMask >> i & 1)) continue;
+        const auto [bOutside, bCrossed] = side(frustum.planes[i]);
+        if (bOutside) return kFrustumOutside;
+        if (bCrossed) uCrossed |= 1u << i;
+    }
+    return uCrossed;
+}
+
+// Random shapes about a tilted camera's frustum with two planes of its own,
+// under every mask of its eight planes and masks past the plane count. An
+// infinite coordinate gives NaN levels on the planes square to it, which
+// must not hide another plane's answer.
+TEST(Frustum, BothTestsAnswerAsEachPlaneInTurnUnderEveryMask)
+{
+    CameraParams camera = LevelCamera();
+    camera.transform.R1 = {0, 0.6f, 0.8f};
+    camera.transform.R2 = {0, 0.8f, -0.6f};
+    camera.fFar = 80.0f;
+    camera.UpdateMatrices();
+    Frustum frustum = FrustumOf(camera);
+    frustum.planes[6] = {1, 0, 0, -12};
+    frustum.planes[7] = {0.6f, -0.8f, 0, 30};
+    frustum.uPlaneCount = 8;
+
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> offset(-60.0f, 60.0f), radius(0.0f, 15.0f);
+    std::vector<Sphere> spheres(2000);
+    for (Sphere& s : spheres) s = {10 + offset(random), 60 + offset(random), offset(random), radius(random)};
+    const float fInfinity = std::numeric_limits<float>::infinity();
+    spheres[0].x = fInfinity;
+    spheres[1].y = -fInfinity;
+    spheres[2].radius = std::nanf("");
+
+    std::vector<uint32_t> masks = {kFrustumAllPlanes, 0x100, 0x80000003, 0xFFFFFFFF};
+    for (uint32_t uMask = 0; uMask < 0x100; ++uMask) masks.push_back(uMask);
+    for (const uint32_t uMask : masks) {
+        for (const Sphere& s : spheres) {
+            const uint32_t uSphere = EachPlaneInTurn(frustum, uMask, [&](const FrustumPlane& p) {
+                const float d = p.a * s.x + p.b * s.y + p.c * s.z + p.d;
+                return std::pair{d < -(s.radius + 0.001f), d <= s.radius + 0.001f};
+            });
+            ASSERT_EQ(FrustumTestSphere(frustum, s, uMask), uSphere)
+                << "mask " << uMask << ", sphere " << s.x << " " << s.y << " " << s.z << " " << s.radius;
+
+            const Box b{{s.x - s.radius, s.y - s.radius, s.z - s.radius}, {s.x + s.radius, s.y + s.radius, s.z + s.radius}};
+            const uint32_t uBox = EachPlaneInTurn(frustum, uMask, [&](const FrustumPlane& p) {
+                const float fNear = p.a * (p.a >= 0 ? b.vMin.x : b.vMax.x) + p.b * (p.b >= 0 ? b.vMin.y : b.vMax.y) +
+                                    p.c * (p.c >= 0 ? b.vMin.z : b.vMax.z) + p.d;
+                const float fFar = p.a * (p.a >= 0 ? b.vMax.x : b.vMin.x) + p.b * (p.b >= 0 ? b.vMax.y : b.vMin.y) +
+                                   p.c * (p.c >= 0 ? b.vMax.z : b.vMin.z) + p.d;
+                return std::pair{fFar < 0.001f, fNear <= -0.001f};
+            });
+            ASSERT_EQ(FrustumTestBox(frustum, b, uMask), uBox)
+                << "mask " << uMask << ", box about " << s.x << " " << s.y << " " << s.z << " " << s.radius;
+        }
+    }
 }
 
 } // namespace
