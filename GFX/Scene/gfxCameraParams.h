@@ -132,7 +132,10 @@ inline uint32_t FrustumTestBox(const Frustum& frustum, const Box& box, uint32_t 
                             p.c * (p.c >= 0 ? box.vMin.z : box.vMax.z) + p.d;
         const float fFar = p.a * (p.a >= 0 ? box.vMax.x : box.vMin.x) + p.b * (p.b >= 0 ? box.vMax.y : box.vMin.y) +
                            p.c * (p.c >= 0 ? box.vMax.z : box.vMin.z) + p.d;
-        return PlaneSide{fFar, fNear <= -kPlaneTolerance};
+        // Inside a plane is decided first: a box thinner than the tolerance
+        // lying just inside stays inside.
+        const bool bInside = fNear > -kPlaneTolerance;
+        return PlaneSide{bInside ? kPlaneTolerance : fFar, !bInside};
     });
 }
 

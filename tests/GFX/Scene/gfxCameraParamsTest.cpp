@@ -182,6 +182,7 @@ TEST(Frustum, BoxesAgainstThePlanesAndTheMasks)
         {"across the near and a side plane", {{9, 0, 4}, {11, 3, 6}}, 0x5, 0x5},
         {"its farthest corner short of the tolerance", {{9, -3, 4}, {11, 1.0f + 0.0009f, 6}}, 0x1, kFrustumOutside},
         {"its farthest corner past the tolerance", {{9, -3, 4}, {11, 1.0f + 0.0011f, 6}}, 0x1, 0x1},
+        {"thinner than the tolerance, just inside", {{9, 1.0f - 0.0004f, 4}, {11, 1.0f + 0.0004f, 6}}, 0x1, 0},
         {"behind, mask without the near plane", {{9, -3, 4}, {11, -2, 6}}, 0x2, 0},
         {"no planes", {{9, -3, 4}, {11, -2, 6}}, 0, 0},
     };
@@ -247,7 +248,9 @@ TEST(Frustum, BothTestsAnswerAsEachPlaneInTurnUnderEveryMask)
                                     p.c * (p.c >= 0 ? b.vMin.z : b.vMax.z) + p.d;
                 const float fFar = p.a * (p.a >= 0 ? b.vMax.x : b.vMin.x) + p.b * (p.b >= 0 ? b.vMax.y : b.vMin.y) +
                                    p.c * (p.c >= 0 ? b.vMax.z : b.vMin.z) + p.d;
-                return std::pair{fFar < 0.001f, fNear <= -0.001f};
+                // Inside a plane first, then outside, else crossed.
+                const bool bInside = fNear > -0.001f;
+                return std::pair{!bInside && fFar < 0.001f, !bInside};
             });
             ASSERT_EQ(FrustumTestBox(frustum, b, uMask), uBox)
                 << "mask " << uMask << ", box about " << s.x << " " << s.y << " " << s.z << " " << s.radius;
