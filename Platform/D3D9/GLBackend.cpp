@@ -1,8 +1,9 @@
 // The OpenGL 4.5 core back end. Direct3D 9's conventions are kept on the GL
 // side rather than in every caller: glClipControl gives its upper-left
 // origin and zero-to-one depth, so rows read back top first; the program
-// prelude moves geometry by half a pixel to Direct3D 9's pixel centres, runs
-// the alpha test and clip plane 0; formats read as Direct3D 9 reads them.
+// prelude moves geometry a shade under half a pixel to Direct3D 9's pixel
+// centres, runs the alpha test and clip plane 0; formats read as Direct3D 9
+// reads them.
 // The back buffer is a texture behind a framebuffer object. States reach GL
 // only when they differ from what GL already has.
 #define GL_GLEXT_PROTOTYPES
@@ -213,6 +214,21 @@ GLuint CompileStage(GLenum stage, const char* szPrelude, const std::string& strB
     return shader;
 }
 
+// Direct3D 9's pixel centres sit half a pixel up and left of GL's, so geometry
+// moves by half a pixel (a clip unit over the viewport's size). Exactly half
+// would put edges on the integers straight onto GL's centres, where GL's
+// tie-break and the texel edge under a 1:1 texture decide against Direct3D 9's
+// top-left rule. Two sub-pixel steps short of half, an edge snaps to a point
+// strictly up and left of the centre it meets: drawn on a top or left edge,
+// not on a bottom or right one, and the sample falls inside its texel. Edges
+// off the integers by more than that move as they did.
+float CentreShift()
+{
+    GLint iSubpixelBits = 4;  // the least GL allows
+    glGetIntegerv(GL_SUBPIXEL_BITS, &iSubpixelBits);
+    return 1.0f - 4.0f * std::ldexp(1.0f, -std::max(iSubpixelBits, 4));
+}
+
 // Bits of precision of a depth format, which Direct3D's bias is a fraction of.
 float DepthUnits(const CSurface* pDepth)
 {
@@ -224,7 +240,8 @@ public:
     // bWindow: the context draws into a window, which Present shows the back buffer in.
     // bDecodeDXT: DXT is decoded here even where the driver has S3TC.
     CGLBackend(std::unique_ptr<IGLWindowContext> context, bool bWindow, bool bDecodeDXT)
-        : m_context(std::move(context)), m_bWindow(bWindow), m_bDecodeDXT(bDecodeDXT || !HasS3TC())
+        : m_context(std::move(context)), m_bWindow(bWindow), m_bDecodeDXT(bDecodeDXT || !HasS3TC()),
+          m_fCentreShift(CentreShift())
     {
         glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
         glCreateFramebuffers(1, &m_drawFbo);
@@ -737,8 +754,8 @@ private:
         }
         // The prelude's uniforms change seldom; GL is told only of changes.
         const DeviceStates& s = state.states;
-        const float values[kPreludeFloats] = {1.0f / float(s.viewport.Width),
-                                              -1.0f / float(s.viewport.Height),
+        const float values[kPreludeFloats] = {m_fCentreShift / float(s.viewport.Width),
+                                              -m_fCentreShift / float(s.viewport.Height),
                                               s.clipPlane0[0],
                                               s.clipPlane0[1],
                                               s.clipPlane0[2],
@@ -822,6 +839,8 @@ private:
     std::unique_ptr<IGLWindowContext> m_context;
     bool m_bWindow;
     bool m_bDecodeDXT;
+    // The move to Direct3D 9's pixel centres, in clip units times the viewport's size.
+    float m_fCentreShift;
     GLuint m_drawFbo = 0, m_readFbo = 0, m_vao = 0, m_userBuffer = 0;
     GLuint m_samplers[kSamplerCount] = {};
     GLuint m_boundTextures[kSamplerCount] = {};

@@ -31,14 +31,14 @@ TEST_F(CodeRenderablesGL, TextAndItsShadowReachThePixels)
     m_pDevice->EndScene();
     for (const std::string& m : m_pDevice->Messages()) ADD_FAILURE() << m;
 
-    // 12 x 10 pixels round the centre (32, 32), as the back buffer reads
-    // back columns 26 to 37 and rows 28 to 37, of the face's grey 0xF0F0F2
-    // tinted; the shadow shows below and right of them.
-    for (const auto& [x, y] : {std::pair{26u, 28u}, {37u, 37u}, {32u, 32u}})
+    // 12 x 10 pixels round the centre (32, 32), columns 26 to 37 and rows
+    // 27 to 36, of the face's grey 0xF0F0F2 tinted; the shadow shows below
+    // and right of them.
+    for (const auto& [x, y] : {std::pair{26u, 27u}, {37u, 36u}, {32u, 32u}})
         EXPECT_TRUE(Near(Opaque(x, y), 0xFFF00000u)) << x << "," << y << " " << std::hex << Opaque(x, y);
-    for (const auto& [x, y] : {std::pair{38u, 38u}, {38u, 29u}, {27u, 38u}})
+    for (const auto& [x, y] : {std::pair{38u, 37u}, {38u, 28u}, {27u, 37u}})
         EXPECT_TRUE(Near(Opaque(x, y), 0xFF0000F2u)) << x << "," << y << " " << std::hex << Opaque(x, y);
-    for (const auto& [x, y] : {std::pair{25u, 32u}, {38u, 28u}, {26u, 38u}, {32u, 27u}, {32u, 39u}})
+    for (const auto& [x, y] : {std::pair{25u, 32u}, {38u, 27u}, {26u, 37u}, {32u, 26u}, {32u, 38u}})
         EXPECT_TRUE(Near(Opaque(x, y), 0xFF000000u)) << x << "," << y << " " << std::hex << Opaque(x, y);
 }
 

@@ -41,7 +41,8 @@ TEST_F(ObjectDebugDisplaysGL, TheBoxOfASelectedObjectOutlinesWhatWasDrawn)
 
     EXPECT_TRUE(Near(Opaque(32, 32), 0xFF808080u)) << std::hex << Opaque(32, 32);
     EXPECT_TRUE(Near(Opaque(4, 4), 0xFF000000u)) << std::hex << Opaque(4, 4);
-    EXPECT_TRUE(Near(Opaque(24, 24), 0xFF000000u)) << "between the square and its box";
+    EXPECT_TRUE(Near(Opaque(24, 24), 0xFF808080u)) << "the square's top-left pixel";
+    EXPECT_TRUE(Near(Opaque(20, 20), 0xFF000000u)) << "between the square and its box";
     EXPECT_TRUE(WhiteAround(16, 32, true));
     EXPECT_TRUE(WhiteAround(48, 32, true));
     EXPECT_TRUE(WhiteAround(32, 16, false));

@@ -54,6 +54,18 @@ protected:
     // The whole target, texel centres on the pixels.
     void FullQuad(D3DCOLOR colour = 0xFFFFFFFF) { Quad(-0.5f, -0.5f, 63.5f, 63.5f, 0.5f, colour); }
 
+    // The whole back buffer, row by row.
+    std::vector<uint32_t> BackBuffer()
+    {
+        IDirect3DSurface9* pBack = nullptr;
+        m_pDevice->GetBackBuffer(0, 0, 0, &pBack);
+        const std::vector<uint8_t>& bytes = m_pDevice->ReadSurface(pBack);
+        pBack->Release();
+        std::vector<uint32_t> picture(64 * 64);
+        std::memcpy(picture.data(), bytes.data(), picture.size() * 4);
+        return picture;
+    }
+
     IDirect3DTexture9* MakeTexture(D3DFORMAT format, uint32_t uWidth, uint32_t uHeight, const void* pBytes,
                                    size_t uSize)
     {
@@ -111,6 +123,49 @@ TEST_P(GLPicture, PixelCentresAreDirect3D9s)
     EXPECT_EQ(BackBufferTexel(10, 10), 0xFF00FF00u);
     EXPECT_EQ(BackBufferTexel(19, 19), 0xFF00FF00u);
     EXPECT_EQ(BackBufferTexel(20, 20), 0xFF000000u);
+}
+
+struct EdgeCase {
+    uint32_t x0, y0, x1, y1;
+};
+
+// Edges on the integers run through pixel centres: Direct3D 9 draws a centre
+// on a top or left edge and leaves one on a bottom or right edge.
+TEST_P(GLPicture, EdgesThroughPixelCentresFollowTheTopLeftRule)
+{
+    const EdgeCase cases[] = {{0, 0, 64, 64}, {10, 20, 30, 40}, {0, 0, 1, 1}, {63, 63, 64, 64}, {5, 0, 6, 64}};
+    for (const EdgeCase& c : cases) {
+        m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        Quad(float(c.x0), float(c.y0), float(c.x1), float(c.y1), 0.5f, 0xFF00FF00);
+        const std::vector<uint32_t> picture = BackBuffer();
+        for (uint32_t y = 0; y < 64; ++y) {
+            for (uint32_t x = 0; x < 64; ++x) {
+                const bool bInside = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+                ASSERT_EQ(picture[y * 64 + x], bInside ? 0xFF00FF00u : 0xFF000000u)
+                    << "pixel " << x << ", " << y << " of the quad " << c.x0 << ", " << c.y0 << " to " << c.x1
+                    << ", " << c.y1;
+            }
+        }
+    }
+}
+
+// Over the whole target with texture corners 0 and 1, each pixel centre falls
+// on its texel's top-left corner, which point sampling takes as that texel.
+TEST_P(GLPicture, ATextureDrawnOneToOneShowsEachTexelOnItsPixel)
+{
+    std::vector<uint32_t> texels(64 * 64);
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x) texels[y * 64 + x] = 0xFF000000u | x << 18 | y << 10 | (x ^ y) << 2;
+    IDirect3DTexture9* pTexture = MakeTexture(D3DFMT_A8R8G8B8, 64, 64, texels.data(), texels.size() * 4);
+    Use(m_pTextured);
+    m_pDevice->SetTexture(0, pTexture);
+    Quad(0, 0, 64, 64, 0.5f, 0xFFFFFFFF);
+    const std::vector<uint32_t> picture = BackBuffer();
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            ASSERT_EQ(picture[y * 64 + x], texels[y * 64 + x]) << "pixel " << x << ", " << y;
+    m_pDevice->SetTexture(0, nullptr);
+    pTexture->Release();
 }
 
 TEST_P(GLPicture, DepthTestsAndBiases)
@@ -401,12 +456,7 @@ TEST_P(GLPicture, ASceneMatchesItsGoldenPicture)
     const Vertex fan[4] = {{32, 4, 0.5f, 0xFFFF0000, 0, 0}, {60, 32, 0.5f, 0xFF00FF00, 0, 0},
                            {32, 60, 0.5f, 0xFF0000FF, 0, 0}, {4, 32, 0.5f, 0xFFFFFFFF, 0, 0}};
     m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, fan, sizeof(Vertex));
-    IDirect3DSurface9* pBack = nullptr;
-    m_pDevice->GetBackBuffer(0, 0, 0, &pBack);
-    const std::vector<uint8_t>& bytes = m_pDevice->ReadSurface(pBack);
-    pBack->Release();
-    std::vector<uint32_t> picture(64 * 64);
-    std::memcpy(picture.data(), bytes.data(), picture.size() * 4);
+    const std::vector<uint32_t> picture = BackBuffer();
 
     const char* szData = std::getenv("VL_TEST_DATA");
     ASSERT_NE(szData, nullptr) << "VL_TEST_DATA names tests/data";
