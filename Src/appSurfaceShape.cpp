@@ -258,13 +258,43 @@ template <bool kScaled, bool kUpright>
     for (Point* pTo = to.data(); pFrom != pEnd; ++pFrom, ++pTo) *pTo = Placed<kScaled, kUpright>(*pFrom, t);
 }
 
-// The lowest and highest x, y and rotated cell of the placed points, the
+template <bool kScaled, bool kUpright>
+[[gnu::always_inline]] inline void PlacePolygons(const std::vector<Polygon2D>& from, std::vector<Polygon2D>& to,
+                                                 const Placing& t)
+{
+    const size_t n = from.size();
+    if (to.size() != n) to.resize(n);
+    const Polygon2D* pFrom = from.data();
+    Polygon2D* pTo = to.data();
+    for (size_t k = 0; k < n; ++k) PlacePoints<kScaled, kUpright>(pFrom[k], pTo[k], t);
+}
+
+// The lowest and highest x, y and rotated cell of the points folded, the
 // highest not yet stepped past: one step at the end gives what BoundsFold
 // gives, unless a highest coordinate is INT32_MAX (whose step wraps).
-struct PlacedExtent {
-    int32_t x0 = INT32_MAX, y0 = INT32_MAX, u0 = INT32_MAX, v0 = INT32_MAX;
-    int32_t x1 = INT32_MIN, y1 = INT32_MIN, u1 = INT32_MIN, v1 = INT32_MIN;
+class CleanExtent {
+public:
+    // Folds the points and says whether cleaning leaves the polygon alone
+    // (see IsClean); one pass does both, as placing is hot.
+    bool AddIfClean(const Polygon2D& polygon)
+    {
+        const size_t n = polygon.size();
+        if (n < 3) return false;
+        const Point* p = polygon.data();
+        const Point* pEnd = p + n;
+        Point last = pEnd[-1];
+        bool bTouch = false;
+        for (; p != pEnd; ++p) {
+            bTouch |= p->EqualXY(last);
+            last = *p;
+            Add(*p);
+        }
+        return !bTouch;
+    }
+    bool StepsExactly() const { return std::max({x1, y1, u1, v1}) != INT32_MAX; }
+    OctagonBounds Bounds() const { return {FlatBox(x0, y0, x1 + 1, y1 + 1), FlatBox(u0, v0, u1 + 1, v1 + 1)}; }
 
+private:
     void Add(const Point& p)
     {
         const Point r = RotatedCell(p);
@@ -277,71 +307,44 @@ struct PlacedExtent {
         u1 = std::max(u1, r.x);
         v1 = std::max(v1, r.y);
     }
-    bool StepsExactly() const { return std::max({x1, y1, u1, v1}) != INT32_MAX; }
-    OctagonBounds Bounds() const { return {FlatBox(x0, y0, x1 + 1, y1 + 1), FlatBox(u0, v0, u1 + 1, v1 + 1)}; }
+
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, u0 = INT32_MAX, v0 = INT32_MAX;
+    int32_t x1 = INT32_MIN, y1 = INT32_MIN, u1 = INT32_MIN, v1 = INT32_MIN;
 };
 
-// Folds the points and says whether cleaning leaves the polygon alone (see
-// IsClean); one pass does both, as placing is hot.
-[[gnu::always_inline]] inline bool AddIfClean(const Polygon2D& polygon, PlacedExtent& extent)
+// Bounds the solid and soft polygons as ShapeBounds does where cleaning
+// leaves them all alone and no step wraps; false, with bounds untouched,
+// where they need the plain way.
+bool BoundIfClean(const SurfaceShape& shape, OctagonBounds& bounds)
 {
-    const size_t n = polygon.size();
-    if (n < 3) return false;
-    const Point* p = polygon.data();
-    const Point* pEnd = p + n;
-    Point last = pEnd[-1];
-    bool bTouch = false;
-    for (; p != pEnd; ++p) {
-        bTouch |= p->EqualXY(last);
-        last = *p;
-        extent.Add(*p);
+    if (shape.solid.empty() && shape.soft.empty()) {
+        bounds = {};
+        return true;
     }
-    return !bTouch;
-}
-
-template <bool kScaled, bool kUpright>
-[[gnu::always_inline]] inline bool PlaceCleanPolygon(const Polygon2D& from, Polygon2D& to, const Placing& t,
-                                                     PlacedExtent& extent)
-{
-    PlacePoints<kScaled, kUpright>(from, to, t);
-    return AddIfClean(to, extent);
-}
-
-template <bool kScaled, bool kUpright>
-[[gnu::always_inline]] inline bool PlaceCleanPolygons(const std::vector<Polygon2D>& from, std::vector<Polygon2D>& to,
-                                                      const Placing& t, PlacedExtent& extent)
-{
-    const size_t n = from.size();
-    if (to.size() != n) to.resize(n);
-    const Polygon2D* pFrom = from.data();
-    Polygon2D* pTo = to.data();
+    CleanExtent extent;
     bool bClean = true;
-    for (size_t k = 0; k < n; ++k) bClean &= PlaceCleanPolygon<kScaled, kUpright>(pFrom[k], pTo[k], t, extent);
-    return bClean;
+    for (const Polygon2D& polygon : shape.solid) bClean &= extent.AddIfClean(polygon);
+    for (const Polygon2D& polygon : shape.soft) bClean &= extent.AddIfClean(polygon);
+    if (!bClean || !extent.StepsExactly()) return false;
+    bounds = extent.Bounds();
+    return true;
 }
 
-// Solid and soft polygons are placed and folded; should one need cleaning
-// or a step wrap, they are cleaned and bounded the plain way.
 // The placement's constants are copied into a local: read through a
 // reference, they would be loaded again after every point stored, as a
-// store might change them.
+// store might change them. Placing and bounding are apart so that neither
+// loop runs short of registers.
 template <bool kScaled, bool kUpright>
 void PlaceShapeAs(const SurfaceShape& local, const Placing& placing, SurfaceShape& placed)
 {
     const Placing t = placing;
-    PlacedExtent extent;
-    bool bClean = PlaceCleanPolygons<kScaled, kUpright>(local.solid, placed.solid, t, extent);
-    bClean &= PlaceCleanPolygons<kScaled, kUpright>(local.soft, placed.soft, t, extent);
+    PlacePolygons<kScaled, kUpright>(local.solid, placed.solid, t);
+    PlacePolygons<kScaled, kUpright>(local.soft, placed.soft, t);
     PlacePoints<kScaled, kUpright>(local.outline, placed.outline, t);
-    if (!bClean || !extent.StepsExactly()) {
-        for (Polygon2D& polygon : placed.solid) CleanPolygon(polygon);
-        for (Polygon2D& polygon : placed.soft) CleanPolygon(polygon);
-        placed.bounds = ShapeBounds(placed, true);
-    } else if (placed.solid.empty() && placed.soft.empty()) {
-        placed.bounds = {};
-    } else {
-        placed.bounds = extent.Bounds();
-    }
+    if (BoundIfClean(placed, placed.bounds)) return;
+    for (Polygon2D& polygon : placed.solid) CleanPolygon(polygon);
+    for (Polygon2D& polygon : placed.soft) CleanPolygon(polygon);
+    placed.bounds = ShapeBounds(placed, true);
 }
 
 } // namespace
