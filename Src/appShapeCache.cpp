@@ -251,9 +251,9 @@ int64_t ReachOf(const SurfaceShape& shape)
 // compared first; map entries stay where they are until the reset.
 const std::pair<const std::string, CachedShape>* s_pLastEntry = nullptr;
 
-const CachedShape& CachedEntry(const std::string& strName)
+// Out of line, so that the check of the last entry saves no registers.
+[[gnu::cold]] const CachedShape& FindEntry(const std::string& strName)
 {
-    if (s_pLastEntry && s_pLastEntry->first == strName) return s_pLastEntry->second;
     auto& entry = *s_shapeCache.try_emplace(strName).first;
     if (entry.second.shape.bounds.IsEmpty()) {
         BuildEntityShape(entry.second.shape, strName);
@@ -261,6 +261,12 @@ const CachedShape& CachedEntry(const std::string& strName)
     }
     s_pLastEntry = &entry;
     return entry.second;
+}
+
+const CachedShape& CachedEntry(const std::string& strName)
+{
+    if (s_pLastEntry && s_pLastEntry->first == strName) return s_pLastEntry->second;
+    return FindEntry(strName);
 }
 
 } // namespace

@@ -315,7 +315,7 @@ private:
 // Bounds the solid and soft polygons as ShapeBounds does where cleaning
 // leaves them all alone and no step wraps; false, with bounds untouched,
 // where they need the plain way.
-bool BoundIfClean(const SurfaceShape& shape, OctagonBounds& bounds)
+[[gnu::always_inline]] inline bool BoundIfClean(const SurfaceShape& shape, OctagonBounds& bounds)
 {
     if (shape.solid.empty() && shape.soft.empty()) {
         bounds = {};
