@@ -251,6 +251,10 @@ int64_t ReachOf(const SurfaceShape& shape)
 // compared first; map entries stay where they are until the reset.
 const std::pair<const std::string, CachedShape>* s_pLastEntry = nullptr;
 
+// What an object without an entity places; constant-initialised, so that
+// reading it needs no guard.
+constinit const SurfaceShape kNoShape;
+
 // Out of line, so that the check of the last entry saves no registers.
 [[gnu::cold]] const CachedShape& FindEntry(const std::string& strName)
 {
@@ -273,8 +277,7 @@ const CachedShape& CachedEntry(const std::string& strName)
 
 void GetPlacedShape(const ShapePlacement& placement, SurfaceShape& shape)
 {
-    static const SurfaceShape s_none;
-    const SurfaceShape& local = placement.name.empty() ? s_none : CachedEntry(placement.name).shape;
+    const SurfaceShape& local = placement.name.empty() ? kNoShape : CachedEntry(placement.name).shape;
     PlaceShape(local, placement.pos, placement.angle, placement.axis, placement.scale, shape);
     if (shape.bounds.IsEmpty()) shape.bounds = OctagonBounds::FromPoint(placement.pos);
 }
