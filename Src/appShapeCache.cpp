@@ -251,9 +251,13 @@ int64_t ReachOf(const SurfaceShape& shape)
 // compared first; map entries stay where they are until the reset.
 const std::pair<const std::string, CachedShape>* s_pLastEntry = nullptr;
 
-const CachedShape& CachedEntry(const std::string& strName)
+// What an object without an entity places; constant-initialised, so that
+// reading it needs no guard.
+constinit const SurfaceShape kNoShape;
+
+// Out of line, so that the check of the last entry saves no registers.
+[[gnu::cold]] const CachedShape& FindEntry(const std::string& strName)
 {
-    if (s_pLastEntry && s_pLastEntry->first == strName) return s_pLastEntry->second;
     auto& entry = *s_shapeCache.try_emplace(strName).first;
     if (entry.second.shape.bounds.IsEmpty()) {
         BuildEntityShape(entry.second.shape, strName);
@@ -263,12 +267,17 @@ const CachedShape& CachedEntry(const std::string& strName)
     return entry.second;
 }
 
+const CachedShape& CachedEntry(const std::string& strName)
+{
+    if (s_pLastEntry && s_pLastEntry->first == strName) return s_pLastEntry->second;
+    return FindEntry(strName);
+}
+
 } // namespace
 
 void GetPlacedShape(const ShapePlacement& placement, SurfaceShape& shape)
 {
-    static const SurfaceShape s_none;
-    const SurfaceShape& local = placement.name.empty() ? s_none : CachedEntry(placement.name).shape;
+    const SurfaceShape& local = placement.name.empty() ? kNoShape : CachedEntry(placement.name).shape;
     PlaceShape(local, placement.pos, placement.angle, placement.axis, placement.scale, shape);
     if (shape.bounds.IsEmpty()) shape.bounds = OctagonBounds::FromPoint(placement.pos);
 }

@@ -145,42 +145,6 @@ public:
     {
         for (const Point& p : polygon) Add(p);
     }
-    // Folds a polygon cleaning would leave alone (see IsClean) and says so;
-    // any other is not folded. One pass does both, as placing is hot, and
-    // the highest coordinates are stepped past once at the end, which only
-    // a coordinate of INT32_MAX (its step wraps) would tell apart: such a
-    // polygon is not folded here either.
-    [[gnu::always_inline]] bool AddIfClean(const Polygon2D& polygon)
-    {
-        const size_t n = polygon.size();
-        if (n < 3) return false;
-        Extent box = m_box, rbox = m_rbox;
-        int32_t x1 = INT32_MIN, y1 = INT32_MIN, u1 = INT32_MIN, v1 = INT32_MIN;
-        Point last = polygon[n - 1];
-        bool bTouch = false;
-        for (const Point& p : polygon) {
-            bTouch |= p.EqualXY(last);
-            last = p;
-            const Point r = RotatedCell(p);
-            box.x0 = std::min(box.x0, p.x);
-            box.y0 = std::min(box.y0, p.y);
-            rbox.x0 = std::min(rbox.x0, r.x);
-            rbox.y0 = std::min(rbox.y0, r.y);
-            x1 = std::max(x1, p.x);
-            y1 = std::max(y1, p.y);
-            u1 = std::max(u1, r.x);
-            v1 = std::max(v1, r.y);
-        }
-        if (bTouch || std::max({x1, y1, u1, v1}) == INT32_MAX) return false;
-        box.x1 = std::max(box.x1, x1 + 1);
-        box.y1 = std::max(box.y1, y1 + 1);
-        rbox.x1 = std::max(rbox.x1, u1 + 1);
-        rbox.y1 = std::max(rbox.y1, v1 + 1);
-        m_box = box;
-        m_rbox = rbox;
-        m_bAny = true;
-        return true;
-    }
     OctagonBounds Result() const { return m_bAny ? OctagonBounds{m_box.Result(), m_rbox.Result()} : OctagonBounds{}; }
 
 private:
@@ -275,48 +239,112 @@ struct Placing {
 // Scaled (unless by 100 percent, which can wrap), turned and moved, as
 // ScalePolygon, RotatePolygon and TranslatePolygon do one after another.
 template <bool kScaled, bool kUpright>
-Point Placed(const Point& p, const Placing& t)
+[[gnu::always_inline]] inline Point Placed(const Point& p, const Placing& t)
 {
     const Point scaled = kScaled ? Scaled(p, t.iPercent) : p;
     if constexpr (kUpright) return Moved(TOK::RotatePointZ(scaled, t.turn), t.move);
     return Moved(Turned(scaled, t.iDegrees, t.turn, t.axis, false), t.move);
 }
 
-// The placement's constants are copied into locals: read through
-// references, they would be loaded again after every point stored, as a
-// store might change them.
+// Sizes and ends are taken once: the compiler cannot tell that the points
+// stored leave the vectors themselves alone.
 template <bool kScaled, bool kUpright>
-[[gnu::always_inline]] inline void PlacePoints(const Polygon2D& from, Polygon2D& to, const Placing& placing)
+[[gnu::always_inline]] inline void PlacePoints(const Polygon2D& from, Polygon2D& to, const Placing& t)
 {
-    const Placing t = placing;
-    to.resize(from.size());
+    const size_t n = from.size();
+    if (to.size() != n) to.resize(n);
     const Point* pFrom = from.data();
-    Point* pTo = to.data();
-    for (size_t i = 0, n = from.size(); i < n; ++i) pTo[i] = Placed<kScaled, kUpright>(pFrom[i], t);
+    const Point* pEnd = pFrom + n;
+    for (Point* pTo = to.data(); pFrom != pEnd; ++pFrom, ++pTo) *pTo = Placed<kScaled, kUpright>(*pFrom, t);
 }
 
-// Solid and soft polygons are cleaned as they are placed and bounded.
 template <bool kScaled, bool kUpright>
 [[gnu::always_inline]] inline void PlacePolygons(const std::vector<Polygon2D>& from, std::vector<Polygon2D>& to,
-                                                 const Placing& t, BoundsFold& fold)
+                                                 const Placing& t)
 {
-    to.resize(from.size());
-    for (size_t k = 0; k < from.size(); ++k) {
-        PlacePoints<kScaled, kUpright>(from[k], to[k], t);
-        if (fold.AddIfClean(to[k])) continue;
-        CleanPolygon(to[k]);
-        fold.Add(to[k]);
-    }
+    const size_t n = from.size();
+    if (to.size() != n) to.resize(n);
+    const Polygon2D* pFrom = from.data();
+    Polygon2D* pTo = to.data();
+    for (size_t k = 0; k < n; ++k) PlacePoints<kScaled, kUpright>(pFrom[k], pTo[k], t);
 }
 
-template <bool kScaled, bool kUpright>
-void PlaceShapeAs(const SurfaceShape& local, const Placing& t, SurfaceShape& placed)
+// The lowest and highest x, y and rotated cell of the points folded, the
+// highest not yet stepped past: one step at the end gives what BoundsFold
+// gives, unless a highest coordinate is INT32_MAX (whose step wraps).
+class CleanExtent {
+public:
+    // Folds the points and says whether cleaning leaves the polygon alone
+    // (see IsClean); one pass does both, as placing is hot.
+    bool AddIfClean(const Polygon2D& polygon)
+    {
+        const size_t n = polygon.size();
+        if (n < 3) return false;
+        const Point* p = polygon.data();
+        const Point* pEnd = p + n;
+        Point last = pEnd[-1];
+        bool bTouch = false;
+        for (; p != pEnd; ++p) {
+            bTouch |= p->EqualXY(last);
+            last = *p;
+            Add(*p);
+        }
+        return !bTouch;
+    }
+    bool StepsExactly() const { return std::max({x1, y1, u1, v1}) != INT32_MAX; }
+    OctagonBounds Bounds() const { return {FlatBox(x0, y0, x1 + 1, y1 + 1), FlatBox(u0, v0, u1 + 1, v1 + 1)}; }
+
+private:
+    void Add(const Point& p)
+    {
+        const Point r = RotatedCell(p);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        u0 = std::min(u0, r.x);
+        v0 = std::min(v0, r.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+        u1 = std::max(u1, r.x);
+        v1 = std::max(v1, r.y);
+    }
+
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, u0 = INT32_MAX, v0 = INT32_MAX;
+    int32_t x1 = INT32_MIN, y1 = INT32_MIN, u1 = INT32_MIN, v1 = INT32_MIN;
+};
+
+// Bounds the solid and soft polygons as ShapeBounds does where cleaning
+// leaves them all alone and no step wraps; false, with bounds untouched,
+// where they need the plain way.
+[[gnu::always_inline]] inline bool BoundIfClean(const SurfaceShape& shape, OctagonBounds& bounds)
 {
-    BoundsFold fold;
-    PlacePolygons<kScaled, kUpright>(local.solid, placed.solid, t, fold);
-    PlacePolygons<kScaled, kUpright>(local.soft, placed.soft, t, fold);
+    if (shape.solid.empty() && shape.soft.empty()) {
+        bounds = {};
+        return true;
+    }
+    CleanExtent extent;
+    bool bClean = true;
+    for (const Polygon2D& polygon : shape.solid) bClean &= extent.AddIfClean(polygon);
+    for (const Polygon2D& polygon : shape.soft) bClean &= extent.AddIfClean(polygon);
+    if (!bClean || !extent.StepsExactly()) return false;
+    bounds = extent.Bounds();
+    return true;
+}
+
+// The placement's constants are copied into a local: read through a
+// reference, they would be loaded again after every point stored, as a
+// store might change them. Placing and bounding are apart so that neither
+// loop runs short of registers.
+template <bool kScaled, bool kUpright>
+void PlaceShapeAs(const SurfaceShape& local, const Placing& placing, SurfaceShape& placed)
+{
+    const Placing t = placing;
+    PlacePolygons<kScaled, kUpright>(local.solid, placed.solid, t);
+    PlacePolygons<kScaled, kUpright>(local.soft, placed.soft, t);
     PlacePoints<kScaled, kUpright>(local.outline, placed.outline, t);
-    placed.bounds = fold.Result();
+    if (BoundIfClean(placed, placed.bounds)) return;
+    for (Polygon2D& polygon : placed.solid) CleanPolygon(polygon);
+    for (Polygon2D& polygon : placed.soft) CleanPolygon(polygon);
+    placed.bounds = ShapeBounds(placed, true);
 }
 
 } // namespace
