@@ -368,7 +368,8 @@ void GameRenderObj::Update()
     bool bChanged = false;
     if (m_pInner) {
         const float fScale = float(m_object.GetWorldScale());
-        if (m_bHasAnim || !m_pEntity || m_object.IsMovingOrRotating() || fScale != m_fLastScale) IRenderObj::Update();
+        const bool bMoving = m_object.IsMovingOrRotating();
+        if (m_bHasAnim || !m_pEntity || bMoving || fScale != m_fLastScale) IRenderObj::Update();
         OnSubmitted();
         const Sphere& sphere = GetWorldSphere();
         if (const CameraParams* pCamera = g_pEngine ? g_pEngine->GetCamera() : nullptr) {
@@ -381,7 +382,7 @@ void GameRenderObj::Update()
         m_pInner->SetOpSize(sphere.radius * sphere.radius);
         if (g_pEngine && g_pEngine->IsHeightFogChanged() && g_varHeightFog.Get()) UpdateHeightFog();
         SwitchLod();
-        if (!Place(bChanged)) return;
+        if (!Place(bChanged, bMoving, fScale)) return;
         bChanged |= std::exchange(m_bInnerReplaced, false);
         if (bChanged && m_pInner && m_pInner->GetTypeId() == kTerrainDecalRenderObjId &&
             g_objectRenderHooks.pfnRebuildDecal)

@@ -172,10 +172,11 @@ private:
     void SelectMaterial();
     void ChooseInitialLod(const StateRenderData& data);
     void SwitchLod();
-    // False when an attached object cannot be placed this frame.
-    bool Place(bool& bChanged);
-    bool PlaceOnParent(bool& bChanged);
-    void PlaceFree(bool& bChanged);
+    // False when an attached object cannot be placed this frame. Whether the
+    // object moves and its world scale come from the update, which asked already.
+    bool Place(bool& bChanged, bool bMoving, float fScale);
+    bool PlaceOnParent(bool& bChanged, float fScale);
+    void PlaceFree(bool& bChanged, bool bMoving, float fScale);
     void RefreshColours();
     void RefreshColorMask();
     // The strongest lights reaching the object, looked up once a frame.
