@@ -381,7 +381,7 @@ void GameRenderObj::Update()
         }
         m_pInner->SetOpSize(sphere.radius * sphere.radius);
         if (g_pEngine && g_pEngine->IsHeightFogChanged() && g_varHeightFog.Get()) UpdateHeightFog();
-        SwitchLod();
+        if (const StateRenderData* pData = GetShownRenderData(); pData && pData->m_nLevels > 1) SwitchLod(*pData);
         if (!Place(bChanged, bMoving, fScale)) return;
         bChanged |= std::exchange(m_bInnerReplaced, false);
         if (bChanged && m_pInner && m_pInner->GetTypeId() == kTerrainDecalRenderObjId &&
@@ -445,9 +445,8 @@ void GameRenderObj::ResolveAttachedBones()
     }
 }
 
-void GameRenderObj::UpdateAnimation()
+void GameRenderObj::RunAnimation()
 {
-    if (!m_pInner || !m_bHasAnim) return;
     const TOK::EntityState* pOwn = m_pEntity ? m_pEntity->GetState(m_iState, false) : nullptr;
     int32_t iSpeed = (pOwn ? pOwn->m_nAnimSpeedModifier : 100) * int32_t(m_object.GetAnimSpeedModifier()) / 100;
     if (m_object.m_gofFlags & TOK::gofReverseAnim) iSpeed = -iSpeed;

@@ -71,12 +71,10 @@ void GameRenderObj::ChooseInitialLod(const StateRenderData& data)
     m_iLod = std::max(n - 1, 0);
 }
 
-void GameRenderObj::SwitchLod()
+void GameRenderObj::SwitchLod(const StateRenderData& data)
 {
-    const StateRenderData* pData = GetShownRenderData();
-    if (!pData || pData->m_nLevels <= 1) return;
-    const StateMeshLevel* R = pData->m_pLevels.get();
-    const int32_t c = std::min(m_iLod, pData->m_nLevels - 1);
+    const StateMeshLevel* R = data.m_pLevels.get();
+    const int32_t c = std::min(m_iLod, data.m_nLevels - 1);
     int32_t iWanted = c;
     if (g_varUseObjectLOD.Get() == 0) {
         iWanted = 0;
@@ -85,7 +83,7 @@ void GameRenderObj::SwitchLod()
         const uint32_t uCapMin = uint32_t(g_varObjectLODCapMin.Get());
         const uint32_t uCapMax = uint32_t(g_varObjectLODCapMax.Get());
         const float fTolerance = float(g_varLODToleranceObjects.Get());
-        if (c + 1 < pData->m_nLevels && uint32_t(R[c + 1].m_iLod) <= uCapMax &&
+        if (c + 1 < data.m_nLevels && uint32_t(R[c + 1].m_iLod) <= uCapMax &&
             (d > float(R[c + 1].m_uSwitchDistance) + fTolerance || uint32_t(R[c].m_iLod) < uCapMin))
             iWanted = c + 1;
         else if (c > 0 && uint32_t(R[c - 1].m_iLod) >= uCapMin &&
