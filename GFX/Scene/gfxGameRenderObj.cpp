@@ -368,7 +368,8 @@ void GameRenderObj::Update()
     bool bChanged = false;
     if (m_pInner) {
         const float fScale = float(m_object.GetWorldScale());
-        if (m_bHasAnim || !m_pEntity || m_object.IsMovingOrRotating() || fScale != m_fLastScale) IRenderObj::Update();
+        const bool bMoving = m_object.IsMovingOrRotating();
+        if (m_bHasAnim || !m_pEntity || bMoving || fScale != m_fLastScale) IRenderObj::Update();
         OnSubmitted();
         const Sphere& sphere = GetWorldSphere();
         if (const CameraParams* pCamera = g_pEngine ? g_pEngine->GetCamera() : nullptr) {
@@ -380,8 +381,8 @@ void GameRenderObj::Update()
         }
         m_pInner->SetOpSize(sphere.radius * sphere.radius);
         if (g_pEngine && g_pEngine->IsHeightFogChanged() && g_varHeightFog.Get()) UpdateHeightFog();
-        SwitchLod();
-        if (!Place(bChanged)) return;
+        if (const StateRenderData* pData = GetShownRenderData(); pData && pData->m_nLevels > 1) SwitchLod(*pData);
+        if (!Place(bChanged, bMoving, fScale)) return;
         bChanged |= std::exchange(m_bInnerReplaced, false);
         if (bChanged && m_pInner && m_pInner->GetTypeId() == kTerrainDecalRenderObjId &&
             g_objectRenderHooks.pfnRebuildDecal)
@@ -444,9 +445,8 @@ void GameRenderObj::ResolveAttachedBones()
     }
 }
 
-void GameRenderObj::UpdateAnimation()
+void GameRenderObj::RunAnimation()
 {
-    if (!m_pInner || !m_bHasAnim) return;
     const TOK::EntityState* pOwn = m_pEntity ? m_pEntity->GetState(m_iState, false) : nullptr;
     int32_t iSpeed = (pOwn ? pOwn->m_nAnimSpeedModifier : 100) * int32_t(m_object.GetAnimSpeedModifier()) / 100;
     if (m_object.m_gofFlags & TOK::gofReverseAnim) iSpeed = -iSpeed;

@@ -116,7 +116,10 @@ public:
     // Shows the state's render data: mesh, material and animation.
     void SetState(int32_t iState);
     // Speed, restart on a new state time, then the time.
-    void UpdateAnimation();
+    void UpdateAnimation()
+    {
+        if (m_pInner && m_bHasAnim) RunAnimation();
+    }
 
     TOK::GameObject& GetGameObject() const { return m_object; }
     TOK::Entity* GetEntity() const { return m_pEntity; }
@@ -171,16 +174,19 @@ private:
     void MakeEntityMesh();
     void SelectMaterial();
     void ChooseInitialLod(const StateRenderData& data);
-    void SwitchLod();
-    // False when an attached object cannot be placed this frame.
-    bool Place(bool& bChanged);
-    bool PlaceOnParent(bool& bChanged);
-    void PlaceFree(bool& bChanged);
+    // One level nearer or farther, for data of more than one level.
+    void SwitchLod(const StateRenderData& data);
+    // False when an attached object cannot be placed this frame. Whether the
+    // object moves and its world scale come from the update, which asked already.
+    bool Place(bool& bChanged, bool bMoving, float fScale);
+    bool PlaceOnParent(bool& bChanged, float fScale);
+    void PlaceFree(bool& bChanged, bool bMoving, float fScale);
     void RefreshColours();
     void RefreshColorMask();
     // The strongest lights reaching the object, looked up once a frame.
     void CollectLights();
     void ResolveAttachedBones();
+    void RunAnimation();
     // The data of the state shown; null without entity.
     const StateRenderData* GetShownRenderData() const;
     static void LogMissingBone(const TOK::Entity& entity, int32_t iState, int32_t iSpot);

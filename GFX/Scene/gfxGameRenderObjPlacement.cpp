@@ -71,12 +71,10 @@ void GameRenderObj::ChooseInitialLod(const StateRenderData& data)
     m_iLod = std::max(n - 1, 0);
 }
 
-void GameRenderObj::SwitchLod()
+void GameRenderObj::SwitchLod(const StateRenderData& data)
 {
-    const StateRenderData* pData = GetShownRenderData();
-    if (!pData || pData->m_nLevels <= 1) return;
-    const StateMeshLevel* R = pData->m_pLevels.get();
-    const int32_t c = std::min(m_iLod, pData->m_nLevels - 1);
+    const StateMeshLevel* R = data.m_pLevels.get();
+    const int32_t c = std::min(m_iLod, data.m_nLevels - 1);
     int32_t iWanted = c;
     if (g_varUseObjectLOD.Get() == 0) {
         iWanted = 0;
@@ -85,7 +83,7 @@ void GameRenderObj::SwitchLod()
         const uint32_t uCapMin = uint32_t(g_varObjectLODCapMin.Get());
         const uint32_t uCapMax = uint32_t(g_varObjectLODCapMax.Get());
         const float fTolerance = float(g_varLODToleranceObjects.Get());
-        if (c + 1 < pData->m_nLevels && uint32_t(R[c + 1].m_iLod) <= uCapMax &&
+        if (c + 1 < data.m_nLevels && uint32_t(R[c + 1].m_iLod) <= uCapMax &&
             (d > float(R[c + 1].m_uSwitchDistance) + fTolerance || uint32_t(R[c].m_iLod) < uCapMin))
             iWanted = c + 1;
         else if (c > 0 && uint32_t(R[c - 1].m_iLod) >= uCapMin &&
@@ -146,15 +144,15 @@ void GameRenderObj::SelectMaterial()
     }
 }
 
-bool GameRenderObj::Place(bool& bChanged)
+bool GameRenderObj::Place(bool& bChanged, bool bMoving, float fScale)
 {
     if (!m_pInner) return true;
-    if (m_object.GetParent()) return PlaceOnParent(bChanged);
-    PlaceFree(bChanged);
+    if (m_object.GetParent()) return PlaceOnParent(bChanged, fScale);
+    PlaceFree(bChanged, bMoving, fScale);
     return true;
 }
 
-bool GameRenderObj::PlaceOnParent(bool& bChanged)
+bool GameRenderObj::PlaceOnParent(bool& bChanged, float fScale)
 {
     TOK::GameObject& parent = *m_object.GetParent();
     GameRenderObj* pParentObj = GetGameRenderObj(&parent);
@@ -196,17 +194,17 @@ bool GameRenderObj::PlaceOnParent(bool& bChanged)
         bChanged = true;
     }
     m_object.m_gofFlags &= ~TOK::gofAllChanged;
-    m_fLastScale = float(m_object.GetWorldScale());
+    m_fLastScale = fScale;
     return true;
 }
 
-void GameRenderObj::PlaceFree(bool& bChanged)
+void GameRenderObj::PlaceFree(bool& bChanged, bool bMoving, float fScale)
 {
     // A render object made again for an object at rest has no placement of
     // its own yet, whatever the object's change bits say.
     const bool bFirst = m_fLastScale < 0.0f;
     Transform& t = GetTransform();
-    if (bFirst || m_object.IsMovingOrRotating()) {
+    if (bFirst || bMoving) {
         const BAS::Point pos = m_object.GetVisualPos(m_iTime);
         t.P = {float(pos.x) * 0.01f, float(pos.y) * 0.01f, float(pos.z) * 0.01f};
         m_object.m_gofFlags &= ~TOK::gofPosChanged;
@@ -228,10 +226,9 @@ void GameRenderObj::PlaceFree(bool& bChanged)
         m_object.m_gofFlags &= ~TOK::gofTransformChanged;
         bChanged = true;
     }
-    const float s = float(m_object.GetWorldScale());
-    if (s != m_fLastScale) {
-        m_fLastScale = s;
-        t.S = s * 0.01f;
+    if (fScale != m_fLastScale) {
+        m_fLastScale = fScale;
+        t.S = fScale * 0.01f;
         bChanged = true;
     }
 }

@@ -369,6 +369,35 @@ TEST_F(GameRenderObjTest, AFreeObjectIsPlacedAtItsPositionHeadingMirrorAndScale)
     }
 }
 
+TEST_F(GameRenderObjTest, AnObjectAtRestIsPlacedAgainOnlyWhenItMovesTurnsOrIsScaled)
+{
+    TOK::GameObject& object = NewObject(House(), {300, 1000, 50});
+    object.m_Orientation.m_axisZ = 4096;
+    GameRenderObj& renderObj = Draw(object);
+    renderObj.Update();
+    const Transform& t = renderObj.GetInner()->GetTransform();
+    // Changed without its flag, the object is drawn where it was.
+    object.m_ptPos = {500, 1000, 50};
+    object.m_Orientation.m_angle = 90 * 60;
+    renderObj.Update();
+    EXPECT_FLOAT_EQ(t.P.x, 3.0f);
+    EXPECT_NEAR(t.R0.y, 0.0f, 1e-5f);
+    object.m_gofFlags |= TOK::gofPosChanged;
+    renderObj.Update();
+    EXPECT_FLOAT_EQ(t.P.x, 5.0f);
+    EXPECT_FLOAT_EQ(renderObj.GetWorldMatrix().m[3][0], 5.0f);
+    EXPECT_FALSE(object.m_gofFlags & TOK::gofPosChanged) << "the move is taken";
+    EXPECT_NEAR(t.R0.y, 0.0f, 1e-5f) << "a move is no turn";
+    object.m_gofFlags |= TOK::gofOrientChanged;
+    renderObj.Update();
+    EXPECT_NEAR(t.R0.y, 1.0f, 1e-5f);
+    object.m_nScale = 300;
+    renderObj.Update();
+    EXPECT_FLOAT_EQ(t.S, 3.0f);
+    EXPECT_FLOAT_EQ(renderObj.GetWorldSphere().radius, 6.0f);
+    EXPECT_FLOAT_EQ(renderObj.GetWorldSphere().x, 5.0f);
+}
+
 TEST_F(GameRenderObjTest, ADecalStateMakesATerrainDecalSortedByItsClass)
 {
     TOK::Entity& entity = NewEntity("Path", {{"idle", {{"tri.smsh"}}}});
