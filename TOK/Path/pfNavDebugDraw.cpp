@@ -43,7 +43,7 @@ public:
     // Room for n more, to be written at once.
     T* More(size_t n)
     {
-        if (m_uUsed + n > m_items.size()) m_items.resize(std::max(2 * m_items.size(), m_uUsed + n));
+        if (m_uUsed + n > m_items.size()) Grow(n);
         T* p = m_items.data() + m_uUsed;
         m_uUsed += n;
         return p;
@@ -53,12 +53,15 @@ public:
     void Clear() { m_uUsed = 0; }
 
 private:
+    // Out of line: the hot path is the check alone.
+    [[gnu::noinline]] void Grow(size_t n) { m_items.resize(std::max(2 * m_items.size(), m_uUsed + n)); }
+
     std::vector<T> m_items;
     size_t m_uUsed = 0;
 };
 
 // Vertices gathered for the engine, which takes them in one call at the end
-// of each list, before a colour change or a label: a call a vertex cost more
+// of each list or batch, before a colour change or a label: a call a vertex cost more
 // than the walk that makes them. Empty between those.
 Scratch<D3DXVECTOR3> s_vertices;
 
@@ -226,7 +229,7 @@ void MarkedEdges(IRenderEngine& engine, const NavPolygon& polygon, const NavPoin
 
 // Every edge with the closing one of each polygon, its corners taken from
 // pCorners on; with bMarkVertices a marker before each edge and its end's
-// pool index after it.
+// pool index after it. The last vertices stay gathered for the caller to send.
 void OutlineList(IRenderEngine& engine, const NavPolygonList& list, const NavPoint*& pCorners, bool bMarkVertices)
 {
     for (const NavPolygon& polygon : list) {
@@ -236,11 +239,11 @@ void OutlineList(IRenderEngine& engine, const NavPolygonList& list, const NavPoi
             Edges(pCorners, polygon.Size());
         pCorners += polygon.Size();
     }
-    SendVertices(engine);
 }
 
 // The fan of each polygon, its corners taken from pCorners on; with a
-// shading bit each polygon's colour is set before its triangles.
+// shading bit each polygon's colour is set before its triangles. As with
+// OutlineList, the caller sends the last vertices.
 void FillList(IRenderEngine& engine, NavPolygonList& list, uint32_t r, uint32_t g, uint32_t b, uint32_t a,
               uint32_t uShading, const NavPoint*& pCorners)
 {
@@ -252,7 +255,6 @@ void FillList(IRenderEngine& engine, NavPolygonList& list, uint32_t r, uint32_t 
         Fan(pCorners, polygon.Size());
         pCorners += polygon.Size();
     }
-    SendVertices(engine);
 }
 
 void FillPlaced(IRenderEngine& engine, NavPolygonList& list, uint32_t r, uint32_t g, uint32_t b, uint32_t a,
@@ -262,6 +264,7 @@ void FillPlaced(IRenderEngine& engine, NavPolygonList& list, uint32_t r, uint32_
     PlaceList(list, heights, s_corners);
     const NavPoint* pCorners = s_corners.Data();
     FillList(engine, list, r, g, b, a, uShading, pCorners);
+    SendVertices(engine);
 }
 
 void OutlinePlaced(IRenderEngine& engine, const NavPolygonList& list, SurfaceHeights& heights, bool bMarkVertices)
@@ -270,6 +273,7 @@ void OutlinePlaced(IRenderEngine& engine, const NavPolygonList& list, SurfaceHei
     PlaceList(list, heights, s_corners);
     const NavPoint* pCorners = s_corners.Data();
     OutlineList(engine, list, pCorners, bMarkVertices);
+    SendVertices(engine);
 }
 
 // The polygon under the point in the first bucket that has one, and copies
@@ -331,11 +335,13 @@ void DrawModes(IRenderEngine& engine, NavDebugState& debug, NavMesh& mesh)
         const NavPoint* pCorners = s_corners.Data();
         engine.BeginDebugBatch(Batch::eLines, 0xFF80FF80);
         for (const NavPolygonList& bucket : mesh.m_current) OutlineList(engine, bucket, pCorners, false);
+        SendVertices(engine);
         engine.EndDebugBatch();
         pCorners = s_corners.Data();
         engine.BeginDebugBatch(Batch::eFill, DebugColour(100, 200, 100, 255));
         for (NavPolygonList& bucket : mesh.m_current)
             FillList(engine, bucket, 100, 200, 100, 255, kShadeSliverness, pCorners);
+        SendVertices(engine);
         engine.EndDebugBatch();
     }
 }
@@ -373,6 +379,7 @@ void OutlinePolygonList(const NavPolygonList& list)
     StoreList(list, s_corners);
     const NavPoint* pCorners = s_corners.Data();
     OutlineList(*g_pRenderEngine, list, pCorners, false);
+    SendVertices(*g_pRenderEngine);
 }
 
 void FillPolygonListColoured(NavPolygonList& list, uint32_t uColour, const NavPoint& offset)
