@@ -61,8 +61,8 @@ private:
 };
 
 // Vertices gathered for the engine, which takes them in one call at the end
-// of each list or batch, before a colour change or a label: a call a vertex cost more
-// than the walk that makes them. Empty between those.
+// of each list or batch, before a colour change or a label: a call a vertex
+// cost more than the walk that makes them. Empty between those.
 Scratch<D3DXVECTOR3> s_vertices;
 
 void Segment(const NavPoint& p, const NavPoint& q)
