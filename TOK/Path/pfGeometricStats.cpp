@@ -27,9 +27,22 @@ float ApproxInverseSqrt(float x)
 
 float PolygonSliverness(const NavPolygon& polygon)
 {
-    const float area = PolygonArea2(polygon) * 0.5f;
+    // PolygonArea2 and PolygonPerimeter summed term by term in one walk: each
+    // corner is read once, and the debug view shades every polygon each frame.
+    float area2 = 0, perimeter = 0;
+    const uint32_t n = polygon.Size();
+    if (n > 0) {
+        const NavPoint* pA = &polygon.Point(0);
+        for (uint32_t i = 1; i <= n; ++i) {
+            const NavPoint& b = polygon.Point(i == n ? 0 : i);
+            area2 += pA->x * b.y - b.x * pA->y;
+            perimeter += Length(b - *pA);
+            pA = &b;
+        }
+    }
+    const float area = area2 * 0.5f;
     if (std::fabs(area) < kNavEpsilon) return 50.0f;
-    return PolygonPerimeter(polygon) * ApproxInverseSqrt(area) - 3.55f;
+    return perimeter * ApproxInverseSqrt(area) - 3.55f;
 }
 
 std::string& GeometricPFStatsSender::GetText(std::string& strText, float, uint32_t)

@@ -35,36 +35,55 @@ constexpr uint32_t kMinSliverAlpha = 96;
 
 D3DXVECTOR3 Metres(const NavPoint& p) { return {p.x * kMetres, p.y * kMetres, p.z * kMetres}; }
 
-// Vertices gathered for the engine, which takes them in one call at the end
-// of each polygon, before a label and at the end of each batch: a call a
-// vertex cost more than the walk that makes them. Empty between those.
-std::vector<D3DXVECTOR3> s_vertices;
+// Scratch that only grows: what it hands out is written in full before it
+// is read, so its elements are never value-initialised again.
+template <class T>
+class Scratch {
+public:
+    // Room for n more, to be written at once.
+    T* More(size_t n)
+    {
+        if (m_uUsed + n > m_items.size()) Grow(n);
+        T* p = m_items.data() + m_uUsed;
+        m_uUsed += n;
+        return p;
+    }
+    const T* Data() const { return m_items.data(); }
+    size_t Size() const { return m_uUsed; }
+    void Clear() { m_uUsed = 0; }
 
-// Room for n more vertices, to be written at once.
-D3DXVECTOR3* MoreVertices(size_t n)
-{
-    const size_t uAt = s_vertices.size();
-    s_vertices.resize(uAt + n);
-    return s_vertices.data() + uAt;
-}
+private:
+    // Out of line: the hot path is the check alone.
+    [[gnu::noinline]] void Grow(size_t n) { m_items.resize(std::max(2 * m_items.size(), m_uUsed + n)); }
+
+    std::vector<T> m_items;
+    size_t m_uUsed = 0;
+};
+
+// Vertices gathered for the engine, which takes them in one call at the end
+// of each list or batch, before a colour change or a label: a call a vertex
+// cost more than the walk that makes them. Empty between those.
+Scratch<D3DXVECTOR3> s_vertices;
 
 void Segment(const NavPoint& p, const NavPoint& q)
 {
-    s_vertices.push_back(Metres(p));
-    s_vertices.push_back(Metres(q));
+    D3DXVECTOR3* pOut = s_vertices.More(2);
+    pOut[0] = Metres(p);
+    pOut[1] = Metres(q);
 }
 
 void SendVertices(IRenderEngine& engine)
 {
-    if (s_vertices.empty()) return;
-    engine.AddDebugVertices(s_vertices.data(), s_vertices.size());
-    s_vertices.clear();
+    if (s_vertices.Size() == 0) return;
+    engine.AddDebugVertices(s_vertices.Data(), s_vertices.Size());
+    s_vertices.Clear();
 }
 
 const Terrain* RealmTerrain() { return g_pGameSession ? g_pGameSession->GetRealmTerrain() : nullptr; }
 
-// Scratch of the corners being drawn: the drawing runs under the game lock only.
-std::vector<NavPoint> s_corners;
+// Scratch of the corners being drawn, polygon after polygon: the drawing
+// runs under the game lock only.
+Scratch<NavPoint> s_corners;
 
 // The surface height (ground or water, the higher) under each pool point
 // shifted by an offset, 0 without a realm, looked up once per point while
@@ -77,7 +96,7 @@ public:
     SurfaceHeights(const Terrain* pTerrain, const NavPoint& offset) : m_pTerrain(pTerrain), m_offset(offset)
     {
         if (++s_uLastStamp == 0) {
-            std::fill(s_stamps.begin(), s_stamps.end(), 0);
+            std::fill(s_entries.begin(), s_entries.end(), Entry{});
             s_uLastStamp = 1;
         }
         m_uStamp = s_uLastStamp;
@@ -88,22 +107,22 @@ public:
     float At(uint32_t uVertex, const NavPoint& placed)
     {
         if (!m_pTerrain) return 0;
-        if (uVertex >= s_stamps.size()) {
-            const size_t uCount = std::max<size_t>(NavVertexCount(), uVertex + 1);
-            s_stamps.resize(uCount, 0);
-            s_heights.resize(uCount);
-        }
-        if (s_stamps[uVertex] != m_uStamp) {
+        if (uVertex >= s_entries.size()) s_entries.resize(std::max<size_t>(NavVertexCount(), uVertex + 1));
+        Entry& entry = s_entries[uVertex];
+        if (entry.uStamp != m_uStamp) {
             const BAS::Point at(BAS::TruncToInt32(placed.x), BAS::TruncToInt32(placed.y));
-            s_heights[uVertex] = float(GetSurfaceHeightAt(*m_pTerrain, at));
-            s_stamps[uVertex] = m_uStamp;
+            entry = {m_uStamp, float(GetSurfaceHeightAt(*m_pTerrain, at))};
         }
-        return s_heights[uVertex];
+        return entry.fHeight;
     }
 
 private:
-    static inline std::vector<uint32_t> s_stamps;
-    static inline std::vector<float> s_heights;
+    // Side by side: a corner reads both.
+    struct Entry {
+        uint32_t uStamp = 0;
+        float fHeight = 0;
+    };
+    static inline std::vector<Entry> s_entries;
     static inline uint32_t s_uLastStamp = 0;
 
     const Terrain* m_pTerrain;
@@ -111,46 +130,47 @@ private:
     uint32_t m_uStamp = 0;
 };
 
-// The drawn corners of a polygon, in world units, shifted by the offset;
-// ground polygons stand on the surface under the shifted point. Placed once
-// a polygon: every corner is drawn several times.
-const std::vector<NavPoint>& Placed(const NavPolygon& polygon, SurfaceHeights& heights)
+// Appends the drawn corners of every polygon, in world units, shifted by
+// the offset; ground polygons stand on the surface under the shifted point.
+// Placed once a list: every corner is drawn several times.
+void PlaceList(const NavPolygonList& list, SurfaceHeights& heights, Scratch<NavPoint>& corners)
 {
     const NavPoint& offset = heights.Offset();
-    const bool bGround = polygon.m_iKind >= 0;
-    s_corners.resize(polygon.Size());
-    for (uint32_t i = 0, n = polygon.Size(); i < n; ++i) {
-        const NavPoint& p = polygon.Point(i);
-        NavPoint& placed = s_corners[i];
-        placed = {p.x + offset.x, p.y + offset.y, p.z + offset.z};
-        if (bGround) placed.z = heights.At(polygon.m_vertices[i], placed) + offset.z;
+    for (const NavPolygon& polygon : list) {
+        const bool bGround = polygon.m_iKind >= 0;
+        NavPoint* pPlaced = corners.More(polygon.Size());
+        for (uint32_t index : polygon.m_vertices) {
+            const NavPoint& p = NavVertex(index);
+            NavPoint& placed = *pPlaced++;
+            placed = {p.x + offset.x, p.y + offset.y, p.z + offset.z};
+            if (bGround) placed.z = heights.At(index, placed) + offset.z;
+        }
     }
-    return s_corners;
 }
 
-// The corners as the pool holds them, whatever the kind.
-const std::vector<NavPoint>& Stored(const NavPolygon& polygon)
+// Appends the corners of every polygon as the pool holds them, whatever the kind.
+void StoreList(const NavPolygonList& list, Scratch<NavPoint>& corners)
 {
-    s_corners.clear();
-    for (uint32_t i = 0, n = polygon.Size(); i < n; ++i) s_corners.push_back(polygon.Point(i));
-    return s_corners;
+    for (const NavPolygon& polygon : list) {
+        NavPoint* pStored = corners.More(polygon.Size());
+        for (uint32_t index : polygon.m_vertices) *pStored++ = NavVertex(index);
+    }
 }
 
-// The triangles (P0, P(i-1), Pi); none below three corners.
-void Fan(IRenderEngine& engine, const std::vector<NavPoint>& corners)
+// The triangles (P0, P(i-1), Pi) of n corners; none below three.
+void Fan(const NavPoint* pCorners, size_t n)
 {
-    if (corners.size() < 3) return;
-    D3DXVECTOR3* pOut = MoreVertices(3 * (corners.size() - 2));
-    const D3DXVECTOR3 first = Metres(corners[0]);
-    D3DXVECTOR3 previous = Metres(corners[1]);
-    for (size_t i = 2; i < corners.size(); ++i) {
-        const D3DXVECTOR3 current = Metres(corners[i]);
+    if (n < 3) return;
+    D3DXVECTOR3* pOut = s_vertices.More(3 * (n - 2));
+    const D3DXVECTOR3 first = Metres(pCorners[0]);
+    D3DXVECTOR3 previous = Metres(pCorners[1]);
+    for (size_t i = 2; i < n; ++i) {
+        const D3DXVECTOR3 current = Metres(pCorners[i]);
         *pOut++ = first;
         *pOut++ = previous;
         *pOut++ = current;
         previous = current;
     }
-    SendVertices(engine);
 }
 
 uint32_t Scaled(uint32_t uByte, float k) { return uint32_t(BAS::TruncToInt32(float(uByte) * k)) & 0xFF; }
@@ -177,37 +197,83 @@ void Marker(const NavPoint& p)
     Segment({x1, y0, p.z}, {x1, y1, p.z});
 }
 
-// Every edge with the closing one; with bMarkVertices a marker before each
-// edge and its end's pool index after it.
-void Outline(IRenderEngine& engine, const NavPolygon& polygon, const std::vector<NavPoint>& corners, bool bMarkVertices)
+// The n edges (Pi, Pi+1), the last closing on P0, each corner in metres once.
+void Edges(const NavPoint* pCorners, size_t n)
 {
-    for (size_t i = 0, n = corners.size(); i < n; ++i) {
-        const size_t j = i + 1 == n ? 0 : i + 1;
-        const NavPoint &p = corners[i], &q = corners[j];
-        if (bMarkVertices) Marker(p);
-        Segment(p, q);
-        if (bMarkVertices) {
-            SendVertices(engine);
-            engine.AddDebugLabel(Metres({q.x, q.y, q.z + kLabelLift}), std::to_string(polygon.m_vertices[j]));
-        }
+    if (n == 0) return;
+    D3DXVECTOR3* pOut = s_vertices.More(2 * n);
+    const D3DXVECTOR3 first = Metres(pCorners[0]);
+    D3DXVECTOR3 previous = first;
+    for (size_t i = 1; i < n; ++i) {
+        const D3DXVECTOR3 current = Metres(pCorners[i]);
+        *pOut++ = previous;
+        *pOut++ = current;
+        previous = current;
     }
-    SendVertices(engine);
+    *pOut++ = previous;
+    *pOut = first;
+}
+
+// The edges with a marker before each and its end's pool index after it.
+void MarkedEdges(IRenderEngine& engine, const NavPolygon& polygon, const NavPoint* pCorners)
+{
+    for (size_t i = 0, n = polygon.Size(); i < n; ++i) {
+        const size_t j = i + 1 == n ? 0 : i + 1;
+        const NavPoint &p = pCorners[i], &q = pCorners[j];
+        Marker(p);
+        Segment(p, q);
+        SendVertices(engine);
+        engine.AddDebugLabel(Metres({q.x, q.y, q.z + kLabelLift}), std::to_string(polygon.m_vertices[j]));
+    }
+}
+
+// Every edge with the closing one of each polygon, its corners taken from
+// pCorners on; with bMarkVertices a marker before each edge and its end's
+// pool index after it. The last vertices stay gathered for the caller to send.
+void OutlineList(IRenderEngine& engine, const NavPolygonList& list, const NavPoint*& pCorners, bool bMarkVertices)
+{
+    for (const NavPolygon& polygon : list) {
+        if (bMarkVertices)
+            MarkedEdges(engine, polygon, pCorners);
+        else
+            Edges(pCorners, polygon.Size());
+        pCorners += polygon.Size();
+    }
+}
+
+// The fan of each polygon, its corners taken from pCorners on; with a
+// shading bit each polygon's colour is set before its triangles. As with
+// OutlineList, the caller sends the last vertices.
+void FillList(IRenderEngine& engine, NavPolygonList& list, uint32_t r, uint32_t g, uint32_t b, uint32_t a,
+              uint32_t uShading, const NavPoint*& pCorners)
+{
+    for (NavPolygon& polygon : list) {
+        if (uShading & (kShadeSliverness | kShadeNormal)) {
+            SendVertices(engine);
+            engine.SetDebugColour(ShadedColour(polygon, r, g, b, a, uShading));
+        }
+        Fan(pCorners, polygon.Size());
+        pCorners += polygon.Size();
+    }
 }
 
 void FillPlaced(IRenderEngine& engine, NavPolygonList& list, uint32_t r, uint32_t g, uint32_t b, uint32_t a,
                 uint32_t uShading, SurfaceHeights& heights)
 {
-    for (NavPolygon& polygon : list) {
-        if (uShading & (kShadeSliverness | kShadeNormal))
-            engine.SetDebugColour(ShadedColour(polygon, r, g, b, a, uShading));
-        if (polygon.Size() < 3) continue;
-        Fan(engine, Placed(polygon, heights));
-    }
+    s_corners.Clear();
+    PlaceList(list, heights, s_corners);
+    const NavPoint* pCorners = s_corners.Data();
+    FillList(engine, list, r, g, b, a, uShading, pCorners);
+    SendVertices(engine);
 }
 
 void OutlinePlaced(IRenderEngine& engine, const NavPolygonList& list, SurfaceHeights& heights, bool bMarkVertices)
 {
-    for (const NavPolygon& polygon : list) Outline(engine, polygon, Placed(polygon, heights), bMarkVertices);
+    s_corners.Clear();
+    PlaceList(list, heights, s_corners);
+    const NavPoint* pCorners = s_corners.Data();
+    OutlineList(engine, list, pCorners, bMarkVertices);
+    SendVertices(engine);
 }
 
 // The polygon under the point in the first bucket that has one, and copies
@@ -262,14 +328,20 @@ void DrawModes(IRenderEngine& engine, NavDebugState& debug, NavMesh& mesh)
     if (debug.IsOn(NavDebugMode::SubstractionAutotests)) DrawSubtractionTests();
     if (debug.IsOn(NavDebugMode::PolygonIntersection3D)) DrawPolygonTests3D();
     if (debug.IsOn(NavDebugMode::Passable)) {
-        // One look-up per corner for both passes over every bucket.
+        // Every corner placed once for both passes over every bucket.
         SurfaceHeights heights(RealmTerrain(), {});
+        s_corners.Clear();
+        for (const NavPolygonList& bucket : mesh.m_current) PlaceList(bucket, heights, s_corners);
+        const NavPoint* pCorners = s_corners.Data();
         engine.BeginDebugBatch(Batch::eLines, 0xFF80FF80);
-        for (const NavPolygonList& bucket : mesh.m_current) OutlinePlaced(engine, bucket, heights, false);
+        for (const NavPolygonList& bucket : mesh.m_current) OutlineList(engine, bucket, pCorners, false);
+        SendVertices(engine);
         engine.EndDebugBatch();
+        pCorners = s_corners.Data();
         engine.BeginDebugBatch(Batch::eFill, DebugColour(100, 200, 100, 255));
         for (NavPolygonList& bucket : mesh.m_current)
-            FillPlaced(engine, bucket, 100, 200, 100, 255, kShadeSliverness, heights);
+            FillList(engine, bucket, 100, 200, 100, 255, kShadeSliverness, pCorners);
+        SendVertices(engine);
         engine.EndDebugBatch();
     }
 }
@@ -291,14 +363,23 @@ void DrawPolygonOutlines(const NavPolygonList& list, const NavPoint& offset, boo
 
 void FillPolygonList(const NavPolygonList& list)
 {
-    IRenderEngine& engine = *g_pRenderEngine;
-    for (const NavPolygon& polygon : list) Fan(engine, Stored(polygon));
+    s_corners.Clear();
+    StoreList(list, s_corners);
+    const NavPoint* pCorners = s_corners.Data();
+    for (const NavPolygon& polygon : list) {
+        Fan(pCorners, polygon.Size());
+        pCorners += polygon.Size();
+    }
+    SendVertices(*g_pRenderEngine);
 }
 
 void OutlinePolygonList(const NavPolygonList& list)
 {
-    IRenderEngine& engine = *g_pRenderEngine;
-    for (const NavPolygon& polygon : list) Outline(engine, polygon, Stored(polygon), false);
+    s_corners.Clear();
+    StoreList(list, s_corners);
+    const NavPoint* pCorners = s_corners.Data();
+    OutlineList(*g_pRenderEngine, list, pCorners, false);
+    SendVertices(*g_pRenderEngine);
 }
 
 void FillPolygonListColoured(NavPolygonList& list, uint32_t uColour, const NavPoint& offset)

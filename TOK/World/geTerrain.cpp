@@ -88,25 +88,49 @@ void Terrain::SetPassBits(int32_t i, int32_t j, uint8_t uBits)
         uByte = uint8_t((uByte & 0xF0) | (uBits & 0x0F));
 }
 
-uint16_t SampleHeightGrid(const BAS::Point& point, const Terrain& terrain, const std::vector<uint16_t>& grid)
+namespace {
+
+// Where a point, clamped to the map, falls: the grid index of its cell's
+// first corner and its offsets within the cell.
+struct GridSpot {
+    size_t i;
+    uint32_t fx, fy;
+};
+
+GridSpot LocateOnGrid(const BAS::Point& point, const Terrain& terrain)
 {
-    if (grid.empty())
-        return 0;
     uint32_t x = static_cast<uint32_t>(Clamp(point.x, terrain.m_nSizeX - 1));
     uint32_t y = static_cast<uint32_t>(Clamp(point.y, terrain.m_nSizeY - 1));
     uint32_t cx = x / kTileSize, cy = y / kTileSize;
-    uint32_t fx = x - kTileSize * cx, fy = y - kTileSize * cy;
-    size_t uStride = static_cast<size_t>(terrain.m_nVertsX);
-    size_t i = cy * uStride + cx;
+    return {cy * static_cast<size_t>(terrain.m_nVertsX) + cx, x - kTileSize * cx, y - kTileSize * cy};
+}
+
+// 0 for a grid not allocated.
+uint16_t Interpolate(const std::vector<uint16_t>& grid, const GridSpot& spot, size_t uStride)
+{
+    if (grid.empty())
+        return 0;
+    const size_t i = spot.i;
+    const uint32_t fx = spot.fx, fy = spot.fy;
     uint32_t h00 = grid[i], h10 = grid[i + 1], h01 = grid[i + uStride], h11 = grid[i + uStride + 1];
     uint32_t uSum = fx > fy ? (fx - fy) * h10 + fy * h11 + (kTileSize - fx) * h00
                             : (fy - fx) * h01 + (kTileSize - fy) * h00 + fx * h11;
     return static_cast<uint16_t>(uSum / kTileSize);
 }
 
+} // namespace
+
+uint16_t SampleHeightGrid(const BAS::Point& point, const Terrain& terrain, const std::vector<uint16_t>& grid)
+{
+    return Interpolate(grid, LocateOnGrid(point, terrain), static_cast<size_t>(terrain.m_nVertsX));
+}
+
 uint16_t GetSurfaceHeightAt(const Terrain& terrain, const BAS::Point& point)
 {
-    return std::max(SampleHeightGrid(point, terrain, terrain.m_pHeight), SampleHeightGrid(point, terrain, terrain.m_pWater));
+    // Both grids share the cell: it is found once.
+    const GridSpot spot = LocateOnGrid(point, terrain);
+    const size_t uStride = static_cast<size_t>(terrain.m_nVertsX);
+    return std::max(Interpolate(terrain.m_pHeight, spot, uStride), Interpolate(terrain.m_pWater, spot, uStride));
 }
 
 BAS::Vector3f GetTerrainNormalAt(const BAS::Point& point, const Terrain& terrain)

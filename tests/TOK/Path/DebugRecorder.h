@@ -1,7 +1,7 @@
 // A recording engine that also notes the debug drawing: each call as a line
 // ("fill AARRGGBB", "lines AARRGGBB", "colour AARRGGBB", "end N" with the
-// batch's vertex count, "label TEXT at Z"), every vertex in metres, and the
-// batches whole. The cursor's terrain point is the test's.
+// batch's vertex count, "label TEXT at Z"), every vertex in metres with the
+// colour it was given in, and the batches whole. The cursor's terrain point is the test's.
 #pragma once
 
 #include <string>
@@ -23,12 +23,18 @@ public:
     {
         const char* pszKind = kind == DebugBatch::eFill ? "fill" : "lines";
         m_batches.push_back({BAS::FormatString("%s %08X", pszKind, uColour), {}, {}});
+        m_uColour = uColour;
         Note(m_batches.back().strHead);
     }
-    void SetDebugColour(uint32_t uColour) override { Note(BAS::FormatString("colour %08X", uColour)); }
+    void SetDebugColour(uint32_t uColour) override
+    {
+        Note(BAS::FormatString("colour %08X", uColour));
+        m_uColour = uColour;
+    }
     void AddDebugVertex(const D3DXVECTOR3& v) override
     {
         m_vertices.push_back(v);
+        m_vertexColours.push_back(m_uColour);
         if (!m_batches.empty()) m_batches.back().vertices.push_back(v);
         ++m_nInBatch;
     }
@@ -49,11 +55,14 @@ public:
     {
         m_calls.clear();
         m_vertices.clear();
+        m_vertexColours.clear();
         m_batches.clear();
         m_nInBatch = 0;
     }
 
     std::vector<D3DXVECTOR3> m_vertices;
+    std::vector<uint32_t> m_vertexColours;
+    uint32_t m_uColour = 0;
     std::vector<Batch> m_batches;
     int m_nInBatch = 0;
     BAS::Point m_cursor{50, 50, 5};

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "BAS/Core/crRandom.h"
@@ -14,6 +16,7 @@
 #include "TOK/Path/pfNavGenerate.h"
 #include "TOK/Path/pfNavNeighbourhood.h"
 #include "TOK/Path/pfNavObstacles.h"
+#include "TOK/Path/pfNavPolygonGeometry.h"
 #include "tests/TOK/Path/NavFixture.h"
 #include "tests/TOK/Path/NavOracle.h"
 #include "tests/TOK/Path/NavSavedRealm.h"
@@ -267,6 +270,40 @@ TEST_F(GeometricFinder, StatisticsDescribeTheChosenMesh)
                         "Walkable polygons: 0\n"),
               std::string::npos)
         << text;
+}
+
+// The statistics' inverse root: one Newton step from the bit-level estimate.
+float StatisticsInverseRoot(float x)
+{
+    int32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const uint32_t estimate = 0x5F375A86u - static_cast<uint32_t>(bits >> 1);
+    float r;
+    std::memcpy(&r, &estimate, sizeof r);
+    return r * (1.5f - 0.5f * x * r * r);
+}
+
+// Bit for bit the perimeter (3-D) over the root of the area, less 3.55, for
+// uneven corners of either winding, slivers, too few corners and no area.
+TEST_F(GeometricFinder, SlivernessIsThePerimeterOverTheRootOfTheAreaExactly)
+{
+    const std::vector<std::vector<NavPoint>> shapes = {
+        {{0.3f, 0.7f, 1.1f}, {117.9f, 3.3f, 40.25f}, {131.1f, 77.7f, -3.5f}, {60.6f, 140.2f, 9.9f}, {-12.4f, 66.6f, 0}},
+        {{0, 0, 0}, {60.6f, 140.2f, 9.9f}, {117.9f, 3.3f, 40.25f}},
+        {{10, 10, 0}, {1000.5f, 11.25f, 3}, {1000.5f, 13.75f, 0}},
+        {{5, 5, 5}, {9, 9, 9}},
+        {{1, 1, 0}, {1.0001f, 1, 0}, {1.0001f, 1.0001f, 0}},
+        {},
+    };
+    for (const std::vector<NavPoint>& corners : shapes) {
+        NavPolygon polygon(0);
+        for (const NavPoint& p : corners) polygon.m_vertices.push_back(TOK::FindOrAddNavVertex(p));
+        const float area = TOK::PolygonArea2(polygon) * 0.5f;
+        const float expected =
+            std::fabs(area) < TOK::kNavEpsilon ? 50.0f
+                                               : TOK::PolygonPerimeter(polygon) * StatisticsInverseRoot(area) - 3.55f;
+        EXPECT_EQ(TOK::PolygonSliverness(polygon), expected) << corners.size() << " corners";
+    }
 }
 
 BAS::PersistRegistration s_savedRealm(NavSavedRealm::kPersistId, []() -> BAS::IPersistent* { return new NavSavedRealm; });

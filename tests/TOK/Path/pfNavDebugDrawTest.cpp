@@ -4,6 +4,7 @@
 // under the cursor with markers and labels, and the normals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "BAS/Core/crString.h"
@@ -82,6 +83,39 @@ TEST_F(NavDebugDrawTest, PassableOutlinesThenSliverShadedFills)
     On(NavDebugMode::CameraRay);
     On(NavDebugMode::Collide3DVis);
     EXPECT_TRUE(Drawn().empty()) << "two modes that draw nothing";
+}
+
+// Polygons of several buckets, a sliver among squares and a two-corner
+// polygon between them: each polygon's triangles take its own shade, and
+// the outline comes first, edge by edge, in the batch's colour.
+TEST_F(NavDebugDrawTest, PassableFillsTakeTheShadeOfTheirOwnPolygon)
+{
+    NavPolygon sliver(0);
+    for (const NavPoint& p : {NavPoint{0, 200, 50}, NavPoint{1000, 200, 50}, NavPoint{1000, 203, 50}})
+        sliver.m_vertices.push_back(FindOrAddNavVertex(p));
+    NavPolygon pair(0);
+    pair.m_vertices = {sliver.m_vertices[0], sliver.m_vertices[1]};
+    GetNavMesh(0).m_current[0] = {Square(0, 0, 0), pair, sliver};
+    GetNavMesh(0).m_current[3] = {Square(500, 0, 1)};
+    On(NavDebugMode::Enabled);
+    On(NavDebugMode::Passable);
+    Drawn();
+    const auto shade = [](const NavPolygon& polygon) {
+        const float fAlpha = 159 * PolygonSliverness(polygon) / 50;
+        return DebugColour(100, 200, 100, uint32_t(std::clamp<int64_t>(96 + int64_t(fAlpha), 0, 255)));
+    };
+    const uint32_t uSquare = shade(GetNavMesh(0).m_current[0][0]), uSliver = shade(sliver);
+    ASSERT_NE(uSquare, uSliver);
+    ASSERT_EQ(m_engine.m_vertices.size(), 8u + 4 + 6 + 8 + 6 + 3 + 6);
+    std::vector<uint32_t> expected(26, 0xFF80FF80);
+    for (uint32_t u : {uSquare, uSquare, uSquare, uSquare, uSquare, uSquare, uSliver, uSliver, uSliver, uSquare,
+                       uSquare, uSquare, uSquare, uSquare, uSquare})
+        expected.push_back(u);
+    EXPECT_EQ(m_engine.m_vertexColours, expected);
+    // The closing edge of the sliver, then its one triangle.
+    EXPECT_FLOAT_EQ(m_engine.m_vertices[17].y, 2.0f);
+    EXPECT_FLOAT_EQ(m_engine.m_vertices[33].x, 10.0f);
+    EXPECT_FLOAT_EQ(m_engine.m_vertices[34].y, 2.03f);
 }
 
 TEST_F(NavDebugDrawTest, GroundFollowsTheSurfaceAndSurfacesTheirOwnHeights)
