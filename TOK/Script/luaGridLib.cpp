@@ -4,7 +4,12 @@
 #include "TOK/Script/luaGridLib.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
 
 #include "BAS/Core/crPoint.h"
 #include "BAS/Core/crRandom.h"
@@ -47,11 +52,27 @@ int PushEmptyGrid(lua_State* L)
 
 // out[i] = f(a[i], b[i]) into a fresh array, eight at a time: at this
 // optimisation level the compiler vectorises only loops of a known count,
-// and only where the result cannot overlap its operands.
+// and only where the result cannot overlap its operands. A large result goes
+// past the caches: the collection every few grids keeps several alive, so it
+// would not be in them when read again, and reading its old lines in first
+// would cost a third more memory traffic.
 template <class Fn>
 void ApplyElementwise(const float* __restrict a, const float* __restrict b, float* __restrict out, size_t n, Fn f)
 {
     size_t i = 0;
+#ifdef __SSE2__
+    constexpr size_t kStreamFrom = size_t(1) << 18;
+    if (n >= kStreamFrom) {
+        for (; i < n && reinterpret_cast<uintptr_t>(out + i) % 16 != 0; ++i) out[i] = f(a[i], b[i]);
+        for (; i + 8 <= n; i += 8) {
+            alignas(16) float block[8];
+            for (size_t k = 0; k < 8; ++k) block[k] = f(a[i + k], b[i + k]);
+            _mm_stream_ps(out + i, _mm_load_ps(block));
+            _mm_stream_ps(out + i + 4, _mm_load_ps(block + 4));
+        }
+        _mm_sfence();
+    }
+#endif
     for (; i + 8 <= n; i += 8)
         for (size_t k = i; k < i + 8; ++k) out[k] = f(a[k], b[k]);
     for (; i < n; ++i) out[i] = f(a[i], b[i]);

@@ -138,6 +138,20 @@ TEST_F(GridLibTest, ArithmeticScalesNumbersByTheGridScale)
                {"(grid(4) / 0)(0, 0)", "0"}});
 }
 
+// Large results are written another way than small ones: every element of a
+// sum, and a spread of products, must match the one-element grids' answers.
+TEST_F(GridLibTest, LargeGridsComputeAsOneElementGridsDo)
+{
+    Run("a, b = grid(512, 3), grid(512, 4) sum, product = a + b, a * 3000 "
+        "sums, products = true, true "
+        "for y = 0, 511 do for x = 0, 511 do "
+        "if sum(x, y) ~= a(x, y) + b(x, y) then sums = false end end end "
+        "for i = 0, 511 * 512 + 511, 997 do local x, y = i % 512, (i - i % 512) / 512 "
+        "if product(x, y) ~= ((grid(1) + a(x, y)) * 3000)(0, 0) then products = false end end "
+        "last = product(511, 511) == ((grid(1) + a(511, 511)) * 3000)(0, 0)");
+    ExpectAll({{"sums, products, last", "true true true"}});
+}
+
 TEST_F(GridLibTest, MismatchedOperandsGiveAnEmptyGridThatPassesOn)
 {
     ExpectAll({{"(grid(8) + grid(16)):size(), (grid(8) + grid(16))(1, 1)", "0 0"},
