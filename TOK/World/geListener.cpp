@@ -412,14 +412,16 @@ void Listener::CollectSoundObject(GameObject& object, const uint32_t* pMapFlags,
 
 bool Listener::CollectSounding(GameObject& object, const uint32_t* pMapFlags, NearMap& near)
 {
-    BAS::StringKey key;
-    int32_t tStart = 0;
-    object.GetSoundPlayback(key, tStart);
-    if (key == kSilence) return false;
+    // The playback only moves the start along the animation: the key is the
+    // record's, and an environment sound needs no more.
+    if (object.GetEx().m_pSoundState->m_sound == kSilence) return false;
     if (IsESO(object, pMapFlags)) {
         near.Add(&object, 0);
         return true;
     }
+    BAS::StringKey key;
+    int32_t tStart = 0;
+    object.GetSoundPlayback(key, tStart);
     BAS::CSoundSystem* pSystem = BAS::GetSoundSystem();
     const int64_t iOffset = pSystem ? pSystem->GetSoundOffset(key) : 0;
     const int32_t iSpeed = g_pGameSession ? g_pGameSession->GetSpeed() : 1000;
@@ -535,10 +537,10 @@ void Listener::StartNearSounds()
         if (near.bErased) continue;
         GameObject* pObject = near.pObject;
         const int32_t iElapsed = near.iElapsed;
-        BAS::StringKey key;
-        int32_t tStart = 0;
-        pObject->GetSoundPlayback(key, tStart);
-        if (key == kSilence) continue;
+        // The key as the playback has it, read first: a failed type needs no start.
+        const ObjectSoundState* pRecord = pObject->GetEx().m_pSoundState.get();
+        if (!pRecord || pRecord->m_sound == kSilence) continue;
+        BAS::StringKey key = pRecord->m_sound;
         if (key != lastKey) {
             type = PlayTypeOf(key);
             lastKey = key;
@@ -550,6 +552,8 @@ void Listener::StartNearSounds()
             ++*pTypeFailed;
             continue;
         }
+        int32_t tStart = 0;
+        pObject->GetSoundPlayback(key, tStart);  // the same key, and the start along the animation
         int32_t lo = -1, hi = -1;
         pObject->GetSoundLoopPoints(lo, hi);
         int32_t iChannel = -1;

@@ -157,8 +157,8 @@ private:
     // pMapFlags: the enum flags the object was collected with; null for
     // attachments, whose map is asked.
     void CollectSoundObject(GameObject& object, const uint32_t* pMapFlags, NearMap& near);
-    // The near map entry of an object with a sound other than silence;
-    // false for silence.
+    // The near map entry of an object whose sound record holds a sound
+    // other than silence; false for silence.
     bool CollectSounding(GameObject& object, const uint32_t* pMapFlags, NearMap& near);
     // A silent object takes its entity's sound, and an ESO its "idSound".
     void GiveEntitySound(GameObject& object, const Entity& entity, const uint32_t* pMapFlags);
