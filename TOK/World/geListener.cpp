@@ -407,7 +407,8 @@ void Listener::CollectSoundObject(GameObject& object, const uint32_t* pMapFlags,
     if (!object.GetEx().m_pSoundState || !CollectSounding(object, pMapFlags, near)) {
         if (Entity* pEntity = object.GetEntity()) GiveEntitySound(object, *pEntity, pMapFlags);
     }
-    for (int32_t i = 0; i < object.GetNumAttaches(); ++i) CollectSoundObject(object.GetAttach(i), near);
+    // Taking a sound changes only the object's own record.
+    for (GameObject* pChild : object.GetEx().m_attaches) CollectSoundObject(pChild, near);
 }
 
 bool Listener::CollectSounding(GameObject& object, const uint32_t* pMapFlags, NearMap& near)
