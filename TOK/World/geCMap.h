@@ -50,6 +50,8 @@ public:
                      uint32_t uRequired, uint32_t uAny) override;
     void CollectCircle(const BAS::Point& centre, int32_t iRadius, MapObjectList& out, uint32_t uRequired,
                        uint32_t uAny) override;
+    void CollectCircleEntries(const BAS::Point& centre, int32_t iRadius, MapEntryList& out, uint32_t uRequired,
+                              uint32_t uAny) override;
     void CollectBox(const BAS::Box& box, MapObjectList& out, uint32_t uRequired, uint32_t uAny) override;
     void CollectAll(MapObjectList& out, uint32_t uRequired, uint32_t uAny) override;
     void CollectDetached(MapObjectList& out, uint32_t uRequired, uint32_t uAny) override;
@@ -110,6 +112,9 @@ private:
 
     template <class Visit>
     void Walk(const IMapArea* pArea, uint32_t uRequired, uint32_t uAny, Visit visit);
+    // take(entry) for every entry in the area that passes the masks.
+    template <class Take>
+    void TakeEntries(const IMapArea* pArea, uint32_t uRequired, uint32_t uAny, Take take);
     void PersistSlots(BAS::IPersistStream& stream);
     void PersistDetached(BAS::IPersistStream& stream);
 

@@ -62,16 +62,22 @@ void CMap::Enum(const IMapArea* pArea, IMapEnum& e)
     });
 }
 
-void CMap::Collect(const IMapArea* pArea, MapObjectList& out, uint32_t uRequired, uint32_t uAny)
+template <class Take>
+void CMap::TakeEntries(const IMapArea* pArea, uint32_t uRequired, uint32_t uAny, Take take)
 {
     Walk(pArea, uRequired, uAny, [&](CMapSlot& slot, bool bTest) {
         for (const MapEntry& entry : slot.m_entries) {
             if (!PassesEnumMasks(entry.uFlags, uRequired, uAny)) continue;
             if (bTest && !pArea->Contains(entry.pObject->m_ptPos)) continue;
-            out.push_back(entry.pObject);
+            take(entry);
         }
         return true;
     });
+}
+
+void CMap::Collect(const IMapArea* pArea, MapObjectList& out, uint32_t uRequired, uint32_t uAny)
+{
+    TakeEntries(pArea, uRequired, uAny, [&](const MapEntry& entry) { out.push_back(entry.pObject); });
 }
 
 void CMap::EnumLine(const BAS::Point& a, const BAS::Point& b, int32_t iWidth, IMapEnum& e)
@@ -106,6 +112,13 @@ void CMap::CollectCircle(const BAS::Point& centre, int32_t iRadius, MapObjectLis
 {
     const CMapAreaCircle area(centre, iRadius);
     Collect(&area, out, uRequired, uAny);
+}
+
+void CMap::CollectCircleEntries(const BAS::Point& centre, int32_t iRadius, MapEntryList& out, uint32_t uRequired,
+                                uint32_t uAny)
+{
+    const CMapAreaCircle area(centre, iRadius);
+    TakeEntries(&area, uRequired, uAny, [&](const MapEntry& entry) { out.push_back(entry); });
 }
 
 void CMap::CollectBox(const BAS::Box& box, MapObjectList& out, uint32_t uRequired, uint32_t uAny)

@@ -71,6 +71,14 @@ void PrefetchParts(const GameObject& object)
     __builtin_prefetch(object.GetClassInstance());
 }
 
+// Collected objects bring the flags they are filed with in the main map.
+// Small objects are filed in the small objects' map and attachments bring
+// none: theirs are asked for.
+bool IsESO(const GameObject& object, const uint32_t* pMapFlags)
+{
+    return pMapFlags && !object.IsSmallObject() ? (*pMapFlags & efESO) != 0 : object.IsESO();
+}
+
 int32_t TypeVolume(BAS::CSoundSystem& system, BAS::StringKey type)
 {
     BAS::SoundType record;
@@ -275,7 +283,7 @@ void Listener::Update()
 
     m_collected.clear();
     m_near.Clear();
-    if (r > 0) pMap->CollectCircle(pt, BAS::TruncToInt32(r * 100.0), m_collected, 0, efVisible | efESO);
+    if (r > 0) pMap->CollectCircleEntries(pt, BAS::TruncToInt32(r * 100.0), m_collected, 0, efVisible | efESO);
     CollectNear();
     StopLeftLoops();
     UpdateChannels();
@@ -389,24 +397,32 @@ void Listener::ForgetObject(GameObject& object)
 
 void Listener::CollectSoundObject(GameObject* pObject, NearMap& near)
 {
-    if (!pObject || (pObject->m_gofFlags & gofSoundless)) return;
-    // Most objects carry no sound: no need to work out its playback.
-    if (!pObject->GetEx().m_pSoundState || !CollectSounding(*pObject, near)) {
-        if (Entity* pEntity = pObject->GetEntity()) GiveEntitySound(*pObject, *pEntity);
-    }
-    for (int32_t i = 0; i < pObject->GetNumAttaches(); ++i) CollectSoundObject(pObject->GetAttach(i), near);
+    if (pObject) CollectSoundObject(*pObject, nullptr, near);
 }
 
-bool Listener::CollectSounding(GameObject& object, NearMap& near)
+void Listener::CollectSoundObject(GameObject& object, const uint32_t* pMapFlags, NearMap& near)
 {
-    BAS::StringKey key;
-    int32_t tStart = 0;
-    object.GetSoundPlayback(key, tStart);
-    if (key == kSilence) return false;
-    if (object.IsESO()) {
+    if (object.m_gofFlags & gofSoundless) return;
+    // Most objects carry no sound: no need to work out its playback.
+    if (!object.GetEx().m_pSoundState || !CollectSounding(object, pMapFlags, near)) {
+        if (Entity* pEntity = object.GetEntity()) GiveEntitySound(object, *pEntity, pMapFlags);
+    }
+    // Taking a sound changes only the object's own record.
+    for (GameObject* pChild : object.GetEx().m_attaches) CollectSoundObject(pChild, near);
+}
+
+bool Listener::CollectSounding(GameObject& object, const uint32_t* pMapFlags, NearMap& near)
+{
+    // The playback only moves the start along the animation: the key is the
+    // record's, and an environment sound needs no more.
+    if (object.GetEx().m_pSoundState->m_sound == kSilence) return false;
+    if (IsESO(object, pMapFlags)) {
         near.Add(&object, 0);
         return true;
     }
+    BAS::StringKey key;
+    int32_t tStart = 0;
+    object.GetSoundPlayback(key, tStart);
     BAS::CSoundSystem* pSystem = BAS::GetSoundSystem();
     const int64_t iOffset = pSystem ? pSystem->GetSoundOffset(key) : 0;
     const int32_t iSpeed = g_pGameSession ? g_pGameSession->GetSpeed() : 1000;
@@ -416,10 +432,10 @@ bool Listener::CollectSounding(GameObject& object, NearMap& near)
     return true;
 }
 
-void Listener::GiveEntitySound(GameObject& object, const Entity& entity)
+void Listener::GiveEntitySound(GameObject& object, const Entity& entity, const uint32_t* pMapFlags)
 {
     const BAS::StringKey name = entity.GetSoundName();
-    const bool bESO = object.IsESO();
+    const bool bESO = IsESO(object, pMapFlags);
     if (name.IsEmpty() && !bESO) return;
     const int32_t tNow = object.GetTime();
     if (!name.IsEmpty()) {
@@ -436,17 +452,17 @@ void Listener::GiveEntitySound(GameObject& object, const Entity& entity)
 
 void Listener::CollectNear()
 {
-    GameObject* const* const pObjects = m_collected.data();
+    const MapEntry* const pEntries = m_collected.data();
     const size_t n = m_collected.size();
     size_t i = 0;
     // The map holds no null objects.
     for (; i + 3 * kFetchAhead < n; ++i) {
-        PrefetchObject(*pObjects[i + 3 * kFetchAhead]);
-        PrefetchParts(*pObjects[i + 2 * kFetchAhead]);
-        __builtin_prefetch(pObjects[i + kFetchAhead]->GetEx().m_pSoundState.get());
-        CollectSoundObject(pObjects[i], m_near);
+        PrefetchObject(*pEntries[i + 3 * kFetchAhead].pObject);
+        PrefetchParts(*pEntries[i + 2 * kFetchAhead].pObject);
+        __builtin_prefetch(pEntries[i + kFetchAhead].pObject->GetEx().m_pSoundState.get());
+        CollectSoundObject(*pEntries[i].pObject, &pEntries[i].uFlags, m_near);
     }
-    for (; i < n; ++i) CollectSoundObject(pObjects[i], m_near);
+    for (; i < n; ++i) CollectSoundObject(*pEntries[i].pObject, &pEntries[i].uFlags, m_near);
 }
 
 void Listener::StopLeftLoops()
@@ -522,10 +538,10 @@ void Listener::StartNearSounds()
         if (near.bErased) continue;
         GameObject* pObject = near.pObject;
         const int32_t iElapsed = near.iElapsed;
-        BAS::StringKey key;
-        int32_t tStart = 0;
-        pObject->GetSoundPlayback(key, tStart);
-        if (key == kSilence) continue;
+        // The key as the playback has it, read first: a failed type needs no start.
+        const ObjectSoundState* pRecord = pObject->GetEx().m_pSoundState.get();
+        if (!pRecord || pRecord->m_sound == kSilence) continue;
+        BAS::StringKey key = pRecord->m_sound;
         if (key != lastKey) {
             type = PlayTypeOf(key);
             lastKey = key;
@@ -537,6 +553,8 @@ void Listener::StartNearSounds()
             ++*pTypeFailed;
             continue;
         }
+        int32_t tStart = 0;
+        pObject->GetSoundPlayback(key, tStart);  // the same key, and the start along the animation
         int32_t lo = -1, hi = -1;
         pObject->GetSoundLoopPoints(lo, hi);
         int32_t iChannel = -1;

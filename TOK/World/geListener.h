@@ -14,6 +14,7 @@
 #include "BAS/Core/crPoint.h"
 #include "BAS/Core/crStatsSender.h"
 #include "BAS/Core/crStringKey.h"
+#include "TOK/World/geMapSlot.h"
 
 namespace TOK {
 
@@ -153,11 +154,14 @@ private:
     // The radius at the height, with the rolloff scaled along.
     float UpdateRadius(float fHeight);
     void UpdateAttachedSounds(uint32_t uNow, float fHeight);
-    // The near map entry of an object with a sound other than silence;
-    // false for silence.
-    bool CollectSounding(GameObject& object, NearMap& near);
+    // pMapFlags: the enum flags the object was collected with; null for
+    // attachments, whose map is asked.
+    void CollectSoundObject(GameObject& object, const uint32_t* pMapFlags, NearMap& near);
+    // The near map entry of an object whose sound record holds a sound
+    // other than silence; false for silence.
+    bool CollectSounding(GameObject& object, const uint32_t* pMapFlags, NearMap& near);
     // A silent object takes its entity's sound, and an ESO its "idSound".
-    void GiveEntitySound(GameObject& object, const Entity& entity);
+    void GiveEntitySound(GameObject& object, const Entity& entity, const uint32_t* pMapFlags);
     // CollectSoundObject on every collected object, in order.
     void CollectNear();
     void StopLeftLoops();
@@ -177,7 +181,7 @@ private:
     std::vector<AttachedSound> m_attached;
     std::vector<int32_t> m_loopingChannels;
     SoundStats m_stats;
-    std::vector<GameObject*> m_collected;
+    std::vector<MapEntry> m_collected;
     std::vector<BAS::StringKey> m_failedTypes;
     NearMap m_near;
 };

@@ -10,6 +10,7 @@
 
 #include "BAS/Core/crPoint.h"
 #include "BAS/Files/psPersistStream.h"
+#include "TOK/World/geMapSlot.h"
 
 namespace TOK {
 
@@ -18,6 +19,7 @@ class IMapArea;
 class IMapEnum;
 
 using MapObjectList = std::vector<GameObject*>;
+using MapEntryList = std::vector<MapEntry>;
 
 class IMap : public BAS::IPersistent {
 public:
@@ -38,6 +40,10 @@ public:
                              uint32_t uRequired, uint32_t uAny) = 0;
     virtual void CollectCircle(const BAS::Point& centre, int32_t iRadius, MapObjectList& out, uint32_t uRequired,
                                uint32_t uAny) = 0;
+    // The same objects in the same order, each with the enum flags it is
+    // filed with, so that callers need not ask for them one by one.
+    virtual void CollectCircleEntries(const BAS::Point& centre, int32_t iRadius, MapEntryList& out,
+                                      uint32_t uRequired, uint32_t uAny) = 0;
     virtual void CollectBox(const BAS::Box& box, MapObjectList& out, uint32_t uRequired, uint32_t uAny) = 0;
     virtual void CollectAll(MapObjectList& out, uint32_t uRequired, uint32_t uAny) = 0;
     virtual void CollectDetached(MapObjectList& out, uint32_t uRequired, uint32_t uAny) = 0;

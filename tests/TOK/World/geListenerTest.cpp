@@ -288,6 +288,42 @@ TEST_F(ListenerObjects, OnlyVisibleAndEnvironmentObjectsAndWhatHangsOnThemAreHea
     }
 }
 
+// An environment sound starts from its beginning, any other at its elapsed
+// time; whether an object is one is its own map's answer, not its parent's
+// nor the main map's for an object that belongs to the small objects' map.
+TEST_F(ListenerObjects, EnvironmentSoundsAreTheirOwnMapsAnswer)
+{
+    struct Case {
+        const char* szWhat;
+        uint32_t uEnum, uFlags;
+        bool bUnderEnvironmentParent;
+        int32_t iOffset;
+    };
+    for (const Case& c : {Case{"environment", efESO, 0, false, 0}, Case{"visible", efVisible, 0, false, 400},
+                          Case{"attached to an environment object", 0, 0, true, 400},
+                          Case{"small, filed in the main map", efESO, gofSmallObject, false, 400}}) {
+        StartSound();
+        m_objects.clear();
+        GameObject& o = Put({1600, 1600}, c.uEnum);
+        o.m_gofFlags |= c.uFlags;
+        Sound(o, "click");
+        GameObject* pParent = nullptr;
+        if (c.bUnderEnvironmentParent) {
+            pParent = &Put({1610, 1600}, efESO);
+            Attach(*pParent, o);
+        }
+        UpdateAt(2000);
+        // Destroyed as it was filed.
+        o.m_gofFlags &= ~c.uFlags;
+        ASSERT_EQ(m_rec.plays.size(), 1u) << c.szWhat;
+        EXPECT_EQ(m_rec.plays[0].iOffset, c.iOffset) << c.szWhat;
+        if (pParent) {
+            pParent->m_pEx->m_attaches.clear();
+            o.m_pEx->m_pParent = nullptr;
+        }
+    }
+}
+
 TEST_F(ListenerObjects, TheLatestStartWinsTheLastChannelAndItsTypeIsNotTriedAgain)
 {
     Sound(Put({1600, 1600}), "early.wav", 200);  // a bare file: elapsed 300

@@ -148,6 +148,17 @@ protected:
         }
         EXPECT_EQ(Standing(found), Sorted(expected));
 
+        // The circle's entries: the same objects in the same order, with the flags they are filed with.
+        MapObjectList inCircle;
+        map.CollectCircle(a, r, inCircle, uRequired, uAny);
+        TOK::MapEntryList entries;
+        map.CollectCircleEntries(a, r, entries, uRequired, uAny);
+        ASSERT_EQ(entries.size(), inCircle.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].pObject, inCircle[i]);
+            EXPECT_EQ(entries[i].uFlags, map.GetEnumFlags(*entries[i].pObject));
+        }
+
         MapObjectList all;
         map.CollectAll(all, uRequired, uAny);
         EXPECT_EQ(Sorted(all), Expected(nullptr, uRequired, uAny));
