@@ -161,7 +161,7 @@ public:
     // Unattached, not blending and with a height: drawn where stored, at any time.
     bool IsDrawnAtStoredPos() const
     {
-        return !m_pEx->m_pParent && (!m_pEx->HasPrevPlacement() || m_pEx->m_timePosDelta == 0) && m_ptPos.HasZ();
+        return !m_pEx->m_pParent && (m_pEx->m_timePosDelta == 0 || !m_pEx->HasPrevPlacement()) && m_ptPos.HasZ();
     }
     int32_t GetVisualAngle(int32_t t);
     int32_t GetVisualAngleDegrees(int32_t t) { return GetVisualAngle(t) / 60; }

@@ -124,8 +124,8 @@ void FollowPlacement(GameObject& object, ObjectRayFrame& frame)
 }
 
 // The render object's box, asked again only when the render object or the
-// count of box changes has moved since the frame kept it.
-bool RenderBox(IRenderObj& renderObj, ObjectRayFrame& frame, FloatBox& box)
+// count of box changes has moved since the frame kept it; null without one.
+const FloatBox* RenderBox(IRenderObj& renderObj, ObjectRayFrame& frame)
 {
     if (frame.pBoxSource != &renderObj || frame.nBoxChanges != g_nRenderObjBoxChanges) {
         // Counted before asking: a change made while answering asks again next time.
@@ -135,30 +135,24 @@ bool RenderBox(IRenderObj& renderObj, ObjectRayFrame& frame, FloatBox& box)
         frame.bRenderBox = renderObj.GetBoundingBox(lo, hi);
         if (frame.bRenderBox) frame.renderBox = {ToFloat(lo), ToFloat(hi)};
     }
-    if (frame.bRenderBox) box = frame.renderBox;
-    return frame.bRenderBox;
+    return frame.bRenderBox ? &frame.renderBox : nullptr;
 }
 
-// The render object's box when it answers one, else the state's logical
-// box joined with its surfaces box. Surfaces that follow the ground have no
-// heights: the logical box then gives them.
-bool LocalBox(GameObject& object, ObjectRayFrame& frame, FloatBox& box, bool& bBoxOnly)
+// The state's logical box joined with its surfaces box. Surfaces that
+// follow the ground have no heights: the logical box then gives them.
+FloatBox EntityBox(const Entity& entity, int32_t iState)
 {
-    bBoxOnly = object.GetRenderObj() && RenderBox(*object.GetRenderObj(), frame, box);
-    if (bBoxOnly) return true;
-    const Entity* pEntity = object.GetEntity();
-    if (!pEntity) return false;
     BAS::Point lo, hi;
-    pEntity->GetBoundingBox(object.m_nState, lo, hi);
+    entity.GetBoundingBox(iState, lo, hi);
     BAS::Box joined(lo, hi), surfaces;
-    pEntity->GetStateSurfaceBox(object.m_nState, surfaces);
+    entity.GetStateSurfaceBox(iState, surfaces);
     joined.AddBox(surfaces);
-    box = {ToFloat(joined.min), ToFloat(joined.max)};
+    FloatBox box{ToFloat(joined.min), ToFloat(joined.max)};
     if (!joined.min.HasZ() || !joined.max.HasZ()) {
         box.min.z = float(lo.z);
         box.max.z = float(hi.z);
     }
-    return true;
+    return box;
 }
 
 bool HasCollisionShapes(const Entity& entity, int32_t iState)
@@ -243,15 +237,21 @@ bool IntersectRayWithObject(GameObject& object, const BAS::Point& start, const B
     std::unique_ptr<ObjectRayFrame>& pFrame = object.m_pRayFrame;
     if (!pFrame) pFrame = std::make_unique<ObjectRayFrame>();
     ObjectRayFrame& frame = *pFrame;
-    FloatBox box;
-    bool bBoxOnly = false;
-    if (!LocalBox(object, frame, box, bBoxOnly)) return false;
+    // The render object's box when it answers one, else the entity's.
+    const FloatBox* pBox = object.GetRenderObj() ? RenderBox(*object.GetRenderObj(), frame) : nullptr;
+    const bool bBoxOnly = pBox != nullptr;
+    FloatBox entityBox;
+    if (!bBoxOnly) {
+        if (!object.GetEntity()) return false;
+        entityBox = EntityBox(*object.GetEntity(), object.m_nState);
+        pBox = &entityBox;
+    }
     FollowPlacement(object, frame);
     if (!frame.bInvertible) return false;
     const BAS::Vector3f origin = TransformPoint(ToFloat(start), frame.inverse);
     const BAS::Vector3f localDirection = TransformVector(ToFloat(direction), frame.inverse);
     BAS::Vector3f candidate;
-    if (IntersectRayAABB(box, origin, localDirection, candidate) != 0) return false;
+    if (IntersectRayAABB(*pBox, origin, localDirection, candidate) != 0) return false;
 
     bool bAnswer = true;
     if (!bBoxOnly) {
