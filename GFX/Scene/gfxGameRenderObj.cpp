@@ -215,6 +215,7 @@ void GameRenderObj::SetMesh(const BAS::RCPtr<IMesh>& pMesh)
 {
     m_pInner.reset();
     m_bInnerReplaced = true;
+    TOK::NoteRenderObjBoxChange();
     if (!pMesh) return;
     m_pInner = pMesh->CreateRenderObj();
     if (!m_pInner) return;

@@ -51,6 +51,7 @@ void TerrainDecalRenderObj::BuildGeometry(const TOK::Terrain& terrain, int32_t i
 void TerrainDecalRenderObj::ComputeBounds(const TOK::Terrain& terrain, int32_t iWidth, int32_t iHeight, int32_t iX,
                                           int32_t iY, int32_t iScale)
 {
+    TOK::NoteRenderObjBoxChange();
     std::fill(std::begin(m_afLocalBox), std::end(m_afLocalBox), 0.0f);
     std::fill(std::begin(m_afLocalSphere), std::end(m_afLocalSphere), 0.0f);
     if (m_geometry.vertices.empty()) return;

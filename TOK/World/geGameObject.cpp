@@ -297,6 +297,8 @@ void GameObject::SetRenderObj(IRenderObj* pRenderObj)
 {
     delete m_pRenderObj;
     m_pRenderObj = pRenderObj;
+    // The new one may sit where a deleted one was.
+    NoteRenderObjBoxChange();
 }
 
 void GameObject::SetMaterialId(BAS::StringKey id)

@@ -157,7 +157,12 @@ public:
 
     // The drawn pose; not const: they fill the ground and orientation caches.
     BAS::Point GetVisualPos(int32_t t);
-    BAS::Point GetVisualPosNow() { return GetVisualPos(GetTime()); }
+    BAS::Point GetVisualPosNow() { return IsDrawnAtStoredPos() ? m_ptPos : GetVisualPos(GetTime()); }
+    // Unattached, not blending and with a height: drawn where stored, at any time.
+    bool IsDrawnAtStoredPos() const
+    {
+        return !m_pEx->m_pParent && (m_pEx->m_timePosDelta == 0 || !m_pEx->HasPrevPlacement()) && m_ptPos.HasZ();
+    }
     int32_t GetVisualAngle(int32_t t);
     int32_t GetVisualAngleDegrees(int32_t t) { return GetVisualAngle(t) / 60; }
     BAS::Point GetVisualAxis(int32_t t);

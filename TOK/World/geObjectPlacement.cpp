@@ -258,6 +258,7 @@ void GameObject::UpdateAttachOrientation(int32_t t)
 
 BAS::Point GameObject::GetVisualPos(int32_t t)
 {
+    if (IsDrawnAtStoredPos()) return m_ptPos;
     if (GameObject* pParent = GetParent()) {
         const BAS::Point v = pParent->GetVisualPos(t);
         if (IsBoneAttached()) return v;
@@ -288,7 +289,6 @@ BAS::Point GameObject::GetVisualPos(int32_t t)
         }
         return pt;
     }
-    if (m_ptPos.HasZ()) return m_ptPos;
     if (m_zGroundCache == BAS::Point::kNoZ) m_zGroundCache = GetGroundZ(m_ptPos);
     return {m_ptPos.x, m_ptPos.y, m_zGroundCache};
 }

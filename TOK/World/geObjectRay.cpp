@@ -1,6 +1,7 @@
 #include "TOK/World/geObjectRay.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "Platform/D3DXMath/D3DXMath.h"
 #include "TOK/World/geEntity.h"
@@ -19,6 +20,13 @@ constexpr double kRadiansPerDegree = 0.017453292519943278;
 D3DXVECTOR3 ToD3DX(const BAS::Vector3f& v) { return {v.x, v.y, v.z}; }
 BAS::Vector3f FromD3DX(const D3DXVECTOR3& v) { return {v.x, v.y, v.z}; }
 BAS::Vector3f ToFloat(const BAS::Point& p) { return {float(p.x), float(p.y), float(p.z)}; }
+// Equal members, compared as one word: the types have no padding.
+template <class T>
+bool SameBits(const T& a, const T& b)
+{
+    static_assert(std::has_unique_object_representations_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 float LengthSq(const BAS::Vector3f& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 
 // D3DXVec3TransformCoord and D3DXVec3TransformNormal with the four columns
@@ -64,10 +72,11 @@ BAS::Point TruncToPoint(const Float4& v)
 {
     using Int4 = int32_t __attribute__((vector_size(16)));
     constexpr float kTwo31 = 2147483648.0f;
-    const Int4 bHigh = v >= kTwo31;
     const Int4 bInRange = v > -kTwo31 && v < kTwo31;
     const Int4 i = __builtin_convertvector(bInRange ? v : Float4{}, Int4);
-    const Int4 r = bInRange ? i : (bHigh ? INT32_MAX : (v == v ? INT32_MIN : 0));
+    // Out of range: INT32_MAX from the top, INT32_MIN from the bottom, 0 for NaN.
+    const Int4 outside = (INT32_MIN ^ Int4(v >= kTwo31)) & Int4(v == v);
+    const Int4 r = i | (outside & ~bInRange);
     return {r[0], r[1], r[2]};
 }
 
@@ -90,14 +99,13 @@ struct NearestHit {
 // The rotation follows the stored orientation in whole degrees, the
 // translation the drawn position; made again only when one of the three
 // has changed since the object's last ray.
-const ObjectRayFrame& CurrentFrame(GameObject& object)
+void FollowPlacement(GameObject& object, ObjectRayFrame& frame)
 {
-    const BAS::Point pos = object.GetVisualPos(object.GetTime());
-    std::unique_ptr<ObjectRayFrame>& pFrame = object.m_pRayFrame;
-    if (pFrame && pFrame->orientation == object.m_Orientation && pFrame->nScale == object.m_nScale && pFrame->pos == pos)
-        return *pFrame;
-    if (!pFrame) pFrame = std::make_unique<ObjectRayFrame>();
-    ObjectRayFrame& frame = *pFrame;
+    const BAS::Point pos = object.GetVisualPosNow();
+    if (frame.bPlaced && SameBits(frame.orientation, object.m_Orientation) && frame.nScale == object.m_nScale &&
+        SameBits(frame.pos, pos))
+        return;
+    frame.bPlaced = true;
     frame.orientation = object.m_Orientation;
     frame.nScale = object.m_nScale;
     frame.pos = pos;
@@ -113,32 +121,38 @@ const ObjectRayFrame& CurrentFrame(GameObject& object)
     m.m[3][1] = float(pos.y);
     m.m[3][2] = float(pos.z);
     frame.bInvertible = D3DXMatrixInverse(&frame.inverse, nullptr, &m) != nullptr;
-    return frame;
 }
 
-// The render object's box when it answers one, else the state's logical
-// box joined with its surfaces box. Surfaces that follow the ground have no
-// heights: the logical box then gives them.
-bool LocalBox(GameObject& object, FloatBox& box, bool& bBoxOnly)
+// The render object's box, asked again only when the render object or the
+// count of box changes has moved since the frame kept it; null without one.
+const FloatBox* RenderBox(IRenderObj& renderObj, ObjectRayFrame& frame)
+{
+    if (frame.pBoxSource != &renderObj || frame.nBoxChanges != g_nRenderObjBoxChanges) {
+        // Counted before asking: a change made while answering asks again next time.
+        frame.nBoxChanges = g_nRenderObjBoxChanges;
+        frame.pBoxSource = &renderObj;
+        BAS::Point lo, hi;
+        frame.bRenderBox = renderObj.GetBoundingBox(lo, hi);
+        if (frame.bRenderBox) frame.renderBox = {ToFloat(lo), ToFloat(hi)};
+    }
+    return frame.bRenderBox ? &frame.renderBox : nullptr;
+}
+
+// The state's logical box joined with its surfaces box. Surfaces that
+// follow the ground have no heights: the logical box then gives them.
+FloatBox EntityBox(const Entity& entity, int32_t iState)
 {
     BAS::Point lo, hi;
-    bBoxOnly = object.GetRenderObj() && object.GetRenderObj()->GetBoundingBox(lo, hi);
-    if (bBoxOnly) {
-        box = {ToFloat(lo), ToFloat(hi)};
-        return true;
-    }
-    const Entity* pEntity = object.GetEntity();
-    if (!pEntity) return false;
-    pEntity->GetBoundingBox(object.m_nState, lo, hi);
+    entity.GetBoundingBox(iState, lo, hi);
     BAS::Box joined(lo, hi), surfaces;
-    pEntity->GetStateSurfaceBox(object.m_nState, surfaces);
+    entity.GetStateSurfaceBox(iState, surfaces);
     joined.AddBox(surfaces);
-    box = {ToFloat(joined.min), ToFloat(joined.max)};
+    FloatBox box{ToFloat(joined.min), ToFloat(joined.max)};
     if (!joined.min.HasZ() || !joined.max.HasZ()) {
         box.min.z = float(lo.z);
         box.max.z = float(hi.z);
     }
-    return true;
+    return box;
 }
 
 bool HasCollisionShapes(const Entity& entity, int32_t iState)
@@ -220,15 +234,24 @@ bool IntersectRaySurfaceTriangles(const Entity& entity, int32_t iState, const BA
 bool IntersectRayWithObject(GameObject& object, const BAS::Point& start, const BAS::Point& direction,
                             BAS::Point& hit, bool bPrecise)
 {
-    FloatBox box;
-    bool bBoxOnly = false;
-    if (!LocalBox(object, box, bBoxOnly)) return false;
-    const ObjectRayFrame& frame = CurrentFrame(object);
+    std::unique_ptr<ObjectRayFrame>& pFrame = object.m_pRayFrame;
+    if (!pFrame) pFrame = std::make_unique<ObjectRayFrame>();
+    ObjectRayFrame& frame = *pFrame;
+    // The render object's box when it answers one, else the entity's.
+    const FloatBox* pBox = object.GetRenderObj() ? RenderBox(*object.GetRenderObj(), frame) : nullptr;
+    const bool bBoxOnly = pBox != nullptr;
+    FloatBox entityBox;
+    if (!bBoxOnly) {
+        if (!object.GetEntity()) return false;
+        entityBox = EntityBox(*object.GetEntity(), object.m_nState);
+        pBox = &entityBox;
+    }
+    FollowPlacement(object, frame);
     if (!frame.bInvertible) return false;
     const BAS::Vector3f origin = TransformPoint(ToFloat(start), frame.inverse);
     const BAS::Vector3f localDirection = TransformVector(ToFloat(direction), frame.inverse);
     BAS::Vector3f candidate;
-    if (IntersectRayAABB(box, origin, localDirection, candidate) != 0) return false;
+    if (IntersectRayAABB(*pBox, origin, localDirection, candidate) != 0) return false;
 
     bool bAnswer = true;
     if (!bBoxOnly) {

@@ -1,10 +1,13 @@
 #pragma once
 // An object's frame as rays see it: its turn, scale and drawn position as
 // one matrix and that matrix's inverse, with the placement they were made
-// from, so that a ray at an object that has not moved reuses them.
+// from, so that a ray at an object that has not moved reuses them; and the
+// render object's box, so that an unchanged one is not asked again.
 #include "BAS/Core/crPoint.h"
 #include "Platform/D3DXMath/D3DXMath.h"
 #include "TOK/World/geGameObjectEx.h"
+#include "TOK/World/geRayPrimitives.h"
+#include "TOK/World/geRenderObj.h"
 
 namespace TOK {
 
@@ -16,6 +19,15 @@ struct ObjectRayFrame {
     D3DXMATRIX inverse;
     // False where the scale of 0 flattens the object away.
     bool bInvertible = false;
+    // False until the matrices are first made.
+    bool bPlaced = false;
+
+    // The render object's last answer for its box, kept while neither the
+    // render object nor the count of box changes has moved.
+    const IRenderObj* pBoxSource = nullptr;
+    uint64_t nBoxChanges = 0;
+    bool bRenderBox = false;
+    FloatBox renderBox;
 };
 
 } // namespace TOK

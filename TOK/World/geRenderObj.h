@@ -30,6 +30,12 @@ public:
     virtual ~IRenderObj() = default;
 };
 
+// Counts the changes of any render object's box: a render object put on a
+// game object, its mesh replaced, its geometry rebuilt. A box kept from an
+// earlier answer of the same render object holds while the count stands.
+inline uint64_t g_nRenderObjBoxChanges = 0;
+inline void NoteRenderObjBoxChange() { ++g_nRenderObjBoxChanges; }
+
 struct RendererHooks {
     // Keeps drawing the object's render object at its last place, its
     // animation stopped or running, and takes it from the object.

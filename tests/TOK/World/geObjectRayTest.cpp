@@ -81,6 +81,54 @@ TEST_F(ObjectRayTest, RenderBoxReplacesEverySearch)
     }
 }
 
+// A render object whose box changes, telling of it as render objects must.
+class ChangingBoxRenderObj : public BoxRenderObj {
+public:
+    using BoxRenderObj::BoxRenderObj;
+    bool GetBoundingBox(BAS::Point& lo, BAS::Point& hi) override
+    {
+        ++m_nAsked;
+        return m_bAnswers && BoxRenderObj::GetBoundingBox(lo, hi);
+    }
+    void StopAnswering()
+    {
+        m_bAnswers = false;
+        NoteRenderObjBoxChange();
+    }
+    int m_nAsked = 0;
+
+private:
+    bool m_bAnswers = true;
+};
+
+// The box is asked once and kept, until the render object is replaced or
+// any render object's box changes.
+TEST_F(ObjectRayTest, KeptRenderBoxFollowsEveryChange)
+{
+    MakeBoxEntity("Plain");
+    GameObject& o = Place("Plain");
+    auto* pSmall = new ChangingBoxRenderObj(Point(-10, -10, 0), Point(10, 10, 20));
+    o.SetRenderObj(pSmall);
+    Point hit;
+    EXPECT_FALSE(DownAt(o, 30, 0, hit));
+    EXPECT_TRUE(DownAt(o, 0, 0, hit));
+    EXPECT_EQ(hit, Above(20));
+    EXPECT_EQ(pSmall->m_nAsked, 1) << "kept between rays";
+
+    o.SetRenderObj(new BoxRenderObj(Point(-40, -40, 0), Point(40, 40, 60)));
+    EXPECT_TRUE(DownAt(o, 30, 0, hit)) << "a new render object is asked";
+    EXPECT_EQ(hit, Point(m_pos.x + 30, m_pos.y, m_pos.z + 60));
+
+    auto* pChanging = new ChangingBoxRenderObj(Point(-10, -10, 0), Point(10, 10, 20));
+    o.SetRenderObj(pChanging);
+    EXPECT_TRUE(DownAt(o, 0, 0, hit));
+    EXPECT_EQ(hit, Above(20));
+    pChanging->StopAnswering();
+    EXPECT_TRUE(DownAt(o, 30, 0, hit)) << "no box now: the entity's";
+    EXPECT_EQ(hit, Point(m_pos.x + 30, m_pos.y, m_pos.z + 100));
+    EXPECT_EQ(pChanging->m_nAsked, 2);
+}
+
 // Spheres, then boxes, then collision surfaces (or blockpass ones in their
 // place); the nearest to the object's own origin wins, not to the ray start.
 TEST_F(ObjectRayTest, CollisionShapesInTheirOrder)
