@@ -127,9 +127,9 @@ void FollowPlacement(GameObject& object, ObjectRayFrame& frame)
 // count of box changes has moved since the frame kept it; null without one.
 const FloatBox* RenderBox(IRenderObj& renderObj, ObjectRayFrame& frame)
 {
-    if (frame.pBoxSource != &renderObj || frame.nBoxChanges != g_nRenderObjBoxChanges) {
+    if (frame.pBoxSource != &renderObj || frame.nBoxChanges != RenderObjBoxChanges()) {
         // Counted before asking: a change made while answering asks again next time.
-        frame.nBoxChanges = g_nRenderObjBoxChanges;
+        frame.nBoxChanges = RenderObjBoxChanges();
         frame.pBoxSource = &renderObj;
         BAS::Point lo, hi;
         frame.bRenderBox = renderObj.GetBoundingBox(lo, hi);

@@ -2,6 +2,7 @@
 // The engine-side render object of a game object, made by the renderer,
 // and the two renderer services that destroying an object needs. Until a
 // renderer installs its hooks there are no render objects.
+#include <atomic>
 #include <cstdint>
 
 #include "BAS/Core/crPoint.h"
@@ -33,8 +34,10 @@ public:
 // Counts the changes of any render object's box: a render object put on a
 // game object, its mesh replaced, its geometry rebuilt. A box kept from an
 // earlier answer of the same render object holds while the count stands.
-inline uint64_t g_nRenderObjBoxChanges = 0;
-inline void NoteRenderObjBoxChange() { ++g_nRenderObjBoxChanges; }
+// Atomic: the frame changes boxes, the simulation thread's rays read the count.
+inline std::atomic<uint64_t> g_nRenderObjBoxChanges{0};
+inline void NoteRenderObjBoxChange() { g_nRenderObjBoxChanges.fetch_add(1, std::memory_order_relaxed); }
+inline uint64_t RenderObjBoxChanges() { return g_nRenderObjBoxChanges.load(std::memory_order_relaxed); }
 
 struct RendererHooks {
     // Keeps drawing the object's render object at its last place, its

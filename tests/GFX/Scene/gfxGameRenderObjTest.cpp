@@ -126,11 +126,11 @@ TEST_F(GameRenderObjTest, StateChangesReplaceTheInnerObjectOnlyForAnotherMesh)
         // A new inner object may take the old one's address: the mark tells them apart.
         renderObj.GetInner()->SetOpacity(0.25f);
         object.m_nState = int16_t(State(c.szTo));
-        const uint64_t nBoxChanges = TOK::g_nRenderObjBoxChanges;
+        const uint64_t nBoxChanges = TOK::RenderObjBoxChanges();
         renderObj.Update();
         ASSERT_NE(renderObj.GetInner(), nullptr) << c.szTo;
         EXPECT_EQ(renderObj.GetInner()->GetOpacity() != 0.25f, c.bReplaced) << c.pEntity->m_name.c_str() << " " << c.szTo;
-        EXPECT_EQ(TOK::g_nRenderObjBoxChanges != nBoxChanges, c.bReplaced) << "a box kept for rays is asked again";
+        EXPECT_EQ(TOK::RenderObjBoxChanges() != nBoxChanges, c.bReplaced) << "a box kept for rays is asked again";
         EXPECT_EQ(renderObj.GetInner()->GetTypeId(), c.uInnerType);
         EXPECT_EQ(renderObj.GetNumTris(), c.nTris);
         EXPECT_EQ(renderObj.HasAnimation(), c.uInnerType == kSkinMeshRenderObjId);

@@ -239,9 +239,9 @@ TEST_F(Decals, TheRenderObjectAnswersFromItsGeometry)
     EXPECT_TRUE(decal.GetBoundingBox(ptMin, ptMax));
     EXPECT_EQ(ptMin, BAS::Point(-199, -199, -6));
     EXPECT_EQ(ptMax, BAS::Point(200, 200, 13));
-    const uint64_t nChanges = TOK::g_nRenderObjBoxChanges;
+    const uint64_t nChanges = TOK::RenderObjBoxChanges();
     Place(decal, 1, 10, 10);
-    EXPECT_GT(TOK::g_nRenderObjBoxChanges, nChanges) << "boxes kept from the old geometry are asked again";
+    EXPECT_GT(TOK::RenderObjBoxChanges(), nChanges) << "boxes kept from the old geometry are asked again";
 
     decal.SetDistanceValue(12.5f);
     EXPECT_EQ(decal.GetOp(0)->GetDistance(), 12.5f);
