@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -81,6 +82,18 @@ bool FillKeySlot(lua_State* L, int iSlot)
     return true;
 }
 
+// Runs the read; when it finds a slot empty (the state's first use of its
+// key), fills the slots and reads again.
+template <class Read>
+int ReadFillingSlots(lua_State* L, std::span<const int> keySlots, Read read)
+{
+    const int iType = read();
+    if (iType != LUA_TNONE) return iType;
+    lua_pop(L, 1);
+    for (int iSlot : keySlots) FillKeySlot(L, iSlot);
+    return read();
+}
+
 } // namespace
 
 int LuaKeySlot(BAS::StringKey key)
@@ -97,11 +110,19 @@ int LuaKeySlot(BAS::StringKey key)
 
 int PushLuaRawField(lua_State* L, int iTable, int iKeySlot)
 {
-    const int iType = lua_rawgetslot(L, iTable, iKeySlot);
-    if (iType != LUA_TNONE) return iType;
-    lua_pop(L, 1);
-    FillKeySlot(L, iKeySlot);
-    return lua_rawgetslot(L, iTable, iKeySlot);
+    return ReadFillingSlots(L, {&iKeySlot, 1}, [&] { return lua_rawgetslot(L, iTable, iKeySlot); });
+}
+
+int PushLuaRawPath(lua_State* L, int iTable, std::span<const int> keySlots, int iLast)
+{
+    return ReadFillingSlots(L, keySlots, [&] {
+        return lua_rawgetslotpathi(L, iTable, keySlots.data(), static_cast<int>(keySlots.size()), iLast);
+    });
+}
+
+int PushLuaRawMember(lua_State* L, int iTable, int iKeySlot)
+{
+    return ReadFillingSlots(L, {&iKeySlot, 1}, [&] { return lua_rawgetmember(L, iTable, iKeySlot); });
 }
 
 bool FillLuaUserdataSlots(lua_State* L, int iKeySlot, int iMetatableSlot, const char* szMetatable)

@@ -8,13 +8,8 @@ static_assert(sizeof(BAS::Point) == 12 && sizeof(BAS::Box) == 24, "script payloa
 
 namespace {
 
-void* NewTaggedUserdata(lua_State* L, size_t uSize, int32_t iTag)
-{
-    void* pPayload = lua_newuserdata(L, uSize);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, iTag);
-    lua_setmetatable(L, -2);
-    return pPayload;
-}
+// The tag is the registry key of the metatable, read in the same core call.
+void* NewTaggedUserdata(lua_State* L, size_t uSize, int32_t iTag) { return lua_newuserdataslot(L, uSize, iTag); }
 
 } // namespace
 
