@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kFirstKeySlot = kLuaObjectMetatableSlot + 1;
+constexpr int kFirstKeySlot = kLuaBoxMetatableSlot + 1;
 
 // Keys are looked up by address on the hot path, in an open-addressed table
 // of a power-of-two size; an address may carry another text after the key

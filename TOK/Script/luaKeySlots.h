@@ -12,6 +12,9 @@ struct lua_State;
 
 // The slot of the game object metatable, filled once it exists.
 inline constexpr int kLuaObjectMetatableSlot = 1;
+// The slots of the point and box metatables, filled as they are made.
+inline constexpr int kLuaPointMetatableSlot = 2;
+inline constexpr int kLuaBoxMetatableSlot = 3;
 
 // The slot of the text. Script states are used under the game lock only.
 int LuaKeySlot(BAS::StringKey key);
