@@ -4,6 +4,7 @@
 // is created on first use.
 #include "BAS/Core/crStringKey.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -31,6 +32,7 @@ using Table = std::unordered_set<std::string_view, Fnv1Hash>;
 
 std::mutex g_tableLock;
 Table* g_pTable = nullptr;
+std::atomic<uint32_t> g_uGeneration{0};
 
 } // namespace
 
@@ -64,6 +66,9 @@ void StringKey::FreeTable()
     }
     delete g_pTable;
     g_pTable = nullptr;
+    g_uGeneration.fetch_add(1, std::memory_order_release);
 }
+
+uint32_t StringKey::TableGeneration() noexcept { return g_uGeneration.load(std::memory_order_acquire); }
 
 } // namespace BAS

@@ -4,6 +4,7 @@
 // identity. Making a key from text takes the table's lock; everything else
 // is a pointer operation.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace BAS {
@@ -21,6 +22,9 @@ public:
     // Frees every interned text; keys made before may no longer be read.
     // Called once at shutdown; keys made afterwards start a new table.
     static void FreeTable();
+    // Counts the FreeTable calls: within one generation an address names one
+    // text, so caches keyed by address need only compare generations.
+    static uint32_t TableGeneration() noexcept;
 
     const char* c_str() const noexcept { return m_szText; }
     bool IsEmpty() const noexcept { return m_szText == s_szEmpty; }

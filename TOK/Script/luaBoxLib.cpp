@@ -250,5 +250,5 @@ const luaL_Reg kBoxFunctions[] = {
 
 void OpenBoxLib(lua_State* L)
 {
-    OpenLuaValueType(L, kLuaBoxTag, kBoxMethods, kBoxFunctions);
+    OpenLuaValueType(L, kLuaBoxTag, kLuaBoxMetatableSlot, kBoxMethods, kBoxFunctions);
 }

@@ -97,8 +97,7 @@ int32_t CLuaClassInstance::GetIntMember(BAS::StringKey name)
 {
     lua_State* L = g_LuaState;
     LuaStackRestore restore(L);
-    PushLuaInstanceMember(*this, L, name);
-    switch (lua_type(L, -1)) {
+    switch (PushLuaInstanceMember(*this, L, name)) {
     case LUA_TNUMBER: return static_cast<int32_t>(lua_tointeger(L, -1));
     case LUA_TBOOLEAN: return lua_toboolean(L, -1) ? 1 : 0;
     default: return kMissingIntMember;
@@ -365,28 +364,25 @@ void CreateLuaObjectPeer(CLuaClassInstance& instance, lua_State* L, bool bLeaveR
     lua_settop(L, bLeaveResult ? iTop + 1 : iTop);
 }
 
-void PushLuaObjRef(lua_State* L, int32_t iHandle)
+// Read on every member access of an object from the engine: one core read
+// walks game.g_LuaObjRefs[handle] and pushes only the object.
+int PushLuaObjRef(lua_State* L, int32_t iHandle)
 {
-    const int iTop = lua_gettop(L);
-    if (PushLuaObjRefsTable(L)) {
-        lua_rawgeti(L, -1, iHandle);
-        lua_replace(L, iTop + 1);
-        lua_settop(L, iTop + 1);
-        return;
+    static const int s_path[] = {LuaKeySlot(BAS::StringKey("game")), LuaKeySlot(BAS::StringKey("g_LuaObjRefs"))};
+    if (!lua_checkstack(L, 6)) {
+        lua_pushnil(L);
+        return LUA_TNIL;
     }
-    lua_settop(L, iTop);
-    lua_pushnil(L);
+    return PushLuaRawPath(L, LUA_GLOBALSINDEX, s_path, iHandle);
 }
 
 int CheckLuaObjRef(lua_State* L, int32_t iHandle)
 {
-    const int iTop = lua_gettop(L);
-    PushLuaObjRef(L, iHandle);
-    if (lua_istable(L, -1)) return iTop;
+    if (PushLuaObjRef(L, iHandle) == LUA_TTABLE) return lua_gettop(L) - 1;
     BAS_LOG(BAS::g_catDebug, "Lua object with handle %d reported missing!", iHandle);
     lua_pop(L, 1);
     lua_newtable(L);
-    return iTop;
+    return lua_gettop(L) - 1;
 }
 
 void PushLuaObjectPeer(CLuaClassInstance& instance, lua_State* L)
@@ -399,17 +395,12 @@ void PushLuaObjectPeer(CLuaClassInstance& instance, lua_State* L)
 
 int PushLuaInstanceMember(CLuaClassInstance& instance, lua_State* L, BAS::StringKey name)
 {
-    const int iTop = lua_gettop(L);
     if (instance.GetHandle() == -1) {
         lua_pushnil(L);
-        return iTop;
+        return LUA_TNIL;
     }
     CheckLuaObjRef(L, instance.GetHandle());
-    const int iObject = iTop + 1;
-    const int iNameSlot = LuaKeySlot(name);
-    if (PushLuaRawField(L, iObject, iNameSlot) == LUA_TNIL && lua_getmetatable(L, iObject))
-        PushLuaRawField(L, -1, iNameSlot);
-    return iTop;
+    return PushLuaRawMember(L, -1, LuaKeySlot(name));
 }
 
 } // namespace TOK

@@ -119,15 +119,15 @@ CLuaClassInstance* NewLuaClassInstance(BAS::StringKey cls, int32_t iHandle);
 // Calls game.PlaceObject(class, nil, cobject) and keeps the handle it
 // answers; with bLeaveResult the script object (nil on failure) stays.
 void CreateLuaObjectPeer(CLuaClassInstance& instance, lua_State* L, bool bLeaveResult);
-// game.g_LuaObjRefs[handle], nil when either table is missing.
-void PushLuaObjRef(lua_State* L, int32_t iHandle);
+// game.g_LuaObjRefs[handle], nil when either table is missing; answers its type.
+int PushLuaObjRef(lua_State* L, int32_t iHandle);
 // The script object, or an empty table in place of a missing one, which is
 // logged. Answers the top before it.
 int CheckLuaObjRef(lua_State* L, int32_t iHandle);
 // The script object, made on first use.
 void PushLuaObjectPeer(CLuaClassInstance& instance, lua_State* L);
 // A member read raw from the script object, else from its metatable; nil
-// without a script object. Answers the top before, for the caller to restore.
+// without a script object. Answers its type; the caller restores the stack.
 int PushLuaInstanceMember(CLuaClassInstance& instance, lua_State* L, BAS::StringKey name);
 
 } // namespace TOK

@@ -23,13 +23,6 @@ bool PushLuaGameTable(lua_State* L)
 
 bool PushLuaClassesTable(lua_State* L) { return PushLuaGameTable(L) && PushRawTableField(L, "g_Classes"); }
 
-// Read on every member access of an object from the engine.
-bool PushLuaObjRefsTable(lua_State* L)
-{
-    static const int s_iObjRefsSlot = LuaKeySlot(BAS::StringKey("g_LuaObjRefs"));
-    return PushLuaGameTable(L) && PushLuaRawField(L, -1, s_iObjRefsSlot) == LUA_TTABLE;
-}
-
 bool PushLuaClassTable(lua_State* L, const char* szClass)
 {
     if (!PushLuaClassesTable(L)) return false;

@@ -8,7 +8,6 @@ struct lua_State;
 
 bool PushLuaGameTable(lua_State* L);
 bool PushLuaClassesTable(lua_State* L);
-bool PushLuaObjRefsTable(lua_State* L);
 // g_Classes[name] read with metamethods, as scripts see the class.
 bool PushLuaClassTable(lua_State* L, const char* szClass);
 // Exactly one value: game[name] read raw, nil when "game" is no table.

@@ -1,8 +1,7 @@
 #include "TOK/Script/luaKeySlots.h"
 
 #include <cstdint>
-#include <cstring>
-#include <deque>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,23 +10,23 @@
 
 namespace {
 
-constexpr int kFirstKeySlot = kLuaObjectMetatableSlot + 1;
+constexpr int kFirstKeySlot = kLuaBoxMetatableSlot + 1;
 
 // Keys are looked up by address on the hot path, in an open-addressed table
-// of a power-of-two size; an address may carry another text after the key
-// table is freed, so a hit also compares the text.
+// of a power-of-two size. An address may carry another text once the key
+// table is freed, so the addresses are forgotten when its generation moves.
 struct AddressEntry {
     const char* szKey = nullptr;
-    const std::string* pText = nullptr;
     int iSlot = 0;
 };
 
 struct SlotTable {
-    // Slot texts by slot, from the first key slot on; a deque keeps them in place.
-    std::deque<std::string> texts;
+    // Slot texts by slot, from the first key slot on.
+    std::vector<std::string> texts;
     std::unordered_map<std::string, int> byText;
     std::vector<AddressEntry> byAddress = std::vector<AddressEntry>(64);
     size_t nAddresses = 0;
+    uint32_t uKeyGeneration = BAS::StringKey::TableGeneration();
 };
 
 SlotTable& Slots()
@@ -58,7 +57,15 @@ void StoreAddress(SlotTable& table, const char* szKey, int iSlot)
     }
     AddressEntry& entry = FindAddress(table.byAddress, szKey);
     if (!entry.szKey) ++table.nAddresses;
-    entry = {szKey, &table.texts[static_cast<size_t>(iSlot - kFirstKeySlot)], iSlot};
+    entry = {szKey, iSlot};
+}
+
+// After the key table is freed; the slots of the texts stay.
+void ForgetAddresses(SlotTable& table)
+{
+    table.byAddress.assign(table.byAddress.size(), AddressEntry());
+    table.nAddresses = 0;
+    table.uKeyGeneration = BAS::StringKey::TableGeneration();
 }
 
 const std::string& SlotText(int iSlot) { return Slots().texts[static_cast<size_t>(iSlot - kFirstKeySlot)]; }
@@ -81,14 +88,27 @@ bool FillKeySlot(lua_State* L, int iSlot)
     return true;
 }
 
+// Runs the read; when it finds a slot empty (the state's first use of its
+// key), fills the slots and reads again.
+template <class Read>
+int ReadFillingSlots(lua_State* L, std::span<const int> keySlots, Read read)
+{
+    const int iType = read();
+    if (iType != LUA_TNONE) return iType;
+    lua_pop(L, 1);
+    for (int iSlot : keySlots) FillKeySlot(L, iSlot);
+    return read();
+}
+
 } // namespace
 
 int LuaKeySlot(BAS::StringKey key)
 {
     SlotTable& table = Slots();
     const char* szText = key.c_str();
+    if (table.uKeyGeneration != BAS::StringKey::TableGeneration()) ForgetAddresses(table);
     const AddressEntry& known = FindAddress(table.byAddress, szText);
-    if (known.szKey && std::strcmp(known.pText->c_str(), szText) == 0) return known.iSlot;
+    if (known.szKey) return known.iSlot;
     auto [it, bNew] = table.byText.try_emplace(szText, kFirstKeySlot + static_cast<int>(table.texts.size()));
     if (bNew) table.texts.emplace_back(szText);
     StoreAddress(table, szText, it->second);
@@ -97,11 +117,19 @@ int LuaKeySlot(BAS::StringKey key)
 
 int PushLuaRawField(lua_State* L, int iTable, int iKeySlot)
 {
-    const int iType = lua_rawgetslot(L, iTable, iKeySlot);
-    if (iType != LUA_TNONE) return iType;
-    lua_pop(L, 1);
-    FillKeySlot(L, iKeySlot);
-    return lua_rawgetslot(L, iTable, iKeySlot);
+    return ReadFillingSlots(L, {&iKeySlot, 1}, [&] { return lua_rawgetslot(L, iTable, iKeySlot); });
+}
+
+int PushLuaRawPath(lua_State* L, int iTable, std::span<const int> keySlots, int iLast)
+{
+    return ReadFillingSlots(L, keySlots, [&] {
+        return lua_rawgetslotpathi(L, iTable, keySlots.data(), static_cast<int>(keySlots.size()), iLast);
+    });
+}
+
+int PushLuaRawMember(lua_State* L, int iTable, int iKeySlot)
+{
+    return ReadFillingSlots(L, {&iKeySlot, 1}, [&] { return lua_rawgetmember(L, iTable, iKeySlot); });
 }
 
 bool FillLuaUserdataSlots(lua_State* L, int iKeySlot, int iMetatableSlot, const char* szMetatable)

@@ -8,24 +8,23 @@ static_assert(sizeof(BAS::Point) == 12 && sizeof(BAS::Box) == 24, "script payloa
 
 namespace {
 
-void* NewTaggedUserdata(lua_State* L, size_t uSize, int32_t iTag)
+// Points and boxes are made on many calls: the metatable comes from its
+// registry slot in the core call that makes the block.
+void* NewTypedUserdata(lua_State* L, size_t uSize, int iMetatableSlot)
 {
-    void* pPayload = lua_newuserdata(L, uSize);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, iTag);
-    lua_setmetatable(L, -2);
-    return pPayload;
+    return lua_newuserdataslot(L, uSize, iMetatableSlot);
 }
 
 } // namespace
 
 BAS::Point* NewLuaPoint(lua_State* L)
 {
-    return static_cast<BAS::Point*>(NewTaggedUserdata(L, sizeof(BAS::Point), kLuaPointTag));
+    return static_cast<BAS::Point*>(NewTypedUserdata(L, sizeof(BAS::Point), kLuaPointMetatableSlot));
 }
 
 BAS::Box* NewLuaBox(lua_State* L)
 {
-    return static_cast<BAS::Box*>(NewTaggedUserdata(L, sizeof(BAS::Box), kLuaBoxTag));
+    return static_cast<BAS::Box*>(NewTypedUserdata(L, sizeof(BAS::Box), kLuaBoxMetatableSlot));
 }
 
 int PushLuaPoint(lua_State* L, const BAS::Point& p)
@@ -82,11 +81,14 @@ BAS::Box& CheckLuaBoxArg(lua_State* L, int iArg)
     return *b;
 }
 
-void OpenLuaValueType(lua_State* L, int32_t iTag, const luaL_Reg* pMethods, const luaL_Reg* pFunctions)
+void OpenLuaValueType(lua_State* L, int32_t iTag, int iMetatableSlot, const luaL_Reg* pMethods,
+                      const luaL_Reg* pFunctions)
 {
     lua_newtable(L);
     lua_pushvalue(L, -1);
     lua_rawseti(L, LUA_REGISTRYINDEX, iTag);
+    lua_pushvalue(L, -1);
+    lua_setslot(L, iMetatableSlot);
     lua_pushvalue(L, -1);
     lua_setfield(L, -2, "__index");
     luaL_register(L, nullptr, pMethods);

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "BAS/Core/crPoint.h"
+#include "TOK/Script/luaKeySlots.h"
 #include "TOK/Script/luaValueReaders.h"
 
 struct luaL_Reg;
@@ -32,10 +33,11 @@ BAS::Box* ToLuaBox(lua_State* L, int iIndex);
 BAS::Point& CheckLuaPointArg(lua_State* L, int iArg);
 BAS::Box& CheckLuaBoxArg(lua_State* L, int iArg);
 
-// Makes the type's metatable, kept in the registry under the tag with
-// __index set to itself, registers the methods into it and the functions
-// as globals; leaves the stack as it was.
-void OpenLuaValueType(lua_State* L, int32_t iTag, const luaL_Reg* pMethods, const luaL_Reg* pFunctions);
+// Makes the type's metatable, kept in the registry under the tag and at the
+// slot, with __index set to itself, registers the methods into it and the
+// functions as globals; leaves the stack as it was.
+void OpenLuaValueType(lua_State* L, int32_t iTag, int iMetatableSlot, const luaL_Reg* pMethods,
+                      const luaL_Reg* pFunctions);
 
 // Pushes the coordinate, or nil for Point::kNoZ; answers 1.
 int PushLuaOptionalZ(lua_State* L, int32_t z);

@@ -360,6 +360,6 @@ const luaL_Reg kPointFunctions[] = {
 
 void OpenPointLib(lua_State* L)
 {
-    OpenLuaValueType(L, kLuaPointTag, kPointMethods, kPointFunctions);
+    OpenLuaValueType(L, kLuaPointTag, kLuaPointMetatableSlot, kPointMethods, kPointFunctions);
     SetLuaConst(L, "InvalidZ", Point::kNoZ);
 }

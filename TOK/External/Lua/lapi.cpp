@@ -423,6 +423,42 @@ LUA_API void lua_setslot(lua_State *L, int slot) {
   L->top--;
 }
 
+LUA_API int lua_rawgetslotpathi(lua_State *L, int idx, const int *keyslots, int n, int i) {
+  const TValue *v = index2adr(L, idx);
+  for (int k = 0; k < n; k++) {
+    const TValue *key = registryslot(L, keyslots[k]);
+    if (ttisnil(key)) {
+      setnilvalue(L->top);
+      api_incr_top(L);
+      return LUA_TNONE;
+    }
+    v = ttistable(v) ? rawgetkey(hvalue(v), key) : luaO_nilobject;
+  }
+  if (!ttistable(v)) v = luaO_nilobject;
+  else {
+    const TValue *slot = luaH_arrayslot(hvalue(v), i);
+    v = slot ? slot : luaH_getnum(hvalue(v), i);
+  }
+  setobj2s(L, L->top, v);
+  api_incr_top(L);
+  return ttype(v);
+}
+
+LUA_API int lua_rawgetmember(lua_State *L, int idx, int keyslot) {
+  StkId t = index2adr(L, idx);
+  api_checktable(L, t);
+  const TValue *key = registryslot(L, keyslot);
+  const TValue *v = luaO_nilobject;
+  if (!ttisnil(key)) {
+    v = rawgetkey(hvalue(t), key);
+    Table *mt = hvalue(t)->metatable;
+    if (ttisnil(v) && mt) v = rawgetkey(mt, key);
+  }
+  setobj2s(L, L->top, v);
+  api_incr_top(L);
+  return ttisnil(key) ? LUA_TNONE : ttype(v);
+}
+
 LUA_API void *lua_rawgetudata(lua_State *L, int idx, int keyslot, int mtslot) {
   const TValue *t = index2adr(L, idx);
   if (!ttistable(t)) return NULL;
@@ -724,6 +760,19 @@ LUA_API void lua_concat(lua_State *L, int n) {
 LUA_API void *lua_newuserdata(lua_State *L, size_t size) {
   luaC_checkGC(L);
   Udata *u = luaS_newudata(L, size, getcurrenv(L));
+  setuvalue(L, L->top, u);
+  api_incr_top(L);
+  return u + 1;
+}
+
+LUA_API void *lua_newuserdataslot(lua_State *L, size_t size, int mtslot) {
+  luaC_checkGC(L);
+  Udata *u = luaS_newudata(L, size, getcurrenv(L));
+  const TValue *mt = registryslot(L, mtslot);
+  if (ttistable(mt)) {
+    u->uv.metatable = hvalue(mt);
+    luaC_objbarrier(L, u, hvalue(mt));
+  }
   setuvalue(L, L->top, u);
   api_incr_top(L);
   return u + 1;

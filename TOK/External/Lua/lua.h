@@ -121,8 +121,18 @@ LUA_API int lua_rawgetslot(lua_State *L, int idx, int keyslot);
 /* Pops a value into the registry slot, in its array part, read unhashed. */
 LUA_API void lua_setslot(lua_State *L, int slot);
 LUA_API void *lua_rawgetudata(lua_State *L, int idx, int keyslot, int mtslot);
+/* rawgetslotpathi pushes the value reached from idx by raw reads at the keys
+   of the slots in turn and then at the integer i, nil once a step holds no
+   table, and answers its type, or LUA_TNONE (nil pushed) while a slot holds
+   nil. rawgetmember pushes the table's t[key], else its metatable's, both
+   raw, answering as rawgetslot. */
+LUA_API int lua_rawgetslotpathi(lua_State *L, int idx, const int *keyslots, int n, int i);
+LUA_API int lua_rawgetmember(lua_State *L, int idx, int keyslot);
 LUA_API void lua_createtable(lua_State *L, int narr, int nrec);
 LUA_API void *lua_newuserdata(lua_State *L, size_t sz);
+/* A new userdata whose metatable is the registry's entry at the slot, none
+   while that holds no table. */
+LUA_API void *lua_newuserdataslot(lua_State *L, size_t sz, int mtslot);
 LUA_API int lua_getmetatable(lua_State *L, int objindex);
 LUA_API void lua_getfenv(lua_State *L, int idx);
 

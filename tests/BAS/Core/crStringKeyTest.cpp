@@ -57,9 +57,11 @@ TEST(StringKey, ThreadsInterningTheSameTextsAgree)
 void FreeTableAndCheck()
 {
     const BAS::StringKey before("before.free");
+    const uint32_t uGeneration = BAS::StringKey::TableGeneration();
     BAS::StringKey::FreeTable();
     const BAS::StringKey after("after.free");
     bool bOk = std::string(after.c_str()) == "after.free" && BAS::StringKey("after.free") == after;
+    bOk = bOk && BAS::StringKey::TableGeneration() == uGeneration + 1;
     // The predefined keys outlive the table.
     bOk = bOk && std::string(BAS::StringKey::Null().c_str()) == "___null_string___" &&
           BAS::StringKey("___null_string___") == BAS::StringKey::Null() && *BAS::StringKey().c_str() == 0;

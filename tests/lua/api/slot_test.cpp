@@ -65,4 +65,105 @@ TEST_F(SlotTest, UserdataIsFoundOnlyWithItsMetatable) {
   EXPECT_EQ(lua_rawgetudata(L, -1, kKeySlot, kMetatableSlot), nullptr) << "light userdata";
 }
 
+TEST_F(SlotTest, PathReadsRawStepsAndStopsAtANonTable) {
+  lua_pushliteral(L, "outer");
+  lua_setslot(L, 2);
+  lua_pushliteral(L, "inner");
+  lua_setslot(L, 3);
+  const int path[] = {2, 3};
+  // t = {outer = {inner = {[4] = "four", [-9] = "far"}}}, outer's __index a table with [4]
+  lua_newtable(L);
+  const int t = lua_gettop(L);
+  lua_newtable(L);
+  lua_newtable(L);
+  lua_pushliteral(L, "four");
+  lua_rawseti(L, -2, 4);
+  lua_pushliteral(L, "far");
+  lua_rawseti(L, -2, -9);
+  lua_setfield(L, -2, "inner");
+  lua_newtable(L);
+  lua_pushvalue(L, -2);
+  lua_setfield(L, -2, "__index");
+  lua_setmetatable(L, -2);
+  lua_setfield(L, t, "outer");
+  const struct { int n, i, type; const char *text; } cases[] = {
+    {2, 4, LUA_TSTRING, "four"}, {2, -9, LUA_TSTRING, "far"}, {2, 5, LUA_TNIL, nullptr},
+    {1, 4, LUA_TNIL, nullptr},  // outer[4] is raw: its __index is not asked
+    {0, 1, LUA_TNIL, nullptr},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(lua_rawgetslotpathi(L, t, path, c.n, c.i), c.type) << c.n << " " << c.i;
+    if (c.text) {
+      EXPECT_STREQ(lua_tostring(L, -1), c.text);
+    }
+    EXPECT_EQ(lua_gettop(L), t + 1) << "one value pushed";
+    lua_settop(L, t);
+  }
+  lua_getfield(L, t, "outer");
+  lua_pushinteger(L, 5);
+  lua_setfield(L, -2, "inner");
+  lua_settop(L, t);
+  EXPECT_EQ(lua_rawgetslotpathi(L, t, path, 2, 1), LUA_TNIL) << "a number is no step";
+  lua_settop(L, t);
+  const int unfilled[] = {2, 9};
+  EXPECT_EQ(lua_rawgetslotpathi(L, t, unfilled, 2, 1), LUA_TNONE);
+  EXPECT_TRUE(lua_isnil(L, -1));
+}
+
+TEST_F(SlotTest, MemberIsReadFromTheTableThenItsMetatableOnly) {
+  lua_pushliteral(L, "radius");
+  lua_setslot(L, 2);
+  const auto pushWithRadius = [this](int iRadius) {
+    lua_newtable(L);
+    if (iRadius == 0) return;
+    lua_pushinteger(L, iRadius);
+    lua_setfield(L, -2, "radius");
+  };
+  pushWithRadius(1);  // base
+  pushWithRadius(2);  // class, whose __index is base
+  lua_pushvalue(L, 1);
+  lua_setfield(L, 2, "__index");
+  const struct { const char *name; int ownRadius; int metatable; int type; int value; } cases[] = {
+    {"own", 3, 2, LUA_TNUMBER, 3}, {"inherited", 0, 2, LUA_TNUMBER, 2},
+    {"other metatable", 0, 1, LUA_TNUMBER, 1}, {"bare", 0, 0, LUA_TNIL, 0},
+  };
+  for (const auto &c : cases) {
+    pushWithRadius(c.ownRadius);
+    if (c.metatable) {
+      lua_pushvalue(L, c.metatable);
+      lua_setmetatable(L, -2);
+    }
+    EXPECT_EQ(lua_rawgetmember(L, -1, 2), c.type) << c.name;
+    EXPECT_EQ(lua_tointeger(L, -1), c.value) << c.name;
+    lua_settop(L, 2);
+  }
+  // neither the metatable's own metatable nor any __index is asked
+  lua_newtable(L);
+  lua_newtable(L);
+  lua_pushvalue(L, 2);
+  lua_setmetatable(L, -2);
+  lua_setmetatable(L, -2);
+  EXPECT_EQ(lua_rawgetmember(L, -1, 2), LUA_TNIL) << "deep";
+  EXPECT_EQ(lua_rawgetmember(L, 2, 9), LUA_TNONE);
+  EXPECT_TRUE(lua_isnil(L, -1));
+}
+
+TEST_F(SlotTest, NewUserdataTakesTheMetatableOfItsSlot) {
+  lua_newtable(L);
+  lua_pushvalue(L, -1);
+  lua_setslot(L, 2);
+  const int mt = lua_gettop(L);
+  void *pBlock = lua_newuserdataslot(L, sizeof(int), 2);
+  EXPECT_EQ(lua_touserdata(L, -1), pBlock);
+  ASSERT_TRUE(lua_getmetatable(L, -1));
+  EXPECT_TRUE(lua_rawequal(L, -1, mt));
+  lua_settop(L, 0);
+  lua_newuserdataslot(L, sizeof(int), 3);
+  EXPECT_FALSE(lua_getmetatable(L, -1)) << "empty slot";
+  lua_pushinteger(L, 1);
+  lua_setslot(L, 3);
+  lua_newuserdataslot(L, sizeof(int), 3);
+  EXPECT_FALSE(lua_getmetatable(L, -1)) << "no table";
+}
+
 } // namespace
