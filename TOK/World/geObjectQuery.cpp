@@ -1,12 +1,14 @@
 #include "TOK/World/geObjectQuery.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
 #include "BAS/Core/crMath.h"
 #include "TOK/Script/luaArgumentReader.h"
 #include "TOK/Script/luaClassNames.h"
+#include "TOK/Script/luaKeySlots.h"
 #include "TOK/Script/luaObjectPushers.h"
 #include "TOK/Script/luaStaticClassInfo.h"
 #include "TOK/Script/luaValueReaders.h"
@@ -22,6 +24,7 @@ namespace {
 constexpr int32_t kDefaultAreaRadius = 100;
 constexpr int kQueryTable = 1;
 constexpr size_t kResultsReserve = 512;
+constexpr size_t kCandidatesReserve = 64;
 
 // A run of equal messages within one query is reported once.
 void ReportOnce(lua_State* L, std::string& strLast, const std::string& strMessage)
@@ -37,12 +40,50 @@ std::string ErrorText(lua_State* L)
     return sz ? sz : "";
 }
 
-// The field of the query table, pushed.
-void GetQueryField(lua_State* L, const char* szKey) { lua_getfield(L, kQueryTable, szKey); }
+enum QueryKey : uint8_t {
+    kClassesKey,
+    kFlagsKey,
+    kAllFlagsKey,
+    kIncludeTemplatesKey,
+    kLuaObjectsOnlyKey,
+    kAreaKey,
+    kAreaRadiusKey,
+    kAreaPoint1Key,
+    kAreaPoint2Key,
+    kFilterKey,
+    kEvalKey,
+    kQueryKeyCount
+};
+
+constexpr const char* kQueryKeyNames[kQueryKeyCount] = {
+    "classes", "flags", "allflags", "includetemplates", "luaobjectsonly", "area",
+    "arearadius", "areapoint1", "areapoint2", "filter", "eval"};
+
+// Every query reads these names: each is read through its registry slot,
+// without hashing its text again.
+int QueryKeySlot(QueryKey key)
+{
+    static const std::array<int, kQueryKeyCount> s_slots = [] {
+        std::array<int, kQueryKeyCount> slots{};
+        for (size_t i = 0; i < slots.size(); ++i) slots[i] = LuaKeySlot(BAS::StringKey(kQueryKeyNames[i]));
+        return slots;
+    }();
+    return s_slots[key];
+}
+
+// The field of the query table, pushed. A raw read answers as the table's
+// own read does unless it finds nil on a table with a metatable, which is
+// then asked as before.
+void GetQueryField(lua_State* L, QueryKey key)
+{
+    if (PushLuaRawField(L, kQueryTable, QueryKeySlot(key)) != LUA_TNIL || !lua_getmetatable(L, kQueryTable)) return;
+    lua_pop(L, 2);
+    lua_getfield(L, kQueryTable, kQueryKeyNames[key]);
+}
 
 void ReadClasses(CLuaQuery& query, lua_State* L)
 {
-    GetQueryField(L, "classes");
+    GetQueryField(L, kClassesKey);
     std::string strUnknown;
     if (lua_isstring(L, -1)) {
         SplitKnownClassNames(lua_tostring(L, -1), query.m_classes, strUnknown);
@@ -68,24 +109,24 @@ void ReadClasses(CLuaQuery& query, lua_State* L)
 }
 
 // A number or numeric string; the fallback otherwise.
-int32_t ReadNumberField(lua_State* L, const char* szKey, int32_t iFallback, bool& bRead)
+int32_t ReadNumberField(lua_State* L, QueryKey key, int32_t iFallback, bool& bRead)
 {
-    GetQueryField(L, szKey);
+    GetQueryField(L, key);
     bRead = lua_isnumber(L, -1) != 0;
     const int32_t i = bRead ? static_cast<int32_t>(lua_tointeger(L, -1)) : iFallback;
     lua_pop(L, 1);
     return i;
 }
 
-int32_t ReadNumberField(lua_State* L, const char* szKey, int32_t iFallback)
+int32_t ReadNumberField(lua_State* L, QueryKey key, int32_t iFallback)
 {
     bool bRead = false;
-    return ReadNumberField(L, szKey, iFallback, bRead);
+    return ReadNumberField(L, key, iFallback, bRead);
 }
 
-bool ReadBoolField(lua_State* L, const char* szKey)
+bool ReadBoolField(lua_State* L, QueryKey key)
 {
-    GetQueryField(L, szKey);
+    GetQueryField(L, key);
     const bool b = lua_toboolean(L, -1) != 0;
     lua_pop(L, 1);
     return b;
@@ -94,13 +135,13 @@ bool ReadBoolField(lua_State* L, const char* szKey)
 void ReadRadius(CLuaQuery& query, lua_State* L)
 {
     bool bRead = false;
-    query.m_areaRadius = ReadNumberField(L, "arearadius", kDefaultAreaRadius, bRead);
+    query.m_areaRadius = ReadNumberField(L, kAreaRadiusKey, kDefaultAreaRadius, bRead);
     if (!bRead) ReportLuaError(L, "expected number in 'arearadius' field");
 }
 
-const BAS::Point* PointField(lua_State* L, const char* szKey)
+const BAS::Point* PointField(lua_State* L, QueryKey key)
 {
-    GetQueryField(L, szKey);
+    GetQueryField(L, key);
     const auto* p = static_cast<const BAS::Point*>(CheckLuaUserdataTag(L, -1, kLuaPointTag));
     lua_pop(L, 1);
     return p;
@@ -108,8 +149,8 @@ const BAS::Point* PointField(lua_State* L, const char* szKey)
 
 void ReadLine(CLuaQuery& query, lua_State* L)
 {
-    const BAS::Point* p1 = PointField(L, "areapoint1");
-    const BAS::Point* p2 = PointField(L, "areapoint2");
+    const BAS::Point* p1 = PointField(L, kAreaPoint1Key);
+    const BAS::Point* p2 = PointField(L, kAreaPoint2Key);
     if (!p1 || !p2) {
         ReportLuaError(L, "expected points in 'areapoint1' and 'areapoint2' fields");
         query.m_areaKind = QueryArea::eRealm;
@@ -123,7 +164,7 @@ void ReadLine(CLuaQuery& query, lua_State* L)
 
 void ReadArea(CLuaQuery& query, lua_State* L)
 {
-    GetQueryField(L, "area");
+    GetQueryField(L, kAreaKey);
     const int iArea = lua_gettop(L);
     if (const auto* pPoint = static_cast<const BAS::Point*>(CheckLuaUserdataTag(L, iArea, kLuaPointTag))) {
         query.m_areaKind = QueryArea::eCircle;
@@ -254,17 +295,17 @@ bool BuildLuaQuery(CLuaQuery& query, lua_State* L)
     }
     ReadClasses(query, L);
     bool bFlags = false;
-    const int32_t iFlags = ReadNumberField(L, "flags", 0, bFlags);
+    const int32_t iFlags = ReadNumberField(L, kFlagsKey, 0, bFlags);
     query.m_anyFlags = static_cast<uint32_t>(GetCommonEnumFlags(query.m_classes)) | static_cast<uint32_t>(iFlags);
     if (query.m_anyFlags == 0) query.m_anyFlags = kAnyEnumFlags;
-    query.m_allFlags = static_cast<uint32_t>(ReadNumberField(L, "allflags", 0));
-    query.m_includeTemplates = ReadBoolField(L, "includetemplates");
-    query.m_luaObjectsOnly = ReadBoolField(L, "luaobjectsonly");
+    query.m_allFlags = static_cast<uint32_t>(ReadNumberField(L, kAllFlagsKey, 0));
+    query.m_includeTemplates = ReadBoolField(L, kIncludeTemplatesKey);
+    query.m_luaObjectsOnly = ReadBoolField(L, kLuaObjectsOnlyKey);
     ReadArea(query, L);
-    GetQueryField(L, "filter");
+    GetQueryField(L, kFilterKey);
     query.m_iFilter = lua_gettop(L);
     query.m_hasFilter = lua_isfunction(L, -1);
-    GetQueryField(L, "eval");
+    GetQueryField(L, kEvalKey);
     query.m_iEval = lua_gettop(L);
     query.m_hasEval = lua_isfunction(L, -1);
     return true;
@@ -273,7 +314,7 @@ bool BuildLuaQuery(CLuaQuery& query, lua_State* L)
 void RunLuaQuery(IMap* pMain, IMap* pSmall, CLuaQuery& query)
 {
     if (!pMain) return;
-    query.m_results.reserve(kResultsReserve);
+    if (!query.m_countOnly) query.m_results.reserve(kResultsReserve);
     query.m_count = 0;
     Pass passes[2] = {Pass::eAll, Pass::eAll};
     size_t nPasses = 1;
@@ -286,7 +327,9 @@ void RunLuaQuery(IMap* pMain, IMap* pSmall, CLuaQuery& query)
         break;
     default: passes[0] = Pass::eArea; break;
     }
+    // Most areas hold a few dozen objects: one allocation, not one per doubling.
     MapObjectList candidates;
+    candidates.reserve(kCandidatesReserve);
     std::vector<uint8_t> waiting;
     for (size_t i = 0; i < nPasses; ++i)
         for (IMap* pMap : {pMain, pSmall}) {

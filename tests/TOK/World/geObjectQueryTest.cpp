@@ -105,6 +105,19 @@ TEST_F(ObjectQueryTest, ClassFormsAndTheirMessages)
     EXPECT_EQ(Tags("game.GetObjects{ classes = true }"), "1 2 3 4 5") << "any other value: every class";
 }
 
+// Fields are read as a script reads them: through the table's metatable
+// where the table itself lacks them, its own first.
+TEST_F(ObjectQueryTest, QueryTablesWithAMetatable)
+{
+    Run("defaults = setmetatable({}, { __index = { classes = 'Building', area = point(1000, 1000), arearadius = 150 } })\n"
+        "own = setmetatable({ classes = 'Unit' }, { __index = { classes = 'Building' } })");
+    EXPECT_EQ(Tags("game.GetObjects(defaults)"), "1");
+    EXPECT_EQ(Tags("game.GetObjects(own)"), "3");
+    EXPECT_EQ(Results("game.CountObjects(setmetatable({}, { __index = function(t, k) "
+                      "if k == 'classes' then return 'Tree' end end }))"),
+              "1");
+}
+
 TEST_F(ObjectQueryTest, FlagsFoldIntoTheMasks)
 {
     struct Case {
