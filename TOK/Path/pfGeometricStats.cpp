@@ -9,10 +9,6 @@
 
 namespace TOK {
 
-namespace {
-
-// One Newton step from the bit-level estimate; the statistics have always
-// shown this approximation.
 float ApproxInverseSqrt(float x)
 {
     int32_t bits;
@@ -22,8 +18,6 @@ float ApproxInverseSqrt(float x)
     std::memcpy(&r, &estimate, sizeof r);
     return r * (1.5f - 0.5f * x * r * r);
 }
-
-} // namespace
 
 float PolygonSliverness(const NavPolygon& polygon)
 {

@@ -19,6 +19,10 @@ public:
     std::string& GetText(std::string& strText, float fSeconds, uint32_t uFrames) override;
 };
 
+// One Newton step from the bit-level estimate of 1 / sqrt(x); the
+// statistics have always shown this approximation.
+float ApproxInverseSqrt(float x);
+
 // Perimeter over the square root of the area, less 3.55 (a square gives
 // about 0.45); 50 for a polygon without area.
 float PolygonSliverness(const NavPolygon& polygon);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 #include "BAS/Core/crRandom.h"
@@ -272,17 +271,6 @@ TEST_F(GeometricFinder, StatisticsDescribeTheChosenMesh)
         << text;
 }
 
-// The statistics' inverse root: one Newton step from the bit-level estimate.
-float StatisticsInverseRoot(float x)
-{
-    int32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    const uint32_t estimate = 0x5F375A86u - static_cast<uint32_t>(bits >> 1);
-    float r;
-    std::memcpy(&r, &estimate, sizeof r);
-    return r * (1.5f - 0.5f * x * r * r);
-}
-
 // Bit for bit the perimeter (3-D) over the root of the area, less 3.55, for
 // uneven corners of either winding, slivers, too few corners and no area.
 TEST_F(GeometricFinder, SlivernessIsThePerimeterOverTheRootOfTheAreaExactly)
@@ -301,7 +289,7 @@ TEST_F(GeometricFinder, SlivernessIsThePerimeterOverTheRootOfTheAreaExactly)
         const float area = TOK::PolygonArea2(polygon) * 0.5f;
         const float expected =
             std::fabs(area) < TOK::kNavEpsilon ? 50.0f
-                                               : TOK::PolygonPerimeter(polygon) * StatisticsInverseRoot(area) - 3.55f;
+                                               : TOK::PolygonPerimeter(polygon) * TOK::ApproxInverseSqrt(area) - 3.55f;
         EXPECT_EQ(TOK::PolygonSliverness(polygon), expected) << corners.size() << " corners";
     }
 }
