@@ -6,25 +6,16 @@
 
 static_assert(sizeof(BAS::Point) == 12 && sizeof(BAS::Box) == 24, "script payloads are the records themselves");
 
-namespace {
-
 // Points and boxes are made on many calls: the metatable comes from its
 // registry slot in the core call that makes the block.
-void* NewTypedUserdata(lua_State* L, size_t uSize, int iMetatableSlot)
-{
-    return lua_newuserdataslot(L, uSize, iMetatableSlot);
-}
-
-} // namespace
-
 BAS::Point* NewLuaPoint(lua_State* L)
 {
-    return static_cast<BAS::Point*>(NewTypedUserdata(L, sizeof(BAS::Point), kLuaPointMetatableSlot));
+    return static_cast<BAS::Point*>(lua_newuserdataslot(L, sizeof(BAS::Point), kLuaPointMetatableSlot));
 }
 
 BAS::Box* NewLuaBox(lua_State* L)
 {
-    return static_cast<BAS::Box*>(NewTypedUserdata(L, sizeof(BAS::Box), kLuaBoxMetatableSlot));
+    return static_cast<BAS::Box*>(lua_newuserdataslot(L, sizeof(BAS::Box), kLuaBoxMetatableSlot));
 }
 
 int PushLuaPoint(lua_State* L, const BAS::Point& p)
