@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "BAS/Core/crIntWrap.h"
 #include "BAS/Core/crTerminal.h"
@@ -51,6 +53,13 @@ public:
     const T* Data() const { return m_items.data(); }
     size_t Size() const { return m_uUsed; }
     void Clear() { m_uUsed = 0; }
+    // The same items bit for bit: what is drawn from them is then the same.
+    bool SameBits(const Scratch& other) const
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        return m_uUsed == other.m_uUsed &&
+               (m_uUsed == 0 || std::memcmp(Data(), other.Data(), m_uUsed * sizeof(T)) == 0);
+    }
 
 private:
     // Out of line: the hot path is the check alone.
@@ -158,10 +167,10 @@ void StoreList(const NavPolygonList& list, Scratch<NavPoint>& corners)
 }
 
 // The triangles (P0, P(i-1), Pi) of n corners; none below three.
-void Fan(const NavPoint* pCorners, size_t n)
+void Fan(const NavPoint* pCorners, size_t n, Scratch<D3DXVECTOR3>& out = s_vertices)
 {
     if (n < 3) return;
-    D3DXVECTOR3* pOut = s_vertices.More(3 * (n - 2));
+    D3DXVECTOR3* pOut = out.More(3 * (n - 2));
     const D3DXVECTOR3 first = Metres(pCorners[0]);
     D3DXVECTOR3 previous = Metres(pCorners[1]);
     for (size_t i = 2; i < n; ++i) {
@@ -198,10 +207,10 @@ void Marker(const NavPoint& p)
 }
 
 // The n edges (Pi, Pi+1), the last closing on P0, each corner in metres once.
-void Edges(const NavPoint* pCorners, size_t n)
+void Edges(const NavPoint* pCorners, size_t n, Scratch<D3DXVECTOR3>& out = s_vertices)
 {
     if (n == 0) return;
-    D3DXVECTOR3* pOut = s_vertices.More(2 * n);
+    D3DXVECTOR3* pOut = out.More(2 * n);
     const D3DXVECTOR3 first = Metres(pCorners[0]);
     D3DXVECTOR3 previous = first;
     for (size_t i = 1; i < n; ++i) {
@@ -276,6 +285,100 @@ void OutlinePlaced(IRenderEngine& engine, const NavPolygonList& list, SurfaceHei
     SendVertices(engine);
 }
 
+// The "Passable" draw, kept from one frame to the next. What it sends
+// depends on the polygons' sizes, their corners as the pool holds them (the
+// shades) and as they are drawn (the vertices) alone; a draw whose key of
+// these matches the last one's bit for bit sends what that one built. The
+// key is taken afresh each draw, so a change to the mesh, the pool or the
+// ground under it is never missed, whoever makes it.
+class KeptPassableDraw {
+public:
+    void Draw(IRenderEngine& engine, NavMesh& mesh)
+    {
+        TakeKey(mesh, m_fresh);
+        if (!m_key.SameAs(m_fresh)) {
+            std::swap(m_key, m_fresh);
+            Build(mesh);
+        }
+        Send(engine);
+    }
+
+private:
+    struct Key {
+        Scratch<uint32_t> sizes;
+        Scratch<NavPoint> stored;
+        Scratch<NavPoint> drawn;
+
+        bool SameAs(const Key& o) const
+        {
+            return sizes.SameBits(o.sizes) && stored.SameBits(o.stored) && drawn.SameBits(o.drawn);
+        }
+    };
+    // The colour a polygon's fan is sent in, from that fill vertex on.
+    struct Shade {
+        uint32_t uColour;
+        size_t uFirstVertex;
+    };
+
+    static void TakeKey(const NavMesh& mesh, Key& key)
+    {
+        key.sizes.Clear();
+        key.stored.Clear();
+        key.drawn.Clear();
+        SurfaceHeights heights(RealmTerrain(), {});
+        for (const NavPolygonList& bucket : mesh.m_current) {
+            uint32_t* pSize = key.sizes.More(bucket.size());
+            for (const NavPolygon& polygon : bucket) *pSize++ = polygon.Size();
+            StoreList(bucket, key.stored);
+            PlaceList(bucket, heights, key.drawn);
+        }
+    }
+
+    void Build(NavMesh& mesh)
+    {
+        m_outline.Clear();
+        m_fill.Clear();
+        m_shades.clear();
+        const uint32_t* pSize = m_key.sizes.Data();
+        const NavPoint* pCorners = m_key.drawn.Data();
+        for (size_t i = 0, n = m_key.sizes.Size(); i < n; pCorners += pSize[i++]) Edges(pCorners, pSize[i], m_outline);
+        pCorners = m_key.drawn.Data();
+        for (NavPolygonList& bucket : mesh.m_current)
+            for (NavPolygon& polygon : bucket) {
+                m_shades.push_back({ShadedColour(polygon, 100, 200, 100, 255, kShadeSliverness), m_fill.Size()});
+                Fan(pCorners, polygon.Size(), m_fill);
+                pCorners += polygon.Size();
+            }
+    }
+
+    // Outline and fill batches, the gathered fan sent before each colour
+    // change as the engine would be handed it while building.
+    void Send(IRenderEngine& engine) const
+    {
+        const auto send = [&engine](const Scratch<D3DXVECTOR3>& vertices, size_t uFrom, size_t uTo) {
+            if (uTo > uFrom) engine.AddDebugVertices(vertices.Data() + uFrom, uTo - uFrom);
+        };
+        engine.BeginDebugBatch(Batch::eLines, 0xFF80FF80);
+        send(m_outline, 0, m_outline.Size());
+        engine.EndDebugBatch();
+        engine.BeginDebugBatch(Batch::eFill, DebugColour(100, 200, 100, 255));
+        size_t uSent = 0;
+        for (const Shade& shade : m_shades) {
+            send(m_fill, uSent, shade.uFirstVertex);
+            uSent = shade.uFirstVertex;
+            engine.SetDebugColour(shade.uColour);
+        }
+        send(m_fill, uSent, m_fill.Size());
+        engine.EndDebugBatch();
+    }
+
+    Key m_key, m_fresh;
+    Scratch<D3DXVECTOR3> m_outline, m_fill;
+    std::vector<Shade> m_shades;
+};
+
+KeptPassableDraw s_passable;
+
 // The polygon under the point in the first bucket that has one, and copies
 // of its neighbours in ascending id; ids gone stale give none.
 void FindNeighbourhood(NavMesh& mesh, const NavPoint& query, NavPolygonList& found, NavPolygonList& neighbours)
@@ -327,23 +430,7 @@ void DrawModes(IRenderEngine& engine, NavDebugState& debug, NavMesh& mesh)
     if (debug.IsOn(NavDebugMode::WingsTest)) DrawWingsTest(mesh, cursor);
     if (debug.IsOn(NavDebugMode::SubstractionAutotests)) DrawSubtractionTests();
     if (debug.IsOn(NavDebugMode::PolygonIntersection3D)) DrawPolygonTests3D();
-    if (debug.IsOn(NavDebugMode::Passable)) {
-        // Every corner placed once for both passes over every bucket.
-        SurfaceHeights heights(RealmTerrain(), {});
-        s_corners.Clear();
-        for (const NavPolygonList& bucket : mesh.m_current) PlaceList(bucket, heights, s_corners);
-        const NavPoint* pCorners = s_corners.Data();
-        engine.BeginDebugBatch(Batch::eLines, 0xFF80FF80);
-        for (const NavPolygonList& bucket : mesh.m_current) OutlineList(engine, bucket, pCorners, false);
-        SendVertices(engine);
-        engine.EndDebugBatch();
-        pCorners = s_corners.Data();
-        engine.BeginDebugBatch(Batch::eFill, DebugColour(100, 200, 100, 255));
-        for (NavPolygonList& bucket : mesh.m_current)
-            FillList(engine, bucket, 100, 200, 100, 255, kShadeSliverness, pCorners);
-        SendVertices(engine);
-        engine.EndDebugBatch();
-    }
+    if (debug.IsOn(NavDebugMode::Passable)) s_passable.Draw(engine, mesh);
 }
 
 } // namespace

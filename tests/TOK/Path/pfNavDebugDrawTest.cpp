@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "BAS/Core/crString.h"
 #include "tests/TOK/Path/DebugRecorder.h"
@@ -171,6 +173,67 @@ TEST_F(NavDebugDrawTest, SharedGroundCornersTakeTheSurfaceOfEachDrawAndOffset)
         expectOnSurface(offset);
     }
     g_pGameSession = nullptr;
+}
+
+// The "Passable" draw is kept between frames: after each change to the
+// pool, the polygons or the ground it sends what the list draws give afresh,
+// and each change shows.
+TEST_F(NavDebugDrawTest, PassableRedrawnAfterEveryChangeItDependsOn)
+{
+    NavRealm realm({"0123456789", "9876543210", "1357913579", "8642086420", "5555599999"});
+    g_pGameSession = &realm;
+    NavMesh& mesh = GetNavMesh(0);
+    mesh.m_current[0] = {Square(0, 0, 0), Square(100, 0, 1)};
+    mesh.m_current[5] = {Square(300, 0, 2)};
+    On(NavDebugMode::Enabled);
+    On(NavDebugMode::Passable);
+    using Drawing = std::pair<std::vector<D3DXVECTOR3>, std::vector<uint32_t>>;
+    const auto passable = [&] {
+        Drawn();
+        return Drawing{m_engine.m_vertices, m_engine.m_vertexColours};
+    };
+    const auto afresh = [&] {
+        m_engine.Clear();
+        for (const NavPolygonList& bucket : mesh.m_current) OutlinePolygonListColoured(bucket, 0xFF80FF80, {}, false);
+        for (NavPolygonList& bucket : mesh.m_current) {
+            g_pRenderEngine->BeginDebugBatch(IRenderEngine::DebugBatch::eFill, 0);
+            DrawPolygonList(bucket, 100, 200, 100, 255, kShadeSliverness, {});
+        }
+        return Drawing{m_engine.m_vertices, m_engine.m_vertexColours};
+    };
+    const auto same = [](const Drawing& a, const Drawing& b) {
+        const auto equal = [](const D3DXVECTOR3& p, const D3DXVECTOR3& q) {
+            return p.x == q.x && p.y == q.y && p.z == q.z;
+        };
+        return a.second == b.second &&
+               std::equal(a.first.begin(), a.first.end(), b.first.begin(), b.first.end(), equal);
+    };
+    const uint32_t uCorner = mesh.m_current[5][0].m_vertices[2];
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"a corner moves in the plane", [&] { g_vecNavVertices[uCorner].x += 7; }},
+        {"a ground corner moves in height alone, drawn on the surface", [&] { g_vecNavVertices[uCorner].z += 500; }},
+        {"a polygon leaves the ground", [&] { mesh.m_current[5][0].m_iKind = kKindSteepTriangle; }},
+        {"the ground rises", [&] { realm.m_terrain.m_pHeight[11] += 300; }},
+        {"the water rises", [&] { realm.m_terrain.m_pWater.assign(realm.m_terrain.m_pWater.size(), 950); }},
+        {"a corner passes to the next polygon, the corners in the same order",
+         [&] {
+             NavPolygon &first = mesh.m_current[0][0], &second = mesh.m_current[0][1];
+             second.m_vertices.insert(second.m_vertices.begin(), first.m_vertices.back());
+             first.m_vertices.pop_back();
+         }},
+        {"a polygon goes", [&] { mesh.m_current[5].clear(); }},
+        {"the realm goes", [&] { g_pGameSession = nullptr; }},
+    };
+    Drawing last = passable();
+    ASSERT_TRUE(same(last, afresh()));
+    ASSERT_TRUE(same(passable(), last)) << "nothing changed";
+    for (const auto& [pszChange, change] : changes) {
+        change();
+        const Drawing drawn = passable();
+        EXPECT_TRUE(same(drawn, afresh())) << pszChange;
+        EXPECT_FALSE(same(drawn, last)) << pszChange;
+        last = drawn;
+    }
 }
 
 TEST_F(NavDebugDrawTest, NeighboursUnderTheCursorWithMarkersAndLabels)
