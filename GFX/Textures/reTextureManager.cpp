@@ -1,6 +1,6 @@
 #include "GFX/Textures/reTextureManager.h"
 
-#include <cstring>
+#include <string_view>
 
 #include "BAS/Core/crDebug.h"
 #include "GFX/Render/reLogCategories.h"
@@ -24,8 +24,10 @@ TextureManager::~TextureManager() = default;
 
 int32_t TextureManager::FindOrAddTexture(const char* szName, TextureKind kind)
 {
-    if (!szName || *szName == '\0' || szName[std::strlen(szName) - 1] == '/') return kNoTexture;
-    const int32_t iId = m_pLowLevel->AddTexture(szName, kind);
+    if (!szName) return kNoTexture;
+    const std::string_view name(szName);
+    if (name.empty() || name.back() == '/') return kNoTexture;
+    const int32_t iId = m_pLowLevel->AddTexture(name, kind);
     TextureEntry& entry = m_pLowLevel->GetEntry(iId);
     if (!entry.infoLoaded && !entry.async) m_pLowLevel->LoadTextureInfo(iId);
     if (m_bUseDtm && entry.dtm && !entry.aliasChecked) {

@@ -16,16 +16,6 @@ namespace GFX {
 
 namespace {
 
-constexpr char kKindLetters[] = {'s', 'd', 'a'};
-
-// Into the caller's buffer, kept across calls so a lookup allocates nothing.
-const std::string& KeyOf(char cLetter, const char* szName, std::string& strKey)
-{
-    strKey.assign(1, cLetter);
-    strKey += szName;
-    return strKey;
-}
-
 // The text after the last '.', null when the name has none.
 const char* ExtensionOf(const std::string& strFile)
 {
@@ -69,27 +59,34 @@ CTextureLowLevel::~CTextureLowLevel()
     }
 }
 
-int32_t CTextureLowLevel::AddTexture(const char* szName, TextureKind kind)
+int32_t CTextureLowLevel::FindUnder(TextureKind kind, std::string_view name) const
 {
-    const std::string& strKey = KeyOf(kKindLetters[static_cast<int32_t>(kind)], szName, m_strKey);
-    if (const auto it = m_names.find(strKey); it != m_names.end()) {
-        TextureEntry& entry = GetEntry(it->second);
+    return m_names.Find(static_cast<uint32_t>(kind), name,
+                        [this](int32_t iId) -> const std::string& { return GetEntry(iId).name; });
+}
+
+int32_t CTextureLowLevel::AddTexture(std::string_view name, TextureKind kind)
+{
+    if (const int32_t iKnown = FindUnder(kind, name); iKnown != kNoTexture) {
+        TextureEntry& entry = GetEntry(iKnown);
         if (kind == TextureKind::Dynamic && !entry.dtm && HasDDSExtensionAnyCase(entry.fileName)) {
             BAS_LOG(BAS::g_catDebug, "LowLevel::warring: texture %s switched to DTM\n", entry.name.c_str());
             entry.dtm = true;
-            ReleaseTexture(it->second);
+            ReleaseTexture(iKnown);
         }
-        if (entry.async && !entry.texture && entry.readRequest == -1) StartAsyncRead(it->second);
-        return it->second;
+        if (entry.async && !entry.texture && entry.readRequest == -1) StartAsyncRead(iKnown);
+        return iKnown;
     }
     const auto iId = static_cast<int32_t>(m_entries.size());
+    // Copied first: the name may be an entry's own, moved as the table grows.
+    std::string strName(name);
     TextureEntry& entry = m_entries.emplace_back();
-    entry.name = szName;
+    entry.name = std::move(strName);
     entry.fileName = ResolveTextureFile(entry.name);
     // Without a file there is nothing to read ahead: the entry goes on as standalone.
     entry.async = kind == TextureKind::Async && !entry.fileName.empty();
     entry.dtm = kind == TextureKind::Dynamic && HasDDSExtension(entry.fileName);
-    m_names.emplace(strKey, iId);
+    m_names.Insert(static_cast<uint32_t>(kind), entry.name, iId);
     m_files[entry.fileName] = iId;
     if (entry.async) StartAsyncRead(iId);
     return iId;
@@ -113,9 +110,8 @@ CAsyncDDSReader& CTextureLowLevel::GetDDSReader()
 
 int32_t CTextureLowLevel::FindTexture(const std::string& strName) const
 {
-    for (const char cLetter : {'d', 's', 'a'})
-        if (const auto it = m_names.find(KeyOf(cLetter, strName.c_str(), m_strKey)); it != m_names.end())
-            return it->second;
+    for (const TextureKind kind : {TextureKind::Dynamic, TextureKind::Standalone, TextureKind::Async})
+        if (const int32_t iId = FindUnder(kind, strName); iId != kNoTexture) return iId;
     return kNoTexture;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The store behind the texture registry: the table of entries indexed by id,
-// the map from kind letter + name to id and the map from resolved file to the
+// the index from kind and name to id and the map from resolved file to the
 // latest id of that file. Entries are only ever appended, so ids stay valid.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "BAS/Core/crPoint.h"
 #include "GFX/Textures/txDDSHeader.h"
 #include "GFX/Textures/txDDSReader.h"
+#include "GFX/Textures/txTextureNameIndex.h"
 #include "Platform/D3D9/D3D9.h"
 
 namespace GFX {
@@ -49,8 +51,8 @@ public:
     CTextureLowLevel& operator=(const CTextureLowLevel&) = delete;
 
     // The id of the name under the kind, appended when new.
-    int32_t AddTexture(const char* szName, TextureKind kind);
-    // The name under the keys "d", "s" and "a", in that order; -1 when none.
+    int32_t AddTexture(std::string_view name, TextureKind kind);
+    // The name under the kinds Dynamic, Standalone and Async, in that order; -1 when none.
     int32_t FindTexture(const std::string& strName) const;
     // The id registered last for the resolved file; -1 when none.
     int32_t FindTextureByFile(const std::string& strFile) const;
@@ -103,6 +105,8 @@ public:
     size_t GetEntryCount() const { return m_entries.size(); }
 
 private:
+    // The id of the name under the kind; -1 when none.
+    int32_t FindUnder(TextureKind kind, std::string_view name) const;
     // Scales the larger side down to the device's limit, width first.
     void ClampToDevice(uint32_t& uWidth, uint32_t& uHeight) const;
 
@@ -117,9 +121,7 @@ private:
     // Ids with a whole-file read in flight or to be started again.
     std::vector<int32_t> m_pending;
     std::vector<TextureEntry> m_entries;
-    std::unordered_map<std::string, int32_t> m_names;
-    // The key being looked up: registration and lookups are not reentrant.
-    mutable std::string m_strKey;
+    TextureNameIndex m_names;
     std::unordered_map<std::string, int32_t> m_files;
     // Files already named in the log as unreadable.
     std::unordered_set<std::string> m_damagedFiles;
