@@ -311,6 +311,11 @@ IRenderOp* GameRenderObj::GetOp(uint32_t uIndex) { return m_pInner ? m_pInner->G
 void GameRenderObj::SetOpacity(float fOpacity)
 {
     if (m_pInner) m_pInner->SetOpacity(fOpacity);
+    if (m_object.GetNumAttaches() > 0) SetAttachedOpacity(fOpacity);
+}
+
+void GameRenderObj::SetAttachedOpacity(float fOpacity)
+{
     for (int32_t i = 0, n = m_object.GetNumAttaches(); i < n; ++i)
         if (GameRenderObj* pChild = GetGameRenderObj(m_object.GetAttach(i))) pChild->SetOpacity(fOpacity);
 }

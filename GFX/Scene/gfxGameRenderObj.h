@@ -181,6 +181,8 @@ private:
     bool Place(bool& bChanged, bool bMoving, float fScale);
     bool PlaceOnParent(bool& bChanged, float fScale);
     void PlaceFree(bool& bChanged, bool bMoving, float fScale);
+    // Out of line, so that an object without attachments saves no registers for the loop.
+    void SetAttachedOpacity(float fOpacity);
     void RefreshColours();
     void RefreshColorMask();
     // The strongest lights reaching the object, looked up once a frame.

@@ -60,11 +60,10 @@ FadeRange ComputeFadeRange(const TOK::GameObject& root)
 // Stored in the object's render object once it has one. A render object
 // made outside the update (for the mesh counts, or to be kept) holds no
 // range yet and would never fade, so "no fade" is worked out again.
-FadeRange FindFadeRange(const TOK::GameObject& object)
+FadeRange FindFadeRange(const TOK::GameObject& object, const GameRenderObj* pHolder)
 {
-    if (const GameRenderObj* pHolder = GetGameRenderObj(&object))
-        if (pHolder->GetFadeNear() != kNoFade || pHolder->GetFadeFar() != kNoFade)
-            return {pHolder->GetFadeNear(), pHolder->GetFadeFar()};
+    if (pHolder && (pHolder->GetFadeNear() != kNoFade || pHolder->GetFadeFar() != kNoFade))
+        return {pHolder->GetFadeNear(), pHolder->GetFadeFar()};
     return ComputeFadeRange(object.GetRoot());
 }
 
@@ -74,6 +73,12 @@ float HeightInMetres(const TOK::GameObject& object)
         return float(object.m_ptPos.z) * 0.01f;
     const TOK::Terrain* pTerrain = TOK::g_pGameSession ? TOK::g_pGameSession->GetRealmTerrain() : nullptr;
     return pTerrain ? float(TOK::SampleHeightGrid(object.m_ptPos, *pTerrain, pTerrain->m_pHeight)) * 0.01f : 0.0f;
+}
+
+float EyeDistance(const TOK::GameObject& object, const ObjectPass& pass, float fGroundDistance2)
+{
+    const float dz = HeightInMetres(object) - pass.eye.z;
+    return std::sqrt(dz * dz + fGroundDistance2);
 }
 
 uint32_t SubmitFlagsOf(const TOK::GameObject& object, uint32_t uInherited)
@@ -97,10 +102,12 @@ void Engine::CreateObjectRenderObj(TOK::GameObject& object)
 bool Engine::UpdateObjectRender(TOK::GameObject& object, uint32_t uSubmitFlags, float fScale, float fMinFar)
 {
     const ObjectPass& pass = m_objectRender.pass;
-    const FadeRange range = FindFadeRange(object);
+    GameRenderObj* pHolder = GetGameRenderObj(&object);
+    const FadeRange range = FindFadeRange(object, pHolder);
     const float L = pass.fLodFactor;
     float fOpacity = float(object.GetWorldOpacity()) * 0.01f;
-    float fDistance = 0.0f;
+    // Squared, in the ground plane; the full distance is taken only where it is used.
+    float fGroundDistance2 = 0.0f;
     if (range.iFar > 0) {
         const float F = float(range.iFar) * L;
         if (fMinFar > F)
@@ -116,8 +123,7 @@ bool Engine::UpdateObjectRender(TOK::GameObject& object, uint32_t uSubmitFlags, 
         const float fNear = float(range.iNear) * L;
         if (d >= fNear)
             fOpacity *= (F - d) / (F - fNear);
-        const float dz = HeightInMetres(object) - pass.eye.z;
-        fDistance = std::sqrt(dz * dz + d2);
+        fGroundDistance2 = d2;
     }
 
     const TOK::GameObject* pParent = object.GetParent();
@@ -130,8 +136,8 @@ bool Engine::UpdateObjectRender(TOK::GameObject& object, uint32_t uSubmitFlags, 
             return false;
         }
         CreateObjectRenderObj(object);
+        pHolder = GetGameRenderObj(&object);
     }
-    GameRenderObj* pHolder = GetGameRenderObj(&object);
     if (!pHolder)
         return false;
     pHolder->SetFadeRange(range.iNear, range.iFar);
@@ -139,6 +145,7 @@ bool Engine::UpdateObjectRender(TOK::GameObject& object, uint32_t uSubmitFlags, 
     if ((pass.uMode & kPassMain) && fOpacity > 0.2f && pass.bTexturePriorities) {
         IRenderObj* pInner = pHolder->GetInner();
         if (pInner) {
+            const float fDistance = range.iFar > 0 ? EyeDistance(object, pass, fGroundDistance2) : 0.0f;
             const float fFrom = fDistance != 0.0f ? fDistance : GetGameObjectCameraDistance(object, m_camera);
             const float r = pInner->GetLocalSphere()[3];
             const float s = pass.fScreenWidth / std::max(fFrom - r, 1.0f) * r;
@@ -157,7 +164,7 @@ bool Engine::UpdateObjectRender(TOK::GameObject& object, uint32_t uSubmitFlags, 
         const uint32_t uTime = uint32_t((object.m_gofFlags & TOK::gofRealTimeAnim) && TOK::g_pGameSession
                                             ? TOK::g_pGameSession->GetAnimTime()
                                             : pass.iGameTime);
-        AdvanceAttachedTrails(object, uTime);
+        if (object.GetNumAttaches() > 0) AdvanceAttachedTrails(object, uTime);
         pHolder->AdvanceTime(uTime);
         pHolder->Update();
         uChildFlags = SubmitFlagsOf(object, uSubmitFlags);

@@ -43,9 +43,8 @@ void IRenderObj::Touch()
     RebindOpParamHandles();
 }
 
-void IRenderObj::SetShaderFlags(uint32_t uFlags)
+void IRenderObj::PassShaderFlagsToOps(uint32_t uFlags)
 {
-    if (uFlags == m_uContextFlags) return;
     for (uint32_t i = 0, n = GetOpCount(); i < n; ++i) GetOp(i)->SetShaderFlags(uFlags);
     m_uContextFlags = uFlags;
 }

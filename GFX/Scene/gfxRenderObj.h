@@ -80,7 +80,10 @@ public:
     virtual const float* GetLocalBox() = 0;
     virtual void UpdateWorldMatrix() { m_world = TransformToMatrix(m_transform); }
     // Every operation follows, in order, when the flags change.
-    virtual void SetShaderFlags(uint32_t uFlags);
+    virtual void SetShaderFlags(uint32_t uFlags)
+    {
+        if (uFlags != m_uContextFlags) PassShaderFlagsToOps(uFlags);
+    }
     virtual int32_t FindBone(BAS::StringKey) { return -1; }
     virtual void GetBoneTransform(int32_t, D3DXMATRIX*) {}
     virtual uint32_t GetOpCount() = 0;
@@ -128,6 +131,8 @@ public:
     const uint32_t m_uCreationNumber;
 
 private:
+    void PassShaderFlagsToOps(uint32_t uFlags);
+
     // What every frame reads of an object at rest comes first, with the
     // bookkeeping above: the sphere, flags, opacity and world matrix. The
     // transform is read only when the object moves.
