@@ -1,6 +1,7 @@
 #include "TOK/World/geListener.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "BAS/Core/crIntWrap.h"
@@ -65,9 +66,7 @@ void PrefetchObject(const GameObject& object)
 
 void PrefetchParts(const GameObject& object)
 {
-    const GameObjectEx& ex = object.GetEx();
-    __builtin_prefetch(&ex.m_attaches);
-    __builtin_prefetch(&ex.m_pShapeshifterEntity);
+    __builtin_prefetch(&object.GetEx().m_pSoundState);
     __builtin_prefetch(object.GetClassInstance());
 }
 
@@ -108,14 +107,15 @@ void Listener::SoundStats::SetTypes(const std::string& strList)
 
 void Listener::NearMap::Clear()
 {
+    for (const Near& near : m_entries) m_slots[near.uSlot] = Slot{};
     m_entries.clear();
-    std::fill(m_slots.begin(), m_slots.end(), Slot{});
 }
 
 size_t Listener::NearMap::SlotOf(GameObject* pObject) const
 {
     const size_t uMask = m_slots.size() - 1;
-    size_t i = (reinterpret_cast<uintptr_t>(pObject) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & uMask;
+    // The product's top bits, which every bit of the address stirs.
+    size_t i = (reinterpret_cast<uintptr_t>(pObject) >> 4) * 0x9E3779B97F4A7C15ull >> m_uHashShift;
     while (m_slots[i].iEntry != -1 && m_slots[i].pObject != pObject) i = (i + 1) & uMask;
     return i;
 }
@@ -123,31 +123,42 @@ size_t Listener::NearMap::SlotOf(GameObject* pObject) const
 void Listener::NearMap::Grow()
 {
     m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), Slot{});
-    for (size_t k = 0; k < m_entries.size(); ++k)
-        m_slots[SlotOf(m_entries[k].pObject)] = {m_entries[k].pObject, static_cast<int32_t>(k)};
+    m_uHashShift = 64 - static_cast<uint32_t>(std::countr_zero(m_slots.size()));
+    for (size_t k = 0; k < m_entries.size(); ++k) {
+        Near& near = m_entries[k];
+        near.uSlot = static_cast<uint32_t>(SlotOf(near.pObject));
+        m_slots[near.uSlot] = {near.pObject, static_cast<int32_t>(k)};
+    }
 }
 
 void Listener::NearMap::Add(GameObject* pObject, int32_t iElapsed)
 {
     if ((m_entries.size() + 1) * 2 > m_slots.size()) Grow();
-    Slot& slot = m_slots[SlotOf(pObject)];
+    const size_t uSlot = SlotOf(pObject);
+    Slot& slot = m_slots[uSlot];
     if (slot.iEntry != -1) return;
-    slot = {pObject, static_cast<int32_t>(m_entries.size())};
-    m_entries.push_back({pObject, iElapsed, static_cast<uint32_t>(m_entries.size()), false});
+    const uint32_t uEntry = static_cast<uint32_t>(m_entries.size());
+    slot = {pObject, static_cast<int32_t>(uEntry)};
+    m_entries.push_back({pObject, iElapsed, uEntry, false, static_cast<uint32_t>(uSlot)});
+}
+
+// The entry of the object, or null.
+Listener::NearMap::Near* Listener::NearMap::Find(GameObject* pObject)
+{
+    if (m_slots.empty()) return nullptr;
+    const Slot& slot = m_slots[SlotOf(pObject)];
+    return slot.iEntry != -1 ? &m_entries[static_cast<size_t>(slot.iEntry)] : nullptr;
 }
 
 bool Listener::NearMap::Contains(GameObject* pObject) const
 {
-    if (m_slots.empty()) return false;
-    const int32_t k = m_slots[SlotOf(pObject)].iEntry;
-    return k != -1 && !m_entries[static_cast<size_t>(k)].bErased;
+    const Near* pNear = const_cast<NearMap*>(this)->Find(pObject);
+    return pNear && !pNear->bErased;
 }
 
 void Listener::NearMap::Erase(GameObject* pObject)
 {
-    if (m_slots.empty()) return;
-    const int32_t k = m_slots[SlotOf(pObject)].iEntry;
-    if (k != -1) m_entries[static_cast<size_t>(k)].bErased = true;
+    if (Near* pNear = Find(pObject)) pNear->bErased = true;
 }
 
 const std::vector<Listener::NearMap::Near>& Listener::NearMap::SortedByElapsed()
@@ -400,7 +411,9 @@ void Listener::CollectSoundObject(GameObject* pObject, NearMap& near)
     if (pObject) CollectSoundObject(*pObject, nullptr, near);
 }
 
-void Listener::CollectSoundObject(GameObject& object, const uint32_t* pMapFlags, NearMap& near)
+// Inlined into the collection loop: most objects carry no sound and leave
+// at the first tests.
+inline void Listener::CollectSoundObject(GameObject& object, const uint32_t* pMapFlags, NearMap& near)
 {
     if (object.m_gofFlags & gofSoundless) return;
     // Most objects carry no sound: no need to work out its playback.
@@ -408,6 +421,11 @@ void Listener::CollectSoundObject(GameObject& object, const uint32_t* pMapFlags,
         if (Entity* pEntity = object.GetEntity()) GiveEntitySound(object, *pEntity, pMapFlags);
     }
     // Taking a sound changes only the object's own record.
+    if (!object.GetEx().m_attaches.empty()) CollectAttachments(object, near);
+}
+
+void Listener::CollectAttachments(GameObject& object, NearMap& near)
+{
     for (GameObject* pChild : object.GetEx().m_attaches) CollectSoundObject(pChild, near);
 }
 
@@ -456,10 +474,9 @@ void Listener::CollectNear()
     const size_t n = m_collected.size();
     size_t i = 0;
     // The map holds no null objects.
-    for (; i + 3 * kFetchAhead < n; ++i) {
-        PrefetchObject(*pEntries[i + 3 * kFetchAhead].pObject);
-        PrefetchParts(*pEntries[i + 2 * kFetchAhead].pObject);
-        __builtin_prefetch(pEntries[i + kFetchAhead].pObject->GetEx().m_pSoundState.get());
+    for (; i + 2 * kFetchAhead < n; ++i) {
+        PrefetchObject(*pEntries[i + 2 * kFetchAhead].pObject);
+        PrefetchParts(*pEntries[i + kFetchAhead].pObject);
         CollectSoundObject(*pEntries[i].pObject, &pEntries[i].uFlags, m_near);
     }
     for (; i < n; ++i) CollectSoundObject(*pEntries[i].pObject, &pEntries[i].uFlags, m_near);

@@ -76,6 +76,8 @@ public:
             int32_t iElapsed;
             uint32_t uOrder;
             bool bErased;
+            // Its slot, so that clearing empties only the slots in use.
+            uint32_t uSlot;
         };
         void Clear();
         void Add(GameObject* pObject, int32_t iElapsed);
@@ -93,10 +95,13 @@ public:
         };
         // The slot holding the object, or the empty one where it would go.
         size_t SlotOf(GameObject* pObject) const;
+        Near* Find(GameObject* pObject);
         void Grow();
 
         std::vector<Near> m_entries;
         std::vector<Slot> m_slots;
+        // 64 less the bits of the table's size; set with the table.
+        uint32_t m_uHashShift = 64;
         std::vector<Near> m_sorted;
     };
 
@@ -157,6 +162,7 @@ private:
     // pMapFlags: the enum flags the object was collected with; null for
     // attachments, whose map is asked.
     void CollectSoundObject(GameObject& object, const uint32_t* pMapFlags, NearMap& near);
+    void CollectAttachments(GameObject& object, NearMap& near);
     // The near map entry of an object whose sound record holds a sound
     // other than silence; false for silence.
     bool CollectSounding(GameObject& object, const uint32_t* pMapFlags, NearMap& near);

@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
 #include "tests/TOK/World/ListenerFixture.h"
 
 using namespace TOK;
@@ -509,6 +514,39 @@ TEST_F(ListenerObjects, ARealmStopSilencesEveryChannel)
     EXPECT_EQ(m_rec.stops, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_TRUE(m_pListener->GetLoopingChannels().empty());
     EXPECT_FALSE(Slot(2).active);
+}
+
+// The map only hashes the addresses: slots of an array stand in for objects.
+TEST(ListenerNearMap, AClearedMapForgetsEveryObjectAndTakesNewOnesInTheirOrder)
+{
+    std::vector<GameObject*> objects;
+    static std::array<std::max_align_t, 300> s_places;
+    for (std::max_align_t& place : s_places) objects.push_back(reinterpret_cast<GameObject*>(&place));
+    Listener::NearMap near;
+    // Enough to grow the table several times and to crowd its probes.
+    for (size_t i = 0; i < 200; ++i) near.Add(objects[i], static_cast<int32_t>(200 - i));
+    near.Add(objects[0], -1);  // a second add keeps the first entry
+    near.Erase(objects[1]);
+    EXPECT_FALSE(near.Contains(objects[1]));
+    EXPECT_EQ(near.SortedByElapsed().front().pObject, objects[199]);
+    EXPECT_EQ(near.SortedByElapsed().back().pObject, objects[0]);
+    near.Clear();
+    for (size_t i = 0; i < objects.size(); ++i) EXPECT_FALSE(near.Contains(objects[i])) << i;
+    // Every third of the old ones and all the new ones, found through
+    // chains that the clearing must have emptied whole.
+    std::vector<GameObject*> refilled;
+    for (size_t i = 0; i < objects.size(); i += (i < 200 ? 3 : 1)) refilled.push_back(objects[i]);
+    for (size_t k = 0; k < refilled.size(); ++k) near.Add(refilled[k], static_cast<int32_t>(k % 7));
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const bool bIn = std::find(refilled.begin(), refilled.end(), objects[i]) != refilled.end();
+        EXPECT_EQ(near.Contains(objects[i]), bIn) << i;
+    }
+    const std::vector<Listener::NearMap::Near>& sorted = near.SortedByElapsed();
+    ASSERT_EQ(sorted.size(), refilled.size());
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return a.iElapsed != b.iElapsed ? a.iElapsed < b.iElapsed : a.uOrder < b.uOrder;
+    }));
+    EXPECT_EQ(sorted.front().pObject, refilled[0]);
 }
 
 } // namespace
