@@ -91,5 +91,7 @@ bool ClassExists(BAS::StringKey cls);
 bool IsDescendantOf(BAS::StringKey cls, BAS::StringKey base);
 bool IsKindOf(BAS::StringKey cls, BAS::StringKey base);
 bool IsKindOfAny(BAS::StringKey cls, const ClassList& bases);
+// True while the global manager's answers cannot change (it keeps a cache).
+bool ClassAnswersAreFixed();
 
 } // namespace TOK
