@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <immintrin.h>
+#include <type_traits>
 
 #include "Platform/D3DXMath/D3DXMath.h"
 #include "TOK/World/geEntity.h"
@@ -112,10 +113,20 @@ struct NearestHit {
     frame.bInvertible = D3DXMatrixInverse(&frame.inverse, nullptr, &m) != nullptr;
 }
 
+// The four members compared as one word: the type has no padding.
+bool SameOrientation(const Orientation& a, const Orientation& b)
+{
+    static_assert(std::has_unique_object_representations_v<Orientation> && sizeof(Orientation) == 8);
+    uint64_t uA, uB;
+    std::memcpy(&uA, &a, sizeof uA);
+    std::memcpy(&uB, &b, sizeof uB);
+    return uA == uB;
+}
+
 bool IsPlacedAt(const ObjectRayFrame& frame, const GameObject& object, const BAS::Point& pos)
 {
-    return frame.bPlaced && frame.orientation == object.m_Orientation && frame.nScale == object.m_nScale &&
-           frame.pos == pos;
+    return frame.bPlaced && SameOrientation(frame.orientation, object.m_Orientation) &&
+           frame.nScale == object.m_nScale && frame.pos == pos;
 }
 
 // Made again only when the orientation, scale or drawn position has
