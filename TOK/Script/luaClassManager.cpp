@@ -223,5 +223,6 @@ bool ClassExists(BAS::StringKey cls) { return g_pClassManager->ClassExists(cls);
 bool IsDescendantOf(BAS::StringKey cls, BAS::StringKey base) { return g_pClassManager->IsDescendantOf(cls, base); }
 bool IsKindOf(BAS::StringKey cls, BAS::StringKey base) { return g_pClassManager->IsKindOf(cls, base); }
 bool IsKindOfAny(BAS::StringKey cls, const ClassList& bases) { return g_pClassManager->IsKindOfAny(cls, bases); }
+bool ClassAnswersAreFixed() { return g_pClassManager && g_pClassManager->GetClassNameCache(); }
 
 } // namespace TOK

@@ -17,6 +17,8 @@ using ClassList = std::vector<BAS::StringKey>;
 
 extern BAS::DebugCategory g_catClasses;
 
+class ClassNameCache;
+
 class IClassEnum {
 public:
     virtual ~IClassEnum() = default;
@@ -38,6 +40,9 @@ public:
     virtual bool HasDescendants(BAS::StringKey cls) = 0;
     virtual void EnumClasses(IClassEnum& enumerator) = 0;
     virtual void EnumDescendants(BAS::StringKey cls, IClassEnum& enumerator) = 0;
+    // Where class-name texts cut under this manager are kept; null for a
+    // manager whose answers follow changes to the classes.
+    virtual ClassNameCache* GetClassNameCache() { return nullptr; }
 };
 
 // Works on g_LuaState and leaves its stack as it found it. A class that is
@@ -86,5 +91,7 @@ bool ClassExists(BAS::StringKey cls);
 bool IsDescendantOf(BAS::StringKey cls, BAS::StringKey base);
 bool IsKindOf(BAS::StringKey cls, BAS::StringKey base);
 bool IsKindOfAny(BAS::StringKey cls, const ClassList& bases);
+// True while the global manager's answers cannot change (it keeps a cache).
+bool ClassAnswersAreFixed();
 
 } // namespace TOK

@@ -2,16 +2,19 @@
 
 #include <cstring>
 
+#include "TOK/Script/luaClassNameCache.h"
 #include "TOK/Script/luaStaticClassInfo.h"
 
 namespace TOK {
 
-void SplitKnownClassNames(const char* szText, ClassList& out, std::string& strError)
+namespace {
+
+void SplitText(const char* szText, ClassList& out, std::string& strError)
 {
     out.clear();
     strError.clear();
     constexpr const char* kCuts = ", ";
-    for (const char* p = szText ? szText : ""; *p;) {
+    for (const char* p = szText; *p;) {
         p += std::strspn(p, kCuts);
         const size_t uLength = std::strcspn(p, kCuts);
         if (uLength == 0) break;
@@ -25,6 +28,17 @@ void SplitKnownClassNames(const char* szText, ClassList& out, std::string& strEr
         if (!strError.empty()) strError += ", ";
         strError += strName;
     }
+}
+
+} // namespace
+
+void SplitKnownClassNames(const char* szText, ClassList& out, std::string& strError)
+{
+    if (!szText) szText = "";
+    ClassNameCache* pCache = g_pClassManager ? g_pClassManager->GetClassNameCache() : nullptr;
+    if (pCache && pCache->Find(szText, out, strError)) return;
+    SplitText(szText, out, strError);
+    if (pCache) pCache->Keep(szText, out, strError);
 }
 
 ClassList ParseClassNameList(const char* szText)

@@ -7,6 +7,7 @@
 
 #include "TOK/World/geEntityScan.h"
 #include "TOK/Script/luaClassManager.h"
+#include "TOK/Script/luaClassNameCache.h"
 
 namespace TOK {
 
@@ -33,6 +34,8 @@ public:
     bool HasDescendants(BAS::StringKey cls) override;
     void EnumClasses(IClassEnum& enumerator) override;
     void EnumDescendants(BAS::StringKey cls, IClassEnum& enumerator) override;
+    // The snapshot never changes: a text cut once stays cut alike.
+    ClassNameCache* GetClassNameCache() override { return &m_nameCache; }
 
     // Takes one class while the snapshot is built.
     void OnClass(BAS::StringKey cls) override;
@@ -43,6 +46,7 @@ private:
 
     std::map<BAS::StringKey, ClassRelations, EntityNameLess> m_classes;
     CLuaClassManager* m_pLive = nullptr;
+    ClassNameCache m_nameCache;
 };
 
 IClassManager* NewStaticClassManager();

@@ -218,7 +218,9 @@ void CollectPass(IMap& map, Pass pass, const CLuaQuery& q, MapObjectList& out)
 void VisitPass(CLuaQuery& query, const MapObjectList& candidates, std::vector<uint8_t>& waiting)
 {
     if (!query.m_hasFilter && !query.m_hasEval && !query.m_rankByDistance) {
+        query.RememberClassAnswers(true);
         for (GameObject* pObject : candidates) query.Accepts(*pObject);
+        query.RememberClassAnswers(false);
         return;
     }
     waiting.resize(candidates.size());
@@ -235,7 +237,28 @@ void VisitPass(CLuaQuery& query, const MapObjectList& candidates, std::vector<ui
 
 } // namespace
 
-bool CLuaQuery::PassesSharedTests(GameObject& object) const
+void CLuaQuery::RememberClassAnswers(bool bRemember)
+{
+    // A manager that reads the script tables could see them change even here.
+    m_rememberClasses = bRemember && ClassAnswersAreFixed();
+    m_classAnswers.nKept = 0;
+}
+
+bool CLuaQuery::IsWantedClass(BAS::StringKey cls)
+{
+    if (!m_rememberClasses) return IsKindOfAny(cls, m_classes);
+    ClassAnswers& kept = m_classAnswers;
+    for (size_t i = 0; i < kept.nKept; ++i)
+        if (kept.classes[i] == cls) return kept.answers[i];
+    const bool bWanted = IsKindOfAny(cls, m_classes);
+    if (kept.nKept < ClassAnswers::kSize) {
+        kept.classes[kept.nKept] = cls;
+        kept.answers[kept.nKept++] = bWanted;
+    }
+    return bWanted;
+}
+
+bool CLuaQuery::PassesSharedTests(GameObject& object)
 {
     if (object.m_gofFlags & gofEditorCursorObj) return false;
     if (!m_includeTemplates && (object.GetEnumFlags() & efTemplate)) return false;
@@ -243,7 +266,7 @@ bool CLuaQuery::PassesSharedTests(GameObject& object) const
         const StaticClassInfo* pInfo = object.GetStaticClassInfo();
         if (pInfo && pInfo->no_luaobject) return false;
     }
-    return m_classes.empty() || IsKindOfAny(object.GetClass(), m_classes);
+    return m_classes.empty() || IsWantedClass(object.GetClass());
 }
 
 void CLuaQuery::Rank(GameObject& object)

@@ -61,10 +61,26 @@ public:
     bool m_rankByDistance = false;
     BAS::Point m_nearestTo;
 
+    // Set while no script can run between two candidates: class answers
+    // of a manager whose answers are fixed are then asked once per class.
+    void RememberClassAnswers(bool bRemember);
+
 private:
-    bool PassesSharedTests(GameObject& object) const;
+    // The class answers of this run so far; past its size, asked each time.
+    struct ClassAnswers {
+        static constexpr size_t kSize = 8;
+        BAS::StringKey classes[kSize];
+        bool answers[kSize] = {};
+        size_t nKept = 0;
+    };
+
+    bool PassesSharedTests(GameObject& object);
+    bool IsWantedClass(BAS::StringKey cls);
     void Rank(GameObject& object);
     void Keep(GameObject& object);
+
+    bool m_rememberClasses = false;
+    ClassAnswers m_classAnswers;
 };
 
 // Reads the table at argument 1 and leaves the filter and ranking values on

@@ -1,12 +1,14 @@
 #include "TOK/World/geObjectRay.h"
 
 #include <cstring>
+#include <immintrin.h>
 #include <type_traits>
 
 #include "Platform/D3DXMath/D3DXMath.h"
 #include "TOK/World/geEntity.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geObjectRayFrame.h"
+#include "TOK/World/geRaySlab.h"
 #include "TOK/World/geRenderObj.h"
 #include "TOK/World/geSurfaceKind.h"
 
@@ -20,13 +22,6 @@ constexpr double kRadiansPerDegree = 0.017453292519943278;
 D3DXVECTOR3 ToD3DX(const BAS::Vector3f& v) { return {v.x, v.y, v.z}; }
 BAS::Vector3f FromD3DX(const D3DXVECTOR3& v) { return {v.x, v.y, v.z}; }
 BAS::Vector3f ToFloat(const BAS::Point& p) { return {float(p.x), float(p.y), float(p.z)}; }
-// Equal members, compared as one word: the types have no padding.
-template <class T>
-bool SameBits(const T& a, const T& b)
-{
-    static_assert(std::has_unique_object_representations_v<T>);
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 float LengthSq(const BAS::Vector3f& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 
 // D3DXVec3TransformCoord and D3DXVec3TransformNormal with the four columns
@@ -66,17 +61,17 @@ BAS::Vector3f TransformVector(const BAS::Vector3f& v, const D3DXMATRIX& m)
     return {q[0], q[1], q[2]};
 }
 
-// BAS::TruncToInt32 on each lane at once, without a branch: NaN gives 0,
-// values past either end of the range saturate.
+// BAS::TruncToInt32 on each lane at once, without a branch. The truncating
+// conversion answers INT32_MIN for NaN and for values past either end: right
+// at the bottom, flipped to INT32_MAX at the top, cleared for NaN.
 BAS::Point TruncToPoint(const Float4& v)
 {
-    using Int4 = int32_t __attribute__((vector_size(16)));
-    constexpr float kTwo31 = 2147483648.0f;
-    const Int4 bInRange = v > -kTwo31 && v < kTwo31;
-    const Int4 i = __builtin_convertvector(bInRange ? v : Float4{}, Int4);
-    // Out of range: INT32_MAX from the top, INT32_MIN from the bottom, 0 for NaN.
-    const Int4 outside = (INT32_MIN ^ Int4(v >= kTwo31)) & Int4(v == v);
-    const Int4 r = i | (outside & ~bInRange);
+    const __m128 f = v;
+    const __m128i truncated = _mm_cvttps_epi32(f);
+    const __m128i top = _mm_castps_si128(_mm_cmpge_ps(f, _mm_set1_ps(2147483648.0f)));
+    const __m128i number = _mm_castps_si128(_mm_cmpeq_ps(f, f));
+    alignas(16) int32_t r[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(r), _mm_and_si128(_mm_xor_si128(truncated, top), number));
     return {r[0], r[1], r[2]};
 }
 
@@ -97,14 +92,9 @@ struct NearestHit {
 };
 
 // The rotation follows the stored orientation in whole degrees, the
-// translation the drawn position; made again only when one of the three
-// has changed since the object's last ray.
-void FollowPlacement(GameObject& object, ObjectRayFrame& frame)
+// translation the drawn position. Out of line: most rays find them kept.
+[[gnu::noinline]] void PlaceFrame(const GameObject& object, const BAS::Point& pos, ObjectRayFrame& frame)
 {
-    const BAS::Point pos = object.GetVisualPosNow();
-    if (frame.bPlaced && SameBits(frame.orientation, object.m_Orientation) && frame.nScale == object.m_nScale &&
-        SameBits(frame.pos, pos))
-        return;
     frame.bPlaced = true;
     frame.orientation = object.m_Orientation;
     frame.nScale = object.m_nScale;
@@ -123,18 +113,50 @@ void FollowPlacement(GameObject& object, ObjectRayFrame& frame)
     frame.bInvertible = D3DXMatrixInverse(&frame.inverse, nullptr, &m) != nullptr;
 }
 
+// The four members compared as one word: the type has no padding.
+bool SameOrientation(const Orientation& a, const Orientation& b)
+{
+    static_assert(std::has_unique_object_representations_v<Orientation> && sizeof(Orientation) == 8);
+    uint64_t uA, uB;
+    std::memcpy(&uA, &a, sizeof uA);
+    std::memcpy(&uB, &b, sizeof uB);
+    return uA == uB;
+}
+
+bool IsPlacedAt(const ObjectRayFrame& frame, const GameObject& object, const BAS::Point& pos)
+{
+    return frame.bPlaced && SameOrientation(frame.orientation, object.m_Orientation) &&
+           frame.nScale == object.m_nScale && frame.pos == pos;
+}
+
+// Made again only when the orientation, scale or drawn position has
+// changed since the object's last ray.
+void FollowPlacement(GameObject& object, ObjectRayFrame& frame)
+{
+    const BAS::Point pos = object.GetVisualPosNow();
+    if (!IsPlacedAt(frame, object, pos)) PlaceFrame(object, pos, frame);
+}
+
+// Counted before asking: a change made while answering asks again next time.
+[[gnu::noinline]] void AskRenderBox(IRenderObj& renderObj, ObjectRayFrame& frame)
+{
+    frame.nBoxChanges = RenderObjBoxChanges();
+    frame.pBoxSource = &renderObj;
+    BAS::Point lo, hi;
+    frame.bRenderBox = renderObj.GetBoundingBox(lo, hi);
+    if (frame.bRenderBox) frame.renderBox = {ToFloat(lo), ToFloat(hi)};
+}
+
+bool KeepsBoxOf(const ObjectRayFrame& frame, const IRenderObj& renderObj)
+{
+    return frame.pBoxSource == &renderObj && frame.nBoxChanges == RenderObjBoxChanges();
+}
+
 // The render object's box, asked again only when the render object or the
 // count of box changes has moved since the frame kept it; null without one.
 const FloatBox* RenderBox(IRenderObj& renderObj, ObjectRayFrame& frame)
 {
-    if (frame.pBoxSource != &renderObj || frame.nBoxChanges != RenderObjBoxChanges()) {
-        // Counted before asking: a change made while answering asks again next time.
-        frame.nBoxChanges = RenderObjBoxChanges();
-        frame.pBoxSource = &renderObj;
-        BAS::Point lo, hi;
-        frame.bRenderBox = renderObj.GetBoundingBox(lo, hi);
-        if (frame.bRenderBox) frame.renderBox = {ToFloat(lo), ToFloat(hi)};
-    }
+    if (!KeepsBoxOf(frame, renderObj)) AskRenderBox(renderObj, frame);
     return frame.bRenderBox ? &frame.renderBox : nullptr;
 }
 
@@ -231,57 +253,104 @@ bool IntersectRaySurfaceTriangles(const Entity& entity, int32_t iState, const BA
     return nearest.bFound;
 }
 
-bool IntersectRayWithObject(GameObject& object, const BAS::Point& start, const BAS::Point& direction,
-                            BAS::Point& hit, bool bPrecise)
+namespace {
+
+// The ray in the object's frame; false where the frame has no inverse.
+bool ToLocalRay(const ObjectRayFrame& frame, const BAS::Point& start, const BAS::Point& direction,
+                BAS::Vector3f& origin, BAS::Vector3f& localDirection)
+{
+    if (!frame.bInvertible) return false;
+    origin = TransformPoint(ToFloat(start), frame.inverse);
+    localDirection = TransformVector(ToFloat(direction), frame.inverse);
+    return true;
+}
+
+BAS::Point ToWorldPoint(const ObjectRayFrame& frame, const BAS::Vector3f& local)
+{
+    return TruncToPoint(TransformCoord(local, frame.transform));
+}
+
+// The entity's box narrowed by its walk surfaces or collision shapes. Out
+// of line, so that the box-only route keeps its registers.
+[[gnu::noinline]] bool IntersectRayWithEntity(GameObject& object, ObjectRayFrame& frame, const BAS::Point& start,
+                                              const BAS::Point& direction, BAS::Point& hit, bool bPrecise)
+{
+    if (!object.GetEntity()) return false;
+    const Entity& entity = *object.GetEntity();
+    const int32_t iState = object.m_nState;
+    const FloatBox box = EntityBox(entity, iState);
+    FollowPlacement(object, frame);
+    BAS::Vector3f origin, localDirection, candidate;
+    if (!ToLocalRay(frame, start, direction, origin, localDirection) ||
+        RaySlabHit(box, origin, localDirection, candidate) != 0)
+        return false;
+
+    bool bAnswer = true;
+    BAS::Vector3f h;
+    if (bPrecise) {
+        bAnswer = entity.GetSurfaceCount(iState, skWalk) > 0 &&
+                  IntersectRaySurfaceTriangles(entity, iState, origin, localDirection, h, skWalk);
+        if (bAnswer && LengthSq(h) < kFarAway) candidate = h;
+    } else if (HasCollisionShapes(entity, iState)) {
+        float fBest = kFarAway;
+        bAnswer = false;
+        if (IntersectRayCollisionSpheres(entity, iState, origin, localDirection, h)) {
+            candidate = h;
+            fBest = LengthSq(h);
+            bAnswer = true;
+        }
+        if (IntersectRayCollisionBoxes(entity, iState, origin, localDirection, h)) {
+            OfferFromOrigin(h, fBest, candidate);
+            bAnswer = true;
+        }
+        if (IntersectRaySurfaceTriangles(entity, iState, origin, localDirection, h, skCollision)) {
+            OfferFromOrigin(h, fBest, candidate);
+            bAnswer = true;
+        }
+    }
+    hit = ToWorldPoint(frame, candidate);
+    return bAnswer;
+}
+
+bool IntersectRayWithBox(const ObjectRayFrame& frame, const FloatBox& box, const BAS::Point& start,
+                         const BAS::Point& direction, BAS::Point& hit)
+{
+    BAS::Vector3f origin, localDirection, candidate;
+    if (!ToLocalRay(frame, start, direction, origin, localDirection) ||
+        RaySlabHit(box, origin, localDirection, candidate) != 0)
+        return false;
+    hit = ToWorldPoint(frame, candidate);
+    return true;
+}
+
+// The frame brought up to date first: made on the first ray, the box asked
+// again, the placement followed.
+[[gnu::noinline]] bool IntersectRayRefreshingFrame(GameObject& object, const BAS::Point& start,
+                                                   const BAS::Point& direction, BAS::Point& hit, bool bPrecise)
 {
     std::unique_ptr<ObjectRayFrame>& pFrame = object.m_pRayFrame;
     if (!pFrame) pFrame = std::make_unique<ObjectRayFrame>();
     ObjectRayFrame& frame = *pFrame;
     // The render object's box when it answers one, else the entity's.
     const FloatBox* pBox = object.GetRenderObj() ? RenderBox(*object.GetRenderObj(), frame) : nullptr;
-    const bool bBoxOnly = pBox != nullptr;
-    FloatBox entityBox;
-    if (!bBoxOnly) {
-        if (!object.GetEntity()) return false;
-        entityBox = EntityBox(*object.GetEntity(), object.m_nState);
-        pBox = &entityBox;
-    }
+    if (!pBox) return IntersectRayWithEntity(object, frame, start, direction, hit, bPrecise);
     FollowPlacement(object, frame);
-    if (!frame.bInvertible) return false;
-    const BAS::Vector3f origin = TransformPoint(ToFloat(start), frame.inverse);
-    const BAS::Vector3f localDirection = TransformVector(ToFloat(direction), frame.inverse);
-    BAS::Vector3f candidate;
-    if (IntersectRayAABB(*pBox, origin, localDirection, candidate) != 0) return false;
+    return IntersectRayWithBox(frame, *pBox, start, direction, hit);
+}
 
-    bool bAnswer = true;
-    if (!bBoxOnly) {
-        const Entity& entity = *object.GetEntity();
-        const int32_t iState = object.m_nState;
-        BAS::Vector3f h;
-        if (bPrecise) {
-            bAnswer = entity.GetSurfaceCount(iState, skWalk) > 0 &&
-                      IntersectRaySurfaceTriangles(entity, iState, origin, localDirection, h, skWalk);
-            if (bAnswer && LengthSq(h) < kFarAway) candidate = h;
-        } else if (HasCollisionShapes(entity, iState)) {
-            float fBest = kFarAway;
-            bAnswer = false;
-            if (IntersectRayCollisionSpheres(entity, iState, origin, localDirection, h)) {
-                candidate = h;
-                fBest = LengthSq(h);
-                bAnswer = true;
-            }
-            if (IntersectRayCollisionBoxes(entity, iState, origin, localDirection, h)) {
-                OfferFromOrigin(h, fBest, candidate);
-                bAnswer = true;
-            }
-            if (IntersectRaySurfaceTriangles(entity, iState, origin, localDirection, h, skCollision)) {
-                OfferFromOrigin(h, fBest, candidate);
-                bAnswer = true;
-            }
-        }
-    }
-    hit = TruncToPoint(TransformCoord(candidate, frame.transform));
-    return bAnswer;
+} // namespace
+
+bool IntersectRayWithObject(GameObject& object, const BAS::Point& start, const BAS::Point& direction,
+                            BAS::Point& hit, bool bPrecise)
+{
+    // Most rays meet a box-only object whose frame and box are kept: that
+    // route asks nothing and writes nothing but the hit.
+    if (const ObjectRayFrame* pFrame = object.m_pRayFrame.get())
+        if (const IRenderObj* pRenderObj = object.GetRenderObj();
+            pRenderObj && KeepsBoxOf(*pFrame, *pRenderObj) && pFrame->bRenderBox && object.IsDrawnAtStoredPos() &&
+            IsPlacedAt(*pFrame, object, object.m_ptPos))
+            return IntersectRayWithBox(*pFrame, pFrame->renderBox, start, direction, hit);
+    return IntersectRayRefreshingFrame(object, start, direction, hit, bPrecise);
 }
 
 } // namespace TOK

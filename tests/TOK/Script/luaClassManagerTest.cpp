@@ -242,4 +242,33 @@ TEST_F(ClassManagerTest, SplitsClassNameLists)
     }
 }
 
+// A snapshot keeps what a text was cut into; a class defined afterwards is
+// seen by the next snapshot, and at once by the live manager, which keeps
+// nothing.
+TEST_F(ClassManagerTest, KeptClassNameListsFollowTheManager)
+{
+    const auto split = [](const char* szText) {
+        ClassList list;
+        std::string strError;
+        SplitKnownClassNames(szText, list, strError);
+        return std::pair(Names(list, false), strError);
+    };
+    const auto before = std::pair(Names_t{"A"}, std::string("Later"));
+    const auto after = std::pair(Names_t{"A", "Later"}, std::string());
+    std::unique_ptr<IClassManager> pFirst(NewStaticClassManager());
+    SetClassManager(pFirst.get());
+    EXPECT_EQ(split("A, Later"), before);
+    Run(R"(DefineClass("Later", {}, {}))");
+    EXPECT_EQ(split("A, Later"), before) << "the snapshot predates the class";
+    pFirst.reset(NewStaticClassManager());
+    SetClassManager(pFirst.get());
+    EXPECT_EQ(split("A, Later"), after) << "a new snapshot, perhaps at the old one's address";
+    SetClassManager(&m_live);
+    Run(R"(game.g_Classes.Later = nil)");
+    EXPECT_EQ(split("A, Later"), before);
+    Run(R"(DefineClass("Later", {}, {}))");
+    EXPECT_EQ(split("A, Later"), after);
+    SetClassManager(nullptr);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // the five functions' results, and filters that destroy objects mid-query.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -103,6 +104,31 @@ TEST_F(ObjectQueryTest, ClassFormsAndTheirMessages)
     EXPECT_EQ(Reports("invalid class names given to query : 5"), 1u) << "a number entry is a name";
     EXPECT_EQ(Tags("game.GetObjects{ classes = 'CObject' }"), "1 2 3 4 5") << "descendants count";
     EXPECT_EQ(Tags("game.GetObjects{ classes = true }"), "1 2 3 4 5") << "any other value: every class";
+}
+
+// More classes among the candidates (Building, Unit and seven kinds) than a
+// run keeps answers for: those past the kept ones are asked each time, and
+// the run without a filter finds what the run with one finds.
+TEST_F(ObjectQueryTest, ManyClassesAmongTheCandidates)
+{
+    SetClassManager(nullptr); // the reload would replace the fixture's own
+    Run("DefineClass('Even', { 'CObject' }, {})\n"
+        "for i = 1, 7 do DefineClass('Kind' .. i, { i % 2 == 0 and 'Even' or 'CObject' }, {}) end\n"
+        "game.ReloadStaticClasses()");
+    m_pClasses.reset(NewStaticClassManager());
+    SetClassManager(m_pClasses.get());
+    for (int i = 1; i <= 7; ++i)
+        Add(("Kind" + std::to_string(i)).c_str(), 100 + i, Point(1000 + 10 * i, 1000 + 10 * i));
+    for (const char* szClasses : {"'Even'", "'Kind7, Even'", "'Kind6'", "'Kind1, Building'", "'CObject'"}) {
+        SCOPED_TRACE(szClasses);
+        const std::string strQuery = std::string("classes = ") + szClasses + ", area = point(1050, 1050), arearadius = 500";
+        const std::string strFound = Tags("game.GetObjects{ " + strQuery + " }");
+        EXPECT_EQ(Tags("game.GetObjects{ " + strQuery + ", filter = function() return true end }"), strFound);
+        EXPECT_EQ(Results("game.CountObjects{ " + strQuery + " }"),
+                  std::to_string(strFound.empty() ? 0 : std::count(strFound.begin(), strFound.end(), ' ') + 1));
+    }
+    EXPECT_EQ(Tags("game.GetObjects{ classes = 'Even', area = point(1050, 1050), arearadius = 500 }"),
+              "102 104 106");
 }
 
 // Fields are read as a script reads them: through the table's metatable
