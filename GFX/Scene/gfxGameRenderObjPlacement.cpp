@@ -221,7 +221,7 @@ void GameRenderObj::PlaceFree(bool& bChanged, bool bMoving, float fScale)
         m_object.m_gofFlags &= ~TOK::gofOrientChanged;
         bChanged = true;
     }
-    if ((bFirst || m_object.IsTransformChanged()) && (m_object.m_gofFlags & TOK::gofMirrored)) {
+    if ((m_object.m_gofFlags & TOK::gofMirrored) && (bFirst || m_object.IsTransformChanged())) {
         t.R0 = {-t.R0.x, -t.R0.y, -t.R0.z};
         m_object.m_gofFlags &= ~TOK::gofTransformChanged;
         bChanged = true;

@@ -136,11 +136,6 @@ void DrawObjectBox(GameRenderObj& holder)
 
 } // namespace
 
-SubmitCallback GetSubmitCallback()
-{
-    return nullptr;
-}
-
 uint32_t GetObjectHashColour(const IRenderObj& object)
 {
     const uint32_t id = object.m_uCreationNumber;
@@ -150,15 +145,13 @@ uint32_t GetObjectHashColour(const IRenderObj& object)
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
-void DrawObjectDebugBeforeSubmit(IRenderObj& object)
+void DrawBlockPassOverlay(IRenderObj& object)
 {
-    if (!g_varShowBlockPass.Get())
-        return;
     if (GameRenderObj* pHolder = WithEntity(object))
         DrawBlockPass(*pHolder);
 }
 
-void DrawObjectDebugAfterSubmit(IRenderObj& object, uint32_t uObjectFlags)
+void DrawSubmittedObjectOverlays(IRenderObj& object, uint32_t uObjectFlags)
 {
     const bool bSelected = (uObjectFlags & TOK::gofEditorSelection) != 0;
     if (g_varShowCollisionVolumes.Get() && bSelected) {

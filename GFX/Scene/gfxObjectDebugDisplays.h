@@ -6,17 +6,33 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "GFX/Scene/gfxSceneVars.h"
+#include "TOK/World/geObjectFlags.h"
+
 namespace GFX {
 
 class IRenderObj;
 
 // Called for every object going into a main queue; none is installed.
 using SubmitCallback = void (*)(IRenderObj& object, uint32_t uSubmitFlags);
-SubmitCallback GetSubmitCallback();
+inline SubmitCallback GetSubmitCallback() { return nullptr; }
 
-// Around the main-queue submission of one object.
-void DrawObjectDebugBeforeSubmit(IRenderObj& object);
-void DrawObjectDebugAfterSubmit(IRenderObj& object, uint32_t uObjectFlags);
+// The overlays drawn once the switches below are seen on.
+void DrawBlockPassOverlay(IRenderObj& object);
+void DrawSubmittedObjectOverlays(IRenderObj& object, uint32_t uObjectFlags);
+
+// Around the main-queue submission of one object. The switches are tested
+// inline: in play they are off, and every drawn object passes here.
+inline void DrawObjectDebugBeforeSubmit(IRenderObj& object)
+{
+    if (g_varShowBlockPass.Get()) DrawBlockPassOverlay(object);
+}
+inline void DrawObjectDebugAfterSubmit(IRenderObj& object, uint32_t uObjectFlags)
+{
+    // Collision volumes are drawn for selected objects only.
+    if ((uObjectFlags & TOK::gofEditorSelection) || g_varRenderBSpheres.Get() || g_varRenderOBBs.Get())
+        DrawSubmittedObjectOverlays(object, uObjectFlags);
+}
 
 // Opaque red-ish per object, from its creation number.
 uint32_t GetObjectHashColour(const IRenderObj& object);

@@ -187,9 +187,18 @@ public:
     int32_t TimeToPosInterpolationEnd() const;
     int32_t TimeToAngleInterpolationEnd() const;
     int32_t TimeToAxisInterpolationEnd() const;
-    // Record tests only, for the renderer's every frame.
-    bool IsMovingOrRotating() const;
-    bool IsOrientationChanging() const;
+    // Record tests only, for the renderer's every frame; a root object's
+    // answers are inline, as most drawn objects are roots.
+    bool IsMovingOrRotating() const
+    {
+        if (m_gofFlags & gofPosChanged) return true;
+        return GetParent() ? IsParentMovingOrRotating() : IsRootMoving();
+    }
+    bool IsOrientationChanging() const
+    {
+        if (m_gofFlags & gofOrientChanged) return true;
+        return GetParent() ? IsAttachedOrientationChanging() : IsRootTurning();
+    }
     bool IsTransformChanged() const;
     const GameObject& GetRoot() const;
     Handle GetHandle() const { return m_handle; }
@@ -246,7 +255,7 @@ public:
     void SetScale(int32_t iPercent);
     // The scale multiplied down the attach chain by each parent's world
     // scale and attach-spot scale.
-    int32_t GetWorldScale() const;
+    int32_t GetWorldScale() const { return GetParent() ? GetAttachedWorldScale() : m_nScale; }
     // A new object of the class (the empty key: this object's class, script
     // members copied) in this object's placement and state; null when none
     // could be made.
@@ -311,6 +320,15 @@ protected:
     GameObject();
 
 private:
+    bool IsParentMovingOrRotating() const;
+    bool IsAttachedOrientationChanging() const;
+    // Interpolating between the previous placement and the present one.
+    bool IsRootMoving() const { return HasPrevPlacement() && m_pEx->m_timePosDelta > 0; }
+    bool IsRootTurning() const
+    {
+        return HasPrevPlacement() && (m_pEx->m_timeAngleDelta > 0 || m_pEx->m_timeAxisDelta > 0);
+    }
+    int32_t GetAttachedWorldScale() const;
     void PersistLinks(BAS::IPersistStream& stream);
     void SetFlagBit(uint32_t uBit, bool bSet) { m_gofFlags = bSet ? m_gofFlags | uBit : m_gofFlags & ~uBit; }
     void InitState();

@@ -321,22 +321,16 @@ int32_t GameObject::TimeToAxisInterpolationEnd() const
     return TimeLeft(r, r.m_pEx->m_timeAxis, r.m_pEx->m_timeAxisDelta);
 }
 
-bool GameObject::IsMovingOrRotating() const
+bool GameObject::IsParentMovingOrRotating() const
 {
-    if (m_gofFlags & gofPosChanged) return true;
-    if (const GameObject* pParent = GetParent()) return pParent->IsMovingOrRotating() || pParent->IsOrientationChanging();
-    return HasPrevPlacement() && m_pEx->m_timePosDelta > 0;
+    const GameObject* pParent = GetParent();
+    return pParent->IsMovingOrRotating() || pParent->IsOrientationChanging();
 }
 
-bool GameObject::IsOrientationChanging() const
+bool GameObject::IsAttachedOrientationChanging() const
 {
-    const GameObject* p = this;
-    for (;;) {
-        if (p->m_gofFlags & gofOrientChanged) return true;
-        if (!p->GetParent()) break;
-        p = p->GetParent();
-    }
-    return p->HasPrevPlacement() && (p->m_pEx->m_timeAngleDelta > 0 || p->m_pEx->m_timeAxisDelta > 0);
+    // Up the attach chain to the first flagged object, or the root's own turn.
+    return GetParent()->IsOrientationChanging();
 }
 
 bool GameObject::IsTransformChanged() const

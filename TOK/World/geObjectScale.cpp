@@ -18,10 +18,9 @@ void GameObject::SetScale(int32_t iPercent)
     if (g_objectHooks.pfnApplySurfaces) g_objectHooks.pfnApplySurfaces(*this, kAllSurfaceKinds);
 }
 
-int32_t GameObject::GetWorldScale() const
+int32_t GameObject::GetAttachedWorldScale() const
 {
     const GameObject* pParent = GetParent();
-    if (!pParent) return m_nScale;
     int64_t iSpotScale = 100;
     if (const Entity* pEntity = pParent->GetEntity())
         if (const EntitySpot* pSpot = pEntity->GetSpot(GetAttachSpot())) iSpotScale = pSpot->m_nScale;

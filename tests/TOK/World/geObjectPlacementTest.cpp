@@ -214,6 +214,43 @@ TEST_F(PlacementTest, TimeLeftAndRendererQuestionsFollowTheRoot)
     Unhang(*parent, *child);
 }
 
+// What starts on which link of root -> middle -> leaf, and what the leaf answers.
+struct ChainCase {
+    const char* what;
+    int level; // 0 root, 1 middle, 2 leaf
+    uint32_t flags;
+    bool bRootMoves, bRootTurns;
+    bool bMoving, bTurning;
+};
+
+TEST_F(PlacementTest, RendererQuestionsClimbTheWholeChain)
+{
+    const ChainCase cases[] = {
+        {"at rest", 0, 0, false, false, false, false},
+        {"root moves", 0, 0, true, false, true, false},
+        {"root turns", 0, 0, false, true, true, true},
+        {"root flagged turned", 0, gofOrientChanged, false, false, true, true},
+        {"middle flagged moved", 1, gofPosChanged, false, false, true, false},
+        {"middle flagged turned", 1, gofOrientChanged, false, false, true, true},
+        {"leaf flagged turned", 2, gofOrientChanged, false, false, false, true},
+        {"leaf flagged moved", 2, gofPosChanged, false, false, true, false},
+    };
+    m_session.m_tGame = 200;
+    for (const ChainCase& c : cases) {
+        std::unique_ptr<GameObject> chain[] = {Make(), Make(), Make()};
+        Hang(*chain[0], *chain[1], -1);
+        Hang(*chain[1], *chain[2], -1);
+        if (c.bRootMoves) chain[0]->SetPos(Point(100, 0, 0), 0, 1000);
+        if (c.bRootTurns) chain[0]->SetAngle(600, 0, 1000);
+        for (auto& p : chain) p->m_gofFlags &= ~gofAllChanged;
+        chain[c.level]->m_gofFlags |= c.flags;
+        EXPECT_EQ(chain[2]->IsMovingOrRotating(), c.bMoving) << c.what;
+        EXPECT_EQ(chain[2]->IsOrientationChanging(), c.bTurning) << c.what;
+        Unhang(*chain[1], *chain[2]);
+        Unhang(*chain[0], *chain[1]);
+    }
+}
+
 TEST_F(PlacementTest, MirroredParentMirrorsTheSpot)
 {
     Entity& entity = AddEntity("Hook", false);
