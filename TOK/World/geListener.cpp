@@ -142,23 +142,20 @@ void Listener::NearMap::Add(GameObject* pObject, int32_t iElapsed)
     m_entries.push_back({pObject, iElapsed, uEntry, false, static_cast<uint32_t>(uSlot)});
 }
 
-// The entry of the object, or null.
-Listener::NearMap::Near* Listener::NearMap::Find(GameObject* pObject)
+int32_t Listener::NearMap::EntryOf(GameObject* pObject) const
 {
-    if (m_slots.empty()) return nullptr;
-    const Slot& slot = m_slots[SlotOf(pObject)];
-    return slot.iEntry != -1 ? &m_entries[static_cast<size_t>(slot.iEntry)] : nullptr;
+    return m_slots.empty() ? -1 : m_slots[SlotOf(pObject)].iEntry;
 }
 
 bool Listener::NearMap::Contains(GameObject* pObject) const
 {
-    const Near* pNear = const_cast<NearMap*>(this)->Find(pObject);
-    return pNear && !pNear->bErased;
+    const int32_t k = EntryOf(pObject);
+    return k != -1 && !m_entries[static_cast<size_t>(k)].bErased;
 }
 
 void Listener::NearMap::Erase(GameObject* pObject)
 {
-    if (Near* pNear = Find(pObject)) pNear->bErased = true;
+    if (const int32_t k = EntryOf(pObject); k != -1) m_entries[static_cast<size_t>(k)].bErased = true;
 }
 
 const std::vector<Listener::NearMap::Near>& Listener::NearMap::SortedByElapsed()

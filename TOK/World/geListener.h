@@ -95,7 +95,8 @@ public:
         };
         // The slot holding the object, or the empty one where it would go.
         size_t SlotOf(GameObject* pObject) const;
-        Near* Find(GameObject* pObject);
+        // The index of the object's entry, or -1.
+        int32_t EntryOf(GameObject* pObject) const;
         void Grow();
 
         std::vector<Near> m_entries;
