@@ -175,6 +175,25 @@ void RemoveRepeatedVertices(NavPolygon& polygon)
     polygon.ResetCaches();
 }
 
+void RemoveSpikes(NavPolygon& polygon)
+{
+    std::vector<uint32_t>& v = polygon.m_vertices;
+    bool bRemoved = false;
+    for (size_t i = 0; v.size() >= 3 && i < v.size();) {
+        const size_t n = v.size(), after = (i + 1) % n;
+        if (v[(i + n - 1) % n] != v[after]) {
+            ++i;
+            continue;
+        }
+        v.erase(v.begin() + std::max(i, after));
+        v.erase(v.begin() + std::min(i, after));
+        bRemoved = true;
+        // The corner before may have become a tip itself.
+        i = 0;
+    }
+    if (bRemoved) polygon.ResetCaches();
+}
+
 namespace {
 
 bool IsCollinearCorner(const NavPoint& prev, const NavPoint& cur, const NavPoint& next)

@@ -39,6 +39,10 @@ uint32_t LeftmostVertex(const NavPolygon& polygon);
 void FarthestVertexPair(const std::vector<uint32_t>& indices, uint32_t& i, uint32_t& j);
 // Drops every corner equal to the one before it in the ring.
 void RemoveRepeatedVertices(NavPolygon& polygon);
+// Drops every corner the ring goes out to and straight back from (its two
+// neighbours are one vertex), with the repeat it leaves, until none is left.
+// Welding two crossings of a plane to one vertex leaves such corners.
+void RemoveSpikes(NavPolygon& polygon);
 // Drops every corner that lies on a level straight run between the last
 // corner kept before it and the one after it.
 void RemoveCollinearVertices(std::vector<uint32_t>& indices);

@@ -56,6 +56,7 @@ void SplitPolygonByPlane(const NavPolygon& polygon, const NavPlane& plane, NavPo
     }
     for (NavPolygon* part : {&positive, &negative}) {
         RemoveRepeatedVertices(*part);
+        RemoveSpikes(*part);
         if (part->Size() < 3) part->m_vertices.clear();
     }
 }

@@ -162,6 +162,29 @@ TEST_F(NavPolygonGeometry, CornerChoices)
     EXPECT_EQ(i, 99u);
 }
 
+// Rings that go out to a corner and straight back: the tip and the repeat
+// go, again where the corner before becomes a tip, across the ring's wrap.
+TEST_F(NavPolygonGeometry, SpikesAreCutOff)
+{
+    const struct {
+        const char* szCase;
+        std::vector<NavPoint> ring, expected;
+    } cases[] = {
+        {"a plain square stays", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+        {"out and back alone", {{100, 100}, {150, 100}, {190, 110}, {150, 100}}, {{190, 110}, {150, 100}}},
+        {"a spike on a square", {{0, 0}, {10, 0}, {20, 5}, {10, 0}, {10, 10}, {0, 10}},
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+        {"a spike of two corners", {{0, 0}, {10, 0}, {20, 5}, {30, 5}, {20, 5}, {10, 0}, {10, 10}},
+         {{0, 0}, {10, 0}, {10, 10}}},
+        {"the tip at the ring's start", {{20, 5}, {10, 0}, {10, 10}, {0, 10}, {10, 0}}, {{10, 10}, {0, 10}, {10, 0}}},
+    };
+    for (const auto& c : cases) {
+        TOK::NavPolygon ring = NavPolygonOf(c.ring);
+        TOK::RemoveSpikes(ring);
+        EXPECT_EQ(CornersOf(ring), c.expected) << c.szCase;
+    }
+}
+
 TEST_F(NavPolygonGeometry, RepeatedAndCollinearCorners)
 {
     TOK::NavPolygon ring = NavPolygonOf({{0, 0}, {0, 0}, {10, 0}, {10, 10}, {0, 0}});
