@@ -54,6 +54,26 @@ struct Ring {
         const int32_t p = nodes[v].iPrev, q = nodes[v].iNext;
         return InCone(p, q) && InCone(q, p) && DiagonalIsClear(p, q, v);
     }
+
+    // The first node flagged an ear from head on in ring order; -1 when none.
+    int32_t FindEar(int32_t head) const
+    {
+        int32_t e = head;
+        do {
+            if (nodes[e].bEar) return e;
+            e = nodes[e].iNext;
+        } while (e != head);
+        return -1;
+    }
+
+    void RefreshEars(int32_t head)
+    {
+        int32_t v = head;
+        do {
+            nodes[v].bEar = IsEar(v);
+            v = nodes[v].iNext;
+        } while (v != head);
+    }
 };
 
 Ring& Scratch()
@@ -89,12 +109,14 @@ void DecomposeIntoConvexPieces(const NavPolygon& polygon, NavPolygonList& out)
 
     int32_t head = 0;
     for (int32_t remaining = n; remaining > 3; --remaining) {
-        int32_t e = head;
-        while (!ring.nodes[e].bEar) {
-            e = ring.nodes[e].iNext;
-            if (e == head) break;
+        int32_t e = ring.FindEar(head);
+        if (e < 0) {
+            // A keyhole's bridge is two coincident edges: a cut can clear the
+            // way for a corner that is not its neighbour, so all are asked again.
+            ring.RefreshEars(head);
+            e = ring.FindEar(head);
         }
-        if (!ring.nodes[e].bEar) break;
+        if (e < 0) break;
         const int32_t p = ring.nodes[e].iPrev, q = ring.nodes[e].iNext;
         ring.diagonals.push_back({p, q, IsLeftOrOn(ring.P(ring.nodes[p].iPrev), ring.P(p), ring.P(e)),
                                   IsLeftOrOn(ring.P(e), ring.P(q), ring.P(ring.nodes[q].iNext))});

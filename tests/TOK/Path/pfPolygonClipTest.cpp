@@ -116,6 +116,21 @@ TEST(ConvexPieces, KeyholeAroundAHole)
     TOK::ResetNavigation();
 }
 
+// A hole of a few units near the far side: cutting the keyhole frees a
+// corner that is no neighbour of the cut, and every piece must still be convex.
+TEST(ConvexPieces, KeyholeAroundATinyHole)
+{
+    TOK::ResetNavigation();
+    const NavRing outer{{21535, -3030}, {23348, -3102}, {24257, 2109}, {21672, 3074}};
+    const NavRing hole{{24048, 1425}, {24061, 1428}, {24061, 1441}, {24048, 1436}};
+    NavPolygon a = NavPolygonOf(outer), b = NavPolygonOf(hole);
+    ASSERT_EQ(TOK::PolygonRelation(a, b), TOK::prHole);
+    NavPolygonList out;
+    TOK::SubtractPolygon(a, b, out);
+    EXPECT_EQ(SubtractionFault(out, outer, hole), "");
+    TOK::ResetNavigation();
+}
+
 struct SubtractionCase {
     NavRing a, b;
 };
