@@ -38,22 +38,32 @@ NavPoint PolygonCentroid(const NavPolygon& polygon)
     return polygon.Size() ? sum * (1.0f / float(polygon.Size())) : sum;
 }
 
-const NavPlane& PolygonPlane(NavPolygon& polygon)
+std::array<double, 3> NewellNormal(const NavPolygon& polygon)
 {
-    if (polygon.m_plane.d != 0.0f || polygon.m_vertices.empty()) return polygon.m_plane;
-    double nx = 0, ny = 0, nz = 0, sx = 0, sy = 0, sz = 0;
-    const uint32_t n = polygon.Size();
-    for (uint32_t i = 0; i < n; ++i) {
+    double nx = 0, ny = 0, nz = 0;
+    for (uint32_t i = 0, n = polygon.Size(); i < n; ++i) {
         const NavPoint& p = PrevVertex(polygon, i);
         const NavPoint& c = polygon.Point(i);
         nx += (double(p.z) + c.z) * (double(p.y) - c.y);
         ny += (double(p.x) + c.x) * (double(p.z) - c.z);
         nz += (double(p.y) + c.y) * (double(p.x) - c.x);
+    }
+    return {nx, ny, nz};
+}
+
+const NavPlane& PolygonPlane(NavPolygon& polygon)
+{
+    if (polygon.m_plane.d != 0.0f || polygon.m_vertices.empty()) return polygon.m_plane;
+    double sx = 0, sy = 0, sz = 0;
+    const uint32_t n = polygon.Size();
+    for (uint32_t i = 0; i < n; ++i) {
+        const NavPoint& c = polygon.Point(i);
         sx += c.x;
         sy += c.y;
         sz += c.z;
     }
     const NavPoint centroid{float(sx / n), float(sy / n), float(sz / n)};
+    const auto [nx, ny, nz] = NewellNormal(polygon);
     const NavPoint normal = Normalised({float(nx), float(ny), float(nz)});
     polygon.m_plane = {Dot(normal, centroid), normal.x, normal.y, normal.z, centroid.x, centroid.y, centroid.z};
     polygon.m_centre = centroid;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 // Measures and tests of whole navigation polygons, their corners read from
 // the vertex pool. The plane and the bounds are computed on first request and
 // kept in the polygon.
@@ -20,6 +21,9 @@ NavPoint EdgeMidpoint(const NavPolygon& polygon, int32_t iNeighbourId);
 float PolygonArea2(const NavPolygon& polygon);
 float PolygonPerimeter(const NavPolygon& polygon);
 NavPoint PolygonCentroid(const NavPolygon& polygon);
+// Newell's normal, unnormalised: twice the area along the normal, so a
+// ring folded over points the other way.
+std::array<double, 3> NewellNormal(const NavPolygon& polygon);
 // Newell's plane, also setting the centre to the centroid; computed while d is 0.
 const NavPlane& PolygonPlane(NavPolygon& polygon);
 // Recomputed while invalid.

@@ -5,6 +5,15 @@
 
 namespace TOK {
 
+namespace {
+
+bool FacesAlike(const std::array<double, 3>& a, const std::array<double, 3>& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] > 0;
+}
+
+} // namespace
+
 bool SegmentPlaneCrossing(uint32_t a, uint32_t b, const NavPlane& plane, uint32_t& x)
 {
     const NavPoint pa = NavVertex(a), pb = NavVertex(b);
@@ -54,10 +63,13 @@ void SplitPolygonByPlane(const NavPolygon& polygon, const NavPlane& plane, NavPo
         prev = v;
         prevSide = side;
     }
+    const std::array<double, 3> whole = NewellNormal(polygon);
+    const bool bWholeHasArea = whole[0] != 0 || whole[1] != 0 || whole[2] != 0;
     for (NavPolygon* part : {&positive, &negative}) {
         RemoveRepeatedVertices(*part);
         RemoveSpikes(*part);
-        if (part->Size() < 3) part->m_vertices.clear();
+        // Welded crossings can fold a sliver over: a part faces the way the polygon does.
+        if (part->Size() < 3 || (bWholeHasArea && !FacesAlike(NewellNormal(*part), whole))) part->m_vertices.clear();
     }
 }
 

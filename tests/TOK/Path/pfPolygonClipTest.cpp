@@ -131,6 +131,29 @@ TEST(ConvexPieces, KeyholeAroundATinyHole)
     TOK::ResetNavigation();
 }
 
+// Thin triangles clipped where two crossings weld to one vertex: no piece
+// may go out and back along an edge or fold over.
+TEST(ConvexPieces, ClippingWhereCrossingsWeld)
+{
+    const struct {
+        const char* szCase;
+        NavRing a, b;
+    } cases[] = {
+        {"a spike", {{20774, 45100}, {27446, 44010}, {21486, 45115}},
+         {{22444, 43707}, {27378, 44019}, {28437, 44257}, {24204, 44935}}},
+        {"a folded sliver", {{28276, 45100}, {34930, 44010}, {28531, 45115}},
+         {{30331, 44258}, {34872, 44019}, {36625, 44935}}},
+    };
+    for (const auto& c : cases) {
+        TOK::ResetNavigation();
+        NavPolygon a = NavPolygonOf(c.a), b = NavPolygonOf(c.b);
+        NavPolygonList out;
+        TOK::ClipByConvexPolygon(a, b, out);
+        EXPECT_EQ(SubtractionFault(out, c.a, c.b), "") << c.szCase;
+    }
+    TOK::ResetNavigation();
+}
+
 struct SubtractionCase {
     NavRing a, b;
 };
