@@ -104,8 +104,7 @@ void DecomposeIntoConvexPieces(const NavPolygon& polygon, NavPolygonList& out)
     ring.diagonals.clear();
     for (int32_t i = 0; i < n; ++i)
         ring.nodes[i] = {(i + n - 1) % n, (i + 1) % n, false};
-    for (int32_t i = 0; i < n; ++i)
-        ring.nodes[i].bEar = ring.IsEar(i);
+    ring.RefreshEars(0);
 
     int32_t head = 0;
     for (int32_t remaining = n; remaining > 3; --remaining) {

@@ -12,6 +12,11 @@ bool FacesAlike(const std::array<double, 3>& a, const std::array<double, 3>& b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] > 0;
 }
 
+NavPlane VerticalPlane(float nx, float ny, float x, float y)
+{
+    return {nx * x + ny * y, nx, ny, 0.0f, x, y, 0.0f};
+}
+
 } // namespace
 
 bool SegmentPlaneCrossing(uint32_t a, uint32_t b, const NavPlane& plane, uint32_t& x)
@@ -72,15 +77,6 @@ void SplitPolygonByPlane(const NavPolygon& polygon, const NavPlane& plane, NavPo
         if (part->Size() < 3 || (bWholeHasArea && !FacesAlike(NewellNormal(*part), whole))) part->m_vertices.clear();
     }
 }
-
-namespace {
-
-NavPlane VerticalPlane(float nx, float ny, float x, float y)
-{
-    return {nx * x + ny * y, nx, ny, 0.0f, x, y, 0.0f};
-}
-
-} // namespace
 
 void CutPolygonsByBox(NavPolygonList& list, const NavBounds& box, bool bInnerOnly)
 {
