@@ -237,18 +237,6 @@ void GameRenderObj::SetMaterial(const BAS::RCPtr<Material>& pMaterial)
     m_uMaterialFlags = pMaterial->m_uFlags;
 }
 
-void GameRenderObj::Submit(RenderQueue* pQueue)
-{
-    if (m_pInner) m_pInner->Submit(pQueue);
-}
-
-void GameRenderObj::OnSubmitted() { m_fOpacity = m_pInner ? m_pInner->GetEffectiveOpacity() : 1.0f; }
-
-void GameRenderObj::PrepareRender()
-{
-    if (m_pInner) m_pInner->PrepareRender();
-}
-
 void GameRenderObj::Touch()
 {
     if (m_pInner) m_pInner->Touch();
@@ -304,10 +292,6 @@ void GameRenderObj::GetBoneTransform(int32_t iBone, D3DXMATRIX* pMatrix)
     if (m_pInner) m_pInner->GetBoneTransform(iBone, pMatrix);
 }
 
-uint32_t GameRenderObj::GetOpCount() { return m_pInner ? m_pInner->GetOpCount() : 0; }
-
-IRenderOp* GameRenderObj::GetOp(uint32_t uIndex) { return m_pInner ? m_pInner->GetOp(uIndex) : nullptr; }
-
 void GameRenderObj::SetOpacity(float fOpacity)
 {
     if (m_pInner) m_pInner->SetOpacity(fOpacity);
@@ -321,10 +305,6 @@ void GameRenderObj::SetAttachedOpacity(float fOpacity)
 }
 
 float GameRenderObj::GetOpacity() { return m_pInner ? m_pInner->GetOpacity() : 0.0f; }
-
-float GameRenderObj::GetEffectiveOpacity() { return m_pInner ? m_pInner->GetEffectiveOpacity() : 0.0f; }
-
-bool GameRenderObj::IsTransparent() { return m_pInner && m_pInner->IsTransparent(); }
 
 int32_t GameRenderObj::SetGridLocation(int32_t iLocation)
 {

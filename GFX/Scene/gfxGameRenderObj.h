@@ -79,27 +79,40 @@ public:
     void AdvanceTime(uint32_t uTime) override;
     void SetAnimSpeed(int32_t) override {}
     void SetMaterial(const BAS::RCPtr<Material>& pMaterial) override;
-    void Submit(RenderQueue* pQueue) override;
+    // The forwarders the submission calls for every object are inline: they
+    // cost no call through this final class.
+    void Submit(RenderQueue* pQueue) override
+    {
+        if (m_pInner) m_pInner->Submit(pQueue);
+    }
     // Once a frame for a visible object, after AdvanceTime.
     void Update() override;
     // Finishes the frame: the opacity the inner object draws with.
-    void OnSubmitted() override;
-    void PrepareRender() override;
+    void OnSubmitted() override { m_fOpacity = m_pInner ? m_pInner->GetEffectiveOpacity() : 1.0f; }
+    void PrepareRender() override
+    {
+        if (m_pInner) m_pInner->PrepareRender();
+    }
     void Touch() override;
     bool IsNoShadowCast() override;
     const float* GetLocalSphere() override;
     const float* GetLocalBox() override;
     // Keeps the light count in bits 8 and 9.
-    void SetShaderFlags(uint32_t uFlags) override;
+    void SetShaderFlags(uint32_t uFlags) override
+    {
+        const uint32_t uValue = (uFlags & ~kContextPointLights) | (uint32_t(m_nLights) << kContextPointLightShift);
+        if (m_pInner) m_pInner->SetShaderFlags(uValue);
+        IRenderObj::SetShaderFlags(uValue);
+    }
     int32_t FindBone(BAS::StringKey name) override;
     void GetBoneTransform(int32_t iBone, D3DXMATRIX* pMatrix) override;
-    uint32_t GetOpCount() override;
-    IRenderOp* GetOp(uint32_t uIndex) override;
+    uint32_t GetOpCount() override { return m_pInner ? m_pInner->GetOpCount() : 0; }
+    IRenderOp* GetOp(uint32_t uIndex) override { return m_pInner ? m_pInner->GetOp(uIndex) : nullptr; }
     // Also on the render object of every attached object.
     void SetOpacity(float fOpacity) override;
     float GetOpacity() override;
-    float GetEffectiveOpacity() override;
-    bool IsTransparent() override;
+    float GetEffectiveOpacity() override { return m_pInner ? m_pInner->GetEffectiveOpacity() : 0.0f; }
+    bool IsTransparent() override { return m_pInner && m_pInner->IsTransparent(); }
     int32_t SetGridLocation(int32_t iLocation) override;
     uint32_t GetTypeId() override { return kGameRenderObjId; }
 

@@ -108,13 +108,6 @@ void GameRenderObj::CollectLights()
     }
 }
 
-void GameRenderObj::SetShaderFlags(uint32_t uFlags)
-{
-    const uint32_t uValue = (uFlags & ~kContextPointLights) | (uint32_t(m_nLights) << kContextPointLightShift);
-    if (m_pInner) m_pInner->SetShaderFlags(uValue);
-    IRenderObj::SetShaderFlags(uValue);
-}
-
 void GameRenderObj::UpdateHeightFog()
 {
     const PatchWaterLevels* pWater = MapWaterLevels();

@@ -22,12 +22,8 @@ constexpr uint32_t kFlagSubmitCopied = 0x3;
 constexpr uint32_t kFlagInShadowRange = 0x4;
 constexpr uint32_t kFlagNoCull = 0x20;
 
-bool HasMesh(IRenderObj& object)
-{
-    return object.GetTypeId() != kGameRenderObjId || static_cast<GameRenderObj&>(object).GetInner();
-}
-
-bool FirstMaterialReceivesShadow(IRenderObj& object)
+template <typename Object>
+bool FirstMaterialReceivesShadow(Object& object)
 {
     if (object.GetOpCount() == 0)
         return false;
@@ -54,14 +50,14 @@ bool IsShadowFitCaster(IRenderObj& object)
     return pInner && pInner->GetTypeId() != kParRenderObjId;
 }
 
-} // namespace
-
-bool Engine::SubmitRenderObject(IRenderObj* pObject, uint32_t uObjectFlags, uint32_t uSubmitFlags)
+// Instantiated for the game render object as well, whose forwarders to its
+// inner object the compiler then calls directly and inlines.
+template <typename Object>
+bool SubmitInView(Engine& engine, Object& object, uint32_t uObjectFlags, uint32_t uSubmitFlags)
 {
-    ObjectPass& pass = m_objectRender.pass;
-    if (!pObject || !pass.pView || !HasMesh(*pObject) || pObject->m_uVisitStamp == pass.uBuild)
+    ObjectPass& pass = engine.GetObjectPass();
+    if (object.m_uVisitStamp == pass.uBuild)
         return false;
-    IRenderObj& object = *pObject;
     RenderView& view = *pass.pView;
     object.m_uVisitStamp = pass.uBuild;
 
@@ -116,8 +112,9 @@ bool Engine::SubmitRenderObject(IRenderObj* pObject, uint32_t uObjectFlags, uint
         bPrepared = true;
         object.Submit(view.pShadowQueue.get());
         bSubmitted = true;
-        if ((uMode & kPassMain) && m_pShadowmap && IsShadowFitCaster(object))
-            m_pShadowmap->AddCasterBox(object);
+        Shadowmap* pShadowmap = engine.GetShadowmap();
+        if ((uMode & kPassMain) && pShadowmap && IsShadowFitCaster(object))
+            pShadowmap->AddCasterBox(object);
     }
     if (!object.IsTransparent() && fAlpha == 1.0f)
         object.Submit(view.pZPassQueue.get());
@@ -136,6 +133,18 @@ bool Engine::SubmitRenderObject(IRenderObj* pObject, uint32_t uObjectFlags, uint
     object.OnSubmitted();
     object.m_uLastDrawnFrame = pass.uDeviceFrame;
     return bSubmitted;
+}
+
+} // namespace
+
+bool Engine::SubmitRenderObject(IRenderObj* pObject, uint32_t uObjectFlags, uint32_t uSubmitFlags)
+{
+    if (!pObject || !m_objectRender.pass.pView)
+        return false;
+    if (pObject->GetTypeId() != kGameRenderObjId)
+        return SubmitInView(*this, *pObject, uObjectFlags, uSubmitFlags);
+    auto& holder = static_cast<GameRenderObj&>(*pObject);
+    return holder.GetInner() && SubmitInView(*this, holder, uObjectFlags, uSubmitFlags);
 }
 
 } // namespace GFX

@@ -136,4 +136,14 @@ TEST_F(ObjectSubmitCasters, MainVisibleGameObjectsAddTheirBoxesParticlesDoNot)
     }
 }
 
+TEST_F(ObjectSubmitCasters, AGameRenderObjectWithoutItsInnerObjectIsNotSubmittedNorMarkedSeen)
+{
+    GFX::GameRenderObj& game = NewGameRenderObj(GFX::kStaticMeshRenderObjId, 10.0f);
+    const std::unique_ptr<GFX::IRenderObj> pInner = game.TakeInner();
+    const uint32_t uStamp = game.m_uVisitStamp;
+    EXPECT_FALSE(m_pEngine->SubmitRenderObject(&game, 0, 0));
+    EXPECT_EQ(game.m_uVisitStamp, uStamp);
+    EXPECT_TRUE(static_cast<const CountedRenderObj&>(*pInner).queues.empty());
+}
+
 } // namespace
