@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 #include "BAS/Core/crIntWrap.h"
 #include "BAS/Core/crRandom.h"
@@ -494,6 +495,10 @@ void Listener::StopLeftLoops()
 void Listener::UpdateChannels()
 {
     BAS::CSoundSystem* pSystem = BAS::GetSoundSystem();
+    // The back-end's lock is taken once for the phase, not for every call:
+    // the sound system's own look-ups here re-enter it.
+    std::optional<BAS::CSoundSystem::LibAccess> lib;
+    if (pSystem) lib.emplace(pSystem->GetLib());
     // Channels mostly play the same sounds: the last key's type, counter and
     // looping are kept.
     BAS::StringKey lastKey = kSilence;
@@ -508,7 +513,7 @@ void Listener::UpdateChannels()
         int32_t tStart = 0;
         object.GetSoundPlayback(key, tStart);
         const bool bChanged = key != slot.sound || tStart != slot.start;
-        if (!pSystem || !pSystem->GetLib()->IsPlaying(iChannel)) {
+        if (!lib || !(*lib)->IsPlaying(iChannel)) {
             if (!bChanged && !object.IsESO()) {
                 m_near.Erase(&object);
                 object.ClearExplicitSound();
@@ -517,12 +522,11 @@ void Listener::UpdateChannels()
             continue;
         }
         if (object.m_ptPos != kInvalidPos) {
-            auto lib = pSystem->GetLib();
-            lib->SetPosition(iChannel, Metres(object.GetVisualPosNow()));
+            (*lib)->SetPosition(iChannel, Metres(object.GetVisualPosNow()));
             int32_t lo = -1, hi = -1;
             if (key == slot.sound && object.GetEx().m_pSoundState) object.GetSoundLoopPoints(lo, hi);
             if (lo != slot.loopStart || hi != slot.loopEnd) {
-                lib->SetLoop(iChannel, lo, hi);
+                (*lib)->SetLoop(iChannel, lo, hi);
                 slot.loopStart = lo;
                 slot.loopEnd = hi;
             }
