@@ -132,7 +132,7 @@ void Listener::NearMap::Grow()
     }
 }
 
-void Listener::NearMap::Add(GameObject* pObject, int32_t iElapsed)
+void Listener::NearMap::Add(GameObject* pObject, int32_t iElapsed, BAS::StringKey sound)
 {
     if ((m_entries.size() + 1) * 2 > m_slots.size()) Grow();
     const size_t uSlot = SlotOf(pObject);
@@ -140,7 +140,7 @@ void Listener::NearMap::Add(GameObject* pObject, int32_t iElapsed)
     if (slot.iEntry != -1) return;
     const uint32_t uEntry = static_cast<uint32_t>(m_entries.size());
     slot = {pObject, static_cast<int32_t>(uEntry)};
-    m_entries.push_back({pObject, iElapsed, uEntry, false, static_cast<uint32_t>(uSlot)});
+    m_entries.push_back({pObject, sound, iElapsed, uEntry, false, static_cast<uint32_t>(uSlot)});
 }
 
 int32_t Listener::NearMap::EntryOf(GameObject* pObject) const
@@ -431,9 +431,10 @@ bool Listener::CollectSounding(GameObject& object, const uint32_t* pMapFlags, Ne
 {
     // The playback only moves the start along the animation: the key is the
     // record's, and an environment sound needs no more.
-    if (object.GetEx().m_pSoundState->m_sound == kSilence) return false;
+    const BAS::StringKey sound = object.GetEx().m_pSoundState->m_sound;
+    if (sound == kSilence) return false;
     if (IsESO(object, pMapFlags)) {
-        near.Add(&object, 0);
+        near.Add(&object, 0, sound);
         return true;
     }
     BAS::StringKey key;
@@ -444,7 +445,7 @@ bool Listener::CollectSounding(GameObject& object, const uint32_t* pMapFlags, Ne
     const int32_t iSpeed = g_pGameSession ? g_pGameSession->GetSpeed() : 1000;
     // 64 bits: the product passes 32 bits after some 35 minutes.
     const int64_t iElapsed = BAS::Div64((int64_t{object.GetTime()} - iOffset - tStart) * 1000, iSpeed);
-    if (iElapsed >= 0) near.Add(&object, static_cast<int32_t>(std::min<int64_t>(iElapsed, INT32_MAX)));
+    if (iElapsed >= 0) near.Add(&object, static_cast<int32_t>(std::min<int64_t>(iElapsed, INT32_MAX)), sound);
     return true;
 }
 
@@ -557,9 +558,7 @@ void Listener::StartNearSounds()
         GameObject* pObject = near.pObject;
         const int32_t iElapsed = near.iElapsed;
         // The key as the playback has it, read first: a failed type needs no start.
-        const ObjectSoundState* pRecord = pObject->GetEx().m_pSoundState.get();
-        if (!pRecord || pRecord->m_sound == kSilence) continue;
-        BAS::StringKey key = pRecord->m_sound;
+        BAS::StringKey key = near.sound;
         if (key != lastKey) {
             type = PlayTypeOf(key);
             lastKey = key;
