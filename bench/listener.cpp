@@ -107,6 +107,15 @@ void BM_ListenerUpdateAgainstCircleCollection(benchmark::State& state)
     for (auto _ : state) {
         // Ended sounds keep the starts going, as in a running game.
         rec.busy.erase(static_cast<int32_t>(uNow / 40 % 32));
+        // The calls' logs answer nothing: emptied, so that their growth is
+        // not timed as the update's.
+        rec.plays.clear();
+        rec.stops.clear();
+        rec.volumes.clear();
+        rec.loops.clear();
+        rec.positions.clear();
+        rec.listeners.clear();
+        rec.rolloffs.clear();
         session.SetRealTime(uNow += 40);
         const auto t0 = TurnClock::now();
         pListener->Update();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 #include "BAS/Core/crIntWrap.h"
 #include "BAS/Core/crRandom.h"
@@ -131,7 +132,7 @@ void Listener::NearMap::Grow()
     }
 }
 
-void Listener::NearMap::Add(GameObject* pObject, int32_t iElapsed)
+void Listener::NearMap::Add(GameObject* pObject, int32_t iElapsed, BAS::StringKey sound)
 {
     if ((m_entries.size() + 1) * 2 > m_slots.size()) Grow();
     const size_t uSlot = SlotOf(pObject);
@@ -139,7 +140,7 @@ void Listener::NearMap::Add(GameObject* pObject, int32_t iElapsed)
     if (slot.iEntry != -1) return;
     const uint32_t uEntry = static_cast<uint32_t>(m_entries.size());
     slot = {pObject, static_cast<int32_t>(uEntry)};
-    m_entries.push_back({pObject, iElapsed, uEntry, false, static_cast<uint32_t>(uSlot)});
+    m_entries.push_back({pObject, sound, iElapsed, uEntry, false, static_cast<uint32_t>(uSlot)});
 }
 
 int32_t Listener::NearMap::EntryOf(GameObject* pObject) const
@@ -430,9 +431,10 @@ bool Listener::CollectSounding(GameObject& object, const uint32_t* pMapFlags, Ne
 {
     // The playback only moves the start along the animation: the key is the
     // record's, and an environment sound needs no more.
-    if (object.GetEx().m_pSoundState->m_sound == kSilence) return false;
+    const BAS::StringKey sound = object.GetEx().m_pSoundState->m_sound;
+    if (sound == kSilence) return false;
     if (IsESO(object, pMapFlags)) {
-        near.Add(&object, 0);
+        near.Add(&object, 0, sound);
         return true;
     }
     BAS::StringKey key;
@@ -443,7 +445,7 @@ bool Listener::CollectSounding(GameObject& object, const uint32_t* pMapFlags, Ne
     const int32_t iSpeed = g_pGameSession ? g_pGameSession->GetSpeed() : 1000;
     // 64 bits: the product passes 32 bits after some 35 minutes.
     const int64_t iElapsed = BAS::Div64((int64_t{object.GetTime()} - iOffset - tStart) * 1000, iSpeed);
-    if (iElapsed >= 0) near.Add(&object, static_cast<int32_t>(std::min<int64_t>(iElapsed, INT32_MAX)));
+    if (iElapsed >= 0) near.Add(&object, static_cast<int32_t>(std::min<int64_t>(iElapsed, INT32_MAX)), sound);
     return true;
 }
 
@@ -494,6 +496,10 @@ void Listener::StopLeftLoops()
 void Listener::UpdateChannels()
 {
     BAS::CSoundSystem* pSystem = BAS::GetSoundSystem();
+    // The back-end's lock is taken once for the phase, not for every call:
+    // the sound system's own look-ups here re-enter it.
+    std::optional<BAS::CSoundSystem::LibAccess> lib;
+    if (pSystem) lib.emplace(pSystem->GetLib());
     // Channels mostly play the same sounds: the last key's type, counter and
     // looping are kept.
     BAS::StringKey lastKey = kSilence;
@@ -508,7 +514,7 @@ void Listener::UpdateChannels()
         int32_t tStart = 0;
         object.GetSoundPlayback(key, tStart);
         const bool bChanged = key != slot.sound || tStart != slot.start;
-        if (!pSystem || !pSystem->GetLib()->IsPlaying(iChannel)) {
+        if (!lib || !(*lib)->IsPlaying(iChannel)) {
             if (!bChanged && !object.IsESO()) {
                 m_near.Erase(&object);
                 object.ClearExplicitSound();
@@ -517,12 +523,11 @@ void Listener::UpdateChannels()
             continue;
         }
         if (object.m_ptPos != kInvalidPos) {
-            auto lib = pSystem->GetLib();
-            lib->SetPosition(iChannel, Metres(object.GetVisualPosNow()));
+            (*lib)->SetPosition(iChannel, Metres(object.GetVisualPosNow()));
             int32_t lo = -1, hi = -1;
             if (key == slot.sound && object.GetEx().m_pSoundState) object.GetSoundLoopPoints(lo, hi);
             if (lo != slot.loopStart || hi != slot.loopEnd) {
-                lib->SetLoop(iChannel, lo, hi);
+                (*lib)->SetLoop(iChannel, lo, hi);
                 slot.loopStart = lo;
                 slot.loopEnd = hi;
             }
@@ -553,9 +558,7 @@ void Listener::StartNearSounds()
         GameObject* pObject = near.pObject;
         const int32_t iElapsed = near.iElapsed;
         // The key as the playback has it, read first: a failed type needs no start.
-        const ObjectSoundState* pRecord = pObject->GetEx().m_pSoundState.get();
-        if (!pRecord || pRecord->m_sound == kSilence) continue;
-        BAS::StringKey key = pRecord->m_sound;
+        BAS::StringKey key = near.sound;
         if (key != lastKey) {
             type = PlayTypeOf(key);
             lastKey = key;

@@ -66,13 +66,17 @@ public:
         std::map<BAS::StringKey, int32_t> m_failed;
     };
 
-    // Object to elapsed ms, in the order collected; an object added again
-    // keeps its first entry. An open-addressing table reused between
+    // Object to elapsed ms and the sound its record held, in the order
+    // collected; an object added again keeps its first entry. An open-addressing table reused between
     // updates, so a steady world allocates nothing.
     class NearMap {
     public:
         struct Near {
             GameObject* pObject;
+            // Nothing between the collection and the starts writes the
+            // record of an entry that is not erased: the starts read it here,
+            // without going to the object.
+            BAS::StringKey sound;
             int32_t iElapsed;
             uint32_t uOrder;
             bool bErased;
@@ -80,7 +84,7 @@ public:
             uint32_t uSlot;
         };
         void Clear();
-        void Add(GameObject* pObject, int32_t iElapsed);
+        void Add(GameObject* pObject, int32_t iElapsed, BAS::StringKey sound);
         void Erase(GameObject* pObject);
         bool Contains(GameObject* pObject) const;
         // Ascending elapsed, ties in the order collected; erased entries are

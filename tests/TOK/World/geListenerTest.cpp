@@ -524,19 +524,21 @@ TEST(ListenerNearMap, AClearedMapForgetsEveryObjectAndTakesNewOnesInTheirOrder)
     for (std::max_align_t& place : s_places) objects.push_back(reinterpret_cast<GameObject*>(&place));
     Listener::NearMap near;
     // Enough to grow the table several times and to crowd its probes.
-    for (size_t i = 0; i < 200; ++i) near.Add(objects[i], static_cast<int32_t>(200 - i));
-    near.Add(objects[0], -1);  // a second add keeps the first entry
+    const BAS::StringKey hum("hum"), other("other");
+    for (size_t i = 0; i < 200; ++i) near.Add(objects[i], static_cast<int32_t>(200 - i), hum);
+    near.Add(objects[0], -1, other);  // a second add keeps the first entry
     near.Erase(objects[1]);
     EXPECT_FALSE(near.Contains(objects[1]));
     EXPECT_EQ(near.SortedByElapsed().front().pObject, objects[199]);
     EXPECT_EQ(near.SortedByElapsed().back().pObject, objects[0]);
+    EXPECT_EQ(near.SortedByElapsed().back().sound, hum);
     near.Clear();
     for (size_t i = 0; i < objects.size(); ++i) EXPECT_FALSE(near.Contains(objects[i])) << i;
     // Every third of the old ones and all the new ones, found through
     // chains that the clearing must have emptied whole.
     std::vector<GameObject*> refilled;
     for (size_t i = 0; i < objects.size(); i += (i < 200 ? 3 : 1)) refilled.push_back(objects[i]);
-    for (size_t k = 0; k < refilled.size(); ++k) near.Add(refilled[k], static_cast<int32_t>(k % 7));
+    for (size_t k = 0; k < refilled.size(); ++k) near.Add(refilled[k], static_cast<int32_t>(k % 7), hum);
     for (size_t i = 0; i < objects.size(); ++i) {
         const bool bIn = std::find(refilled.begin(), refilled.end(), objects[i]) != refilled.end();
         EXPECT_EQ(near.Contains(objects[i]), bIn) << i;
