@@ -41,9 +41,11 @@ Float4 LinearPart(const BAS::Vector3f& v, const D3DXMATRIX& m)
     return v.x * MatrixRow(m, 0) + v.y * MatrixRow(m, 1) + v.z * MatrixRow(m, 2);
 }
 
+Float4 AffinePart(const BAS::Vector3f& p, const D3DXMATRIX& m) { return LinearPart(p, m) + MatrixRow(m, 3); }
+
 Float4 TransformCoord(const BAS::Vector3f& p, const D3DXMATRIX& m)
 {
-    Float4 h = LinearPart(p, m) + MatrixRow(m, 3);
+    Float4 h = AffinePart(p, m);
     // An object's frame mostly has w exactly 1, which divides nothing.
     if (h[3] != 1.0f) h /= h[3];
     return h;
@@ -106,7 +108,13 @@ struct NearestHit {
     m.m[3][0] = float(pos.x);
     m.m[3][1] = float(pos.y);
     m.m[3][2] = float(pos.z);
-    frame.bInvertible = D3DXMatrixInverse(&frame.inverse, nullptr, &m) != nullptr;
+    D3DXMATRIX& inverse = frame.inverse;
+    if (!D3DXMatrixInverse(&inverse, nullptr, &m))
+        frame.inverseKind = ObjectRayFrame::Inverse::kNone;
+    else if (inverse.m[0][3] == 0 && inverse.m[1][3] == 0 && inverse.m[2][3] == 0 && inverse.m[3][3] == 1)
+        frame.inverseKind = ObjectRayFrame::Inverse::kAffine;
+    else
+        frame.inverseKind = ObjectRayFrame::Inverse::kProjective;
 }
 
 // The four members compared as one word: the type has no padding.
@@ -264,8 +272,13 @@ namespace {
 bool ToLocalRay(const ObjectRayFrame& frame, const BAS::Point& start, const BAS::Point& direction,
                 BAS::Vector3f& origin, BAS::Vector3f& localDirection)
 {
-    if (!frame.bInvertible) return false;
-    origin = TransformPoint(ToFloat(start), frame.inverse);
+    using enum ObjectRayFrame::Inverse;
+    if (frame.inverseKind == kAffine) [[likely]]
+        origin = ToVector3f(AffinePart(ToFloat(start), frame.inverse));
+    else if (frame.inverseKind == kProjective)
+        origin = TransformPoint(ToFloat(start), frame.inverse);
+    else
+        return false;
     localDirection = TransformVector(ToFloat(direction), frame.inverse);
     return true;
 }
