@@ -1,5 +1,6 @@
 #include "TOK/World/geObjectRay.h"
 
+#include <bit>
 #include <cstring>
 #include <immintrin.h>
 #include <type_traits>
@@ -46,8 +47,9 @@ Float4 AffinePart(const BAS::Vector3f& p, const D3DXMATRIX& m) { return LinearPa
 Float4 TransformCoord(const BAS::Vector3f& p, const D3DXMATRIX& m)
 {
     Float4 h = AffinePart(p, m);
-    // An object's frame mostly has w exactly 1, which divides nothing.
-    if (h[3] != 1.0f) h /= h[3];
+    // An object's frame mostly has w exactly 1, which divides nothing. The
+    // bits are compared: 1 has but one form, and NaN differs from it too.
+    if (std::bit_cast<uint32_t>(h[3]) != std::bit_cast<uint32_t>(1.0f)) h /= h[3];
     return h;
 }
 
