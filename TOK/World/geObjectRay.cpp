@@ -1,5 +1,6 @@
 #include "TOK/World/geObjectRay.h"
 
+#include <bit>
 #include <cstring>
 #include <immintrin.h>
 #include <type_traits>
@@ -41,25 +42,22 @@ Float4 LinearPart(const BAS::Vector3f& v, const D3DXMATRIX& m)
     return v.x * MatrixRow(m, 0) + v.y * MatrixRow(m, 1) + v.z * MatrixRow(m, 2);
 }
 
+Float4 AffinePart(const BAS::Vector3f& p, const D3DXMATRIX& m) { return LinearPart(p, m) + MatrixRow(m, 3); }
+
 Float4 TransformCoord(const BAS::Vector3f& p, const D3DXMATRIX& m)
 {
-    Float4 h = LinearPart(p, m) + MatrixRow(m, 3);
-    // An object's frame mostly has w exactly 1, which divides nothing.
-    if (h[3] != 1.0f) h /= h[3];
+    Float4 h = AffinePart(p, m);
+    // An object's frame mostly has w exactly 1, which divides nothing. The
+    // bits are compared: 1 has but one form, and NaN differs from it too.
+    if (std::bit_cast<uint32_t>(h[3]) != std::bit_cast<uint32_t>(1.0f)) h /= h[3];
     return h;
 }
 
-BAS::Vector3f TransformPoint(const BAS::Vector3f& p, const D3DXMATRIX& m)
-{
-    const Float4 h = TransformCoord(p, m);
-    return {h[0], h[1], h[2]};
-}
+BAS::Vector3f ToVector3f(const Float4& v) { return {v[0], v[1], v[2]}; }
 
-BAS::Vector3f TransformVector(const BAS::Vector3f& v, const D3DXMATRIX& m)
-{
-    const Float4 q = LinearPart(v, m);
-    return {q[0], q[1], q[2]};
-}
+BAS::Vector3f TransformPoint(const BAS::Vector3f& p, const D3DXMATRIX& m) { return ToVector3f(TransformCoord(p, m)); }
+
+BAS::Vector3f TransformVector(const BAS::Vector3f& v, const D3DXMATRIX& m) { return ToVector3f(LinearPart(v, m)); }
 
 // BAS::TruncToInt32 on each lane at once, without a branch. The truncating
 // conversion answers INT32_MIN for NaN and for values past either end: right
@@ -70,9 +68,11 @@ BAS::Point TruncToPoint(const Float4& v)
     const __m128i truncated = _mm_cvttps_epi32(f);
     const __m128i top = _mm_castps_si128(_mm_cmpge_ps(f, _mm_set1_ps(2147483648.0f)));
     const __m128i number = _mm_castps_si128(_mm_cmpeq_ps(f, f));
-    alignas(16) int32_t r[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(r), _mm_and_si128(_mm_xor_si128(truncated, top), number));
-    return {r[0], r[1], r[2]};
+    const __m128i r = _mm_and_si128(_mm_xor_si128(truncated, top), number);
+    BAS::Point p;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&p.x), r);
+    p.z = _mm_cvtsi128_si32(_mm_shuffle_epi32(r, 2));
+    return p;
 }
 
 // Keeps the hit nearest to the origin of the search.
@@ -110,7 +110,13 @@ struct NearestHit {
     m.m[3][0] = float(pos.x);
     m.m[3][1] = float(pos.y);
     m.m[3][2] = float(pos.z);
-    frame.bInvertible = D3DXMatrixInverse(&frame.inverse, nullptr, &m) != nullptr;
+    D3DXMATRIX& inverse = frame.inverse;
+    if (!D3DXMatrixInverse(&inverse, nullptr, &m))
+        frame.inverseKind = ObjectRayFrame::Inverse::kNone;
+    else if (inverse.m[0][3] == 0 && inverse.m[1][3] == 0 && inverse.m[2][3] == 0 && inverse.m[3][3] == 1)
+        frame.inverseKind = ObjectRayFrame::Inverse::kAffine;
+    else
+        frame.inverseKind = ObjectRayFrame::Inverse::kProjective;
 }
 
 // The four members compared as one word: the type has no padding.
@@ -123,10 +129,19 @@ bool SameOrientation(const Orientation& a, const Orientation& b)
     return uA == uB;
 }
 
+// x and y compared as one word.
+bool SamePoint(const BAS::Point& a, const BAS::Point& b)
+{
+    uint64_t uA, uB;
+    std::memcpy(&uA, &a.x, sizeof uA);
+    std::memcpy(&uB, &b.x, sizeof uB);
+    return uA == uB && a.z == b.z;
+}
+
 bool IsPlacedAt(const ObjectRayFrame& frame, const GameObject& object, const BAS::Point& pos)
 {
     return frame.bPlaced && SameOrientation(frame.orientation, object.m_Orientation) &&
-           frame.nScale == object.m_nScale && frame.pos == pos;
+           frame.nScale == object.m_nScale && SamePoint(frame.pos, pos);
 }
 
 // Made again only when the orientation, scale or drawn position has
@@ -147,17 +162,17 @@ void FollowPlacement(GameObject& object, ObjectRayFrame& frame)
     if (frame.bRenderBox) frame.renderBox = {ToFloat(lo), ToFloat(hi)};
 }
 
-bool KeepsBoxOf(const ObjectRayFrame& frame, const IRenderObj& renderObj)
+bool KeepsBoxOf(const ObjectRayFrame& frame, const IRenderObj* pRenderObj)
 {
-    return frame.pBoxSource == &renderObj && frame.nBoxChanges == RenderObjBoxChanges();
+    return frame.pBoxSource == pRenderObj && frame.nBoxChanges == RenderObjBoxChanges();
 }
 
-// The render object's box, asked again only when the render object or the
-// count of box changes has moved since the frame kept it; null without one.
-const FloatBox* RenderBox(IRenderObj& renderObj, ObjectRayFrame& frame)
+// Whether the render object answers a box, kept in the frame; asked again
+// only when the render object or the count of box changes has moved since.
+bool HasRenderBox(IRenderObj& renderObj, ObjectRayFrame& frame)
 {
-    if (!KeepsBoxOf(frame, renderObj)) AskRenderBox(renderObj, frame);
-    return frame.bRenderBox ? &frame.renderBox : nullptr;
+    if (!KeepsBoxOf(frame, &renderObj)) AskRenderBox(renderObj, frame);
+    return frame.bRenderBox;
 }
 
 // The state's logical box joined with its surfaces box. Surfaces that
@@ -259,8 +274,13 @@ namespace {
 bool ToLocalRay(const ObjectRayFrame& frame, const BAS::Point& start, const BAS::Point& direction,
                 BAS::Vector3f& origin, BAS::Vector3f& localDirection)
 {
-    if (!frame.bInvertible) return false;
-    origin = TransformPoint(ToFloat(start), frame.inverse);
+    using enum ObjectRayFrame::Inverse;
+    if (frame.inverseKind == kAffine) [[likely]]
+        origin = ToVector3f(AffinePart(ToFloat(start), frame.inverse));
+    else if (frame.inverseKind == kProjective)
+        origin = TransformPoint(ToFloat(start), frame.inverse);
+    else
+        return false;
     localDirection = TransformVector(ToFloat(direction), frame.inverse);
     return true;
 }
@@ -312,12 +332,14 @@ BAS::Point ToWorldPoint(const ObjectRayFrame& frame, const BAS::Vector3f& local)
     return bAnswer;
 }
 
-bool IntersectRayWithBox(const ObjectRayFrame& frame, const FloatBox& box, const BAS::Point& start,
-                         const BAS::Point& direction, BAS::Point& hit)
+// The arguments in the order of IntersectRayWithObject's, so that its
+// kept-frame route hands them on as they are.
+bool IntersectRayWithRenderBox(const ObjectRayFrame& frame, const BAS::Point& start, const BAS::Point& direction,
+                               BAS::Point& hit)
 {
     BAS::Vector3f origin, localDirection, candidate;
     if (!ToLocalRay(frame, start, direction, origin, localDirection) ||
-        RaySlabHit(box, origin, localDirection, candidate) != 0)
+        RaySlabHit(frame.renderBox, origin, localDirection, candidate) != 0)
         return false;
     hit = ToWorldPoint(frame, candidate);
     return true;
@@ -332,10 +354,10 @@ bool IntersectRayWithBox(const ObjectRayFrame& frame, const FloatBox& box, const
     if (!pFrame) pFrame = std::make_unique<ObjectRayFrame>();
     ObjectRayFrame& frame = *pFrame;
     // The render object's box when it answers one, else the entity's.
-    const FloatBox* pBox = object.GetRenderObj() ? RenderBox(*object.GetRenderObj(), frame) : nullptr;
-    if (!pBox) return IntersectRayWithEntity(object, frame, start, direction, hit, bPrecise);
+    if (!object.GetRenderObj() || !HasRenderBox(*object.GetRenderObj(), frame))
+        return IntersectRayWithEntity(object, frame, start, direction, hit, bPrecise);
     FollowPlacement(object, frame);
-    return IntersectRayWithBox(frame, *pBox, start, direction, hit);
+    return IntersectRayWithRenderBox(frame, start, direction, hit);
 }
 
 } // namespace
@@ -344,12 +366,12 @@ bool IntersectRayWithObject(GameObject& object, const BAS::Point& start, const B
                             BAS::Point& hit, bool bPrecise)
 {
     // Most rays meet a box-only object whose frame and box are kept: that
-    // route asks nothing and writes nothing but the hit.
+    // route asks nothing and writes nothing but the hit. A box is only ever
+    // kept from a render object, so an object without one never takes it.
     if (const ObjectRayFrame* pFrame = object.m_pRayFrame.get())
-        if (const IRenderObj* pRenderObj = object.GetRenderObj();
-            pRenderObj && KeepsBoxOf(*pFrame, *pRenderObj) && pFrame->bRenderBox && object.IsDrawnAtStoredPos() &&
+        if (KeepsBoxOf(*pFrame, object.GetRenderObj()) && pFrame->bRenderBox && object.IsDrawnAtStoredPos() &&
             IsPlacedAt(*pFrame, object, object.m_ptPos))
-            return IntersectRayWithBox(*pFrame, pFrame->renderBox, start, direction, hit);
+            return IntersectRayWithRenderBox(*pFrame, start, direction, hit);
     return IntersectRayRefreshingFrame(object, start, direction, hit, bPrecise);
 }
 

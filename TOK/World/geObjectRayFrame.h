@@ -17,8 +17,10 @@ struct ObjectRayFrame {
     BAS::Point pos;
     D3DXMATRIX transform;
     D3DXMATRIX inverse;
-    // False where the scale of 0 flattens the object away.
-    bool bInvertible = false;
+    // kNone where the scale of 0 flattens the object away. kAffine where the
+    // inverse's last column is 0, 0, 0, 1: a start, its coordinates being
+    // finite, then comes out with w exactly 1, which divides nothing.
+    enum class Inverse : uint8_t { kNone, kAffine, kProjective } inverseKind = Inverse::kNone;
     // False until the matrices are first made.
     bool bPlaced = false;
 

@@ -191,8 +191,10 @@ TEST_F(ObjectRayTest, TurnedScaledAndFlattened)
 }
 
 // The object's frame worked out with the general matrix functions, as a
-// replay made before any shortcut in the ray test would see it.
-bool ReferenceRay(GameObject& o, const FloatBox& box, const Point& start, const Point& direction, Point& hit)
+// replay made before any shortcut in the ray test would see it. Also tells
+// whether the inverse's last column came out exactly 0, 0, 0, 1.
+bool ReferenceRay(GameObject& o, const FloatBox& box, const Point& start, const Point& direction, Point& hit,
+                  bool& bAffineInverse)
 {
     const Orientation& turn = o.m_Orientation;
     const D3DXVECTOR3 axis{float(turn.m_axisX), float(turn.m_axisY), float(turn.m_axisZ)};
@@ -205,6 +207,8 @@ bool ReferenceRay(GameObject& o, const FloatBox& box, const Point& start, const 
     m.m[3][1] = float(pos.y);
     m.m[3][2] = float(pos.z);
     if (!D3DXMatrixInverse(&inverse, nullptr, &m)) return false;
+    bAffineInverse =
+        inverse.m[0][3] == 0 && inverse.m[1][3] == 0 && inverse.m[2][3] == 0 && inverse.m[3][3] == 1;
     const D3DXVECTOR3 s{float(start.x), float(start.y), float(start.z)};
     const D3DXVECTOR3 d{float(direction.x), float(direction.y), float(direction.z)};
     D3DXVECTOR3 origin, localDirection, world;
@@ -221,7 +225,8 @@ bool ReferenceRay(GameObject& o, const FloatBox& box, const Point& start, const 
 }
 
 // Slanted rays at turned and scaled boxes, whose inverses do not all have a
-// w of exactly 1: hits and misses to the last bit of the general path.
+// w of exactly 1: hits and misses to the last bit of the general path, with
+// both kinds of inverse well represented.
 TEST_F(ObjectRayTest, PosesMatchTheGeneralTransforms)
 {
     MakeBoxEntity("Boxed");
@@ -229,7 +234,7 @@ TEST_F(ObjectRayTest, PosesMatchTheGeneralTransforms)
     o.SetRenderObj(new BoxRenderObj(Point(-37, -23, 0), Point(41, 29, 113)));
     const FloatBox box{{-37, -23, 0}, {41, 29, 113}};
     const Point axes[] = {{0, 0, 4096}, {1000, -300, 4096}, {0, 4096, 0}, {-2500, 1200, 700}};
-    int nHits = 0, nMisses = 0;
+    int nHits = 0, nMisses = 0, nAffine = 0, nProjective = 0;
     for (const Point& axis : axes) {
         o.SetAxis(axis, 0, 0);
         for (int32_t iScale : {37, 100, 163}) {
@@ -239,7 +244,9 @@ TEST_F(ObjectRayTest, PosesMatchTheGeneralTransforms)
                 const Point start(m_pos.x + iDegrees % 53 - 26, m_pos.y + iDegrees % 31 - 15, m_pos.z + 700);
                 const Point direction(iDegrees % 11 - 5, 7 - iDegrees % 13, -97);
                 Point expected(1, 2, 3), hit(1, 2, 3);
-                const bool bExpected = ReferenceRay(o, box, start, direction, expected);
+                bool bAffine = false;
+                const bool bExpected = ReferenceRay(o, box, start, direction, expected, bAffine);
+                (bAffine ? nAffine : nProjective)++;
                 ASSERT_EQ(IntersectRayWithObject(o, start, direction, hit, false), bExpected)
                     << axis.x << " " << iScale << " " << iDegrees;
                 EXPECT_EQ(hit, expected) << axis.x << " " << iScale << " " << iDegrees;
@@ -249,6 +256,8 @@ TEST_F(ObjectRayTest, PosesMatchTheGeneralTransforms)
     }
     EXPECT_GT(nHits, 100);
     EXPECT_GT(nMisses, 10);
+    EXPECT_GT(nAffine, 100);
+    EXPECT_GT(nProjective, 20);
 }
 
 // Hits past either end of the integer range saturate.
