@@ -120,6 +120,13 @@ int PushLuaRawField(lua_State* L, int iTable, int iKeySlot)
     return ReadFillingSlots(L, {&iKeySlot, 1}, [&] { return lua_rawgetslot(L, iTable, iKeySlot); });
 }
 
+void PushLuaRawFields(lua_State* L, int iTable, std::span<const int> keySlots)
+{
+    ReadFillingSlots(L, keySlots, [&] {
+        return lua_rawgetslots(L, iTable, keySlots.data(), static_cast<int>(keySlots.size()));
+    });
+}
+
 int PushLuaRawPath(lua_State* L, int iTable, std::span<const int> keySlots, int iLast)
 {
     return ReadFillingSlots(L, keySlots, [&] {

@@ -22,6 +22,9 @@ int LuaKeySlot(BAS::StringKey key);
 // Pushes t[key] for the table at iTable, raw, and answers its type; the
 // key's slot is filled on the state's first read of it.
 int PushLuaRawField(lua_State* L, int iTable, int iKeySlot);
+// Pushes t[key] for the table at iTable and each key in turn, raw; the
+// slots are filled as PushLuaRawField fills its one.
+void PushLuaRawFields(lua_State* L, int iTable, std::span<const int> keySlots);
 // Pushes the value reached from the table at iTable by raw reads at the
 // keys in turn and then at iLast, nil once a step holds no table; answers
 // its type.

@@ -53,6 +53,7 @@ public:
     void CollectCircleEntries(const BAS::Point& centre, int32_t iRadius, MapEntryList& out, uint32_t uRequired,
                               uint32_t uAny) override;
     void CollectBox(const BAS::Box& box, MapObjectList& out, uint32_t uRequired, uint32_t uAny) override;
+    void CollectEntries(const IMapArea* pArea, MapEntryList& out, uint32_t uRequired, uint32_t uAny) override;
     void CollectAll(MapObjectList& out, uint32_t uRequired, uint32_t uAny) override;
     void CollectDetached(MapObjectList& out, uint32_t uRequired, uint32_t uAny) override;
 

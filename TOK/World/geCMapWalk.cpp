@@ -118,13 +118,18 @@ void CMap::CollectCircleEntries(const BAS::Point& centre, int32_t iRadius, MapEn
                                 uint32_t uAny)
 {
     const CMapAreaCircle area(centre, iRadius);
-    TakeEntries(&area, uRequired, uAny, [&](const MapEntry& entry) { out.push_back(entry); });
+    CMap::CollectEntries(&area, out, uRequired, uAny);
 }
 
 void CMap::CollectBox(const BAS::Box& box, MapObjectList& out, uint32_t uRequired, uint32_t uAny)
 {
     const CMapAreaBox area(box);
     Collect(&area, out, uRequired, uAny);
+}
+
+void CMap::CollectEntries(const IMapArea* pArea, MapEntryList& out, uint32_t uRequired, uint32_t uAny)
+{
+    TakeEntries(pArea, uRequired, uAny, [&](const MapEntry& entry) { out.push_back(entry); });
 }
 
 void CMap::CollectAll(MapObjectList& out, uint32_t uRequired, uint32_t uAny) { Collect(nullptr, out, uRequired, uAny); }

@@ -45,6 +45,9 @@ public:
     virtual void CollectCircleEntries(const BAS::Point& centre, int32_t iRadius, MapEntryList& out,
                                       uint32_t uRequired, uint32_t uAny) = 0;
     virtual void CollectBox(const BAS::Box& box, MapObjectList& out, uint32_t uRequired, uint32_t uAny) = 0;
+    // The objects Collect lists, in its order, each with the enum flags
+    // GetEnumFlags answers for it.
+    virtual void CollectEntries(const IMapArea* pArea, MapEntryList& out, uint32_t uRequired, uint32_t uAny) = 0;
     virtual void CollectAll(MapObjectList& out, uint32_t uRequired, uint32_t uAny) = 0;
     virtual void CollectDetached(MapObjectList& out, uint32_t uRequired, uint32_t uAny) = 0;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
+#include <variant>
 
 #include "BAS/Core/crMath.h"
 #include "TOK/Script/luaArgumentReader.h"
@@ -61,14 +61,14 @@ constexpr const char* kQueryKeyNames[kQueryKeyCount] = {
 
 // Every query reads these names: each is read through its registry slot,
 // without hashing its text again.
-int QueryKeySlot(QueryKey key)
+const std::array<int, kQueryKeyCount>& QueryKeySlots()
 {
     static const std::array<int, kQueryKeyCount> s_slots = [] {
         std::array<int, kQueryKeyCount> slots{};
         for (size_t i = 0; i < slots.size(); ++i) slots[i] = LuaKeySlot(BAS::StringKey(kQueryKeyNames[i]));
         return slots;
     }();
-    return s_slots[key];
+    return s_slots;
 }
 
 // The field of the query table, pushed. A raw read answers as the table's
@@ -76,23 +76,85 @@ int QueryKeySlot(QueryKey key)
 // then asked as before.
 void GetQueryField(lua_State* L, QueryKey key)
 {
-    if (PushLuaRawField(L, kQueryTable, QueryKeySlot(key)) != LUA_TNIL || !lua_getmetatable(L, kQueryTable)) return;
+    if (PushLuaRawField(L, kQueryTable, QueryKeySlots()[key]) != LUA_TNIL || !lua_getmetatable(L, kQueryTable))
+        return;
     lua_pop(L, 2);
     lua_getfield(L, kQueryTable, kQueryKeyNames[key]);
 }
 
-void ReadClasses(CLuaQuery& query, lua_State* L)
+// The fields of the query table. Those of a table without a metatable are
+// read all at once, raw, while no script can run between the reads and
+// their use; from the first step that may run one (a report, a read from a
+// classes table, a number turned into text) each field is read when it is
+// wanted, as before, so no read misses what a script changed.
+class QueryFields {
+public:
+    explicit QueryFields(lua_State* L) : m_L(L)
+    {
+        if (!ClassAnswersAreFixed()) return; // other managers may run scripts
+        if (lua_getmetatable(L, kQueryTable)) {
+            lua_pop(L, 1);
+            return;
+        }
+        m_iFirst = lua_gettop(L) + 1;
+        PushLuaRawFields(L, kQueryTable, QueryKeySlots());
+    }
+    QueryFields(const QueryFields&) = delete;
+    QueryFields& operator=(const QueryFields&) = delete;
+
+    lua_State* State() const { return m_L; }
+    // A field's value and where it is: pushed, or in the batch.
+    struct Field {
+        int iIndex;
+        bool bPushed;
+    };
+    // A script error raised meanwhile leaves the field where it is: a pop
+    // while unwinding would cut the error value off the stack.
+    Field Get(QueryKey key)
+    {
+        if (m_iFirst) return {m_iFirst + key, false};
+        GetQueryField(m_L, key);
+        return {lua_gettop(m_L), true};
+    }
+    void Done(const Field& field)
+    {
+        if (field.bPushed) lua_pop(m_L, 1);
+    }
+    // After a step that may have run a script.
+    void Forget() { m_iFirst = 0; }
+    void Report(const std::string& strMessage)
+    {
+        ReportLuaError(m_L, strMessage);
+        Forget();
+    }
+    // The text of the value at i, converting a number in place as the
+    // script core does; a conversion may run a collection step.
+    const char* ToString(int i)
+    {
+        if (lua_type(m_L, i) != LUA_TSTRING) Forget();
+        return lua_tostring(m_L, i);
+    }
+
+private:
+    lua_State* m_L;
+    int m_iFirst = 0; // of the batch, 0 once fields are read one by one
+};
+
+void ReadClasses(CLuaQuery& query, QueryFields& fields)
 {
-    GetQueryField(L, kClassesKey);
+    lua_State* L = fields.State();
+    const QueryFields::Field field = fields.Get(kClassesKey);
+    const int iClasses = field.iIndex;
     std::string strUnknown;
-    if (lua_isstring(L, -1)) {
-        SplitKnownClassNames(lua_tostring(L, -1), query.m_classes, strUnknown);
-    } else if (lua_istable(L, -1)) {
+    if (lua_isstring(L, iClasses)) {
+        SplitKnownClassNames(fields.ToString(iClasses), query.m_classes, strUnknown);
+    } else if (lua_istable(L, iClasses)) {
+        fields.Forget();
         query.m_classes.clear();
-        const int n = static_cast<int>(lua_objlen(L, -1));
+        const int n = static_cast<int>(lua_objlen(L, iClasses));
         for (int i = 1; i <= n; ++i) {
             lua_pushinteger(L, i);
-            lua_gettable(L, -2);
+            lua_gettable(L, iClasses);
             if (!lua_isstring(L, -1)) {
                 ReportLuaError(L, "non string class given to query at index " + std::to_string(i));
             } else if (const BAS::StringKey cls(lua_tostring(L, -1)); ClassExists(cls)) {
@@ -104,125 +166,126 @@ void ReadClasses(CLuaQuery& query, lua_State* L)
             lua_pop(L, 1);
         }
     }
-    lua_pop(L, 1);
-    if (!strUnknown.empty()) ReportLuaError(L, "invalid class names given to query : " + strUnknown);
+    fields.Done(field);
+    if (!strUnknown.empty()) fields.Report("invalid class names given to query : " + strUnknown);
 }
 
 // A number or numeric string; the fallback otherwise.
-int32_t ReadNumberField(lua_State* L, QueryKey key, int32_t iFallback, bool& bRead)
+int32_t ReadNumberField(QueryFields& fields, QueryKey key, int32_t iFallback, bool& bRead)
 {
-    GetQueryField(L, key);
-    bRead = lua_isnumber(L, -1) != 0;
-    const int32_t i = bRead ? static_cast<int32_t>(lua_tointeger(L, -1)) : iFallback;
-    lua_pop(L, 1);
+    lua_State* L = fields.State();
+    const QueryFields::Field field = fields.Get(key);
+    bRead = lua_isnumber(L, field.iIndex) != 0;
+    const int32_t i = bRead ? static_cast<int32_t>(lua_tointeger(L, field.iIndex)) : iFallback;
+    fields.Done(field);
     return i;
 }
 
-int32_t ReadNumberField(lua_State* L, QueryKey key, int32_t iFallback)
+int32_t ReadNumberField(QueryFields& fields, QueryKey key, int32_t iFallback)
 {
     bool bRead = false;
-    return ReadNumberField(L, key, iFallback, bRead);
+    return ReadNumberField(fields, key, iFallback, bRead);
 }
 
-bool ReadBoolField(lua_State* L, QueryKey key)
+bool ReadBoolField(QueryFields& fields, QueryKey key)
 {
-    GetQueryField(L, key);
-    const bool b = lua_toboolean(L, -1) != 0;
-    lua_pop(L, 1);
+    const QueryFields::Field field = fields.Get(key);
+    const bool b = lua_toboolean(fields.State(), field.iIndex) != 0;
+    fields.Done(field);
     return b;
 }
 
-void ReadRadius(CLuaQuery& query, lua_State* L)
+void ReadRadius(CLuaQuery& query, QueryFields& fields)
 {
     bool bRead = false;
-    query.m_areaRadius = ReadNumberField(L, kAreaRadiusKey, kDefaultAreaRadius, bRead);
-    if (!bRead) ReportLuaError(L, "expected number in 'arearadius' field");
+    query.m_areaRadius = ReadNumberField(fields, kAreaRadiusKey, kDefaultAreaRadius, bRead);
+    if (!bRead) fields.Report("expected number in 'arearadius' field");
 }
 
-const BAS::Point* PointField(lua_State* L, QueryKey key)
+const BAS::Point* PointField(QueryFields& fields, QueryKey key)
 {
-    GetQueryField(L, key);
-    const auto* p = static_cast<const BAS::Point*>(CheckLuaUserdataTag(L, -1, kLuaPointTag));
-    lua_pop(L, 1);
+    const QueryFields::Field field = fields.Get(key);
+    const auto* p = static_cast<const BAS::Point*>(CheckLuaUserdataTag(fields.State(), field.iIndex, kLuaPointTag));
+    fields.Done(field);
     return p;
 }
 
-void ReadLine(CLuaQuery& query, lua_State* L)
+void ReadLine(CLuaQuery& query, QueryFields& fields)
 {
-    const BAS::Point* p1 = PointField(L, kAreaPoint1Key);
-    const BAS::Point* p2 = PointField(L, kAreaPoint2Key);
+    const BAS::Point* p1 = PointField(fields, kAreaPoint1Key);
+    const BAS::Point* p2 = PointField(fields, kAreaPoint2Key);
     if (!p1 || !p2) {
-        ReportLuaError(L, "expected points in 'areapoint1' and 'areapoint2' fields");
+        fields.Report("expected points in 'areapoint1' and 'areapoint2' fields");
         query.m_areaKind = QueryArea::eRealm;
         return;
     }
     query.m_areaKind = QueryArea::eLine;
     query.m_areaPoint1 = *p1;
     query.m_areaPoint2 = *p2;
-    ReadRadius(query, L);
+    ReadRadius(query, fields);
 }
 
-void ReadArea(CLuaQuery& query, lua_State* L)
+void ReadArea(CLuaQuery& query, QueryFields& fields)
 {
-    GetQueryField(L, kAreaKey);
-    const int iArea = lua_gettop(L);
+    lua_State* L = fields.State();
+    const QueryFields::Field field = fields.Get(kAreaKey);
+    const int iArea = field.iIndex;
     if (const auto* pPoint = static_cast<const BAS::Point*>(CheckLuaUserdataTag(L, iArea, kLuaPointTag))) {
         query.m_areaKind = QueryArea::eCircle;
         query.m_areaCentre = *pPoint;
-        ReadRadius(query, L);
+        ReadRadius(query, fields);
     } else if (const auto* pBox = static_cast<const BAS::Box*>(CheckLuaUserdataTag(L, iArea, kLuaBoxTag))) {
         query.m_areaKind = QueryArea::eBox;
         query.m_areaBox = *pBox;
     } else if (lua_isstring(L, iArea)) {
-        const char* sz = lua_tostring(L, iArea);
+        const char* sz = fields.ToString(iArea);
         if (std::strcmp(sz, "detached") == 0) {
             query.m_areaKind = QueryArea::eDetached;
         } else if (std::strcmp(sz, "realm") == 0) {
             query.m_areaKind = QueryArea::eRealm;
         } else if (std::strcmp(sz, "line") == 0) {
-            ReadLine(query, L);
+            ReadLine(query, fields);
         } else {
-            ReportLuaError(L, "invalid string in 'area' field");
+            fields.Report("invalid string in 'area' field");
             query.m_areaKind = QueryArea::eRealm;
         }
     } else if (!lua_isnil(L, iArea)) {
-        ReportLuaError(L, "invalid area given to query; using default");
+        fields.Report("invalid area given to query; using default");
         query.m_areaKind = QueryArea::eDefault;
     }
-    lua_pop(L, 1);
+    fields.Done(field);
 }
 
-enum class Pass { eAll, eDetached, eArea };
-
-void CollectPass(IMap& map, Pass pass, const CLuaQuery& q, MapObjectList& out)
-{
-    out.clear();
-    switch (pass) {
-    case Pass::eAll: map.CollectAll(out, q.m_allFlags, q.m_anyFlags); break;
-    case Pass::eDetached: map.CollectDetached(out, q.m_allFlags, q.m_anyFlags); break;
-    case Pass::eArea:
+// The query's area as a map walk takes it; none for the whole map.
+class WalkArea {
+public:
+    explicit WalkArea(const CLuaQuery& q)
+    {
         if (q.m_areaKind == QueryArea::eBox)
-            map.CollectBox(q.m_areaBox, out, q.m_allFlags, q.m_anyFlags);
+            m_pArea = &m_area.emplace<CMapAreaBox>(q.m_areaBox);
         else if (q.m_areaKind == QueryArea::eCircle)
-            map.CollectCircle(q.m_areaCentre, q.m_areaRadius, out, q.m_allFlags, q.m_anyFlags);
-        else
-            map.CollectLine(q.m_areaPoint1, q.m_areaPoint2, q.m_areaRadius, out, q.m_allFlags, q.m_anyFlags);
-        break;
+            m_pArea = &m_area.emplace<CMapAreaCircle>(q.m_areaCentre, q.m_areaRadius);
+        else if (q.m_areaKind == QueryArea::eLine)
+            m_pArea = &m_area.emplace<CMapAreaLine>(q.m_areaPoint1, q.m_areaPoint2, q.m_areaRadius);
     }
-}
+    WalkArea(const WalkArea&) = delete;
+    WalkArea& operator=(const WalkArea&) = delete;
+
+    const IMapArea* Get() const { return m_pArea; }
+
+private:
+    std::variant<std::monostate, CMapAreaBox, CMapAreaCircle, CMapAreaLine> m_area;
+    const IMapArea* m_pArea = nullptr;
+};
+
+enum class Pass { eSlots, eDetached };
 
 // The candidates go to the script functions only once the map's walk is
 // over. One that a function handed to its map for destruction meanwhile is
 // passed over, as a walk made then would not have met it; one already
 // waiting when the walk met it stays a candidate.
-void VisitPass(CLuaQuery& query, const MapObjectList& candidates, std::vector<uint8_t>& waiting)
+void VisitCandidates(CLuaQuery& query, const MapObjectList& candidates, std::vector<uint8_t>& waiting)
 {
-    if (!query.m_hasFilter && !query.m_hasEval && !query.m_rankByDistance) {
-        query.RememberClassAnswers(true);
-        for (GameObject* pObject : candidates) query.Accepts(*pObject);
-        query.RememberClassAnswers(false);
-        return;
-    }
     waiting.resize(candidates.size());
     for (size_t i = 0; i < candidates.size(); ++i) waiting[i] = (candidates[i]->m_gofFlags & gofWaitingGC) != 0;
     for (size_t i = 0; i < candidates.size(); ++i) {
@@ -232,6 +295,39 @@ void VisitPass(CLuaQuery& query, const MapObjectList& candidates, std::vector<ui
             query.Accepts(object);
         else if (query.OnObject(object) == kEnumStop)
             break;
+    }
+}
+
+// What one pass over one map needs besides the query, kept across passes.
+struct PassState {
+    const WalkArea& area;
+    MapObjectList candidates;
+    MapEntryList entries;
+    std::vector<uint8_t> waiting;
+};
+
+void RunPass(IMap& map, Pass pass, CLuaQuery& query, PassState& state)
+{
+    const bool bScriptless = query.RunsNoScript();
+    if (pass == Pass::eSlots && bScriptless) {
+        state.entries.clear();
+        map.CollectEntries(state.area.Get(), state.entries, query.m_allFlags, query.m_anyFlags);
+        query.RememberClassAnswers(true);
+        for (const MapEntry& entry : state.entries) query.AcceptsEntry(entry, map);
+        query.RememberClassAnswers(false);
+        return;
+    }
+    state.candidates.clear();
+    if (pass == Pass::eDetached)
+        map.CollectDetached(state.candidates, query.m_allFlags, query.m_anyFlags);
+    else
+        map.Collect(state.area.Get(), state.candidates, query.m_allFlags, query.m_anyFlags);
+    if (bScriptless) {
+        query.RememberClassAnswers(true);
+        for (GameObject* pObject : state.candidates) query.Accepts(*pObject);
+        query.RememberClassAnswers(false);
+    } else {
+        VisitCandidates(query, state.candidates, state.waiting);
     }
 }
 
@@ -258,10 +354,11 @@ bool CLuaQuery::IsWantedClass(BAS::StringKey cls)
     return bWanted;
 }
 
-bool CLuaQuery::PassesSharedTests(GameObject& object)
+template <class EnumFlags>
+bool CLuaQuery::PassesSharedTests(GameObject& object, EnumFlags enumFlags)
 {
     if (object.m_gofFlags & gofEditorCursorObj) return false;
-    if (!m_includeTemplates && (object.GetEnumFlags() & efTemplate)) return false;
+    if (!m_includeTemplates && (enumFlags() & efTemplate)) return false;
     if (m_luaObjectsOnly) {
         const StaticClassInfo* pInfo = object.GetStaticClassInfo();
         if (pInfo && pInfo->no_luaobject) return false;
@@ -279,18 +376,9 @@ void CLuaQuery::Rank(GameObject& object)
     }
 }
 
-void CLuaQuery::Keep(GameObject& object)
-{
-    if (m_countOnly)
-        ++m_count;
-    else
-        m_results.push_back(&object);
-    ++m_accepted;
-}
-
 int CLuaQuery::OnObject(GameObject& object)
 {
-    if (!PassesSharedTests(object)) return 1;
+    if (!PassesSharedTests(object, [&] { return object.GetEnumFlags(); })) return 1;
     bool bAccept = true;
     const int iAnswer = m_hasFilter ? CallLuaQueryFilter(*this, object, bAccept) : 1;
     if (!bAccept) return 1;
@@ -301,12 +389,19 @@ int CLuaQuery::OnObject(GameObject& object)
 
 void CLuaQuery::Accepts(GameObject& object)
 {
-    if (!PassesSharedTests(object)) return;
+    if (!PassesSharedTests(object, [&] { return object.GetEnumFlags(); })) return;
     bool bAccept = true;
     if (m_hasFilter) CallLuaQueryFilter(*this, object, bAccept);
     if (!bAccept) return;
     Rank(object);
     Keep(object);
+}
+
+void CLuaQuery::AcceptsEntry(const MapEntry& entry, const IMap& map)
+{
+    GameObject& object = *entry.pObject;
+    if (PassesSharedTests(object, [&] { return object.GetMap() == &map ? entry.uFlags : object.GetEnumFlags(); }))
+        Keep(object);
 }
 
 bool BuildLuaQuery(CLuaQuery& query, lua_State* L)
@@ -316,21 +411,20 @@ bool BuildLuaQuery(CLuaQuery& query, lua_State* L)
         ReportLuaError(L, LuaTypeErrorText(L, kQueryTable, "table"));
         return false;
     }
-    ReadClasses(query, L);
-    bool bFlags = false;
-    const int32_t iFlags = ReadNumberField(L, kFlagsKey, 0, bFlags);
+    QueryFields fields(L);
+    ReadClasses(query, fields);
+    const int32_t iFlags = ReadNumberField(fields, kFlagsKey, 0);
     query.m_anyFlags = static_cast<uint32_t>(GetCommonEnumFlags(query.m_classes)) | static_cast<uint32_t>(iFlags);
     if (query.m_anyFlags == 0) query.m_anyFlags = kAnyEnumFlags;
-    query.m_allFlags = static_cast<uint32_t>(ReadNumberField(L, kAllFlagsKey, 0));
-    query.m_includeTemplates = ReadBoolField(L, kIncludeTemplatesKey);
-    query.m_luaObjectsOnly = ReadBoolField(L, kLuaObjectsOnlyKey);
-    ReadArea(query, L);
-    GetQueryField(L, kFilterKey);
-    query.m_iFilter = lua_gettop(L);
-    query.m_hasFilter = lua_isfunction(L, -1);
-    GetQueryField(L, kEvalKey);
-    query.m_iEval = lua_gettop(L);
-    query.m_hasEval = lua_isfunction(L, -1);
+    query.m_allFlags = static_cast<uint32_t>(ReadNumberField(fields, kAllFlagsKey, 0));
+    query.m_includeTemplates = ReadBoolField(fields, kIncludeTemplatesKey);
+    query.m_luaObjectsOnly = ReadBoolField(fields, kLuaObjectsOnlyKey);
+    ReadArea(query, fields);
+    // Both stay on the stack for the run.
+    query.m_iFilter = fields.Get(kFilterKey).iIndex;
+    query.m_hasFilter = lua_isfunction(L, query.m_iFilter);
+    query.m_iEval = fields.Get(kEvalKey).iIndex;
+    query.m_hasEval = lua_isfunction(L, query.m_iEval);
     return true;
 }
 
@@ -339,41 +433,32 @@ void RunLuaQuery(IMap* pMain, IMap* pSmall, CLuaQuery& query)
     if (!pMain) return;
     if (!query.m_countOnly) query.m_results.reserve(kResultsReserve);
     query.m_count = 0;
-    Pass passes[2] = {Pass::eAll, Pass::eAll};
+    Pass passes[2] = {Pass::eSlots, Pass::eSlots};
     size_t nPasses = 1;
-    switch (query.m_areaKind) {
-    case QueryArea::eDefault: break;
-    case QueryArea::eDetached: passes[0] = Pass::eDetached; break;
-    case QueryArea::eRealm:
+    if (query.m_areaKind == QueryArea::eDetached) {
+        passes[0] = Pass::eDetached;
+    } else if (query.m_areaKind == QueryArea::eRealm) {
         passes[0] = Pass::eDetached;
         nPasses = 2;
-        break;
-    default: passes[0] = Pass::eArea; break;
     }
+    const WalkArea area(query);
+    PassState state{area, {}, {}, {}};
     // Most areas hold a few dozen objects: one allocation, not one per doubling.
-    MapObjectList candidates;
-    candidates.reserve(kCandidatesReserve);
-    std::vector<uint8_t> waiting;
+    if (query.RunsNoScript())
+        state.entries.reserve(kCandidatesReserve);
+    else
+        state.candidates.reserve(kCandidatesReserve);
     for (size_t i = 0; i < nPasses; ++i)
-        for (IMap* pMap : {pMain, pSmall}) {
-            if (!pMap) continue;
-            CollectPass(*pMap, passes[i], query, candidates);
-            VisitPass(query, candidates, waiting);
-        }
+        for (IMap* pMap : {pMain, pSmall})
+            if (pMap) RunPass(*pMap, passes[i], query, state);
 }
 
 void FilterLuaQueryList(CLuaQuery& query, const std::vector<GameObject*>& objects)
 {
-    std::unique_ptr<IMapArea> pArea;
-    if (query.m_areaKind == QueryArea::eBox)
-        pArea = std::make_unique<CMapAreaBox>(query.m_areaBox);
-    else if (query.m_areaKind == QueryArea::eCircle)
-        pArea = std::make_unique<CMapAreaCircle>(query.m_areaCentre, query.m_areaRadius);
-    else if (query.m_areaKind == QueryArea::eLine)
-        pArea = std::make_unique<CMapAreaLine>(query.m_areaPoint1, query.m_areaPoint2, query.m_areaRadius);
+    const WalkArea area(query);
     for (GameObject* pObject : objects) {
         if (!pObject) continue;
-        if (pArea && !pArea->Contains(pObject->m_ptPos)) continue;
+        if (area.Get() && !area.Get()->Contains(pObject->m_ptPos)) continue;
         query.Accepts(*pObject);
     }
 }

@@ -2,9 +2,11 @@
 // Object queries of the scripts: a query table names classes, enum-flag
 // conditions, an area and optional filter and ranking functions. The class
 // list is folded into the any-flags mask, so the maps pass over most
-// objects of other classes before any per-object work. Every pass collects
-// its candidates before a script function runs, so a filter that moves or
-// destroys objects cannot disturb a map's walk.
+// objects of other classes before any per-object work. A pass that calls a
+// script function collects its candidates before the first call, so a
+// filter that moves or destroys objects cannot disturb a map's walk; one
+// that calls none takes the map's entries, whose flags spare asking each
+// object for its own.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ namespace TOK {
 
 class GameObject;
 class IMap;
+struct MapEntry;
 
 enum class QueryArea : int32_t { eDefault, eDetached, eBox, eCircle, eLine, eRealm };
 
@@ -31,6 +34,11 @@ public:
     uint32_t GetAnyFlags() override { return m_anyFlags; }
     // The route without a filter pass, and FilterObjects.
     void Accepts(GameObject& object);
+    // The route without any script function, over the entries of a map's
+    // walk: the entry's flags stand for its object's while that object's own
+    // map is the one walked.
+    void AcceptsEntry(const MapEntry& entry, const IMap& map);
+    bool RunsNoScript() const { return !m_hasFilter && !m_hasEval && !m_rankByDistance; }
 
     std::vector<GameObject*> m_results;
     int32_t m_bestValue = kNoQueryValue;
@@ -74,10 +82,19 @@ private:
         size_t nKept = 0;
     };
 
-    bool PassesSharedTests(GameObject& object);
+    // enumFlags() answers the object's enum flags, asked only when needed.
+    template <class EnumFlags>
+    bool PassesSharedTests(GameObject& object, EnumFlags enumFlags);
     bool IsWantedClass(BAS::StringKey cls);
     void Rank(GameObject& object);
-    void Keep(GameObject& object);
+    void Keep(GameObject& object)
+    {
+        if (m_countOnly)
+            ++m_count;
+        else
+            m_results.push_back(&object);
+        ++m_accepted;
+    }
 
     bool m_rememberClasses = false;
     ClassAnswers m_classAnswers;

@@ -19,6 +19,7 @@ public:
     void CollectCircle(const BAS::Point&, int32_t, TOK::MapObjectList&, uint32_t, uint32_t) override {}
     void CollectCircleEntries(const BAS::Point&, int32_t, TOK::MapEntryList&, uint32_t, uint32_t) override {}
     void CollectBox(const BAS::Box&, TOK::MapObjectList&, uint32_t, uint32_t) override {}
+    void CollectEntries(const TOK::IMapArea*, TOK::MapEntryList&, uint32_t, uint32_t) override {}
     void CollectAll(TOK::MapObjectList&, uint32_t, uint32_t) override {}
     void CollectDetached(TOK::MapObjectList&, uint32_t, uint32_t) override {}
     void PostFrame() override {}

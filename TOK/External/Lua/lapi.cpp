@@ -459,6 +459,24 @@ LUA_API int lua_rawgetmember(lua_State *L, int idx, int keyslot) {
   return ttisnil(key) ? LUA_TNONE : ttype(v);
 }
 
+LUA_API int lua_rawgetslots(lua_State *L, int idx, const int *keyslots, int n) {
+  StkId t = index2adr(L, idx);
+  api_checktable(L, t);
+  api_check(L, n >= 0 && atMostSlots(n, L->top, L->ci->top), "n >= 0 && n <= L->ci->top - L->top");
+  const StkId first = L->top;
+  for (int k = 0; k < n; k++) {
+    const TValue *key = registryslot(L, keyslots[k]);
+    if (ttisnil(key)) {
+      setnilvalue(first);
+      L->top = first + 1;
+      return LUA_TNONE;
+    }
+    setobj2s(L, first + k, rawgetkey(hvalue(t), key));
+  }
+  L->top = first + n;
+  return n;
+}
+
 LUA_API void *lua_rawgetudata(lua_State *L, int idx, int keyslot, int mtslot) {
   const TValue *t = index2adr(L, idx);
   if (!ttistable(t)) return NULL;

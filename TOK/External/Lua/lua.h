@@ -128,6 +128,10 @@ LUA_API void *lua_rawgetudata(lua_State *L, int idx, int keyslot, int mtslot);
    raw, answering as rawgetslot. */
 LUA_API int lua_rawgetslotpathi(lua_State *L, int idx, const int *keyslots, int n, int i);
 LUA_API int lua_rawgetmember(lua_State *L, int idx, int keyslot);
+/* Pushes t[registry[keyslots[k]]] for each of the n slots in turn, raw, and
+   answers n; LUA_TNONE, with one nil pushed in their place, while one of the
+   slots holds nil. */
+LUA_API int lua_rawgetslots(lua_State *L, int idx, const int *keyslots, int n);
 LUA_API void lua_createtable(lua_State *L, int narr, int nrec);
 LUA_API void *lua_newuserdata(lua_State *L, size_t sz);
 /* A new userdata whose metatable is the registry's entry at the slot, none

@@ -129,6 +129,14 @@ protected:
         const TOK::CMapAreaLine line(a, b, r / 3);
         const TOK::CMapAreaBox box(Box(Point::Min(a, b), Point::Max(a, b)));
         const TOK::IMapArea* areas[] = {&circle, &line, &box};
+        // Entries: the objects of the list in its order, with the flags they are filed with.
+        const auto checkEntries = [&](const TOK::MapEntryList& entries, const MapObjectList& objects) {
+            ASSERT_EQ(entries.size(), objects.size());
+            for (size_t i = 0; i < entries.size(); ++i) {
+                EXPECT_EQ(entries[i].pObject, objects[i]);
+                EXPECT_EQ(entries[i].uFlags, map.GetEnumFlags(*entries[i].pObject));
+            }
+        };
         for (const TOK::IMapArea* pArea : areas) {
             MapObjectList found;
             map.Collect(pArea, found, uRequired, uAny);
@@ -136,6 +144,9 @@ protected:
             Recorder e(uRequired, uAny);
             map.Enum(pArea, e);
             EXPECT_EQ(Sorted(e.m_seen), Sorted(found));
+            TOK::MapEntryList entries;
+            map.CollectEntries(pArea, entries, uRequired, uAny);
+            checkEntries(entries, found);
         }
         MapObjectList found;
         map.CollectCircle(a, r, found, uRequired, uAny);
@@ -148,20 +159,18 @@ protected:
         }
         EXPECT_EQ(Standing(found), Sorted(expected));
 
-        // The circle's entries: the same objects in the same order, with the flags they are filed with.
         MapObjectList inCircle;
         map.CollectCircle(a, r, inCircle, uRequired, uAny);
         TOK::MapEntryList entries;
         map.CollectCircleEntries(a, r, entries, uRequired, uAny);
-        ASSERT_EQ(entries.size(), inCircle.size());
-        for (size_t i = 0; i < entries.size(); ++i) {
-            EXPECT_EQ(entries[i].pObject, inCircle[i]);
-            EXPECT_EQ(entries[i].uFlags, map.GetEnumFlags(*entries[i].pObject));
-        }
+        checkEntries(entries, inCircle);
 
         MapObjectList all;
         map.CollectAll(all, uRequired, uAny);
         EXPECT_EQ(Sorted(all), Expected(nullptr, uRequired, uAny));
+        entries.clear();
+        map.CollectEntries(nullptr, entries, uRequired, uAny);
+        checkEntries(entries, all);
         MapObjectList detached, expectedDetached;
         map.CollectDetached(detached, uRequired, uAny);
         for (const ModelObject& o : m_model)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/TOK/World/SurfaceFixture.h"
+#include "TOK/App/edEditor.h"
 #include "TOK/Script/luaClassInstance.h"
 #include "TOK/Script/luaStaticClassManager.h"
 #include "TOK/World/geObjectFlags.h"
@@ -144,6 +145,32 @@ TEST_F(ObjectQueryTest, QueryTablesWithAMetatable)
               "1");
 }
 
+// Two wrong fields are reported in the order they are read, whether the
+// table is read all at once or, with a metatable, field by field.
+TEST_F(ObjectQueryTest, TwoWrongFieldsAreReportedInReadingOrder)
+{
+    for (const char* szTable : {"{ classes = 'Building, Nope', area = point(1000, 1000), arearadius = 'wide' }",
+                                "setmetatable({ classes = 'Building, Nope', area = point(1000, 1000) }, "
+                                "{ __index = { arearadius = 'wide' } })"}) {
+        SCOPED_TRACE(szTable);
+        EXPECT_EQ(Tags(std::string("game.GetObjects(") + szTable + ")"), "1");
+        const std::vector<std::string> lines = m_log.Take("function 'GetObjects' - ");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[0].find("invalid class names given to query : Nope"), std::string::npos);
+        EXPECT_NE(lines[1].find("expected number in 'arearadius' field"), std::string::npos);
+    }
+}
+
+// A classes table whose missing entry runs a script that changes the query:
+// the fields read after it see the change.
+TEST_F(ObjectQueryTest, AClassesTableChangingTheQuery)
+{
+    Run("q = { classes = setmetatable({ 'Building', nil, 'Tree' }, { __index = function()\n"
+        "  q.area = point(3000, 3000) q.arearadius = 10 return 'Unit'\n"
+        "end }) }");
+    EXPECT_EQ(Tags("game.GetObjects(q)"), "4");
+}
+
 TEST_F(ObjectQueryTest, FlagsFoldIntoTheMasks)
 {
     struct Case {
@@ -201,6 +228,20 @@ TEST_F(ObjectQueryTest, CursorObjectsAndTemplates)
     EXPECT_EQ(Tags("game.GetObjects{ classes = 'Building', filter = function() return true end }"), "1 2")
         << "the same tests on the filter route";
     EXPECT_EQ(Results("game.CountObjects{ includetemplates = true }"), "6");
+}
+
+// The template test reads the flags the object's own map holds: a small
+// object filed before the editor started is asked of the main map then,
+// which holds none for it.
+TEST_F(ObjectQueryTest, TemplatesOfTheSmallMap)
+{
+    Add("Pebble", 9, Point(1000, 1200)).SetEnumFlags(efTemplate);
+    EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble' }"), "5");
+    EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble', includetemplates = true }"), "5 9");
+    g_pEditor = reinterpret_cast<EDIT::Editor*>(this);
+    EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble' }"), "5 9");
+    EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble', filter = function() return true end }"), "5 9");
+    g_pEditor = nullptr;
 }
 
 TEST_F(ObjectQueryTest, ScriptObjectsOnly)

@@ -148,6 +148,39 @@ TEST_F(SlotTest, MemberIsReadFromTheTableThenItsMetatableOnly) {
   EXPECT_TRUE(lua_isnil(L, -1));
 }
 
+TEST_F(SlotTest, SeveralFieldsAreReadRawInSlotOrder) {
+  const char *const names[] = {"b", "a", "missing", "b"};
+  for (int i = 0; i < 4; i++) {
+    lua_pushstring(L, names[i]);
+    lua_setslot(L, 2 + i);
+  }
+  // t = {a = 1, b = "two"} whose __index would answer every key
+  lua_newtable(L);
+  const int t = lua_gettop(L);
+  lua_pushinteger(L, 1);
+  lua_setfield(L, t, "a");
+  lua_pushliteral(L, "two");
+  lua_setfield(L, t, "b");
+  lua_newtable(L);
+  lua_pushvalue(L, t);
+  lua_setfield(L, -2, "__index");
+  lua_setmetatable(L, t);
+  const int slots[] = {2, 3, 4, 5};
+  EXPECT_EQ(lua_rawgetslots(L, t, slots, 4), 4);
+  ASSERT_EQ(lua_gettop(L), t + 4);
+  EXPECT_STREQ(lua_tostring(L, t + 1), "two");
+  EXPECT_EQ(lua_tointeger(L, t + 2), 1);
+  EXPECT_TRUE(lua_isnil(L, t + 3)) << "raw: the metatable is not asked";
+  EXPECT_STREQ(lua_tostring(L, t + 4), "two") << "a key twice";
+  lua_settop(L, t);
+  EXPECT_EQ(lua_rawgetslots(L, t, slots, 0), 0);
+  EXPECT_EQ(lua_gettop(L), t);
+  const int unfilled[] = {2, 9, 3};
+  EXPECT_EQ(lua_rawgetslots(L, t, unfilled, 3), LUA_TNONE);
+  EXPECT_EQ(lua_gettop(L), t + 1) << "one nil in place of the values";
+  EXPECT_TRUE(lua_isnil(L, -1));
+}
+
 TEST_F(SlotTest, NewUserdataTakesTheMetatableOfItsSlot) {
   lua_newtable(L);
   lua_pushvalue(L, -1);
