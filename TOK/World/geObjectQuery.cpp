@@ -92,6 +92,9 @@ public:
     explicit QueryFields(lua_State* L) : m_L(L)
     {
         if (!ClassAnswersAreFixed()) return; // other managers may run scripts
+        // The batch stands on the stack for the whole query: the caller keeps
+        // the room the script core promises it.
+        if (!lua_checkstack(L, kQueryKeyCount + LUA_MINSTACK)) return;
         if (lua_getmetatable(L, kQueryTable)) {
             lua_pop(L, 1);
             return;

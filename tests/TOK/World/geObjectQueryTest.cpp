@@ -145,6 +145,19 @@ TEST_F(ObjectQueryTest, QueryTablesWithAMetatable)
               "1");
 }
 
+// Reading the fields leaves the caller the stack the script core promises
+// a C function, less the filter and evaluation functions the run keeps.
+TEST_F(ObjectQueryTest, ReadingAQueryLeavesTheCallerItsStack)
+{
+    Run("q = { classes = 'Building', area = point(1000, 1000), arearadius = 150 }");
+    lua_settop(L, 0);
+    lua_getglobal(L, "q");
+    CLuaQuery query;
+    ASSERT_TRUE(BuildLuaQuery(query, L));
+    for (int i = 0; i < LUA_MINSTACK - 2; ++i) lua_pushnil(L);
+    lua_settop(L, 0);
+}
+
 // Two wrong fields are reported in the order they are read, whether the
 // table is read all at once or, with a metatable, field by field.
 TEST_F(ObjectQueryTest, TwoWrongFieldsAreReportedInReadingOrder)
