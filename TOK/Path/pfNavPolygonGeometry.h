@@ -1,8 +1,8 @@
 #pragma once
-#include <array>
 // Measures and tests of whole navigation polygons, their corners read from
 // the vertex pool. The plane and the bounds are computed on first request and
 // kept in the polygon.
+#include <array>
 #include <cstdint>
 #include <vector>
 
