@@ -281,7 +281,9 @@ private:
     const IMapArea* m_pArea = nullptr;
 };
 
-enum class Pass { eSlots, eDetached };
+// A walk of the map's own objects, over the query's area or the whole map,
+// or of the objects detached from it.
+enum class Pass { eWalk, eDetached };
 
 // The candidates go to the script functions only once the map's walk is
 // over. One that a function handed to its map for destruction meanwhile is
@@ -309,29 +311,32 @@ struct PassState {
     std::vector<uint8_t> waiting;
 };
 
-void RunPass(IMap& map, Pass pass, CLuaQuery& query, PassState& state)
+void CollectCandidates(IMap& map, Pass pass, const CLuaQuery& query, PassState& state)
 {
-    const bool bScriptless = query.RunsNoScript();
-    if (pass == Pass::eSlots && bScriptless) {
-        state.entries.clear();
-        map.CollectEntries(state.area.Get(), state.entries, query.m_allFlags, query.m_anyFlags);
-        query.RememberClassAnswers(true);
-        for (const MapEntry& entry : state.entries) query.AcceptsEntry(entry, map);
-        query.RememberClassAnswers(false);
-        return;
-    }
     state.candidates.clear();
     if (pass == Pass::eDetached)
         map.CollectDetached(state.candidates, query.m_allFlags, query.m_anyFlags);
     else
         map.Collect(state.area.Get(), state.candidates, query.m_allFlags, query.m_anyFlags);
-    if (bScriptless) {
-        query.RememberClassAnswers(true);
-        for (GameObject* pObject : state.candidates) query.Accepts(*pObject);
-        query.RememberClassAnswers(false);
-    } else {
+}
+
+void RunPass(IMap& map, Pass pass, CLuaQuery& query, PassState& state)
+{
+    if (!query.RunsNoScript()) {
+        CollectCandidates(map, pass, query, state);
         VisitCandidates(query, state.candidates, state.waiting);
+        return;
     }
+    query.RememberClassAnswers(true);
+    if (pass == Pass::eWalk) {
+        state.entries.clear();
+        map.CollectEntries(state.area.Get(), state.entries, query.m_allFlags, query.m_anyFlags);
+        for (const MapEntry& entry : state.entries) query.AcceptsEntry(entry, map);
+    } else {
+        CollectCandidates(map, pass, query, state);
+        for (GameObject* pObject : state.candidates) query.Accepts(*pObject);
+    }
+    query.RememberClassAnswers(false);
 }
 
 } // namespace
@@ -436,7 +441,7 @@ void RunLuaQuery(IMap* pMain, IMap* pSmall, CLuaQuery& query)
     if (!pMain) return;
     if (!query.m_countOnly) query.m_results.reserve(kResultsReserve);
     query.m_count = 0;
-    Pass passes[2] = {Pass::eSlots, Pass::eSlots};
+    Pass passes[2] = {Pass::eWalk, Pass::eWalk};
     size_t nPasses = 1;
     if (query.m_areaKind == QueryArea::eDetached) {
         passes[0] = Pass::eDetached;
