@@ -4,8 +4,8 @@
 
 #include "BAS/Core/crSystem.h"
 #include "GFX/Particles/parScriptFunctions.h"
-#include "GFX/Render/reGfxLib.h"
-#include "GFX/Render/reRenderScriptFunctions.h"
+#include "GFX/Engine/reGfxLib.h"
+#include "GFX/Engine/reRenderScriptFunctions.h"
 #include "GFX/Scene/gfxCameraScriptFunctions.h"
 #include "GFX/Textures/txDtmLib.h"
 #include "Src/appBoids.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BAS/Core/crCriticalSection.h"
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Particles/parBehavior.h"
 #include "GFX/Particles/parClock.h"
 #include "GFX/Particles/parEmitterRenderDesc.h"
@@ -12,7 +13,6 @@
 #include "GFX/Particles/parLocks.h"
 #include "GFX/Particles/parManager.h"
 #include "GFX/Particles/parRenderer.h"
-#include "GFX/Render/reEngine.h"
 #include "GFX/Render/reRenderQueue.h"
 
 namespace GFX {

@@ -11,8 +11,8 @@
 
 #include "BAS/Core/crStringKey.h"
 #include "GFX/Render/reRenderOp.h"
-#include "GFX/Render/reVertexBuffer.h"
-#include "GFX/Scene/gfxRenderObj.h"
+#include "GFX/Device/reVertexBuffer.h"
+#include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Particles/parVertexFormat.h"
 
 namespace GFX {

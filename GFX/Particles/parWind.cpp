@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Particles/parReaders.h"
 #include "GFX/Particles/parVectors.h"
-#include "GFX/Render/reEngine.h"
 
 namespace GFX::Particles {
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "GFX/Render/reShaderCache.h"
+#include "GFX/Device/reShaderCache.h"
 #include "GFX/Textures/reTextureManager.h"
 
 namespace GFX {

@@ -12,7 +12,7 @@
 
 #include "BAS/Core/crRefCount.h"
 #include "BAS/Core/crStringKey.h"
-#include "GFX/Render/reShader.h"
+#include "GFX/Device/reShader.h"
 
 namespace GFX {
 

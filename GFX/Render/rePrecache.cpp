@@ -4,8 +4,8 @@
 
 #include "BAS/Data/dtIni.h"
 #include "BAS/Files/fsGlobal.h"
-#include "GFX/Render/reGpuClass.h"
-#include "GFX/Render/reShaderCache.h"
+#include "GFX/Device/reGpuClass.h"
+#include "GFX/Device/reShaderCache.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "TOK/World/geEntity.h"
 #include "TOK/World/geEntityManager.h"

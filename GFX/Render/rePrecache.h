@@ -12,7 +12,7 @@
 
 #include "BAS/Core/crProgressiveLoad.h"
 #include "BAS/Core/crRefCount.h"
-#include "GFX/Scene/gfxStateRenderData.h"
+#include "GFX/Render/gfxStateRenderData.h"
 
 namespace TOK {
 class Entity;

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "BAS/Core/crDebug.h"
-#include "GFX/Render/reEngine.h"
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"

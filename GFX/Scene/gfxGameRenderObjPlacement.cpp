@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string>
 
-#include "GFX/Render/reEngine.h"
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"

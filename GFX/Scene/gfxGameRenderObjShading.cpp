@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reRenderDevice.h"
-#include "GFX/Render/reShader.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Device/reShader.h"
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxObjectShading.h"

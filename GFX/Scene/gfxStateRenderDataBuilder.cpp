@@ -1,7 +1,7 @@
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 
 #include "BAS/Files/fsGlobal.h"
-#include "GFX/Render/reEngine.h"
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Render/reMaterialCache.h"
 #include "GFX/Render/rePrecache.h"
 #include "GFX/Render/reSkinMesh.h"

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "BAS/Core/crCriticalSection.h"
-#include "GFX/Render/reEngine.h"
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Scene/gfxRenderView.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Terrain/trGrassBake.h"
 #include "GFX/Terrain/trMapRenderData.h"
-#include "GFX/Terrain/trVisiblePatch.h"
+#include "GFX/Scene/trVisiblePatch.h"
 #include "TOK/App/appGameLock.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/World/geGameObject.h"

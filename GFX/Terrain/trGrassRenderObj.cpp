@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Engine/reEngine.h"
+#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Render/reRenderVars.h"
 #include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Terrain/trGrassRenderer.h"
 #include "GFX/Terrain/trGrassVars.h"

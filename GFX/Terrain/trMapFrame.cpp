@@ -1,7 +1,7 @@
 #include "GFX/Terrain/trMapFrame.h"
 
 #include "BAS/Core/crTerminal.h"
-#include "GFX/Render/reEngine.h"
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxGameRenderObj.h"

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "BAS/Core/crCriticalSection.h"
-#include "GFX/Render/reDXError.h"
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reRenderDevice.h"
-#include "GFX/Scene/gfxRenderObj.h"
+#include "GFX/Device/reDXError.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Engine/reEngine.h"
+#include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Terrain/trGrassRenderer.h"
 #include "GFX/Terrain/trTerrainBaked.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Terrain/trMapRenderData.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "BAS/Core/crCriticalSection.h"
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Engine/reEngine.h"
+#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Scene/gfxRenderView.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GFX/Render/reDXError.h"
-#include "GFX/Render/reRenderDevice.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Device/reDXError.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trMinimap.h"
 #include "GFX/Terrain/trPatchBuffers.h"

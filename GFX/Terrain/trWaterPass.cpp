@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "BAS/Core/crStringKey.h"
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reGpuClass.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Device/reGpuClass.h"
+#include "GFX/Engine/reEngine.h"
+#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Terrain/trEffectParams.h"

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "BAS/Core/crDebug.h"
-#include "GFX/Render/reLogCategories.h"
+#include "GFX/Device/reLogCategories.h"
+#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Render/reMaterial.h"
-#include "GFX/Render/reRenderVars.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "TOK/World/geSkyboxPrefetch.h"
 

@@ -7,8 +7,8 @@
 #include "BAS/Core/crDebug.h"
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/blk.h"
-#include "GFX/Render/reEngineVars.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Device/reEngineVars.h"
+#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "Platform/D3DX/D3DXTexture.h"
 

@@ -8,9 +8,9 @@
 #include <typeindex>
 
 #include "BAS/Files/psPersistStream.h"
-#include "GFX/Render/reEngineVars.h"
-#include "GFX/Render/reGpuClass.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Device/reEngineVars.h"
+#include "GFX/Device/reGpuClass.h"
+#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxCameraVars.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxShadowmapVars.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Render/reMaterial.h"
-#include "GFX/Render/reRenderVars.h"
 #include "GFX/Terrain/trGrassBake.h"
 #include "GFX/Terrain/trGrassRenderObj.h"
 #include "GFX/Terrain/trGrassRenderer.h"

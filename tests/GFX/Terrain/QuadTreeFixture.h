@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Terrain/trQuadTreeVars.h"
 #include "TOK/World/geTerrain.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trPatchBuffers.h"
 #include "GFX/Terrain/trSharedGeometry.h"

@@ -3,10 +3,10 @@
 // on the recording device for each adapter class and frame setting.
 #include <gtest/gtest.h>
 
-#include "GFX/Render/reGpuClass.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reRenderVars.h"
-#include "GFX/Render/reSceneParameters.h"
+#include "GFX/Device/reGpuClass.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Engine/reRenderVars.h"
+#include "GFX/Engine/reSceneParameters.h"
 #include "GFX/Scene/gfxSkyCylinder.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxSceneVars.h"
