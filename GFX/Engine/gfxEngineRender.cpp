@@ -267,7 +267,7 @@ void Engine::DeviceBuildStep(RenderView& view)
     FillObjectPass(view);
     if (subsystems.pMapData && subsystems.pfnCollectVisible && view.HasEye())
         subsystems.pfnCollectVisible(*subsystems.pMapData, view);
-    m_objectRender.pass.pView = nullptr;
+    m_objectPass.pView = nullptr;
     m_buildCounter.Step();
     if (bMain) {
         if (bShadows && subsystems.pfnShadowBuildProjection) subsystems.pfnShadowBuildProjection(view);
@@ -282,7 +282,7 @@ void Engine::DeviceBuildStep(RenderView& view)
 
 void Engine::FillObjectPass(RenderView& view)
 {
-    ObjectPass& pass = m_objectRender.pass;
+    ObjectPass& pass = m_objectPass;
     pass.pView = &view;
     pass.uMode = uint32_t(view.iViewMode);
     pass.bReflection = view.Is(kViewIsReflection);

@@ -101,7 +101,7 @@ void Engine::CreateObjectRenderObj(TOK::GameObject& object)
 
 bool Engine::UpdateObjectRender(TOK::GameObject& object, uint32_t uSubmitFlags, float fScale, float fMinFar)
 {
-    const ObjectPass& pass = m_objectRender.pass;
+    const ObjectPass& pass = m_objectPass;
     GameRenderObj* pHolder = GetGameRenderObj(&object);
     const FadeRange range = FindFadeRange(object, pHolder);
     const float L = pass.fLodFactor;

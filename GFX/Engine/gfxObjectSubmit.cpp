@@ -139,7 +139,7 @@ bool SubmitInView(Engine& engine, Object& object, uint32_t uObjectFlags, uint32_
 
 bool Engine::SubmitRenderObject(IRenderObj* pObject, uint32_t uObjectFlags, uint32_t uSubmitFlags)
 {
-    if (!pObject || !m_objectRender.pass.pView)
+    if (!pObject || !m_objectPass.pView)
         return false;
     if (pObject->GetTypeId() != kGameRenderObjId)
         return SubmitInView(*this, *pObject, uObjectFlags, uSubmitFlags);

@@ -26,6 +26,7 @@
 #include "GFX/Render/reStaticMesh.h"
 #include "GFX/Device/reTextureSeam.h"
 #include "GFX/Render/reVertexMesh.h"
+#include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Scene/gfxCodeRenderable.h"
 #include "GFX/Scene/gfxCursorMarkers.h"
 #include "GFX/Scene/gfxCursorPick.h"
@@ -105,6 +106,8 @@ Engine::Engine() : m_pStatsSender(std::make_unique<StatsSender>())
 {
     m_clock.uStartTick = Platform::GetTickCount();
     g_pEngine = this;
+    g_pSceneEngine = this;
+    SetRenderEngineRunning(true);
     TOK::g_pRendererHooks = &kRendererHooks;
     SetStateRenderDataBuilder(BuildStateRenderData);
     TOK::SetDisplayAdapter(&m_adapter);
@@ -124,8 +127,12 @@ Engine::~Engine()
         TOK::g_pRendererHooks = nullptr;
         SetStateRenderDataBuilder(nullptr);
     }
-    if (g_pEngine == this)
+    if (g_pEngine == this) {
         g_pEngine = nullptr;
+        SetRenderEngineRunning(false);
+    }
+    if (g_pSceneEngine == this)
+        g_pSceneEngine = nullptr;
 }
 
 void Engine::ReadSettings(EngineSettings& settings, BAS::IIni& ini, const char* szSection)
@@ -720,6 +727,11 @@ void Engine::ServeOrQueueBakedRequest(BakedFileRequest kind, const std::string& 
 }
 
 void Engine::ReleaseEntityRenderDataStep() { ReleaseAllStateRenderData(); }
+
+void Engine::ReloadEntityRenderData(TOK::Entity& entity, int32_t iState, bool bMeshes, bool bMaterials)
+{
+    ReloadStateRenderData(entity, iState, bMeshes, bMaterials);
+}
 
 void Engine::RestartClock()
 {

@@ -28,6 +28,7 @@
 #include "GFX/Engine/gfxScreenshotRequest.h"
 #include "GFX/Scene/gfxObjectPass.h"
 #include "GFX/Scene/gfxRenderObjGC.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Terrain/trBakedRequests.h"
 #include "TOK/App/appFramePacer.h"
 #include "TOK/App/appRenderEngine.h"
@@ -46,10 +47,8 @@ namespace GFX {
 class CursorMarkerHook;
 class CursorPickHook;
 class IRenderObj;
-class IShadowBias;
 struct MapRenderData;
 class RenderDevice;
-class Shadowmap;
 class SimpleVertexBufferList;
 class SimpleIndexBufferList;
 
@@ -73,7 +72,8 @@ inline constexpr int32_t kVideoModeFailed = 2;
 
 inline constexpr int32_t kMaxVideoMemoryTargets = 4096;
 
-class Engine final : public TOK::IRenderEngine {
+// The scene base comes first: see gfxSceneEngine.h.
+class Engine final : public SceneEngine, public TOK::IRenderEngine {
 public:
     Engine();
     ~Engine() override;
@@ -131,7 +131,7 @@ public:
     BAS::IProgressiveLoad* GetPrecacheCacheStep() override;
     std::unique_ptr<BAS::IProgressiveLoad> CreatePrecacheListStep() override;
 
-    uint32_t GetFrameNumber() const override { return m_uFrames.load(); }
+    uint32_t GetFrameNumber() const override { return SceneEngine::GetFrameNumber(); }
     bool GetLastFrameCamera(TOK::FrameCamera& camera) const override;
     // The offset is the camera's sub-pixel jitter, in the projection from the next frame.
     void SetCameraProjectionOffset(float fX, float fY) override;
@@ -186,8 +186,8 @@ public:
     void RenderScene();
     // Null returns to the main context.
     void SetCurrentView(RenderView* pView);
-    IDirect3DTexture9* GetReflectionTexture() const;
-    IDirect3DTexture9* GetRefractionTexture() const;
+    IDirect3DTexture9* GetReflectionTexture() const override;
+    IDirect3DTexture9* GetRefractionTexture() const override;
     int32_t GetReflectionTarget() const { return m_iReservedTargets[kReflectionTarget]; }
     int32_t GetRefractionTarget() const { return m_iReservedTargets[kRefractionTarget]; }
 
@@ -211,7 +211,7 @@ public:
     // Takes the render object from the object and queues what it drew for
     // deletion; bStopParticles lets a particle system finish what is alive.
     void DetachObjectRenderObj(TOK::GameObject& object, bool bStopParticles);
-    // The state is built again at its next use (gfxStateRenderDataBuilder.cpp).
+    // The state is built again at its next use.
     void ReloadEntityRenderData(TOK::Entity& entity, int32_t iState, bool bMeshes, bool bMaterials) override;
 
     void QueueEntityChange(TOK::GameObject& object);
@@ -219,18 +219,12 @@ public:
     void FlushEntityChanges();
 
     const EngineClock& GetClock() const { return m_clock; }
+    int32_t GetClockMilliseconds() const override { return m_clock.iMilliseconds; }
     // The tiled screenshot posts its samples here.
     RenderDevice* GetDevice() const { return m_pDevice.get(); }
-    RenderContext& GetRenderContext() { return m_context; }
-    CameraParams* GetCamera() const { return m_pCamera; }
     // Pair 0 is drawn every frame; with the two-thread frame the pairs take turns.
     RenderViewPair& GetRenderViews(size_t uPair) { return m_views[uPair]; }
-    IShadowBias* GetShadowBias() const { return m_pShadowBias.get(); }
-    // Null before its set-up step and after shutdown.
-    Shadowmap* GetShadowmap() const { return m_pShadowmap.get(); }
-    void NotifyRenderHooks(int32_t iPoint) { CallHooks(iPoint); }
-    bool IsHeightFogChanged() const { return m_bHeightFogChanged; }
-    int32_t GetSceneTime() const { return m_iSceneTime; }
+    void NotifyRenderHooks(int32_t iPoint) override { CallHooks(iPoint); }
     const std::string& GetCursorFile() const { return m_strCursor; }
     // Render targets the video-memory limit keeps for the life of the process.
     size_t GetVideoMemoryTargetsKept() const { return m_videoMemoryTargets.size(); }
@@ -238,13 +232,11 @@ public:
     // Game objects on screen: the deferred deletion of their render objects,
     // their update and submission into the device-step view, and the
     // requests made off the device thread (gfxObjectRender*.cpp).
-    RenderObjGC& GetRenderObjGC() { return m_objectRender.gc; }
+    RenderObjGC& GetRenderObjGC() override { return m_objectRender.gc; }
     void CollectAll() override { m_objectRender.gc.CollectAll(); }
-    ObjectPass& GetObjectPass() { return m_objectRender.pass; }
-    // True when the object or an attachment went into a queue.
-    bool UpdateObjectRender(TOK::GameObject& object, uint32_t uSubmitFlags, float fScale, float fMinFar);
-    bool SubmitRenderObject(IRenderObj* pObject, uint32_t uObjectFlags, uint32_t uSubmitFlags);
-    void CreateObjectRenderObj(TOK::GameObject& object);
+    bool UpdateObjectRender(TOK::GameObject& object, uint32_t uSubmitFlags, float fScale, float fMinFar) override;
+    bool SubmitRenderObject(IRenderObj* pObject, uint32_t uObjectFlags, uint32_t uSubmitFlags) override;
+    void CreateObjectRenderObj(TOK::GameObject& object) override;
     // The pre-render's replay of the updates asked for off the device thread.
     void ReplayDeferredObjectUpdates();
     size_t GetDeferredObjectUpdateCount();
@@ -354,17 +346,13 @@ private:
     EngineClock m_clock;
     EngineSettings m_settings;
     std::unique_ptr<RenderDevice> m_pDevice;
-    RenderContext m_context;
     std::unique_ptr<SimpleVertexBufferList> m_pVertexBuffers;
     std::unique_ptr<SimpleIndexBufferList> m_pIndexBuffers;
     CameraParams m_camera;
     RenderViewPair m_views[2];
-    CameraParams* m_pCamera = nullptr;
     std::unique_ptr<CursorPickHook> m_pCursorPickHook;
     std::unique_ptr<CursorMarkerHook> m_pCursorMarkerHook;
-    std::unique_ptr<IShadowBias> m_pShadowBias;
     std::unique_ptr<MapRenderData> m_pMapData;
-    std::unique_ptr<Shadowmap> m_pShadowmap;
     int32_t m_iReservedTargets[2] = {-1, -1};
     BAS::CriticalSection m_renderObjectLock;
     std::unique_ptr<StatsSender> m_pStatsSender;
@@ -374,11 +362,8 @@ private:
     DisplayAdapter m_adapter;
     TOK::FramePacer m_pacer;
     std::string m_strCursor;
-    std::atomic<uint32_t> m_uFrames = 0;
     mutable std::mutex m_lastFrameLock;
     std::optional<TOK::FrameCamera> m_lastFrameCamera;
-    int32_t m_iSceneTime = 0;
-    bool m_bHeightFogChanged = false;
     // Read by the main loop and the simulation thread.
     std::atomic<bool> m_bPauseRequested = false;
     bool m_bInitialised = false;
@@ -392,7 +377,6 @@ private:
     };
     struct ObjectRenderState {
         RenderObjGC gc;
-        ObjectPass pass;
         BAS::CriticalSection deferredLock;
         std::vector<DeferredObjectUpdate> deferred;
         std::thread::id deviceThread = std::this_thread::get_id();

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "BAS/Core/crCriticalSection.h"
-#include "GFX/Engine/reEngine.h"
 #include "GFX/Particles/parBehavior.h"
 #include "GFX/Particles/parClock.h"
 #include "GFX/Particles/parEmitterRenderDesc.h"
@@ -14,6 +13,7 @@
 #include "GFX/Particles/parManager.h"
 #include "GFX/Particles/parRenderer.h"
 #include "GFX/Render/reRenderQueue.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 
 namespace GFX {
 
@@ -76,7 +76,7 @@ void ParRenderObj::Update()
     IRenderObj::Update();
     D3DXMATRIX view;
     D3DXMatrixIdentity(&view);
-    if (g_pEngine && g_pEngine->GetCamera()) view = g_pEngine->GetCamera()->view;
+    if (g_pSceneEngine && g_pSceneEngine->GetCamera()) view = g_pSceneEngine->GetCamera()->view;
     // The tick reads the transform on the simulation thread.
     BAS::ScopedLock lock(&Particles::g_ParticleLock);
     m_pSystem->SetTransform(GetWorldMatrix(), view);

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "GFX/Device/reShader.h"
-#include "GFX/Engine/reEngine.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "TOK/World/geGameObject.h"
 
@@ -14,11 +13,12 @@ namespace GFX {
 namespace {
 
 std::atomic<uint32_t> s_uRenderObjsMade{0};
+bool s_bEngineRunning = false;
 
 } // namespace
 
 IRenderObj::IRenderObj()
-    : m_uCreationNumber(++s_uRenderObjsMade), m_uEffectGeneration(g_pEngine ? GetEffectGeneration() : 0)
+    : m_uCreationNumber(++s_uRenderObjsMade), m_uEffectGeneration(s_bEngineRunning ? GetEffectGeneration() : 0)
 {
     m_transform.R0 = {1.0f, 0.0f, 0.0f};
     m_transform.R1 = {0.0f, 1.0f, 0.0f};
@@ -79,6 +79,11 @@ void IRenderObj::SetOpTexturePriority(float fPriority)
     if (!g_pTextureManager) return;
     for (uint32_t i = 0, n = GetOpCount(); i < n; ++i)
         g_pTextureManager->SetMaterialTexturePriority(GetOp(i)->GetMaterial(), fPriority);
+}
+
+void SetRenderEngineRunning(bool bRunning)
+{
+    s_bEngineRunning = bRunning;
 }
 
 float GetGameObjectCameraDistance(TOK::GameObject& object, const CameraParams& camera)

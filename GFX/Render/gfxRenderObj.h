@@ -149,4 +149,9 @@ private:
 // Metres from the camera to the object's drawn position at its own clock.
 float GetGameObjectCameraDistance(TOK::GameObject& object, const CameraParams& camera);
 
+// Render objects made while the render engine runs start from the current
+// effect generation, those made without one from 0. The engine says so as
+// it comes and goes.
+void SetRenderEngineRunning(bool bRunning);
+
 } // namespace GFX

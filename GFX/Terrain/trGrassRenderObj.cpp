@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "GFX/Device/reRenderDevice.h"
-#include "GFX/Engine/reEngine.h"
 #include "GFX/Engine/reRenderVars.h"
 #include "GFX/Render/reRenderQueue.h"
 #include "GFX/Scene/gfxPointLights.h"
+#include "GFX/Scene/gfxObjectPass.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Terrain/trGrassRenderer.h"
 #include "GFX/Terrain/trGrassVars.h"
 #include "GFX/Textures/reTextureManager.h"
@@ -82,7 +83,7 @@ GrassRenderObj::~GrassRenderObj()
 
 void GrassRenderObj::Submit(RenderQueue* pQueue)
 {
-    const bool bReflection = g_pEngine && g_pEngine->GetObjectPass().bReflection;
+    const bool bReflection = g_pSceneEngine && g_pSceneEngine->GetObjectPass().bReflection;
     if (g_varRenderGrass.Get() != 0 && !bReflection) pQueue->AddOp(this);
 }
 
@@ -99,7 +100,7 @@ void GrassRenderObj::SetParams(Shader* pShader, uint32_t uSlot)
         pEffect->SetVector(pData->hGrassCoef, &coef.x);
     }
     if (pData->hShadowRangeSq) {
-        const float fRange = g_pEngine ? g_pEngine->GetRenderContext().GetScalar(kScShadowmapRange) : 0.0f;
+        const float fRange = g_pSceneEngine ? g_pSceneEngine->GetRenderContext().GetScalar(kScShadowmapRange) : 0.0f;
         pEffect->SetFloat(pData->hShadowRangeSq, fRange * fRange);
     }
 }

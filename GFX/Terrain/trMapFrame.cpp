@@ -1,7 +1,7 @@
 #include "GFX/Terrain/trMapFrame.h"
 
 #include "BAS/Core/crTerminal.h"
-#include "GFX/Engine/reEngine.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
@@ -37,9 +37,9 @@ void TerrainPreRender(MapRenderData& data)
 void GrassBeginFrame(MapRenderData& data)
 {
     GrassFrame frame;
-    if (g_pEngine) {
-        frame.uFrame = g_pEngine->GetFrameNumber();
-        frame.sunDirWorld = g_pEngine->GetRenderContext().GetSunDirWorld();
+    if (g_pSceneEngine) {
+        frame.uFrame = g_pSceneEngine->GetFrameNumber();
+        frame.sunDirWorld = g_pSceneEngine->GetRenderContext().GetSunDirWorld();
     }
     frame.fViewportWidth = float(BAS::Terminal::GetWidth());
     if (g_pTextureManager && g_pTextureManager->IsDtmEnabled())

@@ -7,11 +7,11 @@
 
 #include "BAS/Core/crCriticalSection.h"
 #include "GFX/Device/reRenderContext.h"
-#include "GFX/Engine/reEngine.h"
 #include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Scene/gfxRenderView.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/reShadowBias.h"
 #include "GFX/Terrain/trEffectParams.h"
 #include "GFX/Terrain/trLODBlocks.h"
@@ -50,7 +50,7 @@ uint32_t FloatBits(float f)
 // The main context holds the realm's height fog; a view's copy may be older.
 const RenderContext* HeightFogContext(const RenderContext* pView)
 {
-    return g_pEngine ? &g_pEngine->GetRenderContext() : pView;
+    return g_pSceneEngine ? &g_pSceneEngine->GetRenderContext() : pView;
 }
 
 int32_t LightCount(const VisiblePatch& patch)
@@ -415,7 +415,7 @@ void TerrainRenderer::RenderShadowPass(RenderView& view, uint32_t uCullMode)
 {
     if (!g_varRenderTerrain.Get() || !g_varTerrainTexture.Get() || !m_pDevice) return;
     float fDepthBias = 0.0f, fSlopeBias = 0.0f;
-    if (IShadowBias* pBias = g_pEngine ? g_pEngine->GetShadowBias() : nullptr)
+    if (IShadowBias* pBias = g_pSceneEngine ? g_pSceneEngine->GetShadowBias() : nullptr)
         if (const ShadowBiasRecord* pRecord = pBias->Get(kTerrainShadowBiasRecord)) {
             fDepthBias = pRecord->ssdb;
             fSlopeBias = pRecord->sssb;
