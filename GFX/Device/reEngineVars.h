@@ -1,5 +1,6 @@
 #pragma once
-// The render core's engine variables that the device and the buffers read.
+// The render core's engine variables that the device, the buffers and the
+// statistics read.
 #include "TOK/Script/luaVar.h"
 
 namespace GFX {
@@ -12,5 +13,7 @@ extern TOK::LuaInt g_varEvictManagedAtReset;
 extern TOK::LuaInt g_varEvictManagedAtCreate;
 // Every draw draws one primitive, and every clear clears the colour too.
 extern TOK::LuaInt g_varRenderSingleTriangle;
+// The statistics text lists the render targets too.
+extern TOK::LuaInt g_varPrintRT;
 
 } // namespace GFX

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "GFX/Device/reEngineVars.h"
 #include "GFX/Device/reRenderDevice.h"
-#include "GFX/Engine/reRenderVars.h"
 
 namespace GFX {
 

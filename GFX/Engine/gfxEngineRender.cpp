@@ -26,6 +26,7 @@
 #include "GFX/Textures/reTextureManager.h"
 #include "TOK/App/appGameLock.h"
 #include "TOK/App/appGameSession.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 
 namespace GFX {
 

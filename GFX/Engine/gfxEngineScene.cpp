@@ -14,6 +14,7 @@
 #include "GFX/Scene/gfxSceneVars.h"
 #include "TOK/Path/pfNavDebug.h"
 #include "TOK/Path/pfNavDebugDraw.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 
 namespace GFX {
 

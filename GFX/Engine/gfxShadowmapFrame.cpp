@@ -1,7 +1,7 @@
 // The engine's one shadow map and the frame's calls into it.
 #include "GFX/Engine/reEngine.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "GFX/Scene/gfxShadowmap.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/World/geTerrain.h"

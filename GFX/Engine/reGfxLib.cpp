@@ -1,7 +1,8 @@
 #include "GFX/Engine/reGfxLib.h"
 
 #include "GFX/Device/reShaderCache.h"
-#include "GFX/Engine/reRenderVars.h"
+#include "GFX/Scene/gfxRenderSettings.h"
+#include "GFX/Textures/reTextureVars.h"
 #include "lauxlib.h"
 
 namespace GFX {

@@ -4,15 +4,18 @@
 #include "GFX/Device/reLogCategories.h"
 #include "GFX/Device/reRenderDevice.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
+#include "GFX/Scene/gfxRenderSettings.h"
+#include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Terrain/trGrassVars.h"
 #include "GFX/Terrain/trMapRenderData.h"
+#include "GFX/Terrain/trQuadTreeVars.h"
+#include "GFX/Terrain/trTerrainRendererVars.h"
 
 namespace GFX {
 
 namespace {
 
 constexpr int32_t kOpaqueBlack = static_cast<int32_t>(0xFF000000u);
-
-RenderSettingsState s_state;
 
 // A touched mark, read and cleared; a full reload counts as touched.
 bool TakeTouched(TOK::LuaVar& var, bool bFullReload)
@@ -36,12 +39,8 @@ TOK::LuaInt g_varDisableSIMaps("gfx.DisableSIMaps", nullptr, 0);
 TOK::LuaInt g_varDisableSunColor("gfx.DisableSunColor", nullptr, 0);
 TOK::LuaInt g_varDisableBackColor("gfx.DisableBackColor", nullptr, 0);
 TOK::LuaInt g_varDisableSkyColor("gfx.DisableSkyColor", nullptr, 0);
-TOK::LuaInt g_varDisableSkySprites("gfx.DisableSkySprites", nullptr, 0);
-TOK::LuaStr g_varTextureSet("gfx.TextureSet", nullptr, "");
-TOK::LuaStr g_varPostprocess("gfx.Postprocess", nullptr, "");
 TOK::LuaInt g_varMipmapLodBias("gfx.MipmapLodBias", nullptr, 0);
 TOK::LuaInt g_varPostprocessBeforeTransparents("gfx.PostprocessBeforeTransparents", nullptr, 0);
-TOK::LuaInt g_varPrintRT("gfx.PrintRT", nullptr, 0);
 TOK::LuaInt g_varInterfaceInScreenshot("gfx.InterfaceInScreenshot", nullptr, 0);
 TOK::LuaInt g_varSaveShaderState("gfx.SaveShaderState", nullptr, 0);
 TOK::LuaInt g_varMaxTimers("gfx.MaxTimers", nullptr, 0);
@@ -62,33 +61,23 @@ TOK::LuaInt g_varSunHeightAngle("gfx.SunHeightAngle", nullptr, 90);
 TOK::LuaInt g_varSunWidthAngle("gfx.SunWidthAngle", nullptr, 0);
 TOK::LuaInt g_varShadowDarkness("gfx.ShadowDarkness", nullptr, 40);
 TOK::LuaStr g_varSkybox("gfx.Skybox", nullptr, "terrain/sky/mountain/morning");
-TOK::LuaFloat g_varDistanceModifier("gfx.DistanceModifier", nullptr, 100.0f);
 TOK::LuaInt g_varShadowmap("gfx.Shadowmap", nullptr, 0);
 TOK::LuaInt g_varWaterReflection("gfx.WaterReflection", nullptr, 0);
 TOK::LuaInt g_varWaterRefraction("gfx.WaterRefraction", nullptr, 0);
-TOK::LuaInt g_varWireframe("gfx.Wireframe", nullptr, 0);
-TOK::LuaInt g_varUseBakedTerrain("gfx.UseBakedTerrain", nullptr, 0);
-TOK::LuaInt g_varUseTerrainLOD("gfx.UseTerrainLOD", nullptr, 0);
-TOK::LuaInt g_varSinglePassGrass("gfx.SinglePassGrass", nullptr, 0);
-TOK::LuaInt g_varGrassDensity("gfx.GrassDensity", nullptr, 100);
-
-RenderSettingsState& GetRenderSettingsState()
-{
-    return s_state;
-}
 
 void ApplyRenderSettingChanges(RenderDevice* pDevice)
 {
-    const bool bFull = s_state.bFullReload;
-    s_state.switches = {g_varWaterReflection.Get() != 0, g_varWaterRefraction.Get() != 0, g_varShadowmap.Get() != 0};
+    RenderSettingsState& state = GetRenderSettingsState();
+    const bool bFull = state.bFullReload;
+    state.switches = {g_varWaterReflection.Get() != 0, g_varWaterRefraction.Get() != 0, g_varShadowmap.Get() != 0};
     if (IsGpuClassDX81()) {
-        s_state.switches.bShadowmap = false;
+        state.switches.bShadowmap = false;
         LimitInstancesForGpuClass();
     }
     if (TakeTouched(g_varUseBakedTerrain, bFull))
         if (MapRenderData* pMap = GetFrameSubsystems().pMapData) pMap->uBakeRequest = 1;
     if (TakeTouched(g_varRenderPath, bFull)) {
-        ++s_state.uRenderPathGeneration;
+        ++state.uRenderPathGeneration;
         g_varPostprocess.Touch();
     }
     if (TakeTouched(g_varUseTerrainLOD, bFull))
@@ -98,7 +87,7 @@ void ApplyRenderSettingChanges(RenderDevice* pDevice)
         NoteStepNotBuilt("the grass rebuild");
     if (TakeTouched(g_varWireframe, bFull) && pDevice)
         pDevice->SetFillMode(g_varWireframe.Get() != 0 ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
-    s_state.bFullReload = false;
+    state.bFullReload = false;
 }
 
 } // namespace GFX

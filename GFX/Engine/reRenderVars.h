@@ -1,9 +1,8 @@
 #pragma once
-// The render core's engine variables beyond the device's (reEngineVars.h),
-// the frame pipeline's that the core reads, and the routine that applies
-// changed render settings once a main-loop pass.
-#include <cstdint>
-
+// The render engine's own engine variables, the frame pipeline's that the
+// scene parameters read, and the routine that applies changed render
+// settings once a main-loop pass. The variables whose readers sit lower are
+// declared beside them; the routine passes on their changes.
 #include "TOK/Script/luaVar.h"
 
 namespace GFX {
@@ -13,12 +12,8 @@ extern TOK::LuaInt g_varEnableShadowTweak;
 extern TOK::LuaInt g_varDisableSunColor;
 extern TOK::LuaInt g_varDisableBackColor;
 extern TOK::LuaInt g_varDisableSkyColor;
-extern TOK::LuaInt g_varDisableSkySprites;
-extern TOK::LuaStr g_varTextureSet;
-extern TOK::LuaStr g_varPostprocess;
 extern TOK::LuaInt g_varMipmapLodBias;
 extern TOK::LuaInt g_varPostprocessBeforeTransparents;
-extern TOK::LuaInt g_varPrintRT;
 // 1: screenshots are taken after the interface is drawn.
 extern TOK::LuaInt g_varInterfaceInScreenshot;
 extern TOK::LuaInt g_varSaveShaderState;
@@ -41,33 +36,11 @@ extern TOK::LuaInt g_varSunHeightAngle;
 extern TOK::LuaInt g_varSunWidthAngle;
 extern TOK::LuaInt g_varShadowDarkness;
 extern TOK::LuaStr g_varSkybox;
-extern TOK::LuaFloat g_varDistanceModifier;
 extern TOK::LuaInt g_varShadowmap;
 extern TOK::LuaInt g_varWaterReflection;
 extern TOK::LuaInt g_varWaterRefraction;
-extern TOK::LuaInt g_varWireframe;
-// The terrain renderer's, whose changes the settings routine passes on.
-extern TOK::LuaInt g_varUseBakedTerrain;
-extern TOK::LuaInt g_varUseTerrainLOD;
-extern TOK::LuaInt g_varSinglePassGrass;
-extern TOK::LuaInt g_varGrassDensity;
-
-// The switches of the frame, taken from their variables each pass.
-struct FrameSwitches {
-    bool bWaterReflection = false;
-    bool bWaterRefraction = false;
-    bool bShadowmap = false;
-};
 
 class RenderDevice;
-
-struct RenderSettingsState {
-    FrameSwitches switches;
-    uint32_t uRenderPathGeneration = 0;
-    bool bFullReload = false;
-};
-
-RenderSettingsState& GetRenderSettingsState();
 
 // Once a pass, before the frame: reads and clears the touched marks. The
 // device, when given, takes the fill mode.

@@ -10,6 +10,7 @@
 #include "GFX/Device/reRenderDevice.h"
 #include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxSkyCylinder.h"
+#include "GFX/Terrain/trQuadTreeVars.h"
 #include "GFX/Terrain/trTerrainRenderer.h"
 
 namespace GFX {

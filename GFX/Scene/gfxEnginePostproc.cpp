@@ -12,7 +12,6 @@
 #include "GFX/Device/reRenderDevice.h"
 #include "GFX/Device/reShader.h"
 #include "GFX/Device/reShaderCache.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxPositionUvDecl.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Textures/reTextureManager.h"

@@ -17,7 +17,6 @@
 #include "GFX/Device/reShader.h"
 #include "GFX/Device/reShaderCache.h"
 #include "GFX/Device/reVertexBuffer.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxPositionUvDecl.h"
 #include "GFX/Textures/reTextureManager.h"

@@ -8,7 +8,6 @@
 #include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Scene/gfxRenderView.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Terrain/trGrassBake.h"
 #include "GFX/Terrain/trMapRenderData.h"
@@ -17,6 +16,7 @@
 #include "TOK/App/appGameSession.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geTerrain.h"
+#include "GFX/Terrain/trGrassVars.h"
 
 namespace GFX {
 

@@ -7,7 +7,6 @@
 
 #include "BAS/Core/crCriticalSection.h"
 #include "GFX/Render/reMaterial.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Terrain/trGrassRenderObj.h"
 #include "GFX/Terrain/trGrassLanes.h"
 #include "GFX/Terrain/trGrassRenderer.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "GFX/Device/reRenderDevice.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Render/reRenderQueue.h"
 #include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Scene/gfxObjectPass.h"

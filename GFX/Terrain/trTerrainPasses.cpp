@@ -7,9 +7,9 @@
 
 #include "BAS/Core/crCriticalSection.h"
 #include "GFX/Device/reRenderContext.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxPointLights.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/reShadowBias.h"
@@ -17,6 +17,7 @@
 #include "GFX/Terrain/trLODBlocks.h"
 #include "GFX/Terrain/trPatchBuffers.h"
 #include "GFX/Terrain/trPatchSamples.h"
+#include "GFX/Terrain/trQuadTreeVars.h"
 #include "GFX/Terrain/trSharedGeometry.h"
 #include "GFX/Terrain/trSplatTable.h"
 #include "GFX/Terrain/trTerrainBaked.h"

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Scene/gfxDebugRenderables.h"
 #include "GFX/Scene/gfxFrameController.h"

@@ -8,8 +8,8 @@
 
 #include "BAS/Core/crStringKey.h"
 #include "GFX/Device/reGpuClass.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxFrameVars.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Terrain/trEffectParams.h"

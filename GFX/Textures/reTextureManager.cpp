@@ -4,8 +4,8 @@
 
 #include "BAS/Core/crDebug.h"
 #include "GFX/Device/reLogCategories.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Render/reMaterial.h"
+#include "GFX/Textures/reTextureVars.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "TOK/World/geSkyboxPrefetch.h"
 

@@ -13,8 +13,8 @@
 
 #include "GFX/Device/reRenderDevice.h"
 #include "GFX/Engine/reEngine.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "Platform/D3D9/D3D9Device.h"
 #include "TOK/Path/pfNavDebug.h"
 #include "tests/BAS/DiskFolderFS.h"

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "GFX/Device/gfxCameraParams.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxSkyCylinder.h"

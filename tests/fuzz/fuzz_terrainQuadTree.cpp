@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Terrain/trQuadTreeVars.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"

@@ -11,6 +11,7 @@
 
 #include "GFX/Engine/reEngine.h"
 #include "GFX/Engine/reRenderVars.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "tests/GFX/FrameFixture.h"
 
 using namespace GFX;

@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "GFX/Engine/reEngine.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxGr.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "tests/GFX/FrameFixture.h"
 
 using namespace GFX;

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "GFX/Engine/reEngine.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxFrameVars.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "tests/GFX/FrameFixture.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "GFX/Engine/reEngine.h"
-#include "GFX/Engine/reRenderVars.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "GFX/Scene/gfxShadowmap.h"
 #include "GFX/Scene/gfxShadowmapVars.h"
 #include "tests/GFX/FrameFixture.h"

@@ -1,7 +1,8 @@
 // The script table "gfx": each function reaches what it reloads.
 #include "GFX/Engine/reGfxLib.h"
 
-#include "GFX/Engine/reRenderVars.h"
+#include "GFX/Scene/gfxRenderSettings.h"
+#include "GFX/Textures/reTextureVars.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/Script/luaState.h"
 #include "lauxlib.h"

@@ -4,6 +4,11 @@
 
 #include "GFX/Device/reGpuClass.h"
 #include "GFX/Engine/reRenderVars.h"
+#include "GFX/Scene/gfxRenderSettings.h"
+#include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Terrain/trGrassVars.h"
+#include "GFX/Terrain/trQuadTreeVars.h"
+#include "GFX/Terrain/trTerrainRendererVars.h"
 #include "tests/GFX/RenderDeviceFixture.h"
 
 using namespace GFX;

@@ -11,6 +11,7 @@
 #include "GFX/Engine/reEngineClock.h"
 #include "GFX/Engine/reRenderVars.h"
 #include "GFX/Engine/reSceneParameters.h"
+#include "GFX/Terrain/trQuadTreeVars.h"
 
 using namespace GFX;
 

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <thread>
 
+#include "GFX/Device/reEngineVars.h"
 #include "GFX/Device/reRenderDevice.h"
 #include "GFX/Device/reRenderStatistics.h"
 #include "GFX/Engine/gfxScreenshotRequest.h"

@@ -7,7 +7,6 @@
 #include "BAS/Data/dtIni.h"
 #include "GFX/Device/reGpuClass.h"
 #include "GFX/Device/reLogCategories.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxEnginePostproc.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "TOK/App/appGlobals.h"

@@ -19,6 +19,7 @@
 #include "GFX/Scene/gfxRtsCam.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxThirdPersonCam.h"
+#include "GFX/Terrain/trQuadTreeVars.h"
 
 using namespace GFX;
 

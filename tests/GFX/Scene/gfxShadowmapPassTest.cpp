@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "GFX/Device/reRenderContext.h"
-#include "GFX/Engine/reRenderVars.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Scene/gfxShadowmap.h"
 #include "GFX/Scene/gfxShadowmapVars.h"

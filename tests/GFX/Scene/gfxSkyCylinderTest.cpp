@@ -8,7 +8,6 @@
 
 #include "GFX/Device/gfxCameraParams.h"
 #include "GFX/Device/reRenderContext.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Engine/reSceneParameters.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxSkyCylinder.h"

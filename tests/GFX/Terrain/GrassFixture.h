@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Render/reMaterial.h"
 #include "GFX/Terrain/trGrassBake.h"
 #include "GFX/Terrain/trGrassRenderObj.h"

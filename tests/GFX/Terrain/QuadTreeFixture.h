@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Terrain/trQuadTreeVars.h"
 #include "TOK/World/geTerrain.h"
 

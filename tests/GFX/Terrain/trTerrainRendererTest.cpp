@@ -8,7 +8,6 @@
 
 #include "GFX/Device/reBWList.h"
 #include "GFX/Device/reRenderContext.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Terrain/trQuadTreeVars.h"
 #include "GFX/Terrain/trSplatTable.h"
 #include "GFX/Terrain/trTerrainRendererVars.h"

@@ -5,7 +5,6 @@
 
 #include "GFX/Device/reGpuClass.h"
 #include "GFX/Device/reRenderContext.h"
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Engine/reSceneParameters.h"
 #include "GFX/Scene/gfxSkyCylinder.h"
 #include "GFX/Scene/gfxFrameVars.h"
@@ -15,6 +14,7 @@
 #include "GFX/Terrain/trWaterPass.h"
 #include "GFX/Terrain/trWaterVars.h"
 #include "tests/GFX/Terrain/TerrainRendererFixture.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 
 using namespace GFX;
 

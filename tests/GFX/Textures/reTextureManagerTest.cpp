@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GFX/Engine/reRenderVars.h"
+#include "GFX/Textures/reTextureVars.h"
 #include "tests/BAS/DiskFolderFS.h"
 #include "tests/GFX/CountedTexture.h"
 #include "tests/TOK/LogCapture.h"

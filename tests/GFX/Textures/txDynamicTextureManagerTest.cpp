@@ -11,8 +11,8 @@
 #include <limits>
 #include <map>
 
-#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Textures/reTextureManager.h"
+#include "GFX/Textures/reTextureVars.h"
 #include "GFX/Textures/txDtmSlotView.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "Platform/Clock/TickCount.h"
