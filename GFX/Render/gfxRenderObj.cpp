@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "GFX/Device/reShader.h"
+#include "GFX/Render/reMaterial.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "TOK/World/geGameObject.h"
 
@@ -78,7 +79,7 @@ void IRenderObj::SetOpTexturePriority(float fPriority)
 {
     if (!g_pTextureManager) return;
     for (uint32_t i = 0, n = GetOpCount(); i < n; ++i)
-        g_pTextureManager->SetMaterialTexturePriority(GetOp(i)->GetMaterial(), fPriority);
+        SetMaterialTexturePriority(*g_pTextureManager, GetOp(i)->GetMaterial(), fPriority);
 }
 
 void SetRenderEngineRunning(bool bRunning)

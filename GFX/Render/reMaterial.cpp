@@ -161,4 +161,11 @@ void Material::ReleaseTextures()
     m_subMaterials.clear();
 }
 
+void SetMaterialTexturePriority(TextureManager& registry, const Material* pMaterial, float fPriority)
+{
+    if (!pMaterial || !registry.IsDtmEnabled()) return;
+    for (const int32_t iId : pMaterial->m_textures)
+        registry.SetTexturePriority(iId, fPriority);
+}
+
 } // namespace GFX

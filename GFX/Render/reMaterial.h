@@ -31,6 +31,7 @@ inline constexpr uint32_t kContextPointLights = 0x300;
 inline constexpr uint32_t kContextVariantMask = 0x3D2;
 
 struct MaterialPersist;
+class TextureManager;
 
 class Material : public virtual BAS::CRefCounted {
 public:
@@ -112,5 +113,9 @@ private:
 
 // For tests: empties the shared variant table, which the next SetShaders fills again.
 void ResetMaterialVariantTable();
+
+// Raises this frame's priority of the material's textures with the dynamic
+// texture manager; nothing while that manager is off.
+void SetMaterialTexturePriority(TextureManager& registry, const Material* pMaterial, float fPriority);
 
 } // namespace GFX

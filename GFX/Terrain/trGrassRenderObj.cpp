@@ -147,7 +147,7 @@ void GrassRenderObj::UpdateForView(float fDistance, const GrassFrame& frame)
     const float fRadius = m_cellParams.w;
     const float d = std::max(fDistance - fRadius, 1.0f);
     const float fPixels = frame.fViewportWidth / d * fRadius * 2.0f;
-    if (fPixels > frame.fTextureBudget && g_pTextureManager) g_pTextureManager->SetMaterialTexturePriority(&m_material, fPixels);
+    if (fPixels > frame.fTextureBudget && g_pTextureManager) SetMaterialTexturePriority(*g_pTextureManager, &m_material, fPixels);
     SetDistance(fDistance);
     if (!m_bLightsQueried || m_uLightFrame != frame.uFrame) {
         m_lights.clear();
