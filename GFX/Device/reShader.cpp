@@ -253,14 +253,15 @@ void Shader::SetFrameParameters()
     if (m_pEffect) GFX::SetFrameParameters(*m_pEffect, m_standard);
 }
 
-void Shader::SetObjectParameters(const D3DXMATRIX& world, const Material* pMaterial, const ShaderParamBinding* pBindings,
-                                 uint32_t uBindings, uint32_t uDiffuseMode, uint32_t uSlot)
+void Shader::SetObjectParameters(const D3DXMATRIX& world, const IMaterialParameters* pMaterial,
+                                 const ShaderParamBinding* pBindings, uint32_t uBindings, uint32_t uDiffuseMode,
+                                 uint32_t uSlot)
 {
     if (m_pEffect)
         GFX::SetObjectParameters(*m_pEffect, m_standard, world, pMaterial, pBindings, uBindings, uDiffuseMode, uSlot);
 }
 
-void Shader::SetMaterialParameters(const Material* pMaterial, uint32_t uDiffuseMode)
+void Shader::SetMaterialParameters(const IMaterialParameters* pMaterial, uint32_t uDiffuseMode)
 {
     if (m_pEffect) GFX::SetMaterialParameters(*m_pEffect, m_standard, pMaterial, uDiffuseMode);
 }

@@ -69,9 +69,10 @@ public:
     // without an effect uploads nothing, though a flush still empties the
     // staging.
     void SetFrameParameters();
-    void SetObjectParameters(const D3DXMATRIX& world, const Material* pMaterial, const ShaderParamBinding* pBindings,
-                             uint32_t uBindings, uint32_t uDiffuseMode, uint32_t uSlot);
-    void SetMaterialParameters(const Material* pMaterial, uint32_t uDiffuseMode);
+    void SetObjectParameters(const D3DXMATRIX& world, const IMaterialParameters* pMaterial,
+                             const ShaderParamBinding* pBindings, uint32_t uBindings, uint32_t uDiffuseMode,
+                             uint32_t uSlot);
+    void SetMaterialParameters(const IMaterialParameters* pMaterial, uint32_t uDiffuseMode);
     void AddInstance(const D3DXMATRIX& world, const ShaderParamBinding* pBindings, uint32_t uBindings, uint32_t uSlot);
     void FlushInstances();
     // Those of the last good load.

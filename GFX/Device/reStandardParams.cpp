@@ -6,10 +6,6 @@
 #include <vector>
 
 #include "GFX/Device/reShader.h"
-#include "GFX/Device/reShaderSystem.h"
-#include "GFX/Render/reMaterial.h"
-#include "GFX/Textures/reStandardTextures.h"
-#include "GFX/Textures/reTextureManager.h"
 
 namespace GFX {
 namespace {
@@ -30,13 +26,6 @@ constexpr TextureName kTextureNames[kTextureParamCount] = {
     {"ColorizationMap", "ColorizationRemap"}, {"AOMap", "AORemap"}, {"ShadowMap", nullptr},
     {"SIMap", "SIRemap"}, {"EnvMap", nullptr},
 };
-
-// Where each of the material's maps goes.
-constexpr StandardTextureParam kMaterialTextureParams[kMaterialMapCount] = {
-    kParamDiffuseMap, kParamNormalMap, kParamGlossMap, kParamColorizationMap, kParamAOMap, kParamSIMap,
-};
-
-constexpr StandardTexture kDiffuseOverrides[] = {kTextureWhite, kTextureRed, kTextureGreen};
 
 // The handle of a top-level parameter of that class and type; null otherwise.
 D3DXHANDLE Declared(ID3DXEffect& effect, const char* szName, D3DXPARAMETER_CLASS cls, D3DXPARAMETER_TYPE type)
@@ -112,18 +101,6 @@ void UploadMatrix(ID3DXEffect& effect, const StandardParamHandles& handles, Rend
 void UploadVector(ID3DXEffect& effect, const StandardParamHandles& handles, RenderContext& context, uint32_t uSlot)
 {
     if (handles.uVectorMask & Bit(uSlot)) effect.SetVector(handles.vectors[uSlot], &context.GetVector(uSlot).x);
-}
-
-void SetTextureWithRemap(ID3DXEffect& effect, D3DXHANDLE hTexture, D3DXHANDLE hRemap, int32_t iTexture,
-                         const Material& material)
-{
-    TextureManager* pRegistry = g_pTextureManager;
-    effect.SetTexture(hTexture, iTexture == kNoTexture || !pRegistry ? nullptr : pRegistry->GetD3DTexture(iTexture));
-    if (!hRemap) return;
-    static constexpr std::array<float, 4> kWhole = {0.0f, 0.0f, 1.0f, 1.0f};
-    const bool bRegistered = iTexture != kNoTexture && pRegistry;
-    const D3DXVECTOR4 remap = CombineRemap(material, bRegistered ? pRegistry->GetTextureRemap(iTexture) : kWhole);
-    effect.SetVector(hRemap, &remap.x);
 }
 
 // One batch's instances; filled and emptied on the drawing thread.
@@ -222,7 +199,7 @@ void SetFrameParameters(ID3DXEffect& effect, const StandardParamHandles& handles
 }
 
 void SetObjectParameters(ID3DXEffect& effect, const StandardParamHandles& handles, const D3DXMATRIX& world,
-                         const Material* pMaterial, const ShaderParamBinding* pBindings, uint32_t uBindings,
+                         const IMaterialParameters* pMaterial, const ShaderParamBinding* pBindings, uint32_t uBindings,
                          uint32_t uDiffuseMode, uint32_t uSlot)
 {
     RenderContext* pContext = GetCurrentRenderContext();
@@ -244,21 +221,10 @@ void SetObjectParameters(ID3DXEffect& effect, const StandardParamHandles& handle
         UploadVector(effect, handles, context, uVector);
 }
 
-void SetMaterialParameters(ID3DXEffect& effect, const StandardParamHandles& handles, const Material* pMaterial,
-                           uint32_t uDiffuseMode)
+void SetMaterialParameters(ID3DXEffect& effect, const StandardParamHandles& handles,
+                           const IMaterialParameters* pMaterial, uint32_t uDiffuseMode)
 {
-    if (!pMaterial) return;
-    const Material& material = *pMaterial;
-    for (uint32_t uMap = 0; uMap < kMaterialMapCount; ++uMap) {
-        const StandardTextureParam param = kMaterialTextureParams[uMap];
-        if (!(handles.uTextureMask & Bit(param))) continue;
-        int32_t iTexture = material.m_textures[uMap];
-        if (uMap == kMapDiffuse && uDiffuseMode % 4 != 0)
-            iTexture = GetStandardTexture(kDiffuseOverrides[uDiffuseMode % 4 - 1]);
-        SetTextureWithRemap(effect, handles.textures[param], handles.remaps[param], iTexture, material);
-    }
-    if (material.HasFlag(Material::kTwoSided) && GetShaderSystem().pDevice)
-        GetShaderSystem().pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    if (pMaterial) pMaterial->SetStandardParameters(effect, handles, uDiffuseMode);
 }
 
 void AddInstance(const StandardParamHandles& handles, const D3DXMATRIX& world, const ShaderParamBinding* pBindings,
@@ -314,12 +280,6 @@ void ResetInstanceStaging()
     s_staging.uCount = 0;
     s_staging.uFloatBindings = 0;
     s_staging.uVectorBindings = 0;
-}
-
-D3DXVECTOR4 CombineRemap(const Material& material, const std::array<float, 4>& r)
-{
-    return {material.m_fUOffset * r[2] + r[0], material.m_fVOffset * r[3] + r[1], material.m_fUSize * r[2],
-            material.m_fVSize * r[3]};
 }
 
 } // namespace GFX

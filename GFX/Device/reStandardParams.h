@@ -5,8 +5,8 @@
 // effect asking. Handles are found once per load and a mask bit per name
 // lets each upload test one bit. Frame values go up once per shader change,
 // object values once per draw; a batch stages each instance's values and
-// sends them as arrays in one go.
-#include <array>
+// sends them as arrays in one go. A material uploads its own share, as
+// materials come above the device.
 #include <cstdint>
 
 #include "GFX/Device/reRenderContext.h"
@@ -15,8 +15,6 @@
 #include "Platform/D3DXMath/D3DXMath.h"
 
 namespace GFX {
-
-class Material;
 
 // Texture parameters and their mask bits; UniformScale shares the mask.
 enum StandardTextureParam : uint32_t {
@@ -49,17 +47,25 @@ struct StandardParamHandles {
 
 void FindStandardHandles(ID3DXEffect& effect, StandardParamHandles& handles);
 
+// A material's share of the uploads: its textures with their remaps and its culling.
+class IMaterialParameters {
+public:
+    virtual void SetStandardParameters(ID3DXEffect& effect, const StandardParamHandles& handles,
+                                       uint32_t uDiffuseMode) const = 0;
+
+protected:
+    ~IMaterialParameters() = default;
+};
+
 // The uploads read the current render context and do nothing without one.
 void SetFrameParameters(ID3DXEffect& effect, const StandardParamHandles& handles);
 // For one operation drawn alone; includes SetMaterialParameters.
 void SetObjectParameters(ID3DXEffect& effect, const StandardParamHandles& handles, const D3DXMATRIX& world,
-                         const Material* pMaterial, const ShaderParamBinding* pBindings, uint32_t uBindings,
+                         const IMaterialParameters* pMaterial, const ShaderParamBinding* pBindings, uint32_t uBindings,
                          uint32_t uDiffuseMode, uint32_t uSlot);
-// Diffuse mode modulo 4: the material's diffuse texture, or the white, red
-// or green standard texture in its place. A two-sided material leaves
-// culling off for the draws that follow.
-void SetMaterialParameters(ID3DXEffect& effect, const StandardParamHandles& handles, const Material* pMaterial,
-                           uint32_t uDiffuseMode);
+// The material's share; nothing without a material.
+void SetMaterialParameters(ID3DXEffect& effect, const StandardParamHandles& handles,
+                           const IMaterialParameters* pMaterial, uint32_t uDiffuseMode);
 // Stages one operation of a batch; past the sixteenth nothing is staged.
 void AddInstance(const StandardParamHandles& handles, const D3DXMATRIX& world, const ShaderParamBinding* pBindings,
                  uint32_t uBindings, uint32_t uSlot);
@@ -68,9 +74,5 @@ void FlushInstances(ID3DXEffect& effect, const StandardParamHandles& handles);
 uint32_t GetStagedInstanceCount();
 // Empties the staging without uploading.
 void ResetInstanceStaging();
-
-// The material's texture-coordinate transform applied inside the texture's
-// place in its atlas or slot (offset u, offset v, scale u, scale v).
-D3DXVECTOR4 CombineRemap(const Material& material, const std::array<float, 4>& textureRemap);
 
 } // namespace GFX

@@ -33,7 +33,7 @@ inline constexpr uint32_t kContextVariantMask = 0x3D2;
 struct MaterialPersist;
 class TextureManager;
 
-class Material : public virtual BAS::CRefCounted {
+class Material : public virtual BAS::CRefCounted, public IMaterialParameters {
 public:
     enum Flag : uint32_t {
         kTwoSided = 0x1,
@@ -76,6 +76,11 @@ public:
     void InitFromRecord(const MaterialPersist& record);
     // Gives the textures back to the registry and drops the sub-materials.
     void ReleaseTextures();
+    // Diffuse mode modulo 4: the diffuse texture, or the white, red or green
+    // standard texture in its place. A two-sided material leaves culling off
+    // for the draws that follow (reMaterialParams.cpp).
+    void SetStandardParameters(ID3DXEffect& effect, const StandardParamHandles& handles,
+                               uint32_t uDiffuseMode) const override;
 
     uint32_t GetVariantCount() const { return static_cast<uint32_t>(m_variantNames.size()); }
     BAS::StringKey GetVariantName(uint32_t uVariant) const;

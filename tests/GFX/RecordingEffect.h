@@ -107,6 +107,13 @@ private:
     std::vector<std::string> m_log;
 };
 
+// A technique whose bodies use nothing, for effects whose declarations alone matter.
+inline const char* const kEmptyTechnique = R"(
+glsl V { void main() { vl_Position(vec4(0.0)); } }
+glsl P { void main() { vl_Output(vec4(0.0)); } }
+technique T { pass P0 { VertexShader = V; PixelShader = P; } }
+)";
+
 // A recording device and an effect made on it from the given source.
 class RecordingEffectFixture : public ::testing::Test {
 protected:
