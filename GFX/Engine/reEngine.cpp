@@ -54,6 +54,7 @@
 #include "TOK/World/geRealm.h"
 #include "TOK/World/geRenderObj.h"
 #include "TOK/World/geTerrainException.h"
+#include "GFX/Engine/rePrecacheList.h"
 
 namespace GFX {
 
