@@ -6,27 +6,27 @@
 #include <chrono>
 
 #include "BAS/Core/crTerminal.h"
-#include "GFX/Particles/parClock.h"
 #include "GFX/Device/reDeferredWrites.h"
-#include "GFX/Engine/reEngine.h"
 #include "GFX/Device/reLogCategories.h"
 #include "GFX/Device/reRenderDevice.h"
-#include "GFX/Render/reRenderOp.h"
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Engine/reRenderVars.h"
+#include "GFX/Particles/parClock.h"
+#include "GFX/Render/reRenderOp.h"
 #include "GFX/Scene/gfxDebugRenderables.h"
 #include "GFX/Scene/gfxEnginePostproc.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxObjectDebugDisplays.h"
+#include "GFX/Scene/gfxRenderSettings.h"
+#include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxShadowmap.h"
 #include "GFX/Scene/gfxShadowmapVars.h"
-#include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxWind.h"
 #include "GFX/Scene/reShadowBias.h"
-#include "GFX/Textures/reTextureManager.h"
 #include "TOK/App/appGameLock.h"
 #include "TOK/App/appGameSession.h"
-#include "GFX/Scene/gfxRenderSettings.h"
+#include "GFX/Textures/reTextureManager.h"
 
 namespace GFX {
 

@@ -3,18 +3,18 @@
 #include <cmath>
 
 #include "BAS/Core/crTerminal.h"
-#include "GFX/Engine/reEngine.h"
 #include "GFX/Device/reRenderDevice.h"
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Engine/reRenderVars.h"
-#include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxEnginePostproc.h"
+#include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxFrameVars.h"
-#include "GFX/Scene/gfxSkyCylinder.h"
 #include "GFX/Scene/gfxGr.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "TOK/Path/pfNavDebug.h"
 #include "TOK/Path/pfNavDebugDraw.h"
-#include "GFX/Scene/gfxRenderSettings.h"
+#include "GFX/Scene/gfxSkyCylinder.h"
 
 namespace GFX {
 

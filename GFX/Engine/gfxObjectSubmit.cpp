@@ -7,8 +7,8 @@
 #include "GFX/Render/reMaterial.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxObjectDebugDisplays.h"
-#include "GFX/Scene/gfxShadowmap.h"
 #include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Scene/gfxShadowmap.h"
 #include "TOK/World/geObjectFlags.h"
 
 namespace GFX {

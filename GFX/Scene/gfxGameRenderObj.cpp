@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "BAS/Core/crDebug.h"
-#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Scene/gfxRenderObjGC.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Scene/gfxTrailRenderObj.h"

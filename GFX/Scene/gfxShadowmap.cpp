@@ -5,8 +5,8 @@
 #include "GFX/Device/reRenderContext.h"
 #include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Scene/gfxRenderView.h"
-#include "GFX/Scene/gfxShadowmapVars.h"
 #include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Scene/gfxShadowmapVars.h"
 
 namespace GFX {
 

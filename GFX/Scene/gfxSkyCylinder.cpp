@@ -1,5 +1,5 @@
-#include "GFX/Scene/gfxSkyCylinder.h"
 #include "GFX/Scene/gfxFrameVars.h"
+#include "GFX/Scene/gfxSkyCylinder.h"
 
 #include <algorithm>
 #include <cmath>

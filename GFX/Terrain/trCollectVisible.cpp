@@ -5,18 +5,18 @@
 
 #include "BAS/Core/crCriticalSection.h"
 #include "GFX/Scene/gfxObjectPass.h"
-#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Scene/gfxRenderView.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/gfxSceneVars.h"
-#include "GFX/Terrain/trGrassBake.h"
-#include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Scene/trVisiblePatch.h"
+#include "GFX/Terrain/trGrassBake.h"
+#include "GFX/Terrain/trGrassVars.h"
 #include "TOK/App/appGameLock.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geTerrain.h"
-#include "GFX/Terrain/trGrassVars.h"
+#include "GFX/Terrain/trMapRenderData.h"
 
 namespace GFX {
 

@@ -5,8 +5,8 @@
 
 #include "GFX/Device/reRenderDevice.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Scene/gfxObjectPass.h"
+#include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Terrain/trGrassRenderer.h"
 #include "GFX/Terrain/trGrassVars.h"

@@ -1,11 +1,11 @@
 #include "GFX/Terrain/trMapFrame.h"
 
 #include "BAS/Core/crTerminal.h"
-#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxRenderObjGC.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Terrain/trBakedRequests.h"
 #include "GFX/Terrain/trCollectVisible.h"
 #include "GFX/Terrain/trGrassRenderer.h"
@@ -13,8 +13,8 @@
 #include "GFX/Terrain/trTerrainDecals.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
 #include "GFX/Terrain/trTerrainRenderer.h"
-#include "GFX/Textures/reTextureManager.h"
 #include "GFX/Terrain/trWater.h"
+#include "GFX/Textures/reTextureManager.h"
 
 namespace GFX {
 

@@ -8,9 +8,9 @@
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/blk.h"
 #include "GFX/Device/reEngineVars.h"
-#include "GFX/Textures/txDtmVars.h"
-#include "Platform/D3DX/D3DXTexture.h"
 #include "GFX/Textures/reTextureVars.h"
+#include "Platform/D3DX/D3DXTexture.h"
+#include "GFX/Textures/txDtmVars.h"
 
 namespace GFX {
 

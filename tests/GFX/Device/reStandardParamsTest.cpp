@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "GFX/Render/reMaterial.h"
 #include "GFX/Device/reShader.h"
 #include "GFX/Device/reShaderSystem.h"
+#include "GFX/Render/reMaterial.h"
 #include "GFX/Textures/reStandardTextures.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "tests/BAS/DiskFolderFS.h"

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "GFX/Render/reMaterial.h"
-#include "GFX/Device/reRenderContext.h"
 #include "GFX/Device/reGpuClass.h"
+#include "GFX/Device/reRenderContext.h"
 #include "GFX/Device/reSimpleBufferLists.h"
+#include "GFX/Render/reMaterial.h"
 #include "GFX/Render/reSkinMeshRenderObj.h"
 #include "GFX/Render/reStaticMeshRenderObj.h"
 #include "GFX/Render/reVertexMeshRenderObj.h"

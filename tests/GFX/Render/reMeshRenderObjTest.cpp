@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "BAS/Core/crException.h"
-#include "GFX/Render/reMeshRenderObj.h"
 #include "GFX/Device/reGpuClass.h"
-#include "GFX/Render/reRenderQueue.h"
 #include "GFX/Device/reShaderCache.h"
 #include "GFX/Device/reShaderSystem.h"
+#include "GFX/Render/reMeshRenderObj.h"
+#include "GFX/Render/reRenderQueue.h"
 #include "GFX/Render/reSkinMeshRenderObj.h"
 #include "GFX/Render/reStaticMeshRenderObj.h"
 #include "GFX/Render/reVertexMeshRenderObj.h"
