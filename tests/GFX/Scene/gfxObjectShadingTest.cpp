@@ -6,8 +6,8 @@
 #include "GFX/Device/reRenderDevice.h"
 #include "GFX/Device/reShader.h"
 #include "GFX/Scene/gfxObjectShading.h"
+#include "GFX/Scene/gfxPatchWaterLevels.h"
 #include "GFX/Scene/gfxPointLights.h"
-#include "GFX/Terrain/trWaterLevels.h"
 #include "TOK/World/geObjectFlags.h"
 #include "tests/GFX/GameObjectRenderFixture.h"
 
