@@ -3,9 +3,9 @@
 #include "Src/Vellora2GameState.h"
 
 #include "BAS/Core/crSystem.h"
+#include "GFX/Engine/reGfxLib.h"
+#include "GFX/Engine/reRenderScriptFunctions.h"
 #include "GFX/Particles/parScriptFunctions.h"
-#include "GFX/Render/reGfxLib.h"
-#include "GFX/Render/reRenderScriptFunctions.h"
 #include "GFX/Scene/gfxCameraScriptFunctions.h"
 #include "GFX/Textures/txDtmLib.h"
 #include "Src/appBoids.h"

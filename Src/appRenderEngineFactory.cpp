@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reGpuClass.h"
-#include "GFX/Render/reLogCategories.h"
+#include "GFX/Device/reGpuClass.h"
+#include "GFX/Device/reLogCategories.h"
+#include "GFX/Engine/reEngine.h"
 #include "Platform/D3D9/D3D9Device.h"
 #include "Platform/D3D9/GLContext.h"
 #include "Platform/Window/WindowSystem.h"

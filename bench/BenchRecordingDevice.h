@@ -3,7 +3,7 @@
 // nothing real; started and stopped where the benchmark's order needs it.
 #include <memory>
 
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "Platform/D3D9/D3D9Device.h"
 
 class BenchRecordingDevice {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "bench/BenchShaderFolder.h"
-#include "GFX/Render/reIndexBuffer.h"
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reIndexBuffer.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Device/reShaderCache.h"
+#include "GFX/Device/reVertexBuffer.h"
 #include "GFX/Render/reRenderOp.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Render/reShaderCache.h"
-#include "GFX/Render/reVertexBuffer.h"
 
 inline constexpr uint32_t kBenchOps = 20000, kBenchShaders = 300, kBenchGeometries = 4000,
                           kBenchRangesPerBuffer = 200;

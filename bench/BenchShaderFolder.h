@@ -14,8 +14,8 @@
 #include "BAS/Files/fsDispatch.h"
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/fsWin.h"
-#include "GFX/Render/reShaderCache.h"
-#include "GFX/Render/reShaderSystem.h"
+#include "GFX/Device/reShaderCache.h"
+#include "GFX/Device/reShaderSystem.h"
 
 inline constexpr const char* kBenchEffect = R"(
 float4x4 WorldViewProjection;

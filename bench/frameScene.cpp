@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bench/BenchRenderOps.h"
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reShaderCache.h"
+#include "GFX/Device/reShaderCache.h"
+#include "GFX/Engine/reEngine.h"
 #include "Platform/D3D9/D3D9Device.h"
 
 namespace {

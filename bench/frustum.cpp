@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Device/gfxCameraParams.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "GFX/Render/reDeferredWrites.h"
+#include "GFX/Device/reDeferredWrites.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Device/reSimpleBufferLists.h"
 #include "GFX/Render/reGrannyRenderObj.h"
 #include "GFX/Render/reGrannyVertexFormats.h"
-#include "GFX/Render/reRenderDevice.h"
-#include "GFX/Render/reSimpleBufferLists.h"
 #include "Platform/Models/GrannyRuntime.h"
 #include "Platform/Models/ModelFileWriter.h"
 #include "bench/BenchMemoryFiles.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/BenchShaderFolder.h"
-#include "GFX/Render/reEngine.h"
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Render/reRenderOp.h"
 #include "GFX/Render/reRenderQueue.h"
 #include "GFX/Scene/gfxBuildCounter.h"
@@ -17,8 +17,8 @@
 #include "GFX/Scene/gfxRenderView.h"
 #include "TOK/World/geEntity.h"
 #include "TOK/World/geGameObject.h"
-#include "tests/GFX/Scene/DeviceStepView.h"
-#include "tests/GFX/Scene/TrailObjects.h"
+#include "tests/GFX/DeviceStepView.h"
+#include "tests/GFX/TrailObjects.h"
 
 namespace {
 

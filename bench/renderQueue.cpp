@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/BenchRenderOps.h"
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Render/reRenderQueue.h"
 #include "Platform/D3D9/D3D9Device.h"
 

@@ -14,8 +14,8 @@
 #include "BAS/Files/fsDispatch.h"
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/fsWin.h"
-#include "GFX/Render/reShaderCache.h"
-#include "GFX/Render/reShaderSystem.h"
+#include "GFX/Device/reShaderCache.h"
+#include "GFX/Device/reShaderSystem.h"
 #include "Platform/D3D9/D3D9Device.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Scene/gfxShadowmap.h"
 #include "bench/benchInTurns.h"
-#include "tests/GFX/Scene/TrailObjects.h"
+#include "tests/GFX/TrailObjects.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "bench/BenchMemoryFiles.h"
 #include "bench/BenchRecordingDevice.h"
-#include "GFX/Render/reDeferredWrites.h"
-#include "GFX/Render/reRenderDevice.h"
-#include "GFX/Render/reSimpleBufferLists.h"
+#include "GFX/Device/reDeferredWrites.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Device/reSimpleBufferLists.h"
 #include "GFX/Render/reSkinMeshRenderObj.h"
 #include "Platform/D3D9/D3D9Device.h"
 #include "tools/meshgen/meshWriters.h"

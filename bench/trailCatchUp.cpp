@@ -9,12 +9,12 @@
 
 #include <memory>
 
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Scene/gfxTrailRenderObj.h"
 #include "GFX/Scene/gfxTrails.h"
 #include "Platform/D3D9/D3D9Device.h"
 #include "Platform/D3DXMath/D3DXMath.h"
-#include "tests/GFX/Scene/TrailObjects.h"
+#include "tests/GFX/TrailObjects.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "GFX/Particles/parLocks.h"
 #include "GFX/Particles/parManager.h"
 #include "GFX/Particles/parRenderer.h"
-#include "GFX/Render/reEngine.h"
 #include "GFX/Render/reRenderQueue.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 
 namespace GFX {
 
@@ -76,7 +76,7 @@ void ParRenderObj::Update()
     IRenderObj::Update();
     D3DXMATRIX view;
     D3DXMatrixIdentity(&view);
-    if (g_pEngine && g_pEngine->GetCamera()) view = g_pEngine->GetCamera()->view;
+    if (g_pSceneEngine && g_pSceneEngine->GetCamera()) view = g_pSceneEngine->GetCamera()->view;
     // The tick reads the transform on the simulation thread.
     BAS::ScopedLock lock(&Particles::g_ParticleLock);
     m_pSystem->SetTransform(GetWorldMatrix(), view);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "BAS/Core/crStringKey.h"
-#include "GFX/Render/reRenderOp.h"
-#include "GFX/Render/reVertexBuffer.h"
-#include "GFX/Scene/gfxRenderObj.h"
+#include "GFX/Device/reVertexBuffer.h"
 #include "GFX/Particles/parVertexFormat.h"
+#include "GFX/Render/gfxRenderObj.h"
+#include "GFX/Render/reRenderOp.h"
 
 namespace GFX {
 

@@ -1,16 +1,16 @@
 #include <iterator>
 
+#include "GFX/Device/gfxTransform.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Device/reShader.h"
 #include "GFX/Particles/parBehavior.h"
 #include "GFX/Particles/parEmitterRenderDesc.h"
 #include "GFX/Particles/parIRenderObj.h"
 #include "GFX/Particles/parParRenderObj.h"
 #include "GFX/Particles/parRenderer.h"
 #include "GFX/Particles/parShaderData.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reRenderDevice.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Render/reShader.h"
-#include "GFX/Scene/gfxTransform.h"
 #include "GFX/Textures/reTextureManager.h"
 
 namespace GFX {

@@ -14,8 +14,8 @@
 
 #include "BAS/Core/crStatsSender.h"
 #include "BAS/Core/crRefCount.h"
+#include "GFX/Device/reIndexBuffer.h"
 #include "GFX/Particles/parVertexFormat.h"
-#include "GFX/Render/reIndexBuffer.h"
 #include "Platform/D3D9/D3D9.h"
 
 namespace GFX {

@@ -1,7 +1,7 @@
 #pragma once
 // The particle effects' parameter handles beyond the standard set, looked
 // up once per shader load rather than per draw.
-#include "GFX/Render/reShader.h"
+#include "GFX/Device/reShader.h"
 
 namespace GFX {
 

@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "BAS/Core/crMath.h"
+#include "GFX/Device/reDynVBStack.h"
 #include "GFX/Particles/parBehavior.h"
 #include "GFX/Particles/parClock.h"
 #include "GFX/Particles/parEmitterRenderDesc.h"
 #include "GFX/Particles/parIRenderObj.h"
 #include "GFX/Particles/parParRenderObj.h"
 #include "GFX/Particles/parRenderer.h"
-#include "GFX/Render/reDynVBStack.h"
 #include "GFX/Render/reMeshEncoding.h"
 
 namespace GFX {

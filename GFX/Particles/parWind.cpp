@@ -5,7 +5,7 @@
 
 #include "GFX/Particles/parReaders.h"
 #include "GFX/Particles/parVectors.h"
-#include "GFX/Render/reEngine.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 
 namespace GFX::Particles {
 
@@ -37,7 +37,7 @@ float Falling(float f)
 
 int32_t RenderClockMs()
 {
-    return g_pEngine ? g_pEngine->GetClock().iMilliseconds : 0;
+    return g_pSceneEngine ? g_pSceneEngine->GetClockMilliseconds() : 0;
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 
 #include "BAS/Core/crException.h"
 #include "BAS/Files/fsGlobal.h"
+#include "GFX/Device/reLogCategories.h"
 #include "GFX/Render/reGrannyFileReader.h"
-#include "GFX/Render/reLogCategories.h"
 #include "TOK/Script/luaVar.h"
 
 namespace GFX {

@@ -11,12 +11,12 @@
 
 #include "BAS/Core/crStringKey.h"
 #include "BAS/Files/blk.h"
+#include "GFX/Device/reIndexBuffer.h"
+#include "GFX/Device/reVertexBuffer.h"
 #include "GFX/Render/reGrassMeshCopy.h"
-#include "GFX/Render/reIndexBuffer.h"
 #include "GFX/Render/reMesh.h"
 #include "GFX/Render/reMeshBuffers.h"
 #include "GFX/Render/reMeshCaches.h"
-#include "GFX/Render/reVertexBuffer.h"
 #include "Platform/Models/Granny.h"
 
 namespace GFX {

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstring>
 
-#include "GFX/Render/reLogCategories.h"
+#include "GFX/Device/reLogCategories.h"
+#include "GFX/Device/reShader.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Render/reShader.h"
 #include "TOK/World/geObjectFlags.h"
 
 namespace GFX {

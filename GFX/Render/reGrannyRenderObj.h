@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Render/reGrannyAnim.h"
 #include "GFX/Render/reGrannyMesh.h"
 #include "GFX/Render/reMaterial.h"
 #include "GFX/Render/reRenderOp.h"
-#include "GFX/Scene/gfxRenderObj.h"
 #include "Platform/Models/Granny.h"
 
 namespace GFX {

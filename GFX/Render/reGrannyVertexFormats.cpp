@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "BAS/Core/crDebug.h"
-#include "GFX/Render/reLogCategories.h"
+#include "GFX/Device/reLogCategories.h"
 #include "GFX/Render/reMeshBuffers.h"
 #include "GFX/Render/reMeshEncoding.h"
 

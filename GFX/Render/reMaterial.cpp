@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "GFX/Render/reShaderCache.h"
+#include "GFX/Device/reShaderCache.h"
 #include "GFX/Textures/reTextureManager.h"
 
 namespace GFX {
@@ -159,6 +159,13 @@ void Material::ReleaseTextures()
         iTexture = kNoTexture;
     }
     m_subMaterials.clear();
+}
+
+void SetMaterialTexturePriority(TextureManager& registry, const Material* pMaterial, float fPriority)
+{
+    if (!pMaterial || !registry.IsDtmEnabled()) return;
+    for (const int32_t iId : pMaterial->m_textures)
+        registry.SetTexturePriority(iId, fPriority);
 }
 
 } // namespace GFX

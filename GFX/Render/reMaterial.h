@@ -12,7 +12,7 @@
 
 #include "BAS/Core/crRefCount.h"
 #include "BAS/Core/crStringKey.h"
-#include "GFX/Render/reShader.h"
+#include "GFX/Device/reShader.h"
 
 namespace GFX {
 
@@ -31,8 +31,9 @@ inline constexpr uint32_t kContextPointLights = 0x300;
 inline constexpr uint32_t kContextVariantMask = 0x3D2;
 
 struct MaterialPersist;
+class TextureManager;
 
-class Material : public virtual BAS::CRefCounted {
+class Material : public virtual BAS::CRefCounted, public IMaterialParameters {
 public:
     enum Flag : uint32_t {
         kTwoSided = 0x1,
@@ -75,6 +76,11 @@ public:
     void InitFromRecord(const MaterialPersist& record);
     // Gives the textures back to the registry and drops the sub-materials.
     void ReleaseTextures();
+    // Diffuse mode modulo 4: the diffuse texture, or the white, red or green
+    // standard texture in its place. A two-sided material leaves culling off
+    // for the draws that follow (reMaterialParams.cpp).
+    void SetStandardParameters(ID3DXEffect& effect, const StandardParamHandles& handles,
+                               uint32_t uDiffuseMode) const override;
 
     uint32_t GetVariantCount() const { return static_cast<uint32_t>(m_variantNames.size()); }
     BAS::StringKey GetVariantName(uint32_t uVariant) const;
@@ -112,5 +118,9 @@ private:
 
 // For tests: empties the shared variant table, which the next SetShaders fills again.
 void ResetMaterialVariantTable();
+
+// Raises this frame's priority of the material's textures with the dynamic
+// texture manager; nothing while that manager is off.
+void SetMaterialTexturePriority(TextureManager& registry, const Material* pMaterial, float fPriority);
 
 } // namespace GFX

@@ -6,7 +6,7 @@
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crException.h"
 #include "BAS/Files/fsGlobal.h"
-#include "GFX/Render/reGpuClass.h"
+#include "GFX/Device/reGpuClass.h"
 #include "GFX/Textures/reTextureManager.h"
 
 namespace GFX {

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
 
 namespace GFX {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "GFX/Render/reIndexBuffer.h"
-#include "GFX/Render/reVertexBuffer.h"
+#include "GFX/Device/reIndexBuffer.h"
+#include "GFX/Device/reVertexBuffer.h"
 
 namespace GFX {
 

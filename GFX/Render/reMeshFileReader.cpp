@@ -5,7 +5,7 @@
 
 #include "BAS/Files/blkMemBlock.h"
 #include "BAS/Files/fsGlobal.h"
-#include "GFX/Render/reLogCategories.h"
+#include "GFX/Device/reLogCategories.h"
 
 namespace GFX {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "GFX/Render/reShader.h"
+#include "GFX/Device/reShader.h"
 #include "TOK/World/geObjectFlags.h"
 
 namespace GFX {

@@ -6,9 +6,9 @@
 // each base's answer is routed to a function of its own name here.
 #include <cstdint>
 
+#include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Render/reMaterial.h"
 #include "GFX/Render/reRenderOp.h"
-#include "GFX/Scene/gfxRenderObj.h"
 
 namespace GFX {
 

@@ -3,8 +3,8 @@
 // cut into quanta. Outside the loading screen a submitted quantum runs at
 // once, so first use and precaching share one road; while the precache
 // cache is active (a loading-screen step) quanta wait in it and run one per
-// step. The precache list, "data/precache.ini", names shaders, entities and
-// textures to load before play, one per step in that order.
+// step. Precaching an entity builds each of its states through the state
+// render data builder.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -12,7 +12,7 @@
 
 #include "BAS/Core/crProgressiveLoad.h"
 #include "BAS/Core/crRefCount.h"
-#include "GFX/Scene/gfxStateRenderData.h"
+#include "GFX/Render/gfxStateRenderData.h"
 
 namespace TOK {
 class Entity;
@@ -123,29 +123,5 @@ using StateRenderDataBuilder = void (*)(TOK::Entity& entity, int32_t iState);
 void SetStateRenderDataBuilder(StateRenderDataBuilder pfnBuilder);
 // Every state of the entity, in index order, through the builder.
 void PrecacheEntityStates(TOK::Entity& entity);
-
-// The precache list's step: one shader, entity or texture a step.
-class ProgressivePrecache final : public BAS::IProgressiveLoad {
-public:
-    ProgressivePrecache(std::deque<std::string> shaders, std::deque<std::string> entities,
-                        std::deque<std::string> textures)
-        : m_shaders(std::move(shaders)), m_entities(std::move(entities)), m_textures(std::move(textures))
-    {
-    }
-    void Begin() override {}
-    void Step() override;
-    bool IsDone() override { return m_shaders.empty() && m_entities.empty() && m_textures.empty(); }
-    void End() override {}
-
-private:
-    void PrecacheEntity(const std::string& strName);
-
-    std::deque<std::string> m_shaders;
-    std::deque<std::string> m_entities;
-    std::deque<std::string> m_textures;
-};
-
-// A missing list precaches nothing.
-std::unique_ptr<ProgressivePrecache> LoadPrecacheList();
 
 } // namespace GFX

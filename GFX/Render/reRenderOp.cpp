@@ -1,7 +1,7 @@
 #include "GFX/Render/reRenderOp.h"
 
+#include "GFX/Device/reShader.h"
 #include "GFX/Render/reMaterial.h"
-#include "GFX/Render/reShader.h"
 
 namespace GFX {
 

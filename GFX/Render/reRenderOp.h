@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "BAS/Core/crStringKey.h"
-#include "GFX/Render/reShaderParamBinding.h"
+#include "GFX/Device/reShaderParamBinding.h"
 #include "Platform/D3D9/D3D9.h"
 
 namespace GFX {

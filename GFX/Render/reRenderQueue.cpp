@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "GFX/Render/reDXError.h"
-#include "GFX/Render/reGpuClass.h"
-#include "GFX/Render/reIndexBuffer.h"
+#include "GFX/Device/reDXError.h"
+#include "GFX/Device/reGpuClass.h"
+#include "GFX/Device/reIndexBuffer.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Device/reShader.h"
+#include "GFX/Device/reVertexBuffer.h"
 #include "GFX/Render/reMaterial.h"
-#include "GFX/Render/reRenderDevice.h"
 #include "GFX/Render/reRenderOp.h"
-#include "GFX/Render/reShader.h"
-#include "GFX/Render/reVertexBuffer.h"
 
 namespace GFX {
 

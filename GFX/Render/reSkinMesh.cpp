@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "GFX/Device/reDXError.h"
 #include "GFX/Render/reCommonMeshData.h"
-#include "GFX/Render/reDXError.h"
 #include "GFX/Render/reMeshEncoding.h"
 #include "Platform/D3DXMath/D3DXMath.h"
 

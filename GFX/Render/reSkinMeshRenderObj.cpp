@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GFX/Device/reShader.h"
 #include "GFX/Render/reMeshFileReader.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Render/reShader.h"
 
 namespace GFX {
 

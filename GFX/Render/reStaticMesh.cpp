@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
+#include "GFX/Device/reDXError.h"
+#include "GFX/Device/reDeferredWrites.h"
 #include "GFX/Render/reCommonMeshData.h"
-#include "GFX/Render/reDXError.h"
-#include "GFX/Render/reDeferredWrites.h"
 #include "GFX/Render/reMeshEncoding.h"
 
 namespace GFX {

@@ -1,7 +1,7 @@
 #include "GFX/Render/reStaticMeshRenderObj.h"
 
+#include "GFX/Device/reShader.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Render/reShader.h"
 #include "GFX/Render/reStaticMesh.h"
 #include "TOK/App/appGameSession.h"
 

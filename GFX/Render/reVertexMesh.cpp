@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "GFX/Render/reDXError.h"
+#include "GFX/Device/reDXError.h"
 #include "GFX/Render/reMeshEncoding.h"
 
 namespace GFX {

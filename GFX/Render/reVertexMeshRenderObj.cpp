@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "GFX/Device/reShader.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Render/reShader.h"
 #include "GFX/Render/reVertexMesh.h"
 
 namespace GFX {

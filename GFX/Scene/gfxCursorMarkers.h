@@ -2,7 +2,7 @@
 // The markers of the cursor under "gfx.RenderTerrainCursor", drawn in the
 // main pass: a white sphere at the ground point under the mouse and a red
 // one round the object picked there.
-#include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Device/gfxCameraParams.h"
 #include "TOK/App/appGame.h"
 #include "TOK/App/appRenderEngine.h"
 

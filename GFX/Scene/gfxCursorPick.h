@@ -4,7 +4,7 @@
 // with a terrain or an attached controller nothing is picked. The hook
 // refreshes the record at the start of every frame while the active camera
 // tracks the cursor.
-#include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Device/gfxCameraParams.h"
 #include "TOK/App/appRenderEngine.h"
 
 namespace GFX {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Device/gfxCameraParams.h"
 #include "GFX/Scene/gfxGr.h"
 
 namespace GFX {

@@ -8,7 +8,7 @@
 
 #include "BAS/Core/crPoint.h"
 #include "BAS/Files/psPersistStream.h"
-#include "GFX/Scene/gfxTransform.h"
+#include "GFX/Device/gfxTransform.h"
 #include "TOK/App/appCameraController.h"
 
 namespace GFX {

@@ -8,6 +8,7 @@ TOK::LuaInt g_varReflectionRenderTargetSize("gfx.ReflectionRenderTargetSize", nu
 TOK::LuaInt g_varRefractionRenderTargetSize("gfx.RefractionRenderTargetSize", nullptr, 50);
 TOK::LuaFloat g_varWaterClipPlaneOffset("gfx.WaterClipPlaneOffset", nullptr, 0.0f);
 TOK::LuaInt g_varSkyboxZRange("gfx.SkyboxZRange", nullptr, 1);
+TOK::LuaInt g_varDisableSkySprites("gfx.DisableSkySprites", nullptr, 0);
 TOK::LuaInt g_varShowDepthBuffer("gfx.ShowDepthBuffer", nullptr, 0);
 
 } // namespace GFX

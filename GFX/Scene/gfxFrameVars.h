@@ -15,6 +15,7 @@ extern TOK::LuaInt g_varRefractionRenderTargetSize;
 extern TOK::LuaFloat g_varWaterClipPlaneOffset;
 // 1: the sky is drawn after the opaque scene, 0: before it.
 extern TOK::LuaInt g_varSkyboxZRange;
+extern TOK::LuaInt g_varDisableSkySprites;
 extern TOK::LuaInt g_varShowDepthBuffer;
 
 // A switch variable is on when it is not 0.

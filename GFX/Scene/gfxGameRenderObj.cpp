@@ -7,8 +7,9 @@
 #include <utility>
 
 #include "BAS/Core/crDebug.h"
-#include "GFX/Render/reEngine.h"
 #include "GFX/Scene/gfxPointLights.h"
+#include "GFX/Scene/gfxRenderObjGC.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Scene/gfxTrailRenderObj.h"
@@ -32,7 +33,7 @@ int32_t s_nLive = 0;
 // Seeded, so runs spread their refreshes alike.
 std::minstd_rand s_refreshSpread(62);
 
-uint32_t CurrentFrame() { return g_pEngine ? g_pEngine->GetFrameNumber() : 0; }
+uint32_t CurrentFrame() { return g_pSceneEngine ? g_pSceneEngine->GetFrameNumber() : 0; }
 
 void SetRgb(float (&af)[4], uint32_t uWord, float fDivisor)
 {
@@ -120,8 +121,8 @@ GameRenderObj::GameRenderObj(TOK::GameObject& object, int32_t iTime)
         break;
     }
     BindShaderParams();
-    if (!(object.m_gofFlags & TOK::gofAlwaysRenderable) && m_iCollectorIndex == kNotCollected && g_pEngine)
-        g_pEngine->GetRenderObjGC().Track(object, *this);
+    if (!(object.m_gofFlags & TOK::gofAlwaysRenderable) && m_iCollectorIndex == kNotCollected && g_pSceneEngine)
+        g_pSceneEngine->GetRenderObjGC().Track(object, *this);
     m_uLastDrawnFrame = CurrentFrame() + std::uniform_int_distribution<uint32_t>(0, 19)(s_refreshSpread);
     std::fill(std::begin(m_afShadowCoef), std::end(m_afShadowCoef), 1.0f);
     std::fill(std::begin(m_afColorMask), std::end(m_afColorMask), 1.0f);
@@ -135,7 +136,7 @@ GameRenderObj::GameRenderObj(TOK::GameObject& object, int32_t iTime)
 GameRenderObj::~GameRenderObj()
 {
     RemovePointLight(*this);
-    if (g_pEngine) g_pEngine->GetRenderObjGC().Untrack(*this);
+    if (g_pSceneEngine) g_pSceneEngine->GetRenderObjGC().Untrack(*this);
     m_pInner.reset();
     // A render object can go between the scene build and the main pass.
     if (m_pCodeRenderable) ForgetCodeRenderable(m_pCodeRenderable.get());
@@ -358,7 +359,7 @@ void GameRenderObj::Update()
         if (m_bHasAnim || !m_pEntity || bMoving || fScale != m_fLastScale) IRenderObj::Update();
         OnSubmitted();
         const Sphere& sphere = GetWorldSphere();
-        if (const CameraParams* pCamera = g_pEngine ? g_pEngine->GetCamera() : nullptr) {
+        if (const CameraParams* pCamera = g_pSceneEngine ? g_pSceneEngine->GetCamera() : nullptr) {
             // The view plane through the eye, facing where the camera looks.
             const D3DXVECTOR3& n = pCamera->transform.R2;
             const D3DXVECTOR3& eye = pCamera->transform.P;
@@ -366,7 +367,7 @@ void GameRenderObj::Update()
             m_pInner->SetOpDistance(D3DXVec3Dot(&n, &centre) - D3DXVec3Dot(&n, &eye) - sphere.radius);
         }
         m_pInner->SetOpSize(sphere.radius * sphere.radius);
-        if (g_pEngine && g_pEngine->IsHeightFogChanged() && g_varHeightFog.Get()) UpdateHeightFog();
+        if (g_pSceneEngine && g_pSceneEngine->IsHeightFogChanged() && g_varHeightFog.Get()) UpdateHeightFog();
         if (const StateRenderData* pData = GetShownRenderData(); pData && pData->m_nLevels > 1) SwitchLod(*pData);
         if (!Place(bChanged, bMoving, fScale)) return;
         bChanged |= std::exchange(m_bInnerReplaced, false);

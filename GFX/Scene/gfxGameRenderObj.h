@@ -13,10 +13,10 @@
 #include "BAS/Core/crPoint.h"
 #include "BAS/Core/crRefCount.h"
 #include "BAS/Core/crStringKey.h"
+#include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Render/reMaterial.h"
 #include "GFX/Render/reRenderOp.h"
 #include "GFX/Scene/gfxCodeRenderable.h"
-#include "GFX/Scene/gfxRenderObj.h"
 
 namespace TOK {
 class Entity;

@@ -4,8 +4,8 @@
 #include <numbers>
 #include <string>
 
-#include "GFX/Render/reEngine.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Textures/reTextureManager.h"
@@ -34,7 +34,7 @@ D3DXMATRIX Multiply(const D3DXMATRIX& a, const D3DXMATRIX& b)
 // Metres from the camera over the world scale; 0 without a camera.
 float ScaledCameraDistance(TOK::GameObject& object, float fScalePercent)
 {
-    const CameraParams* pCamera = g_pEngine ? g_pEngine->GetCamera() : nullptr;
+    const CameraParams* pCamera = g_pSceneEngine ? g_pSceneEngine->GetCamera() : nullptr;
     if (!pCamera || fScalePercent <= 0.0f) return 0.0f;
     return GetGameObjectCameraDistance(object, *pCamera) / (fScalePercent * 0.01f);
 }

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reRenderDevice.h"
-#include "GFX/Render/reShader.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Device/reShader.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxObjectShading.h"
 #include "GFX/Scene/gfxPointLights.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/reShadowBias.h"
 #include "TOK/App/appGameSession.h"
@@ -45,7 +45,7 @@ uint32_t FloatBits(float f)
 
 const ShadowBiasRecord* BiasRecordOf(const TOK::Entity* pEntity)
 {
-    IShadowBias* pTable = g_pEngine ? g_pEngine->GetShadowBias() : nullptr;
+    IShadowBias* pTable = g_pSceneEngine ? g_pSceneEngine->GetShadowBias() : nullptr;
     return pTable ? pTable->Get(pEntity ? pEntity->m_iShadowBias : 0) : nullptr;
 }
 
@@ -87,7 +87,7 @@ void GameRenderObj::BindShaderParams()
 
 void GameRenderObj::CollectLights()
 {
-    const int32_t iFrame = int32_t(g_pEngine ? g_pEngine->GetFrameNumber() : 0);
+    const int32_t iFrame = int32_t(g_pSceneEngine ? g_pSceneEngine->GetFrameNumber() : 0);
     if (iFrame != m_iLightFrame) {
         const int32_t iRadius = int32_t(GetWorldSphere().radius * 50.0f);
         CollectNearestLights(m_object.GetVisualPosNow(), kMaxObjectLights, iRadius, m_lightIds);
@@ -114,8 +114,8 @@ void GameRenderObj::UpdateHeightFog()
     const Sphere& sphere = GetWorldSphere();
     const int32_t iRadius = int32_t(sphere.radius * 100.0f);
     HeightFogRange range;
-    if (g_pEngine) {
-        const RenderContext& context = g_pEngine->GetRenderContext();
+    if (g_pSceneEngine) {
+        const RenderContext& context = g_pSceneEngine->GetRenderContext();
         range = {context.GetScalar(kScHeightFogStart), context.GetScalar(kScHeightFogEnd),
                  context.GetScalar(kScHeightFogDensity)};
     }
@@ -129,10 +129,10 @@ void GameRenderObj::UpdateHeightFog()
 void GameRenderObj::UpdateTerrainShading()
 {
     const TOK::Terrain* pTerrain = TOK::g_pGameSession ? TOK::g_pGameSession->GetRealmTerrain() : nullptr;
-    if (!pTerrain || !g_pEngine) return;
+    if (!pTerrain || !g_pSceneEngine) return;
     const BAS::Point pos = m_object.GetVisualPos(m_iTime);
     const BAS::Vector3f n = TOK::GetTerrainNormalAt(BAS::Point(pos.x, pos.y), *pTerrain);
-    m_fTerrainShadingCoef = ComputeTerrainShading({n.x, n.y, n.z}, g_pEngine->GetRenderContext().GetSunDirWorld());
+    m_fTerrainShadingCoef = ComputeTerrainShading({n.x, n.y, n.z}, g_pSceneEngine->GetRenderContext().GetSunDirWorld());
 }
 
 void GameRenderObj::OnBeforeDraw(Shader* pShader)

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "BAS/Core/crStringKey.h"
-#include "GFX/Render/reDXError.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reRenderDevice.h"
-#include "GFX/Render/reShaderCache.h"
+#include "GFX/Device/reDXError.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Device/reShaderCache.h"
 #include "Platform/D3DXMath/D3DXMath.h"
 
 namespace GFX {

@@ -4,7 +4,7 @@
 #include <bit>
 #include <vector>
 
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Scene/gfxDebugRenderables.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxGr.h"

@@ -4,7 +4,7 @@
 // the visible objects; tests set it directly.
 #include <cstdint>
 
-#include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Device/gfxCameraParams.h"
 #include "Platform/D3DXMath/D3DXMath.h"
 
 namespace GFX {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GFX/Terrain/trWaterLevels.h"
+#include "GFX/Scene/gfxPatchWaterLevels.h"
 
 namespace GFX {
 

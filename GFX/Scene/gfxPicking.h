@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Device/gfxCameraParams.h"
 #include "TOK/App/appGame.h"
 #include "TOK/App/appRenderEngine.h"
 

@@ -5,7 +5,7 @@
 
 #include "BAS/Core/crRuntimeRand.h"
 #include "BAS/Core/crStringKey.h"
-#include "GFX/Scene/gfxRenderObj.h"
+#include "GFX/Render/gfxRenderObj.h"
 #include "TOK/Script/luaClassInstance.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geObjectFlags.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GFX/Scene/gfxRenderObj.h"
+#include "GFX/Render/gfxRenderObj.h"
 
 namespace GFX {
 

@@ -1,7 +1,7 @@
 #include "GFX/Scene/gfxPositionUvDecl.h"
 
-#include "GFX/Render/reDXError.h"
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reDXError.h"
+#include "GFX/Device/reRenderDevice.h"
 
 namespace GFX {
 

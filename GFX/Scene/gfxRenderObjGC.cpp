@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "GFX/Scene/gfxRenderObj.h"
+#include "GFX/Render/gfxRenderObj.h"
 #include "TOK/World/geGameObject.h"
 
 namespace GFX {

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "GFX/Render/reRenderContext.h"
+#include "GFX/Device/gfxCameraParams.h"
+#include "GFX/Device/reRenderContext.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Scene/gfxCameraParams.h"
-#include "GFX/Terrain/trVisiblePatch.h"
+#include "GFX/Scene/trVisiblePatch.h"
 
 namespace GFX {
 

@@ -19,6 +19,8 @@ TOK::LuaInt g_varWindGameTime("gfx.WindGameTime", nullptr, 0);
 
 TOK::LuaFloat g_varFadeDistanceModifier("gfx.FadeDistanceModifier", nullptr, 100.0f);
 TOK::LuaInt g_varEnablePostprocess("gfx.EnablePostprocess", nullptr, 0);
+TOK::LuaStr g_varPostprocess("gfx.Postprocess", nullptr, "");
+TOK::LuaInt g_varWireframe("gfx.Wireframe", nullptr, 0);
 
 TOK::LuaInt g_varHeightFog("gfx.HeightFog", nullptr, 0);
 TOK::LuaInt g_varHeightFogThreshold("gfx.HeightFogThreshold", nullptr, 0);

@@ -29,6 +29,10 @@ extern TOK::LuaInt g_varWindGameTime;
 // A percentage of the level-of-detail factor.
 extern TOK::LuaFloat g_varFadeDistanceModifier;
 extern TOK::LuaInt g_varEnablePostprocess;
+// The script that defines the post-processing table pp_effect.
+extern TOK::LuaStr g_varPostprocess;
+// Post-processing stays off while it is on; the settings routine passes it to the device.
+extern TOK::LuaInt g_varWireframe;
 
 // Height fog and levels of detail of game render objects.
 extern TOK::LuaInt g_varHeightFog;

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Device/gfxCameraParams.h"
 #include "Platform/D3DXMath/D3DXMath.h"
 
 namespace GFX {

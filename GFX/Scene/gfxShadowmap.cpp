@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Scene/gfxRenderObj.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Scene/gfxRenderView.h"
-#include "GFX/Scene/gfxShadowmapVars.h"
 #include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Scene/gfxShadowmapVars.h"
 
 namespace GFX {
 

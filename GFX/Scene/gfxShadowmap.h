@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "BAS/Core/crStatsSender.h"
-#include "GFX/Render/reRenderTarget.h"
+#include "GFX/Device/reRenderTarget.h"
 
-#include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Device/gfxCameraParams.h"
 #include "GFX/Scene/gfxShadowFit.h"
 #include "GFX/Scene/gfxShadowFootprint.h"
 

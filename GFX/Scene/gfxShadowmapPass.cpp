@@ -3,18 +3,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "GFX/Render/reDXError.h"
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reLogCategories.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reRenderDevice.h"
-#include "GFX/Render/reRenderVars.h"
-#include "GFX/Render/reShader.h"
-#include "GFX/Render/reShaderCache.h"
-#include "GFX/Render/reShaderSystem.h"
+#include "GFX/Device/reDXError.h"
+#include "GFX/Device/reLogCategories.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Device/reShader.h"
+#include "GFX/Device/reShaderCache.h"
+#include "GFX/Device/reShaderSystem.h"
 #include "GFX/Scene/gfxDebugRenderables.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "GFX/Scene/gfxRenderView.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/gfxShadowmap.h"
 #include "GFX/Scene/gfxShadowmapVars.h"
 #include "GFX/Scene/reShadowBias.h"
@@ -229,19 +229,19 @@ void Shadowmap::Render(RenderView& view)
     m_pDevice->SetRenderTarget(m_iTarget);
     const uint32_t uClear = m_iMode == kShadowNvDepth ? D3DCLEAR_ZBUFFER : D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER;
     g_pD3DDevice->Clear(0, nullptr, uClear, 0xFFFFFFFF, 1.0f, 0);
-    if (g_pEngine) g_pEngine->NotifyRenderHooks(TOK::kRenderPointShadowBegin);
+    if (g_pSceneEngine) g_pSceneEngine->NotifyRenderHooks(TOK::kRenderPointShadowBegin);
     const FrameSubsystems& subsystems = GetFrameSubsystems();
     if (!g_varShadowNoTerrain.Get() && (m_iMode == kShadowProjectedId || g_varShadowFromTerrain.Get()) &&
         subsystems.pMapData && subsystems.pfnTerrainShadowPass) {
         const ShadowBiasRecord* pTerrain =
-            g_pEngine && g_pEngine->GetShadowBias() ? g_pEngine->GetShadowBias()->Get(kTerrainBiasRecord) : nullptr;
+            g_pSceneEngine && g_pSceneEngine->GetShadowBias() ? g_pSceneEngine->GetShadowBias()->Get(kTerrainBiasRecord) : nullptr;
         subsystems.pfnTerrainShadowPass(*subsystems.pMapData, view, pTerrain ? pTerrain->cull : kShadowCullNone);
     }
     view.pShadowQueue->FlushOpaque(false);
     if (g_varShadowFromTransparent.Get()) view.pShadowQueue->FlushTransparent();
     if (m_bBlurOn) Blur();
     if (g_varShowFrustum.Get()) DrawDebugFrustum(view.camera);
-    if (g_pEngine) g_pEngine->NotifyRenderHooks(TOK::kRenderPointShadowEnd);
+    if (g_pSceneEngine) g_pSceneEngine->NotifyRenderHooks(TOK::kRenderPointShadowEnd);
     m_pDevice->SetRenderTarget(iPrevious);
 }
 

@@ -1,5 +1,5 @@
-#include "GFX/Scene/gfxSkyCylinder.h"
 #include "GFX/Scene/gfxFrameVars.h"
+#include "GFX/Scene/gfxSkyCylinder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,14 +10,13 @@
 
 #include "BAS/Core/crString.h"
 #include "BAS/Core/crStringKey.h"
-#include "GFX/Render/reDeviceLostRestorer.h"
-#include "GFX/Render/reIndexBuffer.h"
-#include "GFX/Render/reRenderDevice.h"
-#include "GFX/Render/reRenderVars.h"
-#include "GFX/Render/reShader.h"
-#include "GFX/Render/reShaderCache.h"
-#include "GFX/Render/reVertexBuffer.h"
-#include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Device/gfxCameraParams.h"
+#include "GFX/Device/reDeviceLostRestorer.h"
+#include "GFX/Device/reIndexBuffer.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Device/reShader.h"
+#include "GFX/Device/reShaderCache.h"
+#include "GFX/Device/reVertexBuffer.h"
 #include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxPositionUvDecl.h"
 #include "GFX/Textures/reTextureManager.h"

@@ -1,7 +1,6 @@
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 
 #include "BAS/Files/fsGlobal.h"
-#include "GFX/Render/reEngine.h"
 #include "GFX/Render/reMaterialCache.h"
 #include "GFX/Render/rePrecache.h"
 #include "GFX/Render/reSkinMesh.h"
@@ -114,11 +113,6 @@ void ReleaseAllStateRenderData()
         if (pEntity->m_pDefaultState) pEntity->m_pDefaultState->m_pRenderData.reset();
         for (int32_t i = 0; i < pEntity->m_nStates; ++i) pEntity->m_pStates[i].m_pRenderData.reset();
     }
-}
-
-void Engine::ReloadEntityRenderData(TOK::Entity& entity, int32_t iState, bool bMeshes, bool bMaterials)
-{
-    ReloadStateRenderData(entity, iState, bMeshes, bMaterials);
 }
 
 StateRenderData* GetStateRenderData(TOK::Entity& entity, int32_t iState)

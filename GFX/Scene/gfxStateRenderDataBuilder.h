@@ -5,7 +5,7 @@
 // a broken entity shows instead of vanishing.
 #include <cstdint>
 
-#include "GFX/Scene/gfxStateRenderData.h"
+#include "GFX/Render/gfxStateRenderData.h"
 
 namespace TOK {
 class Entity;

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "BAS/Core/crTerminal.h"
-#include "GFX/Render/reDXError.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reRenderDevice.h"
-#include "GFX/Render/reShaderCache.h"
+#include "GFX/Device/reDXError.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Device/reShaderCache.h"
 #include "GFX/Scene/gfxCodeRenderables.h"
 #include "GFX/Scene/gfxFontFace.h"
 #include "GFX/Scene/gfxGameRenderObj.h"

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <string>
 
-#include "GFX/Render/reIndexBuffer.h"
+#include "GFX/Device/reIndexBuffer.h"
+#include "GFX/Device/reShader.h"
+#include "GFX/Device/reVertexBuffer.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Render/reShader.h"
-#include "GFX/Render/reVertexBuffer.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "TOK/Script/luaClassInstance.h"

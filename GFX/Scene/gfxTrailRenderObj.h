@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "BAS/Core/crStringKey.h"
+#include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Render/reMaterial.h"
 #include "GFX/Render/reRenderOp.h"
-#include "GFX/Scene/gfxRenderObj.h"
 #include "GFX/Scene/gfxTrails.h"
 
 namespace TOK {

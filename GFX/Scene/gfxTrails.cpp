@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "GFX/Render/reDXError.h"
-#include "GFX/Render/reIndexBuffer.h"
-#include "GFX/Render/reLogCategories.h"
-#include "GFX/Render/reRenderDevice.h"
-#include "GFX/Render/reShader.h"
-#include "GFX/Render/reShaderCache.h"
-#include "GFX/Render/reVertexBuffer.h"
+#include "GFX/Device/reDXError.h"
+#include "GFX/Device/reIndexBuffer.h"
+#include "GFX/Device/reLogCategories.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Device/reShader.h"
+#include "GFX/Device/reShaderCache.h"
+#include "GFX/Device/reVertexBuffer.h"
 
 namespace GFX {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "GFX/Render/reRenderContext.h"
+#include "GFX/Device/reRenderContext.h"
 #include "GFX/Scene/gfxSceneVars.h"
 
 namespace GFX {

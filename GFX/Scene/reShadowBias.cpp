@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "BAS/Core/crDebug.h"
-#include "GFX/Render/reRenderContext.h"
+#include "GFX/Device/reRenderContext.h"
 #include "TOK/Script/luaEval.h"
 #include "TOK/Script/luaStaticClassInfo.h"
 #include "TOK/Script/luaState.h"

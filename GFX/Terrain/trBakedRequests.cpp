@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trTerrainBaked.h"
 

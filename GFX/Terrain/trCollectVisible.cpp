@@ -4,18 +4,19 @@
 #include <cmath>
 
 #include "BAS/Core/crCriticalSection.h"
-#include "GFX/Render/reEngine.h"
+#include "GFX/Scene/gfxObjectPass.h"
 #include "GFX/Scene/gfxPointLights.h"
 #include "GFX/Scene/gfxRenderView.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Scene/trVisiblePatch.h"
 #include "GFX/Terrain/trGrassBake.h"
-#include "GFX/Terrain/trMapRenderData.h"
-#include "GFX/Terrain/trVisiblePatch.h"
+#include "GFX/Terrain/trGrassVars.h"
 #include "TOK/App/appGameLock.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geTerrain.h"
+#include "GFX/Terrain/trMapRenderData.h"
 
 namespace GFX {
 
@@ -50,7 +51,7 @@ void CollectFromMap(MapRenderData& data, TOK::IMap& map, const VisiblePatch& rec
 {
     data.objects.clear();
     map.CollectBox(PatchBox(record), data.objects, uRequired, 0xFFFFFFFFu);
-    if (g_pEngine) g_pEngine->GetObjectPass().uObjectPlaneMask = record.uPlaneMask;
+    if (g_pSceneEngine) g_pSceneEngine->GetObjectPass().uObjectPlaneMask = record.uPlaneMask;
     UpdateObjectList(data.objects, std::sqrt(record.fDistance));
 }
 
@@ -75,7 +76,7 @@ uint32_t RequiredFlags(const MapRenderData& data)
 void CreatePendingRenderObjects(TOK::IMap& map)
 {
     for (TOK::GameObject* pObject : map.TakePendingRenderObjects())
-        if (!pObject->GetRenderObj() && g_pEngine) g_pEngine->CreateObjectRenderObj(*pObject);
+        if (!pObject->GetRenderObj() && g_pSceneEngine) g_pSceneEngine->CreateObjectRenderObj(*pObject);
 }
 
 void CollectPatchObjects(MapRenderData& data, const VisiblePatch& record, bool bNear)
@@ -91,7 +92,7 @@ void CollectPatchSmallObjects(MapRenderData& data, const VisiblePatch& record)
 void UpdateObjectList(const TOK::MapObjectList& objects, float fDistance)
 {
     for (TOK::GameObject* pObject : objects)
-        if (!pObject->GetParent()) g_pEngine->UpdateObjectRender(*pObject, 0, 1.0f, fDistance);
+        if (!pObject->GetParent()) g_pSceneEngine->UpdateObjectRender(*pObject, 0, 1.0f, fDistance);
 }
 
 void CollectVisible(MapRenderData& data, RenderView& view)
@@ -102,7 +103,7 @@ void CollectVisible(MapRenderData& data, RenderView& view)
         UpdatePointLights(pSession->GetGameTime(), pSession->GetAnimTime());
     if (data.pMainMap) CreatePendingRenderObjects(*data.pMainMap);
     if (data.pSmallMap) CreatePendingRenderObjects(*data.pSmallMap);
-    if (g_pEngine) g_pEngine->GetObjectPass().uObjectPlaneMask = kFrustumAllPlanes;
+    if (g_pSceneEngine) g_pSceneEngine->GetObjectPass().uObjectPlaneMask = kFrustumAllPlanes;
 
     const D3DXVECTOR3& eye = view.camera.transform.P;
     const int32_t x = Units(eye.x), y = Units(eye.y);

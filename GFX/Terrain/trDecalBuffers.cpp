@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "GFX/Render/reDXError.h"
-#include "GFX/Render/reDeviceLostRestorer.h"
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reDXError.h"
+#include "GFX/Device/reDeviceLostRestorer.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Terrain/trTerrainDecal.h"
 
 namespace GFX {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "GFX/Render/reBWList.h"
-#include "GFX/Render/reIndexBuffer.h"
-#include "GFX/Render/reVertexBuffer.h"
+#include "GFX/Device/reBWList.h"
+#include "GFX/Device/reIndexBuffer.h"
+#include "GFX/Device/reVertexBuffer.h"
 #include "Platform/D3D9/D3D9.h"
 #include "TOK/Script/luaVar.h"
 

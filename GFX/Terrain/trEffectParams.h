@@ -3,7 +3,7 @@
 // the effect lacks, or a shader without an effect, uploads nothing.
 #include <cstdint>
 
-#include "GFX/Render/reShader.h"
+#include "GFX/Device/reShader.h"
 #include "GFX/Textures/reTextureManager.h"
 
 namespace GFX {

@@ -7,9 +7,8 @@
 
 #include "BAS/Core/crCriticalSection.h"
 #include "GFX/Render/reMaterial.h"
-#include "GFX/Render/reRenderVars.h"
-#include "GFX/Terrain/trGrassRenderObj.h"
 #include "GFX/Terrain/trGrassLanes.h"
+#include "GFX/Terrain/trGrassRenderObj.h"
 #include "GFX/Terrain/trGrassRenderer.h"
 #include "GFX/Terrain/trGrassVars.h"
 #include "GFX/Terrain/trGrassVertex.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Scene/gfxObjectPass.h"
 #include "GFX/Scene/gfxPointLights.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Terrain/trGrassRenderer.h"
 #include "GFX/Terrain/trGrassVars.h"
 #include "GFX/Textures/reTextureManager.h"
@@ -82,7 +82,7 @@ GrassRenderObj::~GrassRenderObj()
 
 void GrassRenderObj::Submit(RenderQueue* pQueue)
 {
-    const bool bReflection = g_pEngine && g_pEngine->GetObjectPass().bReflection;
+    const bool bReflection = g_pSceneEngine && g_pSceneEngine->GetObjectPass().bReflection;
     if (g_varRenderGrass.Get() != 0 && !bReflection) pQueue->AddOp(this);
 }
 
@@ -99,7 +99,7 @@ void GrassRenderObj::SetParams(Shader* pShader, uint32_t uSlot)
         pEffect->SetVector(pData->hGrassCoef, &coef.x);
     }
     if (pData->hShadowRangeSq) {
-        const float fRange = g_pEngine ? g_pEngine->GetRenderContext().GetScalar(kScShadowmapRange) : 0.0f;
+        const float fRange = g_pSceneEngine ? g_pSceneEngine->GetRenderContext().GetScalar(kScShadowmapRange) : 0.0f;
         pEffect->SetFloat(pData->hShadowRangeSq, fRange * fRange);
     }
 }
@@ -147,7 +147,7 @@ void GrassRenderObj::UpdateForView(float fDistance, const GrassFrame& frame)
     const float fRadius = m_cellParams.w;
     const float d = std::max(fDistance - fRadius, 1.0f);
     const float fPixels = frame.fViewportWidth / d * fRadius * 2.0f;
-    if (fPixels > frame.fTextureBudget && g_pTextureManager) g_pTextureManager->SetMaterialTexturePriority(&m_material, fPixels);
+    if (fPixels > frame.fTextureBudget && g_pTextureManager) SetMaterialTexturePriority(*g_pTextureManager, &m_material, fPixels);
     SetDistance(fDistance);
     if (!m_bLightsQueried || m_uLightFrame != frame.uFrame) {
         m_lights.clear();

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "BAS/Core/crPoint.h"
+#include "GFX/Device/reShader.h"
 #include "GFX/Render/reMaterial.h"
 #include "GFX/Render/reMeshRenderObj.h"
-#include "GFX/Render/reShader.h"
 
 namespace GFX {
 

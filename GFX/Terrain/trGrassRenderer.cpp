@@ -4,10 +4,10 @@
 
 #include "BAS/Core/crCriticalSection.h"
 #include "BAS/Core/crDebug.h"
+#include "GFX/Render/gfxStateRenderData.h"
 #include "GFX/Render/reGrannyMesh.h"
 #include "GFX/Render/reMesh.h"
 #include "GFX/Render/reStaticMesh.h"
-#include "GFX/Scene/gfxStateRenderData.h"
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Terrain/trGrassBake.h"
 #include "GFX/Terrain/trGrassRenderObj.h"

@@ -13,11 +13,11 @@
 
 #include "BAS/Core/crRefCount.h"
 #include "BAS/Core/crStatsSender.h"
-#include "GFX/Render/reDeviceLostRestorer.h"
+#include "GFX/Device/reDeviceLostRestorer.h"
+#include "GFX/Device/reIndexBuffer.h"
+#include "GFX/Device/reVertexBuffer.h"
 #include "GFX/Render/reGrassMeshCopy.h"
-#include "GFX/Render/reIndexBuffer.h"
 #include "GFX/Render/reMaterial.h"
-#include "GFX/Render/reVertexBuffer.h"
 #include "GFX/Terrain/trGrassVertex.h"
 
 namespace TOK {

@@ -1,6 +1,7 @@
 #pragma once
 // The grass renderer's engine variables. The engine defaults leave grass off
-// and without slots; the game's render configuration sets them.
+// and without slots; the game's render configuration sets them. The settings
+// routine passes on the changes of the density and the single pass.
 #include "TOK/Script/luaVar.h"
 
 namespace GFX {
@@ -12,6 +13,9 @@ extern TOK::LuaInt g_varRenderGrass;
 extern TOK::LuaInt g_varGrassFadeRangeMin;
 extern TOK::LuaInt g_varGrassFadeRangeMax;
 extern TOK::LuaInt g_varGrassDeviation;
+// A percentage of the tufts each cell keeps.
+extern TOK::LuaInt g_varGrassDensity;
+extern TOK::LuaInt g_varSinglePassGrass;
 // Slots made at the start and after a size change, and the most there may be.
 extern TOK::LuaInt g_varDefaultGrassSlots;
 extern TOK::LuaInt g_varMaxGrassSlots;

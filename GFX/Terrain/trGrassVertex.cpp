@@ -1,8 +1,8 @@
 #include "GFX/Terrain/trGrassVertex.h"
 
-#include "GFX/Render/reDXError.h"
+#include "GFX/Device/reDXError.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Render/reMeshEncoding.h"
-#include "GFX/Render/reRenderDevice.h"
 
 namespace GFX {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "GFX/Render/reIndexBuffer.h"
-#include "GFX/Render/reVertexBuffer.h"
+#include "GFX/Device/reIndexBuffer.h"
+#include "GFX/Device/reVertexBuffer.h"
 #include "GFX/Terrain/trPatchSamples.h"
 #include "GFX/Terrain/trSharedGeometry.h"
 #include "TOK/World/geTerrain.h"

@@ -1,11 +1,11 @@
 #include "GFX/Terrain/trMapFrame.h"
 
 #include "BAS/Core/crTerminal.h"
-#include "GFX/Render/reEngine.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxRenderObjGC.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Terrain/trBakedRequests.h"
 #include "GFX/Terrain/trCollectVisible.h"
 #include "GFX/Terrain/trGrassRenderer.h"
@@ -13,8 +13,8 @@
 #include "GFX/Terrain/trTerrainDecals.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
 #include "GFX/Terrain/trTerrainRenderer.h"
-#include "GFX/Textures/reTextureManager.h"
 #include "GFX/Terrain/trWater.h"
+#include "GFX/Textures/reTextureManager.h"
 
 namespace GFX {
 
@@ -37,9 +37,9 @@ void TerrainPreRender(MapRenderData& data)
 void GrassBeginFrame(MapRenderData& data)
 {
     GrassFrame frame;
-    if (g_pEngine) {
-        frame.uFrame = g_pEngine->GetFrameNumber();
-        frame.sunDirWorld = g_pEngine->GetRenderContext().GetSunDirWorld();
+    if (g_pSceneEngine) {
+        frame.uFrame = g_pSceneEngine->GetFrameNumber();
+        frame.sunDirWorld = g_pSceneEngine->GetRenderContext().GetSunDirWorld();
     }
     frame.fViewportWidth = float(BAS::Terminal::GetWidth());
     if (g_pTextureManager && g_pTextureManager->IsDtmEnabled())

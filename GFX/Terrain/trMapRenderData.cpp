@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "BAS/Core/crCriticalSection.h"
-#include "GFX/Render/reDXError.h"
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reRenderDevice.h"
-#include "GFX/Scene/gfxRenderObj.h"
+#include "GFX/Device/reDXError.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Render/gfxRenderObj.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Terrain/trGrassRenderer.h"
 #include "GFX/Terrain/trTerrainBaked.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
@@ -103,7 +103,7 @@ void SubmitPatchObjects(int32_t px, int32_t py, MapRenderData& data)
     for (IRenderObj* pObject : s_scratch) {
         pObject->Update();
         pObject->GetOpacity();
-        g_pEngine->SubmitRenderObject(pObject, pObject->m_uOwnerFlags, 0);
+        g_pSceneEngine->SubmitRenderObject(pObject, pObject->m_uOwnerFlags, 0);
     }
     s_scratch.clear();
 }

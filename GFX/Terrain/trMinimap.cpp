@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxRenderView.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
 #include "GFX/Textures/reTextureManager.h"
@@ -77,7 +77,7 @@ void DrawMinimap(MapRenderData& data, const BAS::Box& box)
     device.Clear(2);
 
     RenderView view;
-    if (g_pEngine) view.pContext->CopyFrom(g_pEngine->GetRenderContext());
+    if (g_pSceneEngine) view.pContext->CopyFrom(g_pSceneEngine->GetRenderContext());
     const D3DXMATRIX viewMatrix = MinimapViewMatrix(float(terrain.m_nSizeX) * 0.01f, float(w), float(h));
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);

@@ -6,7 +6,7 @@
 // p x 289; vertex (c, r) of a patch is r x 17 + c in every list.
 #include <cstdint>
 
-#include "GFX/Render/reVertexBuffer.h"
+#include "GFX/Device/reVertexBuffer.h"
 #include "GFX/Terrain/trIndexRange.h"
 #include "GFX/Terrain/trSharedIndexList.h"
 

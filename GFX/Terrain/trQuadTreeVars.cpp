@@ -3,6 +3,8 @@
 namespace GFX {
 
 TOK::LuaInt g_varBuildTerrainLOD("gfx.BuildTerrainLOD", nullptr, 0);
+TOK::LuaInt g_varUseTerrainLOD("gfx.UseTerrainLOD", nullptr, 0);
+TOK::LuaFloat g_varDistanceModifier("gfx.DistanceModifier", nullptr, 100.0f);
 TOK::LuaInt g_varUseLOD[4] = {{"gfx.UseLOD2", nullptr, 0},
                               {"gfx.UseLOD4", nullptr, 0},
                               {"gfx.UseLOD8", nullptr, 0},

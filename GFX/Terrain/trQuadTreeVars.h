@@ -1,14 +1,17 @@
 #pragma once
 // The engine variables the terrain quadtree reads each cull: which coarse
 // block sizes may be chosen and from how far, the hysteresis band, the
-// reflection cull and the debug boxes. gfx.UseTerrainLOD is the render
-// core's (reRenderVars.h), whose changes the settings routine passes on.
+// reflection cull and the debug boxes. The settings routine passes on the
+// changes of gfx.UseTerrainLOD.
 #include "TOK/Script/luaVar.h"
 
 namespace GFX {
 
 // Coarse blocks exist; no coarse block is chosen without them.
 extern TOK::LuaInt g_varBuildTerrainLOD;
+extern TOK::LuaInt g_varUseTerrainLOD;
+// A percentage that scales the terrain's distances, and the scene's fog and far plane.
+extern TOK::LuaFloat g_varDistanceModifier;
 // Indexed by level: the block sizes 2, 4, 8 and 16.
 extern TOK::LuaInt g_varUseLOD[4];
 // Metres, scaled by gfx.DistanceModifier percent.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "GFX/Render/reDXError.h"
+#include "GFX/Device/reDXError.h"
 #include "GFX/Terrain/trPatchSamples.h"
 #include "TOK/World/geTerrain.h"
 

@@ -5,8 +5,8 @@
 // it, the last one frees it.
 #include <cstdint>
 
-#include "GFX/Render/reIndexBuffer.h"
-#include "GFX/Render/reVertexBuffer.h"
+#include "GFX/Device/reIndexBuffer.h"
+#include "GFX/Device/reVertexBuffer.h"
 
 namespace TOK {
 class Terrain;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "GFX/Render/reBWList.h"
-#include "GFX/Render/reIndexBuffer.h"
+#include "GFX/Device/reBWList.h"
+#include "GFX/Device/reIndexBuffer.h"
 #include "GFX/Terrain/trIndexRange.h"
 
 namespace GFX {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "GFX/Render/reDXError.h"
+#include "GFX/Device/reDXError.h"
 #include "GFX/Terrain/trLayerRanges.h"
 #include "GFX/Terrain/trPatchBuffers.h"
 #include "GFX/Terrain/trPatchSamples.h"

@@ -8,7 +8,7 @@
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crException.h"
 #include "BAS/Core/crString.h"
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Terrain/trPatchSamples.h"
 #include "GFX/Terrain/trSplatTable.h"
 #include "GFX/Terrain/trTerrainPack.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "GFX/Render/reDXError.h"
+#include "GFX/Device/reDXError.h"
 #include "Platform/D3D9/DXTDecode.h"
 #include "Platform/D3D9/DXTEncode.h"
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "BAS/Core/crString.h"
-#include "GFX/Render/reDXError.h"
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reDXError.h"
+#include "GFX/Device/reRenderDevice.h"
 
 namespace GFX {
 

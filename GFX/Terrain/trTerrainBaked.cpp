@@ -8,11 +8,11 @@
 #include "BAS/Files/blk.h"
 #include "BAS/Files/fs.h"
 #include "BAS/Files/fsGlobal.h"
-#include "GFX/Render/reDXError.h"
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reDXError.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Scene/gfxRenderView.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trTerrainPack.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
@@ -309,7 +309,7 @@ void BakeTerrain(const BAS::Box& box, const TOK::Terrain& terrain, TerrainRender
     device.SetRenderTarget(s.iTarget);
     device.BeginScene();
     RenderView view;
-    if (g_pEngine) view.pContext->CopyFrom(g_pEngine->GetRenderContext());
+    if (g_pSceneEngine) view.pContext->CopyFrom(g_pSceneEngine->GetRenderContext());
     SetBakeLighting(*view.pContext);
     // The view's context is current for the bake alone: the view goes with it.
     RenderContext* pPrevious = GetCurrentRenderContext();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GFX/Device/reShader.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Render/reShader.h"
 #include "GFX/Terrain/trDecalBuffers.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "TOK/World/geTerrain.h"

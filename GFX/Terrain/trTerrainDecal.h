@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "BAS/Core/crRefCount.h"
+#include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Render/reMaterial.h"
 #include "GFX/Render/reRenderOp.h"
-#include "GFX/Scene/gfxRenderObj.h"
 #include "GFX/Terrain/trDecalGeometry.h"
 
 namespace TOK {

@@ -6,17 +6,18 @@
 #include <cstring>
 
 #include "BAS/Core/crCriticalSection.h"
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Device/reRenderContext.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxPointLights.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "GFX/Scene/gfxRenderView.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/reShadowBias.h"
 #include "GFX/Terrain/trEffectParams.h"
 #include "GFX/Terrain/trLODBlocks.h"
 #include "GFX/Terrain/trPatchBuffers.h"
 #include "GFX/Terrain/trPatchSamples.h"
+#include "GFX/Terrain/trQuadTreeVars.h"
 #include "GFX/Terrain/trSharedGeometry.h"
 #include "GFX/Terrain/trSplatTable.h"
 #include "GFX/Terrain/trTerrainBaked.h"
@@ -50,7 +51,7 @@ uint32_t FloatBits(float f)
 // The main context holds the realm's height fog; a view's copy may be older.
 const RenderContext* HeightFogContext(const RenderContext* pView)
 {
-    return g_pEngine ? &g_pEngine->GetRenderContext() : pView;
+    return g_pSceneEngine ? &g_pSceneEngine->GetRenderContext() : pView;
 }
 
 int32_t LightCount(const VisiblePatch& patch)
@@ -415,7 +416,7 @@ void TerrainRenderer::RenderShadowPass(RenderView& view, uint32_t uCullMode)
 {
     if (!g_varRenderTerrain.Get() || !g_varTerrainTexture.Get() || !m_pDevice) return;
     float fDepthBias = 0.0f, fSlopeBias = 0.0f;
-    if (IShadowBias* pBias = g_pEngine ? g_pEngine->GetShadowBias() : nullptr)
+    if (IShadowBias* pBias = g_pSceneEngine ? g_pSceneEngine->GetShadowBias() : nullptr)
         if (const ShadowBiasRecord* pRecord = pBias->Get(kTerrainShadowBiasRecord)) {
             fDepthBias = pRecord->ssdb;
             fSlopeBias = pRecord->sssb;

@@ -5,11 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Scene/gfxDebugRenderables.h"
 #include "GFX/Scene/gfxFrameController.h"
 #include "GFX/Scene/gfxGr.h"
-#include "GFX/Scene/gfxRenderObj.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Terrain/trQuadTreeVars.h"
 #include "TOK/World/geTerrain.h"

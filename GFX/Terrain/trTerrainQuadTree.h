@@ -17,7 +17,7 @@
 
 #include "BAS/Core/crCriticalSection.h"
 #include "BAS/Core/crPoint.h"
-#include "GFX/Scene/gfxTransform.h"
+#include "GFX/Device/gfxTransform.h"
 #include "GFX/Terrain/trWaterMask.h"
 
 namespace TOK {

@@ -6,12 +6,12 @@
 
 #include "BAS/Core/crPoint.h"
 #include "BAS/Core/crStringKey.h"
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reRenderVars.h"
-#include "GFX/Render/reShaderCache.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Device/reShaderCache.h"
 #include "GFX/Scene/gfxPointLights.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "GFX/Scene/gfxRenderView.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Scene/gfxShadowmapVars.h"
 #include "GFX/Scene/reShadowBias.h"
 #include "GFX/Terrain/trLODBlocks.h"
@@ -53,7 +53,7 @@ private:
 
 const ShadowBiasRecord* TerrainShadowBias()
 {
-    IShadowBias* pBias = g_pEngine ? g_pEngine->GetShadowBias() : nullptr;
+    IShadowBias* pBias = g_pSceneEngine ? g_pSceneEngine->GetShadowBias() : nullptr;
     return pBias ? pBias->Get(kTerrainShadowBiasRecord) : nullptr;
 }
 
@@ -76,7 +76,7 @@ float SceneFogEnd()
     if (!pRealm || !pRealm->m_pSceneParams) return 0.0f;
     TOK::SceneParams& scene = *pRealm->m_pSceneParams;
     BAS::ScopedLock lock(&scene.m_lock);
-    return float(TOK::TransitionValue(scene.m_fogEnd, g_pEngine ? g_pEngine->GetSceneTime() : 0));
+    return float(TOK::TransitionValue(scene.m_fogEnd, g_pSceneEngine ? g_pSceneEngine->GetSceneTime() : 0));
 }
 
 } // namespace
@@ -204,8 +204,8 @@ void TerrainRenderer::TrimLayerIndices()
 
 void TerrainRenderer::UpdateShaders(bool bForce)
 {
-    if (const ShadowBiasRecord* pBias = TerrainShadowBias(); pBias && g_pEngine)
-        g_pEngine->GetRenderContext().SetScalar(kScShadowBias, pBias->ssrb);
+    if (const ShadowBiasRecord* pBias = TerrainShadowBias(); pBias && g_pSceneEngine)
+        g_pSceneEngine->GetRenderContext().SetScalar(kScShadowBias, pBias->ssrb);
     const bool bShadowInUse = GetRenderSettingsState().switches.bShadowmap;
     const bool bOnWater = g_varShadowOnWater.Get() != 0, bLayer = g_varTerrainLayerShadowing.Get() != 0;
     const bool bOnTerrain = g_varShadowOnTerrain.Get() != 0;

@@ -14,7 +14,7 @@
 #include "BAS/Core/crPoint.h"
 #include "BAS/Core/crRefCount.h"
 #include "BAS/Core/crStatsSender.h"
-#include "GFX/Render/reShader.h"
+#include "GFX/Device/reShader.h"
 #include "GFX/Terrain/trIndexRange.h"
 #include "GFX/Terrain/trLayerRanges.h"
 #include "GFX/Terrain/trTerrainTextures.h"

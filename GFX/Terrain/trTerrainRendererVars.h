@@ -1,7 +1,8 @@
 #pragma once
 // The engine variables of the terrain renderer and its passes: which passes
 // run, the distances of the blend to the baked texture, and the shadow
-// options that choose the shader variants.
+// options that choose the shader variants. The settings routine passes on
+// the changes of gfx.UseBakedTerrain.
 #include "TOK/Script/luaVar.h"
 
 namespace GFX {
@@ -15,6 +16,8 @@ extern TOK::LuaInt g_varTerrainTexture;
 // Off draws the base layer alone.
 extern TOK::LuaInt g_varRenderTerrainSplats;
 extern TOK::LuaInt g_varRenderTerrainBaked;
+// Far patches draw the baked texture, which the update scheduler bakes.
+extern TOK::LuaInt g_varUseBakedTerrain;
 // Units of 0.01 x gfx.DistanceModifier metres.
 extern TOK::LuaFloat g_varBakedBlendStart;
 extern TOK::LuaFloat g_varBakedBlendEnd;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GFX/Render/reDXError.h"
-#include "GFX/Render/reRenderDevice.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Device/reDXError.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trMinimap.h"
 #include "GFX/Terrain/trPatchBuffers.h"
@@ -14,6 +13,7 @@
 #include "GFX/Terrain/trTerrainDecals.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
 #include "GFX/Terrain/trTerrainRenderer.h"
+#include "GFX/Terrain/trTerrainRendererVars.h"
 #include "GFX/Terrain/trWaterLevels.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/World/geTerrain.h"

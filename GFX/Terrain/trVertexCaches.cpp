@@ -7,7 +7,7 @@
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crException.h"
 #include "BAS/Core/crString.h"
-#include "GFX/Render/reVertexBuffer.h"
+#include "GFX/Device/reVertexBuffer.h"
 #include "GFX/Terrain/trLODBlocks.h"
 #include "GFX/Terrain/trPatchBuffers.h"
 #include "GFX/Terrain/trPatchSamples.h"

@@ -1,22 +1,17 @@
 #pragma once
-// One water level per patch, in centimetres (0 dry): the value most of the
-// patch's wet vertices share. Height fog and the reflection view use it.
+// Each patch's water level voted from the terrain's water heights, for the
+// whole map and again where the water changed, and the mean level of a
+// coarse block of patches.
 #include <cstdint>
-#include <vector>
 
 #include "BAS/Core/crPoint.h"
+#include "GFX/Scene/gfxPatchWaterLevels.h"
 
 namespace TOK {
 class Terrain;
 }
 
 namespace GFX {
-
-struct PatchWaterLevels {
-    int32_t nPatchesX = 0, nPatchesY = 0;
-    // Row-major, patches X a row.
-    std::vector<uint16_t> levels;
-};
 
 // Sizes the levels for the terrain's patches and votes every one.
 void InitPatchWaterLevels(PatchWaterLevels& water, const TOK::Terrain& terrain);

@@ -7,11 +7,11 @@
 #include <algorithm>
 
 #include "BAS/Core/crStringKey.h"
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reGpuClass.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Device/reGpuClass.h"
 #include "GFX/Scene/gfxFrameVars.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "GFX/Scene/gfxRenderView.h"
+#include "GFX/Scene/gfxSceneEngine.h"
 #include "GFX/Terrain/trEffectParams.h"
 #include "GFX/Terrain/trPatchBuffers.h"
 #include "GFX/Terrain/trSharedGeometry.h"
@@ -121,14 +121,14 @@ uint32_t TerrainRenderer::SetWaterSurface(Shader& shader, bool bMinimapMode)
     const FrameSwitches& switches = GetRenderSettingsState().switches;
     if (switches.bWaterReflection && m_terrain.GetMainWaterLevel() > 0) {
         if (pData) {
-            SetEffectTexture(shader, pData->hWaterRefl, g_pEngine ? g_pEngine->GetReflectionTexture() : nullptr);
-            const CameraParams* pCamera = g_pEngine ? g_pEngine->GetCamera() : nullptr;
+            SetEffectTexture(shader, pData->hWaterRefl, g_pSceneEngine ? g_pSceneEngine->GetReflectionTexture() : nullptr);
+            const CameraParams* pCamera = g_pSceneEngine ? g_pSceneEngine->GetCamera() : nullptr;
             SetEffectVector(shader, pData->hBullOffset, pCamera ? pCamera->fJitterX : 0.0f,
                             pCamera ? pCamera->fJitterY : 0.0f, 0.0f, 0.0f);
         }
         texture(&WaShaderData::hWaterSpec, m_water.iCurrent);
         if (!switches.bWaterRefraction) return kWaterPassReflection;
-        if (pData) SetEffectTexture(shader, pData->hWaterRefr, g_pEngine ? g_pEngine->GetRefractionTexture() : nullptr);
+        if (pData) SetEffectTexture(shader, pData->hWaterRefr, g_pSceneEngine ? g_pSceneEngine->GetRefractionTexture() : nullptr);
         return WaterRefractionPass(g_varWaterQuality.Get(), shader.GetPassCount());
     }
 

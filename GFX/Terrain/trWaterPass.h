@@ -4,7 +4,7 @@
 // at kWaterPassRefraction and run to the effect's last pass, one a quality step.
 #include <cstdint>
 
-#include "GFX/Render/reShader.h"
+#include "GFX/Device/reShader.h"
 
 namespace GFX {
 

@@ -3,9 +3,8 @@
 #include <string_view>
 
 #include "BAS/Core/crDebug.h"
-#include "GFX/Render/reLogCategories.h"
-#include "GFX/Render/reMaterial.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Device/reLogCategories.h"
+#include "GFX/Textures/reTextureVars.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "TOK/World/geSkyboxPrefetch.h"
 
@@ -190,13 +189,6 @@ void TextureManager::UnloadTextureByFile(const char* szFile)
 {
     if (!szFile || *szFile == '\0') return;
     UnloadTexture(FindTextureByFile(szFile));
-}
-
-void TextureManager::SetMaterialTexturePriority(const Material* pMaterial, float fPriority)
-{
-    if (!pMaterial || !m_bUseDtm) return;
-    for (const int32_t iId : pMaterial->m_textures)
-        SetTexturePriority(iId, fPriority);
 }
 
 void CreateTextureManager(bool bUseDtm)

@@ -13,8 +13,6 @@
 
 namespace GFX {
 
-class Material;
-
 class TextureManager {
 public:
     // The dynamic texture manager is made either way; the switch says whether it serves.
@@ -46,9 +44,6 @@ public:
     // The entry stays and loads again on its next use; -1 is ignored.
     void UnloadTexture(int32_t iId);
     void UnloadTextureByFile(const char* szFile);
-    // Raises this frame's priority of the material's textures with the
-    // dynamic texture manager; nothing while that manager is off.
-    void SetMaterialTexturePriority(const Material* pMaterial, float fPriority);
 
     // Once a frame during the frame build: the skybox prefetch step, the
     // asynchronous reads, then, while the manager is on, its requested

@@ -7,10 +7,10 @@
 #include "BAS/Core/crDebug.h"
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/blk.h"
-#include "GFX/Render/reEngineVars.h"
-#include "GFX/Render/reRenderVars.h"
-#include "GFX/Textures/txDtmVars.h"
+#include "GFX/Device/reEngineVars.h"
+#include "GFX/Textures/reTextureVars.h"
 #include "Platform/D3DX/D3DXTexture.h"
+#include "GFX/Textures/txDtmVars.h"
 
 namespace GFX {
 

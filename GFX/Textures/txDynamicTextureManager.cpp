@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "BAS/Core/crDebug.h"
-#include "GFX/Render/reGpuClass.h"
+#include "GFX/Device/reGpuClass.h"
 #include "GFX/Textures/reTexture_ll.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "Platform/Clock/TickCount.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BAS/Core/crStatsSender.h"
-#include "GFX/Render/reDeviceLostRestorer.h"
+#include "GFX/Device/reDeviceLostRestorer.h"
 #include "GFX/Textures/txDtmFallbacks.h"
 #include "Platform/D3D9/D3D9.h"
 

@@ -3,7 +3,7 @@
 // for a whole fuzz run: the targets that draw through the engine share it.
 #include <memory>
 
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "Platform/D3D9/D3D9Device.h"
 
 struct FuzzRenderDevice {

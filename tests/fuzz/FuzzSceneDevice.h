@@ -11,9 +11,9 @@
 #include <string>
 
 #include "BAS/Files/fs.h"
-#include "GFX/Render/reRenderDevice.h"
-#include "GFX/Render/reShaderCache.h"
-#include "GFX/Render/reShaderSystem.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Device/reShaderCache.h"
+#include "GFX/Device/reShaderSystem.h"
 #include "Platform/D3D9/D3D9Device.h"
 #include "TOK/App/appGameSession.h"
 #include "tests/fuzz/FuzzMemoryFiles.h"

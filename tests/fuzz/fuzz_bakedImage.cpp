@@ -8,7 +8,7 @@
 #include "BAS/Files/blkMemBlock.h"
 #include "BAS/Files/fsPack.h"
 #include "BAS/Files/fsPool.h"
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Terrain/trTerrainBaked.h"
 #include "Platform/D3D9/D3D9Device.h"
 

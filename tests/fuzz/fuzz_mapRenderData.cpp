@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trMinimap.h"

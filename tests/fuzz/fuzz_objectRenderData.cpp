@@ -17,7 +17,7 @@
 #include "TOK/World/geGameObject.h"
 #include "tests/fuzz/FuzzBytes.h"
 #include "tests/fuzz/FuzzMemoryFiles.h"
-#include "tests/GFX/Scene/TrailObjects.h"
+#include "tests/GFX/TrailObjects.h"
 
 namespace {
 

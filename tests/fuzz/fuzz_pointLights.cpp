@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GFX/Scene/gfxPointLights.h"
-#include "tests/GFX/Scene/TrailObjects.h"
+#include "tests/GFX/TrailObjects.h"
 #include "tests/fuzz/FuzzBytes.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "GFX/Render/reGpuClass.h"
-#include "GFX/Render/reLogCategories.h"
+#include "GFX/Device/reGpuClass.h"
+#include "GFX/Device/reLogCategories.h"
 #include "GFX/Scene/gfxEnginePostproc.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "lua.h"

@@ -11,7 +11,7 @@
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxShadowmap.h"
-#include "tests/GFX/Scene/TrailObjects.h"
+#include "tests/GFX/TrailObjects.h"
 #include "tests/fuzz/FuzzBytes.h"
 
 namespace {

@@ -5,8 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "GFX/Render/reRenderVars.h"
-#include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Device/gfxCameraParams.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxSkyCylinder.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Terrain/trLODBlocks.h"
 #include "GFX/Terrain/trPatchBuffers.h"
 #include "GFX/Terrain/trPatchSamples.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BAS/Core/crDebug.h"
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Terrain/trLODBlocks.h"
 #include "GFX/Terrain/trLayerRanges.h"
 #include "GFX/Terrain/trPatchBuffers.h"

@@ -11,8 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "GFX/Render/reRenderVars.h"
-#include "GFX/Scene/gfxRenderObj.h"
+#include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Terrain/trQuadTreeVars.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
 #include "tests/GFX/Terrain/StandingObject.h"

@@ -20,7 +20,7 @@
 #include "GFX/Particles/parTickConstants.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "tests/GFX/Particles/ParticleFixture.h"
-#include "tests/GFX/Render/RenderQueueFixture.h"
+#include "tests/GFX/RenderQueueFixture.h"
 
 namespace ParticleTest {
 

@@ -6,14 +6,14 @@
 
 #include <cmath>
 
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reShader.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Device/reShader.h"
 #include "tests/GFX/Particles/ParticleRenderFixture.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "GFX/Textures/txDtmVars.h"
-#include "tests/GFX/Render/BackBufferPixel.h"
-#include "tests/GFX/Render/GoldenPicture.h"
-#include "tests/GFX/Render/IdentityCameraGL.h"
+#include "tests/GFX/BackBufferPixel.h"
+#include "tests/GFX/GoldenPicture.h"
+#include "tests/GFX/IdentityCameraGL.h"
 
 using namespace ParticleTest;
 

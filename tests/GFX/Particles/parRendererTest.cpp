@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Device/reShader.h"
 #include "GFX/Particles/parBehaviorFactory.h"
 #include "GFX/Particles/parEmitter.h"
 #include "GFX/Particles/parParticle.h"
 #include "GFX/Particles/parShaderData.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reShader.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxRenderObjGC.h"

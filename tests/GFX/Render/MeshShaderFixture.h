@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "GFX/Device/reShaderCache.h"
+#include "GFX/Device/reShaderSystem.h"
+#include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Render/reMaterial.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Render/reShaderCache.h"
-#include "GFX/Render/reShaderSystem.h"
-#include "GFX/Scene/gfxRenderObj.h"
-#include "tests/GFX/Render/MeshFixture.h"
-#include "tests/GFX/Render/RenderQueueFixture.h"
+#include "tests/GFX/MeshFixture.h"
+#include "tests/GFX/RenderQueueFixture.h"
 
 class MeshShaderFixture : public MeshFixture {
 protected:

@@ -7,17 +7,17 @@
 #include <cstring>
 #include <thread>
 
+#include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Render/reGrannyAnim.h"
 #include "GFX/Render/reGrannyFileReader.h"
 #include "GFX/Render/reGrannyMesh.h"
 #include "GFX/Render/reGrannyStats.h"
 #include "GFX/Render/reGrannyVertexFormats.h"
 #include "GFX/Render/reMaterial.h"
-#include "GFX/Scene/gfxRenderObj.h"
 #include "Platform/Models/ModelFileWriter.h"
 #include "TOK/Script/luaVar.h"
+#include "tests/GFX/MeshFixture.h"
 #include "tests/GFX/Render/GrannyTestModels.h"
-#include "tests/GFX/Render/MeshFixture.h"
 
 using namespace GFX;
 using namespace GrannyTestModels;

@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Device/reSimpleBufferLists.h"
 #include "GFX/Render/reGrannyFileReader.h"
 #include "GFX/Render/reGrannyRenderObj.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reSimpleBufferLists.h"
 #include "Platform/Models/ModelFileWriter.h"
-#include "tests/GFX/Render/BackBufferPixel.h"
+#include "tests/GFX/BackBufferPixel.h"
 #include "tests/GFX/Render/GrannyTestModels.h"
-#include "tests/GFX/Render/RenderQueueFixture.h"
+#include "tests/GFX/RenderQueueFixture.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 // references and batches of instanced models on the device's call log.
 #include <algorithm>
 
-#include "GFX/Render/reGpuClass.h"
+#include "GFX/Device/reGpuClass.h"
 #include "GFX/Render/reGrannyFileReader.h"
 #include "GFX/Render/reGrannyRenderObj.h"
 #include "Platform/Models/GrannyRuntime.h"
 #include "Platform/Models/ModelFileWriter.h"
 #include "TOK/World/geObjectFlags.h"
+#include "tests/GFX/Matrices.h"
 #include "tests/GFX/Render/GrannyTestModels.h"
-#include "tests/GFX/Render/Matrices.h"
 #include "tests/GFX/Render/MeshShaderFixture.h"
 
 using namespace GFX;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "GFX/Render/reGpuClass.h"
+#include "GFX/Device/reGpuClass.h"
 #include "GFX/Render/reMaterialCache.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "tests/BAS/DiskFolderFS.h"

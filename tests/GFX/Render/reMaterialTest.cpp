@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GFX/Textures/reTexture_ll.h"
-#include "tests/GFX/Render/ShaderFixture.h"
+#include "tests/GFX/ShaderFixture.h"
 
 using GFX::Material;
 

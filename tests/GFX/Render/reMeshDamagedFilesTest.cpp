@@ -4,7 +4,7 @@
 #include <functional>
 #include <limits>
 
-#include "tests/GFX/Render/MeshFixture.h"
+#include "tests/GFX/MeshFixture.h"
 
 using namespace GFX;
 using namespace MeshGen;

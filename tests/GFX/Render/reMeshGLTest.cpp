@@ -7,17 +7,17 @@
 #include <cmath>
 #include <filesystem>
 
+#include "GFX/Device/reGpuClass.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Device/reSimpleBufferLists.h"
 #include "GFX/Render/reMaterial.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reGpuClass.h"
-#include "GFX/Render/reSimpleBufferLists.h"
 #include "GFX/Render/reSkinMeshRenderObj.h"
 #include "GFX/Render/reStaticMeshRenderObj.h"
 #include "GFX/Render/reVertexMeshRenderObj.h"
-#include "tests/GFX/Render/BackBufferPixel.h"
-#include "tests/GFX/Render/GoldenPicture.h"
-#include "tests/GFX/Render/MeshFixture.h"
-#include "tests/GFX/Render/RenderQueueFixture.h"
+#include "tests/GFX/BackBufferPixel.h"
+#include "tests/GFX/GoldenPicture.h"
+#include "tests/GFX/MeshFixture.h"
+#include "tests/GFX/RenderQueueFixture.h"
 
 using namespace GFX;
 using namespace MeshGen;

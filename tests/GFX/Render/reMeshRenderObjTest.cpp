@@ -5,17 +5,17 @@
 #include <cmath>
 
 #include "BAS/Core/crException.h"
+#include "GFX/Device/reGpuClass.h"
+#include "GFX/Device/reShaderCache.h"
+#include "GFX/Device/reShaderSystem.h"
 #include "GFX/Render/reMeshRenderObj.h"
-#include "GFX/Render/reGpuClass.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Render/reShaderCache.h"
-#include "GFX/Render/reShaderSystem.h"
 #include "GFX/Render/reSkinMeshRenderObj.h"
 #include "GFX/Render/reStaticMeshRenderObj.h"
 #include "GFX/Render/reVertexMeshRenderObj.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/World/geObjectFlags.h"
-#include "tests/GFX/Render/Matrices.h"
+#include "tests/GFX/Matrices.h"
 #include "tests/GFX/Render/MeshShaderFixture.h"
 
 using namespace GFX;

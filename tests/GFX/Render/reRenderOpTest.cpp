@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GFX/Render/reMaterial.h"
-#include "tests/GFX/Render/RenderQueueFixture.h"
+#include "tests/GFX/RenderQueueFixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tests/GFX/Render/BackBufferPixel.h"
-#include "tests/GFX/Render/RenderQueueFixture.h"
+#include "tests/GFX/BackBufferPixel.h"
+#include "tests/GFX/RenderQueueFixture.h"
 
 namespace {
 

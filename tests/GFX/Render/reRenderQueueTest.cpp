@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "GFX/Render/reGpuClass.h"
+#include "GFX/Device/reGpuClass.h"
 #include "GFX/Render/reMaterial.h"
-#include "tests/GFX/Render/RenderQueueFixture.h"
+#include "tests/GFX/RenderQueueFixture.h"
 
 namespace {
 

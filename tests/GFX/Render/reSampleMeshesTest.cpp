@@ -5,7 +5,7 @@
 
 #include "GFX/Render/reGrannyFileReader.h"
 #include "GFX/Render/reGrannyRenderObj.h"
-#include "tests/GFX/Render/MeshFixture.h"
+#include "tests/GFX/MeshFixture.h"
 #include "tests/TOK/SampleDataFolder.h"
 #include "tools/meshgen/sampleMeshes.h"
 

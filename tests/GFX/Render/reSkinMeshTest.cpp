@@ -3,7 +3,7 @@
 // fit of an animation to a mesh.
 #include "BAS/Core/crException.h"
 #include "GFX/Render/reMeshEncoding.h"
-#include "tests/GFX/Render/MeshFixture.h"
+#include "tests/GFX/MeshFixture.h"
 
 using namespace GFX;
 using namespace MeshGen;

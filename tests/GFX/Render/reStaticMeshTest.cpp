@@ -5,7 +5,7 @@
 
 #include "BAS/Core/crException.h"
 #include "GFX/Render/reMeshEncoding.h"
-#include "tests/GFX/Render/MeshFixture.h"
+#include "tests/GFX/MeshFixture.h"
 
 using namespace GFX;
 using namespace MeshGen;

@@ -1,7 +1,7 @@
 // Vertex-animated meshes and animations: the segments of looped and plain
 // animations, the pairing with the current mesh and the header texts.
 #include "BAS/Core/crException.h"
-#include "tests/GFX/Render/MeshFixture.h"
+#include "tests/GFX/MeshFixture.h"
 
 using namespace GFX;
 using namespace MeshGen;

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "BAS/Core/crTerminal.h"
-#include "GFX/Render/reRenderDevice.h"
+#include "GFX/Device/reRenderDevice.h"
 #include "GFX/Scene/gfxCodeRenderables.h"
 #include "GFX/Scene/gfxFontFace.h"
-#include "tests/GFX/Scene/CodeRenderableClasses.h"
+#include "tests/GFX/CodeRenderableClasses.h"
 #include "tests/GFX/Scene/GrFixture.h"
-#include "tests/GFX/Scene/TrailObjects.h"
+#include "tests/GFX/TrailObjects.h"
 
 // Faces made, and lines measured; "none" makes no face.
 struct FontRecord {

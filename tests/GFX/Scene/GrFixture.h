@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "GFX/Render/reRenderContext.h"
+#include "GFX/Device/reRenderContext.h"
 #include "GFX/Scene/gfxGr.h"
-#include "tests/GFX/Render/ShaderFixture.h"
+#include "tests/GFX/ShaderFixture.h"
 
 struct GrDraw {
     D3DPRIMITIVETYPE type;

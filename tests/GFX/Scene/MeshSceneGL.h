@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reRenderContext.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Device/reShader.h"
+#include "GFX/Device/reShaderParamBinding.h"
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Render/reRenderOp.h"
-#include "GFX/Render/reShader.h"
-#include "GFX/Render/reShaderParamBinding.h"
-#include "tests/GFX/Render/BackBufferPixel.h"
-#include "tests/GFX/Render/GoldenPicture.h"
-#include "tests/GFX/Scene/FrameFixture.h"
+#include "tests/GFX/BackBufferPixel.h"
+#include "tests/GFX/FrameFixture.h"
+#include "tests/GFX/GoldenPicture.h"
 
 namespace MeshScene {
 

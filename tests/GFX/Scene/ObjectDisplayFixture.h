@@ -5,15 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "GFX/Render/reEngine.h"
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxObjectDebugDisplays.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "TOK/World/geEntity.h"
-#include "tests/GFX/Scene/CountedRenderObj.h"
-#include "tests/GFX/Scene/DeviceStepView.h"
+#include "tests/GFX/CountedRenderObj.h"
+#include "tests/GFX/DeviceStepView.h"
 #include "tests/GFX/Scene/GrFixture.h"
-#include "tests/GFX/Scene/TrailObjects.h"
+#include "tests/GFX/TrailObjects.h"
 
 inline constexpr uint32_t kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000;
 

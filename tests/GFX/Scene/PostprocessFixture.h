@@ -5,14 +5,13 @@
 #include <string>
 
 #include "BAS/Data/dtIni.h"
-#include "GFX/Render/reGpuClass.h"
-#include "GFX/Render/reLogCategories.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Device/reGpuClass.h"
+#include "GFX/Device/reLogCategories.h"
 #include "GFX/Scene/gfxEnginePostproc.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/Script/luaState.h"
-#include "tests/GFX/Scene/SceneDeviceFixture.h"
+#include "tests/GFX/SceneDeviceFixture.h"
 
 class PostprocessFixture : public SceneDeviceFixture {
 protected:

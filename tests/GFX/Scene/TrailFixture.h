@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "GFX/Render/reVertexBuffer.h"
+#include "GFX/Device/reVertexBuffer.h"
 #include "GFX/Scene/gfxTrails.h"
-#include "tests/GFX/Render/RenderQueueFixture.h"
-#include "tests/GFX/Scene/TrailObjects.h"
+#include "tests/GFX/RenderQueueFixture.h"
+#include "tests/GFX/TrailObjects.h"
 
 class TrailFixture : public RenderQueueFixture {
 protected:

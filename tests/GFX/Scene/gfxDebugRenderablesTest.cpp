@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Device/gfxCameraParams.h"
 #include "tests/GFX/Scene/GrFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/GFX/Render/GoldenPicture.h"
+#include "tests/GFX/GoldenPicture.h"
 #include "tests/GFX/Scene/PostprocessFixture.h"
 
 namespace {

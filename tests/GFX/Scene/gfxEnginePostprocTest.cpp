@@ -3,7 +3,7 @@
 // pool across reloads, and what each stage draws with.
 #include <gtest/gtest.h>
 
-#include "GFX/Render/reRenderContext.h"
+#include "GFX/Device/reRenderContext.h"
 #include "tests/GFX/Scene/PostprocessFixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxStateRenderDataBuilder.h"
 #include "GFX/Textures/reTextureManager.h"
-#include "tests/GFX/Scene/CountedRenderObj.h"
-#include "tests/GFX/Scene/GameObjectRenderFixture.h"
+#include "tests/GFX/CountedRenderObj.h"
+#include "tests/GFX/GameObjectRenderFixture.h"
 
 using namespace GFX;
 

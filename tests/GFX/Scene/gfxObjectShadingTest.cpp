@@ -3,13 +3,13 @@
 // water levels and the shading of slopes.
 #include <cstring>
 
-#include "GFX/Render/reRenderDevice.h"
-#include "GFX/Render/reShader.h"
+#include "GFX/Device/reRenderDevice.h"
+#include "GFX/Device/reShader.h"
 #include "GFX/Scene/gfxObjectShading.h"
+#include "GFX/Scene/gfxPatchWaterLevels.h"
 #include "GFX/Scene/gfxPointLights.h"
-#include "GFX/Terrain/trWaterLevels.h"
 #include "TOK/World/geObjectFlags.h"
-#include "tests/GFX/Scene/GameObjectRenderFixture.h"
+#include "tests/GFX/GameObjectRenderFixture.h"
 
 using namespace GFX;
 

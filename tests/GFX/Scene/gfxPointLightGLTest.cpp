@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Device/reShader.h"
+#include "GFX/Device/reShaderParamBinding.h"
 #include "GFX/Render/reMaterial.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reShader.h"
-#include "GFX/Render/reShaderParamBinding.h"
 #include "tests/GFX/Scene/MeshSceneGL.h"
 
 using namespace GFX;

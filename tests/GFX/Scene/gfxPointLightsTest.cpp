@@ -7,7 +7,7 @@
 
 #include "BAS/Core/crRuntimeRand.h"
 #include "GFX/Scene/gfxPointLights.h"
-#include "tests/GFX/Scene/TrailObjects.h"
+#include "tests/GFX/TrailObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "GFX/Scene/gfxRenderObjGC.h"
-#include "tests/GFX/Scene/CountedRenderObj.h"
-#include "tests/GFX/Scene/TrailObjects.h"
+#include "tests/GFX/CountedRenderObj.h"
+#include "tests/GFX/TrailObjects.h"
 
 namespace {
 

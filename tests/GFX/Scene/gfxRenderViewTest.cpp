@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "GFX/Scene/gfxRenderView.h"
-#include "tests/GFX/Render/RenderQueueFixture.h"
+#include "tests/GFX/RenderQueueFixture.h"
 
 namespace {
 

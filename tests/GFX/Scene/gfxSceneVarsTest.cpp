@@ -8,17 +8,18 @@
 #include <typeindex>
 
 #include "BAS/Files/psPersistStream.h"
-#include "GFX/Render/reEngineVars.h"
-#include "GFX/Render/reGpuClass.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Device/reEngineVars.h"
+#include "GFX/Device/reGpuClass.h"
+#include "GFX/Engine/reRenderVars.h"
 #include "GFX/Scene/gfxCameraVars.h"
-#include "GFX/Scene/gfxFrameVars.h"
-#include "GFX/Scene/gfxShadowmapVars.h"
 #include "GFX/Scene/gfxFlyingCam.h"
+#include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxMaxCam.h"
 #include "GFX/Scene/gfxRtsCam.h"
 #include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Scene/gfxShadowmapVars.h"
 #include "GFX/Scene/gfxThirdPersonCam.h"
+#include "GFX/Terrain/trQuadTreeVars.h"
 
 using namespace GFX;
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reRenderContext.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Device/reShader.h"
+#include "GFX/Device/reShaderCache.h"
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Render/reShader.h"
-#include "GFX/Render/reShaderCache.h"
 #include "GFX/Scene/gfxShadowmap.h"
 #include "GFX/Scene/gfxShadowmapVars.h"
 #include "tests/GFX/Scene/MeshSceneGL.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "GFX/Scene/gfxShadowmap.h"
-#include "tests/GFX/Render/ShaderFixture.h"
+#include "tests/GFX/ShaderFixture.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <limits>
 #include <vector>
 
-#include "GFX/Scene/gfxRenderObj.h"
+#include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxShadowmap.h"
 #include "GFX/Scene/gfxShadowmapVars.h"
-#include "tests/GFX/Scene/TrailObjects.h"
+#include "tests/GFX/TrailObjects.h"
 #include "tests/TOK/World/TinyTerrain.h"
 
 #include <gtest/gtest.h>

@@ -9,16 +9,16 @@
 #include <ostream>
 #include <string>
 
-#include "GFX/Render/reEngine.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reShader.h"
-#include "GFX/Render/reShaderCache.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Device/reShader.h"
+#include "GFX/Device/reShaderCache.h"
+#include "GFX/Engine/reEngine.h"
 #include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxShadowmap.h"
 #include "GFX/Scene/gfxShadowmapVars.h"
-#include "tests/GFX/Render/BackBufferPixel.h"
-#include "tests/GFX/Render/GoldenPicture.h"
-#include "tests/GFX/Scene/FrameFixture.h"
+#include "tests/GFX/BackBufferPixel.h"
+#include "tests/GFX/FrameFixture.h"
+#include "tests/GFX/GoldenPicture.h"
 
 using namespace GFX;
 using namespace FrameTest;

@@ -2,12 +2,12 @@
 // targets, the pass's calls per kind, the blur and the statistics line.
 #include <cstring>
 
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Scene/gfxShadowmap.h"
 #include "GFX/Scene/gfxShadowmapVars.h"
-#include "tests/GFX/Render/RenderDeviceFixture.h"
+#include "tests/GFX/RenderDeviceFixture.h"
 
 using namespace GFX;
 using namespace Platform::D3D9;

@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Device/gfxCameraParams.h"
 #include "GFX/Scene/gfxSkyCylinder.h"
 #include "TOK/World/geSkySprites.h"
-#include "tests/GFX/Render/GoldenPicture.h"
-#include "tests/GFX/Scene/SceneDeviceFixture.h"
+#include "tests/GFX/GoldenPicture.h"
+#include "tests/GFX/SceneDeviceFixture.h"
 
 namespace {
 

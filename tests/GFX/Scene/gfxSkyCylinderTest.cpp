@@ -6,14 +6,13 @@
 #include <climits>
 #include <cmath>
 
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reRenderVars.h"
-#include "GFX/Render/reSceneParameters.h"
-#include "GFX/Scene/gfxCameraParams.h"
+#include "GFX/Device/gfxCameraParams.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Engine/reSceneParameters.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxSkyCylinder.h"
 #include "TOK/World/geSkySprites.h"
-#include "tests/GFX/Scene/SceneDeviceFixture.h"
+#include "tests/GFX/SceneDeviceFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "GFX/Render/rePrecache.h"
 #include "GFX/Render/reStaticMesh.h"
 #include "GFX/Render/reVertexMesh.h"
-#include "tests/GFX/Scene/GameObjectRenderFixture.h"
+#include "tests/GFX/GameObjectRenderFixture.h"
 
 using namespace GFX;
 

@@ -3,10 +3,10 @@
 // white behind it at its oldest.
 #include <gtest/gtest.h>
 
-#include "GFX/Render/reRenderContext.h"
+#include "GFX/Device/reRenderContext.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "tests/GFX/Render/BackBufferPixel.h"
-#include "tests/GFX/Render/IdentityCameraGL.h"
+#include "tests/GFX/BackBufferPixel.h"
+#include "tests/GFX/IdentityCameraGL.h"
 #include "tests/GFX/Scene/TrailFixture.h"
 
 namespace {

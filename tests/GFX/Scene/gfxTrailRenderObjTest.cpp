@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "GFX/Render/reIndexBuffer.h"
+#include "GFX/Device/reIndexBuffer.h"
+#include "GFX/Device/reVertexBuffer.h"
 #include "GFX/Render/reRenderQueue.h"
-#include "GFX/Render/reVertexBuffer.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "tests/GFX/Scene/TrailFixture.h"

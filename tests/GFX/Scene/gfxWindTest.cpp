@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "GFX/Render/reRenderContext.h"
+#include "GFX/Device/reRenderContext.h"
 #include "GFX/Scene/gfxBuildCounter.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxWind.h"

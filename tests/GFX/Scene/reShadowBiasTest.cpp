@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "GFX/Render/reRenderContext.h"
+#include "GFX/Device/reRenderContext.h"
 #include "TOK/Script/luaStaticClassInfo.h"
 #include "TOK/World/geEntity.h"
 #include "tests/TOK/LogCapture.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "GFX/Render/reMaterial.h"
-#include "GFX/Render/reRenderVars.h"
 #include "GFX/Terrain/trGrassBake.h"
 #include "GFX/Terrain/trGrassRenderObj.h"
 #include "GFX/Terrain/trGrassRenderer.h"

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "GFX/Render/reRenderVars.h"
 #include "GFX/Terrain/trQuadTreeVars.h"
 #include "TOK/World/geTerrain.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A render object that only stands somewhere: enough to be filed on a
 // terrain patch.
-#include "GFX/Scene/gfxRenderObj.h"
+#include "GFX/Render/gfxRenderObj.h"
 
 class StandingObject final : public GFX::IRenderObj {
 public:

@@ -7,7 +7,7 @@
 
 #include "Platform/D3D9/D3D9Resources.h"
 #include "TOK/World/geTerrain.h"
-#include "tests/GFX/Render/RenderDeviceFixture.h"
+#include "tests/GFX/RenderDeviceFixture.h"
 
 class TerrainFixture : public RenderDeviceFixture {
 protected:

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "GFX/Render/reRenderContext.h"
+#include "GFX/Device/reRenderContext.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Terrain/trPatchBuffers.h"
 #include "GFX/Terrain/trSharedGeometry.h"
@@ -20,7 +20,7 @@
 #include "GFX/Terrain/trWaterLevels.h"
 #include "TOK/World/geTerrain.h"
 #include "TOK/World/geTerrainTypeTables.h"
-#include "tests/GFX/Scene/SceneDeviceFixture.h"
+#include "tests/GFX/SceneDeviceFixture.h"
 
 struct TerrainDraw {
     uint32_t uPass;

@@ -10,12 +10,12 @@
 #include <random>
 
 #include "BAS/Core/crMath.h"
-#include "GFX/Render/reRenderVars.h"
 #include "GFX/Scene/gfxRenderView.h"
+#include "GFX/Scene/trVisiblePatch.h"
 #include "GFX/Terrain/trCollectVisible.h"
 #include "GFX/Terrain/trGrassLanes.h"
+#include "GFX/Terrain/trGrassVars.h"
 #include "GFX/Terrain/trMapRenderData.h"
-#include "GFX/Terrain/trVisiblePatch.h"
 #include "TOK/World/geGrassPack.h"
 #include "tests/GFX/Terrain/GrassFixture.h"
 

@@ -3,14 +3,14 @@
 // one baked tuft, seen from the side, is drawn against a golden picture.
 #include <gtest/gtest.h>
 
+#include "GFX/Device/reRenderContext.h"
 #include "GFX/Render/reMaterial.h"
-#include "GFX/Render/reRenderContext.h"
 #include "GFX/Render/reRenderQueue.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Terrain/trGrassRenderObj.h"
-#include "tests/GFX/Render/GoldenPicture.h"
-#include "tests/GFX/Render/ShaderFixture.h"
-#include "tests/GFX/Scene/SceneDeviceFixture.h"
+#include "tests/GFX/GoldenPicture.h"
+#include "tests/GFX/SceneDeviceFixture.h"
+#include "tests/GFX/ShaderFixture.h"
 #include "tests/GFX/Terrain/GrassFixture.h"
 #include "tests/GFX/Terrain/TerrainGrids.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GFX/Render/reVertexBuffer.h"
+#include "GFX/Device/reVertexBuffer.h"
 #include "GFX/Terrain/trLODBlocks.h"
 #include "GFX/Terrain/trPatchSamples.h"
 

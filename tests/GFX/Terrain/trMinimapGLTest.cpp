@@ -10,8 +10,8 @@
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trMinimap.h"
 #include "GFX/Terrain/trTerrainRendererVars.h"
-#include "tests/GFX/Render/BackBufferPixel.h"
-#include "tests/GFX/Render/GoldenPicture.h"
+#include "tests/GFX/BackBufferPixel.h"
+#include "tests/GFX/GoldenPicture.h"
 #include "tests/GFX/Terrain/TerrainRendererFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "GFX/Terrain/trCollectVisible.h"
-#include "tests/GFX/Scene/GameObjectRenderFixture.h"
+#include "tests/GFX/GameObjectRenderFixture.h"
 #include "tests/TOK/ObjectOnlyMap.h"
 
 namespace {

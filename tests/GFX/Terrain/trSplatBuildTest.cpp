@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <map>
 
-#include "GFX/Render/reDXError.h"
+#include "GFX/Device/reDXError.h"
 #include "GFX/Terrain/trLayerRanges.h"
 #include "GFX/Terrain/trPatchBuffers.h"
 #include "GFX/Terrain/trSplatBuild.h"

@@ -8,7 +8,7 @@
 #include "GFX/Terrain/trTerrainBaked.h"
 #include "GFX/Terrain/trTerrainRendererVars.h"
 #include "Platform/D3D9/DXTDecode.h"
-#include "tests/GFX/Render/GoldenPicture.h"
+#include "tests/GFX/GoldenPicture.h"
 #include "tests/GFX/Terrain/TerrainRendererFixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "GFX/Terrain/trDecalBuffers.h"
 #include "GFX/Terrain/trTerrainDecal.h"
 #include "TOK/World/geTerrain.h"
-#include "tests/GFX/Render/RenderQueueFixture.h"
+#include "tests/GFX/RenderQueueFixture.h"
 
 namespace {
 

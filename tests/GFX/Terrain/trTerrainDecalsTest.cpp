@@ -12,7 +12,7 @@
 #include "GFX/Terrain/trTerrainDecals.h"
 #include "TOK/World/geMapEnum.h"
 #include "TOK/World/geTerrain.h"
-#include "tests/GFX/Scene/GameObjectRenderFixture.h"
+#include "tests/GFX/GameObjectRenderFixture.h"
 #include "tests/TOK/ObjectOnlyMap.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "GFX/Scene/gfxRenderObj.h"
+#include "GFX/Render/gfxRenderObj.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
 #include "tests/GFX/Terrain/StandingObject.h"
 #include "tests/GFX/Terrain/TerrainGrids.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "GFX/Render/reRenderContext.h"
+#include "GFX/Device/reRenderContext.h"
 #include "GFX/Scene/gfxDebugRenderables.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxGr.h"

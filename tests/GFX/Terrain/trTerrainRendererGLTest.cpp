@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GFX/Terrain/trTerrainRendererVars.h"
-#include "tests/GFX/Render/GoldenPicture.h"
+#include "tests/GFX/GoldenPicture.h"
 #include "tests/GFX/Terrain/TerrainGrids.h"
 #include "tests/GFX/Terrain/TerrainRendererFixture.h"
 

@@ -6,9 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "GFX/Render/reBWList.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Device/reBWList.h"
+#include "GFX/Device/reRenderContext.h"
 #include "GFX/Terrain/trQuadTreeVars.h"
 #include "GFX/Terrain/trSplatTable.h"
 #include "GFX/Terrain/trTerrainRendererVars.h"

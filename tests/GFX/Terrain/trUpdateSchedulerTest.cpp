@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "GFX/Render/reRenderVars.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trPatchBuffers.h"
 #include "GFX/Terrain/trSharedGeometry.h"
 #include "GFX/Terrain/trTerrainBaked.h"
 #include "GFX/Terrain/trTerrainRenderer.h"
+#include "GFX/Terrain/trTerrainRendererVars.h"
 #include "TOK/App/appGameSession.h"
 #include "tests/GFX/Terrain/TerrainFixture.h"
 

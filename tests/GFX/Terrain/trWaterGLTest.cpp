@@ -4,10 +4,10 @@
 // picture, from the first frame a sky names it.
 #include <gtest/gtest.h>
 
-#include "GFX/Render/reShaderSystem.h"
+#include "GFX/Device/reShaderSystem.h"
 #include "GFX/Terrain/trTerrainRendererVars.h"
 #include "GFX/Terrain/trWaterPass.h"
-#include "tests/GFX/Render/GoldenPicture.h"
+#include "tests/GFX/GoldenPicture.h"
 #include "tests/GFX/Terrain/TerrainGrids.h"
 #include "tests/GFX/Terrain/TerrainRendererFixture.h"
 #include "tests/TOK/LogCapture.h"

@@ -3,18 +3,18 @@
 // on the recording device for each adapter class and frame setting.
 #include <gtest/gtest.h>
 
-#include "GFX/Render/reGpuClass.h"
-#include "GFX/Render/reRenderContext.h"
-#include "GFX/Render/reRenderVars.h"
-#include "GFX/Render/reSceneParameters.h"
-#include "GFX/Scene/gfxSkyCylinder.h"
+#include "GFX/Device/reGpuClass.h"
+#include "GFX/Device/reRenderContext.h"
+#include "GFX/Engine/reSceneParameters.h"
 #include "GFX/Scene/gfxFrameVars.h"
+#include "GFX/Scene/gfxRenderSettings.h"
 #include "GFX/Scene/gfxSceneVars.h"
+#include "GFX/Scene/gfxSkyCylinder.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trWater.h"
 #include "GFX/Terrain/trWaterPass.h"
-#include "GFX/Terrain/trWaterVars.h"
 #include "tests/GFX/Terrain/TerrainRendererFixture.h"
+#include "GFX/Terrain/trWaterVars.h"
 
 using namespace GFX;
 

@@ -10,8 +10,8 @@
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/fsTrans.h"
 #include "BAS/Files/fsWin.h"
-#include "GFX/Render/reRenderVars.h"
 #include "GFX/Textures/reTextureManager.h"
+#include "GFX/Textures/reTextureVars.h"
 #include "tests/Platform/D3D9/RecordingDevice.h"
 #include "tests/TOK/LogCapture.h"
 

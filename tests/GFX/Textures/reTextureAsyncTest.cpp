@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "GFX/Render/reEngineVars.h"
+#include "GFX/Device/reEngineVars.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "Platform/D3D9/D3D9Device.h"
 #include "TOK/World/geSkyboxPrefetch.h"

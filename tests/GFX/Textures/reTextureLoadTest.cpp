@@ -6,7 +6,7 @@
 
 #include "GFX/Textures/reTextureManager.h"
 #include "tests/BAS/DiskFolderFS.h"
-#include "tests/GFX/Textures/DDSBytes.h"
+#include "tests/GFX/DDSBytes.h"
 #include "tests/Platform/D3D9/RecordingDevice.h"
 #include "tests/TOK/LogCapture.h"
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "GFX/Render/reRenderVars.h"
+#include "GFX/Textures/reTextureVars.h"
 #include "tests/BAS/DiskFolderFS.h"
-#include "tests/GFX/Textures/CountedTexture.h"
+#include "tests/GFX/CountedTexture.h"
 #include "tests/TOK/LogCapture.h"
 
 using namespace GFX;

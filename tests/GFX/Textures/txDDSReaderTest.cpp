@@ -12,7 +12,7 @@
 #include "GFX/Textures/txDtmVars.h"
 #include "Platform/D3DX/DDSWrite.h"
 #include "tests/BAS/DiskFolderFS.h"
-#include "tests/GFX/Textures/DDSBytes.h"
+#include "tests/GFX/DDSBytes.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
 #include "tests/TOK/LogCapture.h"
 

@@ -6,7 +6,7 @@
 #include "GFX/Textures/reTextureManager.h"
 #include "Platform/D3D9/DXTDecode.h"
 #include "tests/BAS/DiskFolderFS.h"
-#include "tests/GFX/Textures/DDSBytes.h"
+#include "tests/GFX/DDSBytes.h"
 #include "tests/GFX/Textures/DtmDefaults.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
 #include "tests/Platform/D3D9/ScreenQuad.h"

@@ -11,13 +11,13 @@
 #include <limits>
 #include <map>
 
-#include "GFX/Render/reRenderVars.h"
 #include "GFX/Textures/reTextureManager.h"
+#include "GFX/Textures/reTextureVars.h"
 #include "GFX/Textures/txDtmSlotView.h"
 #include "GFX/Textures/txDtmVars.h"
 #include "Platform/Clock/TickCount.h"
 #include "tests/BAS/DiskFolderFS.h"
-#include "tests/GFX/Textures/DDSBytes.h"
+#include "tests/GFX/DDSBytes.h"
 #include "tests/GFX/Textures/DtmDefaults.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
 #include "tests/TOK/LogCapture.h"
