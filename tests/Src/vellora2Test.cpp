@@ -267,11 +267,26 @@ TEST_F(Vellora2Run, TheSampleFolderStartsWithoutScriptErrors)
                            "  if type(game[name]) == 'function' then n = n + 1 end\n"
                            "end\n"
                            "lfs.mkdir('construction_' .. n)\n"
+                           // Each input handler the engine calls lets the event go on.
+                           "local handlers = 0\n"
+                           "for _, name in ipairs({'OnKbdChar', 'OnKbdKeyUp', 'OnKbdKeyDown', 'OnMouseMove',\n"
+                           "    'OnMousePos', 'OnMouseWheelForward', 'OnMouseWheelBack', 'OnLButtonDown',\n"
+                           "    'OnLButtonUp', 'OnLButtonDoubleClick', 'OnRButtonDown', 'OnRButtonUp',\n"
+                           "    'OnRButtonDoubleClick', 'OnMButtonDown', 'OnMButtonUp', 'OnMButtonDoubleClick',\n"
+                           "    'OnSystemSize', 'OnSystemActivate', 'OnSystemInactivate'}) do\n"
+                           "  if terminal[name] and terminal[name]() == const.eContinueProcessing then\n"
+                           "    handlers = handlers + 1\n"
+                           "  end\n"
+                           "end\n"
+                           "lfs.mkdir('handlers_' .. handlers)\n"
                            "function terminal.OnRender() quit() end\n");
     RunResult result = Run();
     EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
     EXPECT_EQ(result.strStderr.find("[Console Error]"), std::string::npos) << result.strStderr;
     EXPECT_EQ(Logs().find(" Error] "), std::string::npos) << Logs();
+    EXPECT_TRUE(InWork("handlers_19"));
+    // The strategy camera finds its key bindings.
+    EXPECT_EQ(Logs().find("userconfig"), std::string::npos) << Logs();
     EXPECT_EQ(result.strStdout, "Playing world Demo, realm Valley\n");
     EXPECT_NE(Logs().find("*** Debug::Done()"), std::string::npos);
     EXPECT_FALSE(InWork("cvdata._cl"));
