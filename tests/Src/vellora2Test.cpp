@@ -205,6 +205,22 @@ TEST_F(Vellora2Run, ARunThatWasKilledMakesTheNextStartSafe)
     EXPECT_EQ(Logs().find("Starting in safe mode"), std::string::npos);
 }
 
+// Script output reaches a file as each line is printed, not at exit.
+TEST_F(Vellora2Run, ScriptOutputIsWrittenLineByLine)
+{
+    WriteWork("Data/TOK/Global/autorun.lua",
+              QuittingAutorun("print('first line')\nwhile not lfs.attributes('release') do end"));
+    const pid_t pid = Start({});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::string strOut;
+    while ((strOut = ReadHostFile((m_root / "stdout.txt").string())).empty() &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    WriteWork("release", "");
+    EXPECT_EQ(Wait(pid).iExitCode, 0);
+    EXPECT_EQ(strOut, "first line\n");
+}
+
 TEST_F(Vellora2Run, WithoutDataTokTheEngineScriptsComeFromTheSourceTree)
 {
     std::filesystem::path tree = m_root / "tree";
