@@ -16,7 +16,6 @@ void CVellora2GameState::Begin()
     strWorld.erase(0, strWorld.rfind('/') + 1);
     const RealmInfo* pRealm = GetRealmInfo();
     std::printf("Playing world %s, realm %s\n", strWorld.c_str(), pRealm ? pRealm->m_name.c_str() : "?");
-    std::fflush(stdout);
 }
 
 void CVellora2GameState::Load(const std::string& strPath)

@@ -112,7 +112,7 @@ void WriteHardwareInfo()
     BAS_LOG(g_catDebug, "CPU Info:    \tVendor: %s, Family: %b, Model: %b\r\n", processor.m_strVendor.c_str(),
             (processor.m_uSignature >> 8) & 0xF, (processor.m_uSignature >> 4) & 0xF);
     BAS_LOG(g_catDebug, "MMX Present: \t%s\r\n", (processor.m_uFeatures & kFeatureMMX) ? "Yes" : "No");
-    BAS_LOG(g_catDebug, "MyDocs folder: \t%s\r\n", GetMyDocumentsFolder().c_str());
+    BAS_LOG(g_catDebug, "MyDocs folder: \t%s\r\n", GetGameDocumentsFolder().c_str());
     BAS_LOG(g_catDebug, "AppData folder: \t%s\r\n", GetAppDataFolder().c_str());
 
     struct sysinfo memory {};

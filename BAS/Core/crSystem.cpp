@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "BAS/Core/crReg.h"
 #include "Platform/Shell/Shell.h"
 
 namespace BAS {
@@ -180,6 +181,16 @@ std::string GetMyDocumentsFolder()
 std::string GetMyPicturesFolder()
 {
     return GetSpecialFolder(kCsidlMyPictures);
+}
+
+std::string GetGameDocumentsFolder()
+{
+    std::string strFolder = GetMyPicturesFolder();
+    if (strFolder.empty())
+        strFolder = GetMyDocumentsFolder();
+    if (strFolder.empty() || strFolder.back() != '/')
+        strFolder += '/';
+    return strFolder + GetRegistryAppName() + "/";
 }
 
 std::string GetUserName()

@@ -61,6 +61,10 @@ std::string GetSpecialFolder(int iCsidl);
 std::string GetAppDataFolder();
 std::string GetMyDocumentsFolder();
 std::string GetMyPicturesFolder();
+// The folder of the game's own files for the player ("MyDocuments": screenshots
+// and the like): the game's folder in the pictures folder, else in the
+// documents folder; ends with "/".
+std::string GetGameDocumentsFolder();
 // "UNKNOWN" when it cannot be read.
 std::string GetUserName();
 // The host's texts are UTF-8 already.

@@ -35,8 +35,13 @@ std::string Declarations(const EffectDesc& desc)
         if (!p.IsNumeric() && !p.IsSampler()) continue;
         text += "uniform ";
         text += GlslType(p);
-        text += " " + UniformName(p);
-        if (p.uElements) text += "[" + std::to_string(p.uElements) + "]";
+        text += ' ';
+        text += UniformName(p);
+        if (p.uElements) {
+            text += '[';
+            text += std::to_string(p.uElements);
+            text += ']';
+        }
         text += ";\n";
         if (p.type == D3DXPT_INT) text += "#define " + p.strName + " int(vl_int_" + p.strName + ")\n";
         if (p.type == D3DXPT_BOOL) text += "#define " + p.strName + " (vl_bool_" + p.strName + " != 0.0)\n";

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Platform/SDL/SdlKeyMap.h"
+#include "Platform/SDL/SdlX11Watch.h"
 
 namespace Platform {
 namespace {
@@ -51,7 +52,11 @@ public:
     {
         if (SDL_GL_GetCurrentContext() == m_context) SDL_GL_MakeCurrent(m_pWindow, nullptr);
     }
-    void Swap() override { SDL_GL_SwapWindow(m_pWindow); }
+    void Swap() override
+    {
+        if (!IsX11WindowLost())
+            SDL_GL_SwapWindow(m_pWindow);
+    }
 
 private:
     SDL_Window* m_pWindow;
@@ -112,6 +117,8 @@ bool SdlWindowSystem::CreateMainWindow(const std::string& strTitle, const Rect& 
     // state past unloading, which a leak check could not name otherwise.
     if ((SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_OPENGL) && !m_bGLPinned)
         m_bGLPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    WatchX11Window(m_pWindow);
+    m_bLossReported = false;
     SDL_RaiseWindow(m_pWindow);
     SDL_StartTextInput();
     // A window on no display has nothing to lose the focus to, and no
@@ -127,6 +134,7 @@ bool SdlWindowSystem::DestroyMainWindow()
         return false;
     SDL_StopTextInput();
     SDL_DestroyWindow(m_pWindow);
+    UnwatchX11Window();
     m_pWindow = nullptr;
     Post(WM_DESTROY, 0, 0);
     return true;
@@ -171,6 +179,11 @@ bool SdlWindowSystem::PeekMessage(WindowMessage& msg)
         SDL_Event event;
         while (SDL_PollEvent(&event))
             Translate(event);
+        // A window destroyed from outside ends the game as a closed one does.
+        if (m_pWindow && !m_bLossReported && IsX11WindowLost()) {
+            m_bLossReported = true;
+            Post(WM_CLOSE, 0, 0);
+        }
     }
     if (m_queue.empty())
         return false;
@@ -187,6 +200,9 @@ void SdlWindowSystem::Translate(const SDL_Event& event)
         break;
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(event.window);
+        break;
+    case SDL_SYSWMEVENT:
+        NoteX11Event(event);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

@@ -61,6 +61,7 @@ private:
     bool m_bVideo = false;
     SDL_Window* m_pWindow = nullptr;
     bool m_bGLPinned = false;
+    bool m_bLossReported = false;
     std::deque<WindowMessage> m_queue;
     bool m_bComposing = false;
     // Used where SDL has no clipboard (the offscreen driver, no video).

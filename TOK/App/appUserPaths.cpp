@@ -88,11 +88,7 @@ bool SetupUserPaths(bool bAppDataToExeFolder)
                                               : WithPathSeparator(BAS::GetAppDataFolder()) + BAS::GetRegistryAppName();
     if (!MountPath("write/" + WithPathSeparator(strBase), "AppData"))
         return false;
-    std::string strDocuments = BAS::GetMyPicturesFolder();
-    if (strDocuments.empty())
-        strDocuments = BAS::GetMyDocumentsFolder();
-    strDocuments = WithPathSeparator(WithPathSeparator(strDocuments) + BAS::GetRegistryAppName());
-    if (!MountPath("write/" + strDocuments, "MyDocuments"))
+    if (!MountPath("write/" + BAS::GetGameDocumentsFolder(), "MyDocuments"))
         return false;
     return MountFromSourceTree("Shaders/GFX", "GFX/Shaders");
 }
@@ -105,6 +101,8 @@ bool SetupUserPathsDeveloper(bool bAppDataToExeFolder)
         return false;
     if (!MountPath("write/" + strBase + "Pictures/", "MyDocuments"))
         return false;
+    // The log's start names the player's folder; a developer's is this one.
+    BAS_LOG(BAS::g_catDebug, "MyDocs folder (developer): %sPictures/", strBase.c_str());
     return MountFromSourceTree("Shaders/GFX", "GFX/Shaders");
 }
 

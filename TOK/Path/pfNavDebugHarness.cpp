@@ -269,7 +269,7 @@ void SplitPolygonAtDiagonal(const NavPolygon& ring, NavPolygonList& out)
     constexpr uint32_t kFirstStart = 1, kFirstEnd = 6, kSecondStart = 5, kSecondEnd = 2;
     const uint32_t n = ring.Size();
     if (n <= kSecondStart) return;
-    for (const auto [uFrom, uTo] : {std::pair{kFirstStart, kFirstEnd}, std::pair{kSecondStart, kSecondEnd}}) {
+    for (const auto& [uFrom, uTo] : {std::pair{kFirstStart, kFirstEnd}, std::pair{kSecondStart, kSecondEnd}}) {
         NavPolygon& piece = out.emplace_back(ring.m_iKind);
         for (uint32_t k = uFrom % n; k != uTo % n; k = (k + 1) % n) piece.m_vertices.push_back(ring.m_vertices[k]);
     }

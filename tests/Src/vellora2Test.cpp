@@ -205,6 +205,22 @@ TEST_F(Vellora2Run, ARunThatWasKilledMakesTheNextStartSafe)
     EXPECT_EQ(Logs().find("Starting in safe mode"), std::string::npos);
 }
 
+// Script output reaches a file as each line is printed, not at exit.
+TEST_F(Vellora2Run, ScriptOutputIsWrittenLineByLine)
+{
+    WriteWork("Data/TOK/Global/autorun.lua",
+              QuittingAutorun("print('first line')\nwhile not lfs.attributes('release') do end"));
+    const pid_t pid = Start({});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::string strOut;
+    while ((strOut = ReadHostFile((m_root / "stdout.txt").string())).empty() &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    WriteWork("release", "");
+    EXPECT_EQ(Wait(pid).iExitCode, 0);
+    EXPECT_EQ(strOut, "first line\n");
+}
+
 TEST_F(Vellora2Run, WithoutDataTokTheEngineScriptsComeFromTheSourceTree)
 {
     std::filesystem::path tree = m_root / "tree";
@@ -267,11 +283,26 @@ TEST_F(Vellora2Run, TheSampleFolderStartsWithoutScriptErrors)
                            "  if type(game[name]) == 'function' then n = n + 1 end\n"
                            "end\n"
                            "lfs.mkdir('construction_' .. n)\n"
+                           // Each input handler the engine calls lets the event go on.
+                           "local handlers = 0\n"
+                           "for _, name in ipairs({'OnKbdChar', 'OnKbdKeyUp', 'OnKbdKeyDown', 'OnMouseMove',\n"
+                           "    'OnMousePos', 'OnMouseWheelForward', 'OnMouseWheelBack', 'OnLButtonDown',\n"
+                           "    'OnLButtonUp', 'OnLButtonDoubleClick', 'OnRButtonDown', 'OnRButtonUp',\n"
+                           "    'OnRButtonDoubleClick', 'OnMButtonDown', 'OnMButtonUp', 'OnMButtonDoubleClick',\n"
+                           "    'OnSystemSize', 'OnSystemActivate', 'OnSystemInactivate'}) do\n"
+                           "  if terminal[name] and terminal[name]() == const.eContinueProcessing then\n"
+                           "    handlers = handlers + 1\n"
+                           "  end\n"
+                           "end\n"
+                           "lfs.mkdir('handlers_' .. handlers)\n"
                            "function terminal.OnRender() quit() end\n");
     RunResult result = Run();
     EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
     EXPECT_EQ(result.strStderr.find("[Console Error]"), std::string::npos) << result.strStderr;
     EXPECT_EQ(Logs().find(" Error] "), std::string::npos) << Logs();
+    EXPECT_TRUE(InWork("handlers_19"));
+    // The strategy camera finds its key bindings.
+    EXPECT_EQ(Logs().find("userconfig"), std::string::npos) << Logs();
     EXPECT_EQ(result.strStdout, "Playing world Demo, realm Valley\n");
     EXPECT_NE(Logs().find("*** Debug::Done()"), std::string::npos);
     EXPECT_FALSE(InWork("cvdata._cl"));

@@ -9,8 +9,9 @@ namespace {
 template <class T>
 void Put(Bytes& out, const T& value)
 {
-    const auto* p = reinterpret_cast<const uint8_t*>(&value);
-    out.insert(out.end(), p, p + sizeof(T));
+    const size_t uAt = out.size();
+    out.resize(uAt + sizeof(T));
+    std::memcpy(out.data() + uAt, &value, sizeof(T));
 }
 
 template <class T>

@@ -134,12 +134,14 @@ TEST_F(UserFolders, SpecialFoldersComeFromTheXdgSettings)
     EXPECT_EQ(GetAppDataFolder(), strHome + "/.local/share");
     EXPECT_EQ(GetMyDocumentsFolder(), strHome + "/Documents");
     EXPECT_EQ(GetMyPicturesFolder(), strHome + "/Pictures");
+    EXPECT_EQ(GetGameDocumentsFolder(), strHome + "/Pictures/Vellora2/");
     MakeFile(".config/user-dirs.dirs", "# written by xdg-user-dirs-update\n"
                                        "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
                                        "XDG_PICTURES_DIR=\"/media/pictures/\"\n");
     ::setenv("XDG_DATA_HOME", "/srv/data/", 1);
     EXPECT_EQ(GetMyDocumentsFolder(), strHome + "/Dokumente");
     EXPECT_EQ(GetMyPicturesFolder(), "/media/pictures");
+    EXPECT_EQ(GetGameDocumentsFolder(), "/media/pictures/Vellora2/");
     EXPECT_EQ(GetAppDataFolder(), "/srv/data");
     EXPECT_EQ(GetSpecialFolder(0x1C), "");
 }

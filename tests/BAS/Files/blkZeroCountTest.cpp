@@ -53,7 +53,7 @@ TEST_F(ZeroCount, EveryBlockReadsAndWritesNoBytesIntoANullBuffer)
     for (const auto& c : cases) {
         RCPtr<IBlock> pBlock = c.open();
         EXPECT_NO_THROW(pBlock->Read(0, nullptr, 0)) << c.szName;
-        if (c.bWritable) EXPECT_NO_THROW(pBlock->Write(0, nullptr, 0)) << c.szName;
+        if (c.bWritable) { EXPECT_NO_THROW(pBlock->Write(0, nullptr, 0)) << c.szName; }
         EXPECT_EQ(pBlock->GetSize(), 0u) << c.szName;
     }
 }

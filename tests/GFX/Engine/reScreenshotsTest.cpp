@@ -137,7 +137,7 @@ TEST_F(Screenshots, JpegKeepsTheColoursCloseAndUnknownNamesWriteNothing)
     int w = 0, h = 0;
     const std::vector<uint32_t> pixels = Decoded("shot.JPG", w, h);
     ASSERT_EQ(w, 16);
-    for (const auto [x, y, colour] : {std::tuple{2, 2, 0xC02010u}, {3, 12, 0x10C020u}, {12, 5, 0x2010C0u}})
+    for (const auto& [x, y, colour] : {std::tuple{2, 2, 0xC02010u}, {3, 12, 0x10C020u}, {12, 5, 0x2010C0u}})
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(int(pixels[size_t(y * 16 + x)] >> (8 * c) & 0xFF), int(colour >> (8 * c) & 0xFF), 8);
 

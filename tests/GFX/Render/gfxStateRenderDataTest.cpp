@@ -146,10 +146,10 @@ TEST_F(StateRenderDataTest, MeshesLoadByTheirExtensionInAnyCase)
         BAS::RCPtr<IMesh> pMesh;
         EXPECT_EQ(StateRenderData::LoadMesh(pMesh, c.szFile, 3, c.bInstanced), c.uType != 0);
         EXPECT_EQ(pMesh ? pMesh->GetType() : 0u, c.uType);
-        if (pMesh) EXPECT_EQ(pMesh->GetInstanceCount(), c.uInstances);
+        if (pMesh) { EXPECT_EQ(pMesh->GetInstanceCount(), c.uInstances); }
         const std::vector<std::string> lines = m_log.Take("EntityPrecacheDbg");
         ASSERT_EQ(lines.size(), c.szMessage ? 1u : 0u);
-        if (c.szMessage) EXPECT_NE(lines[0].find(c.szMessage), std::string::npos) << lines[0];
+        if (c.szMessage) { EXPECT_NE(lines[0].find(c.szMessage), std::string::npos) << lines[0]; }
     }
     BAS::RCPtr<IMesh> pHeld = GetStaticMesh("box.smsh");
     BAS::RCPtr<IMesh> pKept = pHeld;
@@ -189,7 +189,7 @@ TEST_F(StateRenderDataTest, AnimationsLoadByExtensionAndMustFitTheirMesh)
         EXPECT_EQ(pAnim ? pAnim->GetType() : 0u, c.uType);
         const std::vector<std::string> lines = m_log.Take("EntityPrecacheDbg");
         ASSERT_EQ(lines.size(), c.szMessage ? 1u : 0u);
-        if (c.szMessage) EXPECT_NE(lines[0].find(c.szMessage), std::string::npos) << lines[0];
+        if (c.szMessage) { EXPECT_NE(lines[0].find(c.szMessage), std::string::npos) << lines[0]; }
     }
 }
 

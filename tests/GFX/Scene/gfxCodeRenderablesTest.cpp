@@ -47,7 +47,7 @@ TEST_F(CodeRenderables, TheLastMatchingKindIsMade)
                              : dynamic_cast<AreaCylinderCR*>(p.get()) ? "AreaCylinder"
                                                                       : nullptr;
         EXPECT_STREQ(szMade ? szMade : "", c.szMade ? c.szMade : "");
-        if (p) EXPECT_EQ(p->GetObject(), m_objects.back().get());
+        if (p) { EXPECT_EQ(p->GetObject(), m_objects.back().get()); }
     }
     TOK::IClassManager* pManager = TOK::g_pClassManager;
     TOK::g_pClassManager = nullptr;
@@ -200,7 +200,7 @@ TEST_F(CodeRenderables, TextLinesAreMeasuredStackedAndCentred)
         EXPECT_EQ(text.GetHeight(), c.iHeight);
         for (const auto& [x, y, iMark] : c.marks) EXPECT_EQ(Texel(text, x, y), 0xFFF0F0F0u | uint32_t(iMark));
         // Beside a centred line the texture is clear.
-        if (c.iWidth == 18) EXPECT_EQ(Texel(text, 0, 10), 0u);
+        if (c.iWidth == 18) { EXPECT_EQ(Texel(text, 0, 10), 0u); }
     }
     // A nil font is the default one; one face serves every text of its name.
     EXPECT_EQ(s_fonts.names, std::vector<std::string>{TextCR::kDefaultFont});

@@ -471,7 +471,7 @@ TEST_F(GameRenderObjTest, AnAttachedObjectSitsOnItsParentsSpotOrWaitsForItsBone)
         EXPECT_EQ(pFlag->IsBoneAttached(), c.bBoneFlag) << c.iSpot;
         const Transform& t = flagObj.GetInner()->GetTransform();
         EXPECT_FLOAT_EQ(t.P.y, 10.0f) << c.iSpot;
-        if (c.bBoneFlag) EXPECT_FLOAT_EQ(t.P.x, 2.0f) << "the spot's offset from the bone";
+        if (c.bBoneFlag) { EXPECT_FLOAT_EQ(t.P.x, 2.0f) << "the spot's offset from the bone"; }
         const std::vector<std::string> lines = m_log.Take("can't find bone");
         EXPECT_EQ(lines.size(), c.uWarnings) << (lines.empty() ? "" : lines[0]);
     }

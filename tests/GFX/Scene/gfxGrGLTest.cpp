@@ -25,7 +25,7 @@ protected:
         GrBegin(kGrDiffuse, kGrTriangleFan, true);
         GrColor(uColour);
         GrVertex(0, 0, 0.5f);
-        for (const auto [x, y] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}, {-0.5f, -0.5f}})
+        for (const auto& [x, y] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}, {-0.5f, -0.5f}})
             GrVertex(x, y, 0.5f);
         GrEnd();
     }
@@ -37,7 +37,7 @@ protected:
 TEST_F(GrGL, TheDriverBuildsEveryVariantAndTheBillboard)
 {
     for (int32_t iFormat = 0; iFormat < kGrFormatCount; ++iFormat)
-        for (const auto [iColour, iAlpha] : {std::pair{2, 2}, {1, 1}, {1, 2}, {3, 3}}) {
+        for (const auto& [iColour, iAlpha] : {std::pair{2, 2}, {1, 1}, {1, 2}, {3, 3}}) {
             BAS::RCPtr<Shader> pShader = Cache().GetShader(GrVariantName(iFormat, iColour, iAlpha));
             ASSERT_TRUE(pShader && pShader->GetEffect());
             EXPECT_NE(pShader->GetEffect()->GetParameterByName(nullptr, "ZFunc"), nullptr)

@@ -198,7 +198,7 @@ TEST_F(Decals, OnlyADecalWithGeometryAndMaterialIsSubmittedWhileDecalsShow)
         m_queue.SetShaderSlot(GFX::kSlotMain);
         decal.Submit(&m_queue);
         EXPECT_EQ(m_queue.GetOpCount(), c.uQueued) << c.szWhat;
-        if (c.bHidden) EXPECT_FALSE(decal.GetVertices().empty()) << "hiding keeps the geometry";
+        if (c.bHidden) { EXPECT_FALSE(decal.GetVertices().empty()) << "hiding keeps the geometry"; }
     }
 }
 

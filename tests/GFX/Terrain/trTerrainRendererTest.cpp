@@ -100,7 +100,7 @@ TEST(LayerListTrim, CutsOnlyFreeSpaceAtTheEnd)
         BWList list;
         list.Grow(c.uTotal);
         uint32_t uStart = 0;
-        if (c.uUsedEnd) ASSERT_TRUE(list.Allocate(uStart, c.uUsedEnd, false));
+        if (c.uUsedEnd) { ASSERT_TRUE(list.Allocate(uStart, c.uUsedEnd, false)); }
         list.ShrinkFreeTail(c.uTrimTo);
         EXPECT_EQ(list.GetTotalSize(), c.uTotalAfter) << c.uTotal << " " << c.uUsedEnd;
         EXPECT_EQ(list.GetFreeSize(), c.uTotalAfter - c.uUsedEnd);

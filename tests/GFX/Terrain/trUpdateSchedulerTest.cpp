@@ -114,7 +114,7 @@ TEST_F(UpdateScheduler, WholeMapRefreshesFollowFlagsTimesAndLostTargets)
     for (const Case& c : kCases) {
         if (c.uMinimapRequest) m_data.uMinimapRequest = 1;
         if (c.uBakeRequest) m_data.uBakeRequest = 1;
-        if (c.bLoseTargets) ASSERT_TRUE(m_pDevice->Reset());
+        if (c.bLoseTargets) { ASSERT_TRUE(m_pDevice->Reset()); }
         std::vector<Step> expected;
         if (c.bMinimap) expected.push_back({'M', WholeMap()});
         if (c.bBake) expected.push_back({'B', WholeMap()});

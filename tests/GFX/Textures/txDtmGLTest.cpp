@@ -91,7 +91,7 @@ TEST_P(DtmGL, AStreamedSlotDrawsAsItsFileLevelDecodes)
             const uint8_t* pWant = &rgba[i * 4];
             const uint8_t* pGot = &pixels[(y * 64 + x) * 4];
             // Texels are B, G, R, A in memory; the decoder writes R, G, B, A.
-            for (const auto [iGot, iWant] : {std::pair{2, 0}, std::pair{1, 1}, std::pair{0, 2}, std::pair{3, 3}})
+            for (const auto& [iGot, iWant] : {std::pair{2, 0}, std::pair{1, 1}, std::pair{0, 2}, std::pair{3, 3}})
                 ASSERT_NEAR(pGot[iGot], pWant[iWant], 2) << "texel " << x << ", " << y << " channel " << iWant;
         }
         RestoreDtmDefaults();

@@ -175,8 +175,9 @@ TEST_F(GeometricFinder, EveryPointLiesOnTheMesh)
         for (size_t i = 0; i < points.size(); ++i) {
             EXPECT_FALSE(points[i].HasZ());
             EXPECT_TRUE(onMesh(float(points[i].x), float(points[i].y))) << points[i].x << ", " << points[i].y;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_TRUE(onMesh((points[i - 1].x + points[i].x) / 2.0f, (points[i - 1].y + points[i].y) / 2.0f));
+            }
         }
     }
     EXPECT_GT(nFound, 20);

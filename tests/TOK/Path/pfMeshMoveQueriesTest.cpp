@@ -108,7 +108,7 @@ TEST_F(MeshMoveQueries, SweepOverTheOpenEdgeFallsOnlyWhenAllowed)
         EXPECT_NE(TOK::FindContainingPolygon(TOK::GetNavMesh(0), m_e), nullptr);
         EXPECT_FALSE(m_second.empty());
         EXPECT_EQ(m_second.size() % 2, 0u);
-        if (fall == 0) EXPECT_LT(m_e.x, 1800.0f);
+        if (fall == 0) { EXPECT_LT(m_e.x, 1800.0f); }
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "tests/TOK/Script/ViewFixture.h"
 #include "BAS/Core/crCrashGuard.h"
@@ -116,14 +115,6 @@ TEST_F(DebugGlobals, SkySpritesTakeTheirTexturesIdAndCountOnAcrossClearing)
 TEST_F(DebugGlobals, TheBlendConstantsNameTheModes)
 {
     EXPECT_EQ(Eval("const.sibmMul, const.sibmAdd, const.sibmPremul"), "0, 1, 2");
-}
-
-std::string ReadHostFile(const std::string& strPath)
-{
-    std::ifstream file(strPath, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 TEST_F(DebugGlobals, CrashEndsTheProcessThroughTheCrashGuard)

@@ -249,7 +249,7 @@ TEST_F(GameObjectTest, DestructionRunsItsStepsInOrder)
 {
     s_pSteps = &m_calls;
     const RendererHooks renderer{[](GameObject&, bool bStop) { NoteStep(bStop ? "keep stopped" : "keep animated"); },
-                                 [](GameObject&) { NoteStep("renderer forgets"); }};
+                                 [](GameObject&) { NoteStep("renderer forgets"); }, nullptr, nullptr, nullptr};
     g_pRendererHooks = &renderer;
     const ObjectHooks saved = g_objectHooks;
     g_objectHooks.pfnEraseSurfaceCache = [](GameObject&) { NoteStep("erase surface cache"); };

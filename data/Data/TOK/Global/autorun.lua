@@ -147,12 +147,25 @@ function game.Advance(target, set_time)
 	set_time(target)
 end
 
--- The window's own events: the sample has no screen to lay out again or to
--- pause, so each goes on to the engine.
+-- The window's events: the sample has no screen controls to hand keys,
+-- clicks or a new size to, so each goes on to the engine's own targets (the
+-- camera, the key bindings). A handler left out would be reported on every
+-- event.
 terminal = terminal or {}
-function terminal.OnSystemActivate() return const.eContinueProcessing end
-function terminal.OnSystemInactivate() return const.eContinueProcessing end
-function terminal.OnSystemSize() return const.eContinueProcessing end
+for _, name in ipairs({
+	"OnKbdChar", "OnKbdKeyUp", "OnKbdKeyDown",
+	"OnMouseMove", "OnMousePos", "OnMouseWheelForward", "OnMouseWheelBack",
+	"OnLButtonDown", "OnLButtonUp", "OnLButtonDoubleClick",
+	"OnRButtonDown", "OnRButtonUp", "OnRButtonDoubleClick",
+	"OnMButtonDown", "OnMButtonUp", "OnMButtonDoubleClick",
+	"OnSystemSize", "OnSystemActivate", "OnSystemInactivate",
+}) do
+	terminal[name] = function() return const.eContinueProcessing end
+end
+
+-- The strategy camera's keys: the arrow keys pan it.
+userconfig = userconfig or {}
+userconfig.GameKeyBinds = { CameraForward = "Up", CameraBack = "Down", CameraLeft = "Left", CameraRight = "Right" }
 
 -- The engine names the files that changed on disk while the game runs;
 -- the sample reloads nothing.
