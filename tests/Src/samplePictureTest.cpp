@@ -36,7 +36,7 @@ TEST_F(Vellora2Run, TheSamplePictureMatchesItsReference)
 {
     const char* szData = std::getenv("VL_TEST_DATA");
     ASSERT_NE(szData, nullptr);
-    WriteWork("config.ini", "[Engine]\nLuaMemory=32\nXInput=0\nWidth=160\nHeight=120\n[Game]\nWorld=Demo\n[System]\n"
+    WriteWork("config.ini", "[Engine]\nLuaMemory=32\nXInput=0\nWidth=400\nHeight=300\n[Game]\nWorld=Demo\n[System]\n"
                             "RunUnfocused=1\n[HandleManager]\nPoolSize=4096\nAsyncHandles=1024\n");
     WriteWork("Data/TOK/Global/autorun.lua",
               m_strSampleAutorun + "\n" + ReadHostFile((m_work / "Data/TOK/Tests/sample_picture.lua").string()));
@@ -50,8 +50,8 @@ TEST_F(Vellora2Run, TheSamplePictureMatchesItsReference)
     const std::filesystem::path shot = FindUnder(m_home, "sample.png");
     ASSERT_FALSE(shot.empty()) << Logs();
     const Image picture = Decode(shot);
-    ASSERT_EQ(picture.iWidth, 160);
-    ASSERT_EQ(picture.iHeight, 120);
+    ASSERT_EQ(picture.iWidth, 400);
+    ASSERT_EQ(picture.iHeight, 300);
 
     const std::filesystem::path reference = std::filesystem::path(szData) / "Src" / "sample-picture.png";
     if (std::getenv("VL_WRITE_GOLDEN"))

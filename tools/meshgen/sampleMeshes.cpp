@@ -50,35 +50,50 @@ MeshSourceVertex V(Float3 p, Float3 n, float u, float v, uint8_t uBone = 0)
     return out;
 }
 
-// A box of six faces with their own normals, bound to one bone.
-void AddBox(Geometry& g, Float3 lo, Float3 hi, uint8_t uBone = 0)
+// Where a box's faces find their picture: the sides in one rectangle of the
+// texture, the top in another. In an object's atlas (the sample's own
+// pictures) the rectangles lie in the texture's left half, and the faces
+// turned from the sun take the same place in the shaded right half; a plain
+// skin spreads every face over the whole texture.
+struct Rect {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+struct Skin {
+    Rect side, top;
+    bool bAtlas = false;
+};
+
+constexpr Skin kWholeTexture{};
+Skin Atlas(Rect side) { return {side, side, true}; }
+Skin Atlas(Rect side, Rect top) { return {side, top, true}; }
+
+// A corner's texture coordinates, u and v running 0 to 1 over the face.
+MeshSourceVertex InRect(Float3 p, Float3 n, const Rect& r, bool bShaded, float u, float v, uint8_t uBone)
 {
-    const float x0 = lo[0], y0 = lo[1], z0 = lo[2], x1 = hi[0], y1 = hi[1], z1 = hi[2];
-    g.Quad(V({x0, y0, z0}, {0, -1, 0}, 0, 1, uBone), V({x1, y0, z0}, {0, -1, 0}, 1, 1, uBone),
-           V({x1, y0, z1}, {0, -1, 0}, 1, 0, uBone), V({x0, y0, z1}, {0, -1, 0}, 0, 0, uBone));
-    g.Quad(V({x1, y1, z0}, {0, 1, 0}, 0, 1, uBone), V({x0, y1, z0}, {0, 1, 0}, 1, 1, uBone),
-           V({x0, y1, z1}, {0, 1, 0}, 1, 0, uBone), V({x1, y1, z1}, {0, 1, 0}, 0, 0, uBone));
-    g.Quad(V({x0, y1, z0}, {-1, 0, 0}, 0, 1, uBone), V({x0, y0, z0}, {-1, 0, 0}, 1, 1, uBone),
-           V({x0, y0, z1}, {-1, 0, 0}, 1, 0, uBone), V({x0, y1, z1}, {-1, 0, 0}, 0, 0, uBone));
-    g.Quad(V({x1, y0, z0}, {1, 0, 0}, 0, 1, uBone), V({x1, y1, z0}, {1, 0, 0}, 1, 1, uBone),
-           V({x1, y1, z1}, {1, 0, 0}, 1, 0, uBone), V({x1, y0, z1}, {1, 0, 0}, 0, 0, uBone));
-    g.Quad(V({x0, y0, z1}, {0, 0, 1}, 0, 1, uBone), V({x1, y0, z1}, {0, 0, 1}, 1, 1, uBone),
-           V({x1, y1, z1}, {0, 0, 1}, 1, 0, uBone), V({x0, y1, z1}, {0, 0, 1}, 0, 0, uBone));
-    g.Quad(V({x0, y1, z0}, {0, 0, -1}, 0, 1, uBone), V({x1, y1, z0}, {0, 0, -1}, 1, 1, uBone),
-           V({x1, y0, z0}, {0, 0, -1}, 1, 0, uBone), V({x0, y0, z0}, {0, 0, -1}, 0, 0, uBone));
+    const float fShift = bShaded ? 0.5f : 0.0f;
+    return V(p, n, r.u0 + fShift + u * (r.u1 - r.u0), r.v0 + v * (r.v1 - r.v0), uBone);
 }
 
-// A four-sided roof from the rim at height z to the apex; the slopes'
-// normals are those of a 45-degree roof, rounded.
-void AddRoof(Geometry& g, float fHalfX, float fHalfY, float z, float fApex)
+// A face from its lower left corner counter-clockwise; the sun lights the
+// faces that look up, south (-y) or west (-x).
+void AddFace(Geometry& g, const std::array<Float3, 4>& corners, Float3 n, const Rect& r, bool bAtlas, uint8_t uBone = 0)
 {
-    const Float3 a{0, 0, fApex}, p0{-fHalfX, -fHalfY, z}, p1{fHalfX, -fHalfY, z}, p2{fHalfX, fHalfY, z},
-        p3{-fHalfX, fHalfY, z};
-    const float s = 0.7071f;
-    g.Triangle(V(p0, {0, -s, s}, 0, 1), V(p1, {0, -s, s}, 1, 1), V(a, {0, -s, s}, 0.5f, 0));
-    g.Triangle(V(p1, {s, 0, s}, 0, 1), V(p2, {s, 0, s}, 1, 1), V(a, {s, 0, s}, 0.5f, 0));
-    g.Triangle(V(p2, {0, s, s}, 0, 1), V(p3, {0, s, s}, 1, 1), V(a, {0, s, s}, 0.5f, 0));
-    g.Triangle(V(p3, {-s, 0, s}, 0, 1), V(p0, {-s, 0, s}, 1, 1), V(a, {-s, 0, s}, 0.5f, 0));
+    const bool bShaded = bAtlas && (n[2] < 0 || n[1] > 0 || n[0] > 0);
+    g.Quad(InRect(corners[0], n, r, bShaded, 0, 1, uBone), InRect(corners[1], n, r, bShaded, 1, 1, uBone),
+           InRect(corners[2], n, r, bShaded, 1, 0, uBone), InRect(corners[3], n, r, bShaded, 0, 0, uBone));
+}
+
+// A box of six faces with their own normals, bound to one bone.
+void AddBox(Geometry& g, Float3 lo, Float3 hi, uint8_t uBone = 0, const Skin& skin = kWholeTexture)
+{
+    const float x0 = lo[0], y0 = lo[1], z0 = lo[2], x1 = hi[0], y1 = hi[1], z1 = hi[2];
+    const Rect& s = skin.side;
+    AddFace(g, {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}}, {0, -1, 0}, s, skin.bAtlas, uBone);
+    AddFace(g, {{{x1, y1, z0}, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}}}, {0, 1, 0}, s, skin.bAtlas, uBone);
+    AddFace(g, {{{x0, y1, z0}, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}}}, {-1, 0, 0}, s, skin.bAtlas, uBone);
+    AddFace(g, {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}, {1, 0, 0}, s, skin.bAtlas, uBone);
+    AddFace(g, {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}}, {0, 0, 1}, skin.top, skin.bAtlas, uBone);
+    AddFace(g, {{{x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, {x0, y0, z0}}}, {0, 0, -1}, skin.top, skin.bAtlas, uBone);
 }
 
 Bounds BoundsOf(const Geometry& g)
@@ -103,47 +118,113 @@ Bounds BoundsOf(const Geometry& g)
     return b;
 }
 
+// The house's atlas: roof tiles over the upper half, the front wall with
+// its door and the wall with a window side by side below.
+constexpr Rect kRoofTiles{0.0f, 0.0f, 0.5f, 0.5f};
+constexpr Rect kDoorWall{0.0f, 0.5f, 0.25f, 1.0f};
+constexpr Rect kWindowWall{0.25f, 0.5f, 0.5f, 1.0f};
+constexpr Rect kPlaster{0.28f, 0.86f, 0.3f, 0.94f};
+
+constexpr float kHouseX = 2.8f, kHouseY = 2.4f, kEaves = 4.0f, kRidge = 6.2f;
+
+// A wall along x at y from x0 to x1, in panels of the rectangles given.
+void AddWallPanels(Geometry& g, float y, float x0, float x1, std::initializer_list<Rect> panels)
+{
+    const float fStep = (x1 - x0) / float(panels.size());
+    const Float3 n{0, y < 0 ? -1.0f : 1.0f, 0};
+    float x = x0;
+    for (const Rect& r : panels) {
+        const float a = y < 0 ? x : x + fStep, b = y < 0 ? x + fStep : x;
+        AddFace(g, {{{a, y, 0}, {b, y, 0}, {b, y, kEaves}, {a, y, kEaves}}}, n, r, true);
+        x += fStep;
+    }
+}
+
+// An end wall across y at x, two panels high to the eaves and the gable above.
+void AddEndWall(Geometry& g, float x)
+{
+    const float s = x < 0 ? -1.0f : 1.0f;
+    const Float3 n{s, 0, 0};
+    for (float y0 : {-kHouseY, 0.0f}) {
+        const float a = s > 0 ? y0 : y0 + kHouseY, b = s > 0 ? y0 + kHouseY : y0;
+        AddFace(g, {{{x, a, 0}, {x, b, 0}, {x, b, kEaves}, {x, a, kEaves}}}, n, kWindowWall, true);
+    }
+    const bool bShaded = s > 0;
+    g.Triangle(InRect({x, -s * kHouseY, kEaves}, n, kPlaster, bShaded, 0, 1, 0),
+               InRect({x, s * kHouseY, kEaves}, n, kPlaster, bShaded, 1, 1, 0),
+               InRect({x, 0, kRidge}, n, kPlaster, bShaded, 0.5f, 0, 0));
+}
+
+// Two slopes from eaves reaching past the walls to the ridge along x.
+void AddGableRoof(Geometry& g)
+{
+    const float x = kHouseX + 0.3f, y = kHouseY + 0.4f, z = kEaves - 0.25f;
+    const float fLength = std::sqrt(y * y + (kRidge - z) * (kRidge - z));
+    const float ny = (kRidge - z) / fLength, nz = y / fLength;
+    AddFace(g, {{{-x, -y, z}, {x, -y, z}, {x, 0, kRidge}, {-x, 0, kRidge}}}, {0, -ny, nz}, kRoofTiles, true);
+    AddFace(g, {{{x, y, z}, {-x, y, z}, {-x, 0, kRidge}, {x, 0, kRidge}}}, {0, ny, nz}, kRoofTiles, true);
+}
+
 Bytes House()
 {
     Geometry g;
-    AddBox(g, {-2.8f, -2.4f, 0.0f}, {2.8f, 2.4f, 4.0f});
-    AddRoof(g, 3.0f, 2.6f, 4.0f, 6.0f);
+    AddWallPanels(g, -kHouseY, -kHouseX, kHouseX, {kWindowWall, kDoorWall, kWindowWall});
+    AddWallPanels(g, kHouseY, -kHouseX, kHouseX, {kWindowWall, kWindowWall});
+    AddEndWall(g, -kHouseX);
+    AddEndWall(g, kHouseX);
+    AddGableRoof(g);
+    // The chimney over the smoke's spot.
+    AddBox(g, {0.95f, 0.55f, 5.0f}, {1.45f, 1.05f, 6.8f}, 0, Atlas(kPlaster));
     return WriteStaticMesh({GFX::kStaticMeshMagic, GFX::kStaticMeshVersion, GFX::kStaticFormatNormal, BoundsOf(g),
                             g.vertices, g.indices});
 }
 
-// The coarser level: the box and roof over shared corners, in the component layout.
+// The coarser level: the walls and the gabled roof over shared corners, in
+// the component layout; the front shows the door wall and the window wall,
+// the slopes the tiles.
 Bytes HouseLod()
 {
-    const float x = 2.8f, y = 2.4f, h = 4.0f, apex = 6.0f;
+    const float x = kHouseX, y = kHouseY, h = kEaves, r = kRidge;
     GFX::CommonMeshData d;
     d.positions = {{-x, -y, 0}, {x, -y, 0}, {x, y, 0}, {-x, y, 0}, {-x, -y, h}, {x, -y, h}, {x, y, h}, {-x, y, h},
-                   {0, 0, apex}};
+                   {-x, 0, r}, {x, 0, r}};
     const float s = 0.5773f;
     d.normals = {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s}, {-s, -s, s}, {s, -s, s}, {s, s, s}, {-s, s, s},
-                 {0, 0, 1}};
-    d.texCoords = {{0, 1}, {1, 1}, {0, 1}, {1, 1}, {0, 0.33f}, {1, 0.33f}, {0, 0.33f}, {1, 0.33f}, {0.5f, 0}};
+                 {-0.7071f, 0, 0.7071f}, {0.7071f, 0, 0.7071f}};
+    d.texCoords = {{0.02f, 1}, {0.48f, 1}, {0.02f, 1}, {0.48f, 1}, {0.02f, 0.5f}, {0.48f, 0.5f},
+                   {0.02f, 0.5f}, {0.48f, 0.5f}, {0.02f, 0}, {0.48f, 0}};
     d.indices = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7,
-                 4, 5, 8, 5, 6, 8, 6, 7, 8, 7, 4, 8};
+                 4, 5, 9, 4, 9, 8, 6, 7, 8, 6, 8, 9, 5, 6, 9, 7, 4, 8};
     d.uVertexCount = static_cast<uint32_t>(d.positions.size());
     d.uIndexCount = static_cast<uint32_t>(d.indices.size());
     d.uFlags = GFX::kComponentPositions | GFX::kComponentNormals | GFX::kComponentTexCoords | GFX::kComponentIndices;
-    d.centre = {0, 0, 3.0f};
+    d.centre = {0, 0, 3.1f};
     d.fRadius = 4.5f;
     d.boxMin = {-x, -y, 0};
-    d.boxMax = {x, y, apex};
+    d.boxMax = {x, y, r};
     return WriteComponentMesh(d);
 }
 
-// The oak: a trunk and a crown of two crossed quads.
+// The oak's atlas: the crown's leaves above, bark below.
+constexpr Rect kCrown{0.0f, 0.0f, 0.5f, 0.75f};
+constexpr Rect kBark{0.0f, 0.75f, 0.5f, 1.0f};
+
+// The oak: a trunk, and a crown of three upright leafy quads crossing at
+// its axis with a fourth lying across them.
 Geometry OakGeometry()
 {
     Geometry g;
-    AddBox(g, {-0.3f, -0.3f, 0.0f}, {0.3f, 0.3f, 3.0f});
-    g.Quad(V({-2, 0, 2.5f}, {0, -1, 0}, 0, 1), V({2, 0, 2.5f}, {0, -1, 0}, 1, 1), V({2, 0, 7}, {0, -1, 0}, 1, 0),
-           V({-2, 0, 7}, {0, -1, 0}, 0, 0));
-    g.Quad(V({0, -2, 2.5f}, {1, 0, 0}, 0, 1), V({0, 2, 2.5f}, {1, 0, 0}, 1, 1), V({0, 2, 7}, {1, 0, 0}, 1, 0),
-           V({0, -2, 7}, {1, 0, 0}, 0, 0));
+    AddBox(g, {-0.25f, -0.25f, 0.0f}, {0.25f, 0.25f, 3.2f}, 0, Atlas(kBark));
+    constexpr float kHalf = 2.6f, kLow = 2.4f, kHigh = 6.3f;
+    constexpr float kTurns[][2] = {{1.0f, 0.0f}, {0.5f, 0.866f}, {-0.5f, 0.866f}};
+    for (const auto& t : kTurns) {
+        const float dx = t[0] * kHalf, dy = t[1] * kHalf;
+        AddFace(g, {{{-dx, -dy, kLow}, {dx, dy, kLow}, {dx, dy, kHigh}, {-dx, -dy, kHigh}}}, {-t[1], t[0], 0}, kCrown,
+                true);
+    }
+    constexpr float kLayer = 4.4f;
+    AddFace(g, {{{-kHalf, -kHalf, kLayer}, {kHalf, -kHalf, kLayer}, {kHalf, kHalf, kLayer}, {-kHalf, kHalf, kLayer}}},
+            {0, 0, 1}, kCrown, true);
     return g;
 }
 
@@ -182,14 +263,25 @@ enum WorkerBone : uint8_t { kHips, kSpine, kHead, kHandR, kHandL, kWorkerBones }
 constexpr const char* kWorkerBoneNames[] = {"Hips", "Spine", "Head", "Hand_R", "Hand_L"};
 constexpr int32_t kWorkerParents[] = {-1, 0, 1, 1, 1};
 
+// The worker's atlas: shirt, breeches, skin and hair.
+constexpr Rect kShirt{0.0f, 0.0f, 0.25f, 0.5f};
+constexpr Rect kBreeches{0.25f, 0.0f, 0.5f, 0.5f};
+constexpr Rect kSkin{0.0f, 0.5f, 0.25f, 1.0f};
+constexpr Rect kHair{0.25f, 0.5f, 0.5f, 1.0f};
+
 Geometry WorkerGeometry()
 {
     Geometry g;
-    AddBox(g, {-0.2f, -0.12f, 0.0f}, {0.2f, 0.12f, 0.9f}, kHips);
-    AddBox(g, {-0.25f, -0.15f, 0.9f}, {0.25f, 0.15f, 1.45f}, kSpine);
-    AddBox(g, {-0.12f, -0.12f, 1.45f}, {0.12f, 0.12f, 1.75f}, kHead);
-    AddBox(g, {0.25f, -0.06f, 0.8f}, {0.37f, 0.06f, 1.4f}, kHandR);
-    AddBox(g, {-0.37f, -0.06f, 0.8f}, {-0.25f, 0.06f, 1.4f}, kHandL);
+    AddBox(g, {-0.19f, -0.1f, 0.0f}, {-0.03f, 0.1f, 0.85f}, kHips, Atlas(kBreeches));
+    AddBox(g, {0.03f, -0.1f, 0.0f}, {0.19f, 0.1f, 0.85f}, kHips, Atlas(kBreeches));
+    AddBox(g, {-0.22f, -0.13f, 0.8f}, {0.22f, 0.13f, 0.95f}, kHips, Atlas(kBreeches));
+    AddBox(g, {-0.25f, -0.15f, 0.9f}, {0.25f, 0.15f, 1.45f}, kSpine, Atlas(kShirt));
+    AddBox(g, {-0.12f, -0.12f, 1.45f}, {0.12f, 0.12f, 1.72f}, kHead, Atlas(kSkin, kHair));
+    AddBox(g, {-0.13f, -0.1f, 1.66f}, {0.13f, 0.13f, 1.78f}, kHead, Atlas(kHair));
+    AddBox(g, {0.25f, -0.06f, 0.85f}, {0.37f, 0.06f, 1.42f}, kHandR, Atlas(kShirt));
+    AddBox(g, {0.26f, -0.05f, 0.72f}, {0.36f, 0.05f, 0.85f}, kHandR, Atlas(kSkin));
+    AddBox(g, {-0.37f, -0.06f, 0.85f}, {-0.25f, 0.06f, 1.42f}, kHandL, Atlas(kShirt));
+    AddBox(g, {-0.36f, -0.05f, 0.72f}, {-0.26f, 0.05f, 0.85f}, kHandL, Atlas(kSkin));
     return g;
 }
 
@@ -385,23 +477,76 @@ Bytes ErrorAnimation()
 
 struct Block {
     Float3 lo, hi;
+    Skin skin = kWholeTexture;
 };
 
 // A static mesh of plain boxes, for the decorations and building stages.
 Bytes Blocks(std::initializer_list<Block> blocks)
 {
     Geometry g;
-    for (const Block& b : blocks) AddBox(g, b.lo, b.hi);
+    for (const Block& b : blocks) AddBox(g, b.lo, b.hi, 0, b.skin);
     return WriteStaticMesh({GFX::kStaticMeshMagic, GFX::kStaticMeshVersion, GFX::kStaticFormatNormal, BoundsOf(g),
                             g.vertices, g.indices});
 }
 
-// The hound: a one-bone body that hops as the error box does.
+// The jetty's atlas: deck boards above, the darker posts below. The deck
+// runs along x from the bank (-x) out over the water, its posts in it.
+constexpr Rect kDeck{0.0f, 0.0f, 0.5f, 0.75f};
+constexpr Rect kPost{0.0f, 0.75f, 0.5f, 1.0f};
+
+Bytes Jetty()
+{
+    return Blocks({{{-4.0f, -0.8f, 0.3f}, {4.0f, 0.8f, 0.45f}, Atlas(kDeck)},
+                   {{-1.3f, -0.8f, -1.2f}, {-1.1f, -0.6f, 0.3f}, Atlas(kPost)},
+                   {{-1.3f, 0.6f, -1.2f}, {-1.1f, 0.8f, 0.3f}, Atlas(kPost)},
+                   {{1.3f, -0.8f, -1.2f}, {1.5f, -0.6f, 0.3f}, Atlas(kPost)},
+                   {{1.3f, 0.6f, -1.2f}, {1.5f, 0.8f, 0.3f}, Atlas(kPost)},
+                   {{3.7f, -0.8f, -1.2f}, {3.9f, -0.6f, 0.6f}, Atlas(kPost)},
+                   {{3.7f, 0.6f, -1.2f}, {3.9f, 0.8f, 0.6f}, Atlas(kPost)}});
+}
+
+// The fountain's atlas: masonry, and water on the basins' tops.
+constexpr Rect kMasonry{0.0f, 0.0f, 0.25f, 1.0f};
+constexpr Rect kWater{0.25f, 0.0f, 0.5f, 1.0f};
+
+Bytes Fountain()
+{
+    return Blocks({{{-1.2f, -1.2f, 0.0f}, {1.2f, -0.95f, 0.6f}, Atlas(kMasonry)},
+                   {{-1.2f, 0.95f, 0.0f}, {1.2f, 1.2f, 0.6f}, Atlas(kMasonry)},
+                   {{-1.2f, -0.95f, 0.0f}, {-0.95f, 0.95f, 0.6f}, Atlas(kMasonry)},
+                   {{0.95f, -0.95f, 0.0f}, {1.2f, 0.95f, 0.6f}, Atlas(kMasonry)},
+                   {{-0.95f, -0.95f, 0.0f}, {0.95f, 0.95f, 0.45f}, Atlas(kMasonry, kWater)},
+                   {{-0.18f, -0.18f, 0.45f}, {0.18f, 0.18f, 1.3f}, Atlas(kMasonry)},
+                   {{-0.45f, -0.45f, 1.3f}, {0.45f, 0.45f, 1.45f}, Atlas(kMasonry, kWater)}});
+}
+
+// The flag's atlas: its pole, and the cloth.
+constexpr Rect kPole{0.0f, 0.0f, 0.25f, 1.0f};
+constexpr Rect kCloth{0.25f, 0.0f, 0.5f, 1.0f};
+
+Bytes Flag()
+{
+    return Blocks({{{-0.05f, -0.05f, 0.0f}, {0.05f, 0.05f, 1.8f}, Atlas(kPole)},
+                   {{0.05f, -0.02f, 1.15f}, {1.05f, 0.02f, 1.75f}, Atlas(kCloth)}});
+}
+
+// The hound's atlas: fur, and the dark muzzle, ears and tail.
+constexpr Rect kFur{0.0f, 0.0f, 0.25f, 1.0f};
+constexpr Rect kDarkFur{0.25f, 0.0f, 0.5f, 1.0f};
+
+// The hound: a one-bone body on four legs, its head forward (+y) where it
+// steps, that hops as the error box does.
 Bytes Hound()
 {
     Geometry g;
-    AddBox(g, {-0.5f, -0.15f, 0.3f}, {0.5f, 0.15f, 0.6f});
-    AddBox(g, {0.4f, -0.1f, 0.55f}, {0.7f, 0.1f, 0.8f});
+    AddBox(g, {-0.16f, -0.5f, 0.36f}, {0.16f, 0.42f, 0.66f}, 0, Atlas(kFur));
+    AddBox(g, {-0.13f, 0.38f, 0.55f}, {0.13f, 0.7f, 0.82f}, 0, Atlas(kFur));
+    AddBox(g, {-0.07f, 0.7f, 0.56f}, {0.07f, 0.86f, 0.68f}, 0, Atlas(kDarkFur));
+    AddBox(g, {-0.13f, 0.44f, 0.82f}, {-0.05f, 0.52f, 0.92f}, 0, Atlas(kDarkFur));
+    AddBox(g, {0.05f, 0.44f, 0.82f}, {0.13f, 0.52f, 0.92f}, 0, Atlas(kDarkFur));
+    for (const float x : {-0.15f, 0.07f})
+        for (const float y : {-0.42f, 0.28f}) AddBox(g, {x, y, 0.0f}, {x + 0.08f, y + 0.08f, 0.38f}, 0, Atlas(kFur));
+    AddBox(g, {-0.04f, -0.78f, 0.56f}, {0.04f, -0.5f, 0.63f}, 0, Atlas(kDarkFur));
     return WriteSkinMesh({GFX::kSkinMeshMagic, 2, GFX::kSkinFormatNormal, 0, {MakeBone("Root", -1, kIdentity)},
                           g.vertices, g.indices});
 }
@@ -413,18 +558,16 @@ std::vector<SampleFile> BuildSampleMeshes()
     return {
         {"Buildings/House/house.smsh", House()},
         {"Buildings/House/house_lod1.smsh", HouseLod()},
-        {"Buildings/House/house_lod2.smsh", Blocks({{{-2.8f, -2.4f, 0.0f}, {2.8f, 2.4f, 5.0f}}})},
+        {"Buildings/House/house_lod2.smsh", Blocks({{{-2.8f, -2.4f, 0.0f}, {2.8f, 2.4f, 5.0f}, Atlas(kWindowWall, kRoofTiles)}})},
         {"Buildings/House/house_site.smsh", Blocks({{{-3.0f, -2.6f, 0.0f}, {3.0f, 2.6f, 0.1f}}})},
         {"Buildings/House/house_frame.smsh", Blocks({{{-3.0f, -2.6f, 0.0f}, {3.0f, 2.6f, 0.2f}},
                                                      {{-2.8f, -2.4f, 0.2f}, {-2.5f, -2.1f, 4.0f}},
                                                      {{2.5f, -2.4f, 0.2f}, {2.8f, -2.1f, 4.0f}},
                                                      {{2.5f, 2.1f, 0.2f}, {2.8f, 2.4f, 4.0f}},
                                                      {{-2.8f, 2.1f, 0.2f}, {-2.5f, 2.4f, 4.0f}}})},
-        {"Buildings/Jetty/jetty.smsh", Blocks({{{-1.0f, -4.0f, 0.0f}, {1.0f, 4.0f, 0.2f}}})},
-        {"Decors/Flag/flag.smsh", Blocks({{{-0.05f, -0.05f, 0.0f}, {0.05f, 0.05f, 1.4f}},
-                                          {{0.05f, -0.02f, 0.9f}, {0.75f, 0.02f, 1.35f}}})},
-        {"Decors/Fountain/fountain.smsh", Blocks({{{-1.2f, -1.2f, 0.0f}, {1.2f, 1.2f, 0.5f}},
-                                                  {{-0.2f, -0.2f, 0.5f}, {0.2f, 0.2f, 1.3f}}})},
+        {"Buildings/Jetty/jetty.smsh", Jetty()},
+        {"Decors/Flag/flag.smsh", Flag()},
+        {"Decors/Fountain/fountain.smsh", Fountain()},
         {"Decors/Sack/sack.smsh", Blocks({{{-0.3f, -0.2f, 0.0f}, {0.3f, 0.2f, 0.5f}}})},
         // The road is drawn as a decal; its mesh only gives the state its extent.
         {"Decors/Road/road.smsh", Blocks({{{-2.0f, -6.0f, 0.0f}, {2.0f, 6.0f, 0.05f}}})},

@@ -85,6 +85,19 @@ uint32_t Grain(uint32_t x, uint32_t y, uint32_t uSeed)
     return (h ^ (h >> 16)) & 0xFF;
 }
 
+// A texel of the colour, lighter or darker by the shift.
+void Shade(const uint8_t colour[3], int32_t iShift, uint8_t* p)
+{
+    for (int i = 0; i < 3; ++i) p[i] = uint8_t(std::clamp(int32_t(colour[i]) + iShift, 0, 255));
+    p[3] = 255;
+}
+
+// A shift of up to uSpread either way, drawn from the grain.
+int32_t Jitter(uint32_t x, uint32_t y, uint32_t uSeed, uint32_t uSpread)
+{
+    return int32_t(Grain(x, y, uSeed) % (2 * uSpread + 1)) - int32_t(uSpread);
+}
+
 Painter Solid(uint8_t r, uint8_t g, uint8_t b)
 {
     return [=](uint32_t, uint32_t, uint8_t* p) { p[0] = r, p[1] = g, p[2] = b, p[3] = 255; };
@@ -171,14 +184,27 @@ void ClipMask(uint32_t x, uint32_t y, uint8_t* p)
     p[3] = x == 0 || y == 0 || x == 15 || y == 15 ? 0 : 255;
 }
 
-// Grey paving stones with darker joints, the edges worn away to clear.
-void Paving(uint32_t x, uint32_t y, uint8_t* p)
+// Smooth noise: the grain at the corners of cells of uCell texels, blended
+// across each cell; the cells wrap round a picture uSide texels wide.
+int32_t Smooth(uint32_t x, uint32_t y, uint32_t uCell, uint32_t uSide, uint32_t uSeed)
 {
-    const bool bJoint = x % 16 == 0 || (y + (x / 16 % 2) * 8) % 16 == 0;
-    const uint32_t v = (bJoint ? 70 : 130) + Grain(x, y, 3) % 24;
-    p[0] = uint8_t(v), p[1] = uint8_t(v), p[2] = uint8_t(v + 8);
+    const uint32_t n = uSide / uCell, cx = x / uCell, cy = y / uCell, fx = x % uCell, fy = y % uCell;
+    const uint32_t a = Grain(cx, cy, uSeed), b = Grain((cx + 1) % n, cy, uSeed);
+    const uint32_t c = Grain(cx, (cy + 1) % n, uSeed), d = Grain((cx + 1) % n, (cy + 1) % n, uSeed);
+    const uint32_t top = a * (uCell - fx) + b * fx, bottom = c * (uCell - fx) + d * fx;
+    return int32_t((top * (uCell - fy) + bottom * fy) / (uCell * uCell)) - 128;
+}
+
+// A beaten earth track, patchy, with pebbles and two faint ruts along v,
+// the edges worn away to clear.
+void Track(uint32_t x, uint32_t y, uint8_t* p)
+{
+    static const uint8_t earth[3] = {146, 120, 86}, pebble[3] = {180, 172, 156};
+    const bool bRut = (x >= 14 && x < 24) || (x >= 40 && x < 50);
+    const bool bPebble = Grain(x / 2, y / 2, 47) % 19 == 0;
+    Shade(bPebble ? pebble : earth, Smooth(x, y, 16, 64, 48) / 6 + Jitter(x, y, 49, 6) - (bRut ? 10 : 0), p);
     const uint32_t uFromEdge = std::min(x, 63 - x);
-    p[3] = uint8_t(uFromEdge < 4 ? uFromEdge * 60 : 255);
+    p[3] = uint8_t(uFromEdge < 6 ? uFromEdge * 42 : 255);
 }
 
 // A colour between the horizon's and the zenith's: t of 255 is the zenith.
@@ -211,6 +237,25 @@ Painter Ground(uint8_t r, uint8_t g, uint8_t b, uint32_t uSpread, uint32_t uClum
         for (int i = 0; i < 3; ++i) p[i] = uint8_t(std::clamp(int32_t(base[i]) + iShift, 0, 255));
         p[3] = 255;
     };
+}
+
+// Meadow grass as the camera sees it from above the roofs: clumps of a
+// metre or two, lighter and darker, and bright blades between them.
+void Meadow(uint32_t x, uint32_t y, uint8_t* p)
+{
+    static const uint8_t green[3] = {76, 118, 42}, blade[3] = {118, 150, 62};
+    const bool bBlade = Grain(x, y / 3, 50) % 9 == 0;
+    Shade(bBlade ? blade : green, Jitter(x / 16, y / 16, 51, 12) + Jitter(x / 4, y / 4, 52, 8) + Jitter(x, y, 53, 4), p);
+}
+
+// Weathered rock: broad lighter and darker masses with dark cracks winding
+// through them.
+void Crag(uint32_t x, uint32_t y, uint8_t* p)
+{
+    static const uint8_t grey[3] = {128, 122, 112}, crack[3] = {84, 78, 72};
+    const bool bCrack = std::abs(Smooth(x, y, 16, 128, 54)) < 3;
+    const int32_t iMass = Smooth(x, y, 32, 128, 55) / 2 + Smooth(x, y, 8, 128, 56) / 4;
+    Shade(bCrack ? crack : grey, iMass + Jitter(x, y, 57, 8), p);
 }
 
 // Square slabs of 32 texels laid in mortar; each slab a shade of its own.
@@ -313,6 +358,181 @@ void DustBand(uint32_t, uint32_t y, uint8_t* p)
     p[3] = uint8_t(200 - dy * dy * 200 / 225);
 }
 
+// A part of an object's picture and the painter that fills it.
+struct Region {
+    uint32_t x0, y0, x1, y1;
+    Painter paint;
+};
+
+Painter Regions(std::vector<Region> regions)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        for (const Region& r : regions)
+            if (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) return r.paint(x - r.x0, y - r.y0, p);
+        p[0] = p[1] = p[2] = 128, p[3] = 255;
+    };
+}
+
+// The meshes are lit by nothing but their pictures: an object's atlas holds
+// its parts on the left half and the same parts in shade on the right,
+// where the faces turned from the sun look.
+Painter SunAndShade(uint32_t uHalf, Painter lit)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        lit(x % uHalf, y, p);
+        if (x >= uHalf)
+            for (int i = 0; i < 3; ++i) p[i] = uint8_t(p[i] * 5 / 8);
+    };
+}
+
+Painter Cloth(uint8_t r, uint8_t g, uint8_t b, uint32_t uSeed)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        const uint8_t c[3] = {r, g, b};
+        Shade(c, Jitter(x, y, uSeed, 10) - int32_t((x + y) % 4 == 0 ? 8 : 0), p);
+    };
+}
+
+// Clay tiles in rows of 8 texels, each row shading darker to its lower lip
+// and every other row set half a tile along.
+void RoofTiles(uint32_t x, uint32_t y, uint8_t* p)
+{
+    static const uint8_t clay[3] = {178, 62, 40};
+    const uint32_t uRow = y / 8, uAlong = x + (uRow % 2) * 4;
+    const int32_t iLip = int32_t(y % 8) * 5 - (uAlong % 8 == 0 ? 40 : 0);
+    Shade(clay, Jitter(uAlong / 8, uRow, 21, 14) + Jitter(x, y, 22, 5) + 10 - iLip, p);
+}
+
+// Limewashed plaster in a dark timber frame, with a window of four panes
+// or a plank door at the foot.
+Painter HouseWall(bool bDoor)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        static const uint8_t plaster[3] = {226, 212, 178}, timber[3] = {92, 60, 36}, glass[3] = {52, 74, 98},
+                             planks[3] = {120, 78, 42};
+        if (x < 4 || x >= 60 || y < 4 || y >= 60) return Shade(timber, Jitter(x, y, 23, 8), p);
+        if (bDoor && x >= 22 && x < 42 && y >= 26) {
+            const bool bFrame = x < 24 || x >= 40 || y < 28;
+            return Shade(bFrame ? timber : planks, Jitter(x / 4, y, 24, 10) - (x % 4 == 0 ? 20 : 0), p);
+        }
+        if (!bDoor && x >= 16 && x < 48 && y >= 14 && y < 40) {
+            const bool bLead = x < 18 || x >= 46 || y < 16 || y >= 38 || (x >= 31 && x < 33) || (y >= 26 && y < 28);
+            return Shade(bLead ? timber : glass, bLead ? 0 : int32_t(y - 14) * 2, p);
+        }
+        Shade(plaster, Jitter(x / 2, y / 2, 25, 10), p);
+    };
+}
+
+// The house: roof tiles above, below the front wall with its door and the
+// wall with a window.
+Painter HousePicture()
+{
+    return SunAndShade(128, Regions({{0, 0, 128, 64, RoofTiles}, {0, 64, 64, 128, HouseWall(true)},
+                                     {64, 64, 128, 128, HouseWall(false)}}));
+}
+
+// Bark: dark vertical furrows in brown.
+void Bark(uint32_t x, uint32_t y, uint8_t* p)
+{
+    static const uint8_t brown[3] = {96, 66, 40};
+    Shade(brown, Jitter(x, y / 6, 26, 16) - (Grain(x / 2, y / 8, 27) % 5 == 0 ? 34 : 0), p);
+}
+
+// A crown of leaves: round clumps of many greens, cut out by alpha at the
+// clumps' ragged edges, darker towards the crown's foot.
+void Crown(uint32_t x, uint32_t y, uint8_t* p)
+{
+    static const int32_t clumps[][3] = {{32, 18, 15}, {18, 26, 12}, {46, 26, 12}, {24, 36, 11}, {40, 36, 11}, {32, 10, 9}};
+    int32_t iInside = 0;
+    for (const auto& c : clumps) {
+        const int32_t dx = int32_t(x) - c[0], dy = int32_t(y) - c[1];
+        iInside = std::max(iInside, c[2] * c[2] - dx * dx - dy * dy);
+    }
+    const bool bLeaf = iInside > int32_t(Grain(x, y, 28) % 40);
+    const uint8_t green[3] = {uint8_t(58 + Grain(x / 2, y / 2, 29) % 40), uint8_t(112 + Grain(x / 2, y / 2, 30) % 50), 34};
+    Shade(green, -int32_t(y) - (Grain(x, y, 31) % 4 == 0 ? 30 : 0), p);
+    p[3] = bLeaf ? 255 : 0;
+}
+
+Painter OakPicture()
+{
+    return SunAndShade(64, Regions({{0, 0, 64, 48, Crown}, {0, 48, 64, 64, Bark}}));
+}
+
+// The worker: a blue shirt, brown breeches, skin and hair.
+Painter WorkerPicture()
+{
+    return SunAndShade(64, Regions({{0, 0, 32, 32, Cloth(58, 92, 168, 32)}, {32, 0, 64, 32, Cloth(112, 82, 52, 33)},
+                                    {0, 32, 32, 64, Cloth(226, 178, 138, 34)}, {32, 32, 64, 64, Cloth(72, 46, 28, 35)}}));
+}
+
+// The hound: tawny fur and its dark muzzle, ears and tail.
+Painter HoundPicture()
+{
+    return SunAndShade(64, Regions({{0, 0, 32, 64, Ground(168, 112, 62, 16, 2, 36)}, {32, 0, 64, 64, Ground(66, 44, 30, 10, 2, 37)}}));
+}
+
+// Weathered boards along u with dark gaps, and the darker posts.
+Painter Boards(uint8_t r, uint8_t g, uint8_t b)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        const uint8_t wood[3] = {r, g, b};
+        Shade(wood, Jitter(x / 8, y / 8, 38, 14) + Jitter(x, y / 2, 39, 6) - (y % 8 == 0 ? 50 : 0), p);
+    };
+}
+
+Painter JettyPicture()
+{
+    return SunAndShade(64, Regions({{0, 0, 64, 48, Boards(150, 112, 70)}, {0, 48, 64, 64, Boards(82, 60, 40)}}));
+}
+
+// Stone blocks of 16 by 8 texels in pale mortar, and water.
+void Masonry(uint32_t x, uint32_t y, uint8_t* p)
+{
+    static const uint8_t stone[3] = {168, 162, 150}, mortar[3] = {210, 204, 190};
+    const uint32_t uRow = y / 8, uAlong = x + (uRow % 2) * 8;
+    const bool bJoint = y % 8 == 0 || uAlong % 16 == 0;
+    Shade(bJoint ? mortar : stone, bJoint ? 0 : Jitter(uAlong / 16, uRow, 40, 18) + Jitter(x, y, 41, 6), p);
+}
+
+void FountainWater(uint32_t x, uint32_t y, uint8_t* p)
+{
+    static const uint8_t water[3] = {70, 120, 170};
+    Shade(water, (Tri(x + y, 16) - 32) / 2 + Jitter(x, y, 42, 6), p);
+}
+
+Painter FountainPicture()
+{
+    return SunAndShade(64, Regions({{0, 0, 32, 64, Masonry}, {32, 0, 64, 64, FountainWater}}));
+}
+
+// The flag: its pole, and red cloth with a yellow sun.
+void FlagCloth(uint32_t x, uint32_t y, uint8_t* p)
+{
+    static const uint8_t red[3] = {196, 36, 36}, yellow[3] = {240, 200, 50};
+    const int32_t dx = int32_t(x) - 16, dy = int32_t(y) - 32;
+    Shade(dx * dx + dy * dy < 64 ? yellow : red, Jitter(x, y, 43, 6) - int32_t(Tri(x, 16)) / 4, p);
+}
+
+Painter FlagPicture()
+{
+    return SunAndShade(64, Regions({{0, 0, 32, 64, Boards(120, 96, 70)}, {32, 0, 64, 64, FlagCloth}}));
+}
+
+// The sample objects' own pictures, in both texture sets.
+void WriteObjectTextures(const std::vector<std::filesystem::path>& sets)
+{
+    for (const std::filesystem::path& set : sets) {
+        WriteFile(set / "house.dds", DDS(D3DFMT_DXT1, Paint(256, 128, HousePicture())));
+        WriteFile(set / "oak.dds", DDS(D3DFMT_DXT5, Paint(128, 64, OakPicture())));
+        WriteFile(set / "worker.dds", DDS(D3DFMT_DXT1, Paint(128, 64, WorkerPicture())));
+        WriteFile(set / "hound.dds", DDS(D3DFMT_DXT1, Paint(128, 64, HoundPicture())));
+        WriteFile(set / "jetty.dds", DDS(D3DFMT_DXT1, Paint(128, 64, JettyPicture())));
+        WriteFile(set / "fountain.dds", DDS(D3DFMT_DXT1, Paint(128, 64, FountainPicture())));
+        WriteFile(set / "flag.dds", DDS(D3DFMT_DXT1, Paint(128, 64, FlagPicture())));
+    }
+}
+
 // The sample effects' pictures, in both texture sets.
 void WriteParticleTextures(const std::vector<std::filesystem::path>& sets)
 {
@@ -392,7 +612,7 @@ void WriteSample(const std::filesystem::path& data)
     WriteFile(system / "green.dds", DDS(D3DFMT_A8R8G8B8, Paint(4, 4, Solid(0, 255, 0))));
     WriteFile(system / "black.dds", DDS(D3DFMT_A8R8G8B8, Paint(4, 4, Solid(0, 0, 0))));
     WriteFile(system / "clip.dds", DDS(D3DFMT_A8R8G8B8, Paint(16, 16, ClipMask), 1));
-    WriteFile(data / "Textures/Decals/road.dds", DDS(D3DFMT_DXT5, Paint(64, 64, Paving)));
+    WriteFile(data / "Textures/Decals/road.dds", DDS(D3DFMT_DXT5, Paint(64, 64, Track)));
     WriteFile(data / "Textures/Trails/dust.dds", DDS(D3DFMT_A8R8G8B8, Paint(16, 16, DustBand), 1));
 
     // Names of the sample resolve through the texture set's folder, "Textures/" + gfx.TextureSet + "/".
@@ -419,15 +639,16 @@ void WriteSample(const std::filesystem::path& data)
 
     // The terrain types of the sample's autorun script and the clouds' shadow over them.
     const std::filesystem::path terrain = data / "Textures/Terrain";
-    WriteFile(terrain / "grass.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Grass)));
+    WriteFile(terrain / "grass.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Meadow)));
     WriteFile(terrain / "sand.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Ground(205, 185, 135, 14, 1, 10))));
-    WriteFile(terrain / "rock.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Stone(110))));
+    WriteFile(terrain / "rock.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Crag)));
     WriteFile(terrain / "mud.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Ground(90, 70, 50, 12, 4, 11))));
     WriteFile(terrain / "paving.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Slabs)));
     WriteFile(terrain / "soil.dds", DDS(D3DFMT_DXT1, Paint(128, 128, Ground(125, 95, 65, 18, 2, 12))));
     WriteFile(terrain / "clouds.dds", DDS(D3DFMT_DXT1, Paint(128, 128, CloudShadow)));
     WriteSkies(data);
     WriteParticleTextures({summer, winter});
+    WriteObjectTextures({summer, winter});
     WriteWaterBumps(data);
 }
 

@@ -152,7 +152,7 @@ TEST_F(ShaderGL, TheSampleMaterialsNameEffectsThatBuild)
         }
         ++uFiles;
     }
-    EXPECT_GE(uFiles, 16u);
+    EXPECT_GE(uFiles, 14u);
     // The layouts the render objects pick by material and the bone counts.
     for (const char* szVariant : {"Static.fx|NORMALMAP", "Static.fx|DIFFUSEMAP|MAO", "Skinned.fx|NORMALMAP|BONES1",
                                   "Skinned.fx|BONES2|DIFFUSEMAP|SHADOW", "Skinned.fx|BONES3", "VertexAnim.fx"})

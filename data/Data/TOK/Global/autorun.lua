@@ -250,15 +250,15 @@ gfx.RTSCamera = {
 	MinZoom = 700, MaxZoom = 1500,
 }
 
--- The player looks north over the town beside the first house, where the
--- sample's objects and effects stand, through the strategy camera, where
--- the renderer has registered the cameras.
+-- The player looks north up the village road to the first house, where the
+-- sample's objects and effects stand, with the pond beyond, through the
+-- strategy camera, where the renderer has registered the cameras.
 function game.StartSampleCamera()
 	if not cameraRTS then return end
 	cameraRTS.Activate()
-	local x, y = 3300, 3200
+	local x, y = 3000, 2700
 	local ground = terrain.GetSurfaceHeight(point(x, y))
-	cameraRTS.SetCamera(point(x, y - 1800, ground + 1600), point(x, y, ground))
+	cameraRTS.SetCamera(point(x, y - 2000, ground + 1800), point(x, y, ground))
 end
 
 -- Grass tufts in every grass cell from fixed packed values: sixteen plants
@@ -350,18 +350,27 @@ function game.ThrowSampleStone(x, y, z, velocity)
 	return stone
 end
 
--- A second walker goes by the library "pf": given a path to a goal, whose
--- end his lock keeps free of other walkers, he takes one step after another,
+-- A walker that goes by the library "pf": given a path to a goal, whose end
+-- his lock keeps free of other walkers, he takes one step after another,
 -- each over the time it takes. At the goal, or where it is taken or out of
--- reach, he draws the next. He sleeps at least a tick a step, and holds no
--- point while he sleeps.
-function game.StartSamplePathWalker(x, y)
-	game.PlaceAndInit2("Walker", x, y)
+-- reach, he draws the next, or takes the next stop of his round when he has
+-- one (pairs of x and y, so that a save carries it). He sleeps at least a
+-- tick a step, and holds no point while he sleeps.
+function game.StartSamplePathWalker(x, y, class, round)
+	game.PlaceAndInit2(class or "Walker", x, y)
 	local walker = last_placed()
 	walker.walk_state = const.esWalk
 	game.CreateGameTimeThread(function()
+		local stop = 0
 		while true do
-			if pf.FindPath(walker, point(600 + SyncRand(11000), 600 + SyncRand(11000))) then
+			local goal_x, goal_y
+			if round then
+				stop = stop % #round + 1
+				goal_x, goal_y = round[stop][1], round[stop][2]
+			else
+				goal_x, goal_y = 600 + SyncRand(11000), 600 + SyncRand(11000)
+			end
+			if pf.FindPath(walker, point(goal_x, goal_y)) then
 				local state, pos, duration
 				repeat
 					state, pos, duration = pf.GetNextPoint(walker)
@@ -377,6 +386,45 @@ function game.StartSamplePathWalker(x, y)
 		end
 	end)
 	return walker
+end
+
+-- The village round the first house, all at fixed places, so that it draws
+-- nothing from the synchronised generator: the road on to the south, houses
+-- facing it from both sides (headings in degrees), oaks in groups, the
+-- fountain, two villagers and the hound going their rounds, and the jetty on
+-- the pond's south shore, reaching out over the water.
+local village = {
+	roads = { { 3000, 900 } },
+	houses = { { 2250, 2250, 90 }, { 3750, 2250, 270 }, { 2250, 1350, 90 }, { 3750, 1350, 270 } },
+	oaks = { { 1700, 3500 }, { 1400, 3100 }, { 1900, 4000 }, { 4700, 3700 }, { 5000, 3300 }, { 4600, 4200 },
+		{ 3400, 5200 }, { 3800, 5600 }, { 3000, 5500 }, { 1500, 1500 }, { 1800, 1000 }, { 1200, 1100 } },
+	fountain = { 2400, 2800 },
+	villagers = {
+		{ 2900, 600, { { 2900, 2600 }, { 2900, 600 } } },
+		{ 2550, 2550, { { 3450, 1800 }, { 4300, 2700 }, { 2550, 2550 } } },
+	},
+	hound = { 4200, 1800, { { 4600, 3300 }, { 3300, 3800 }, { 2000, 2600 }, { 2400, 1100 }, { 4200, 1800 } } },
+	jetty = { 4400, 7250, 90 },
+}
+
+local function place_turned(class, at)
+	game.PlaceAndInit2(class, at[1], at[2])
+	local object = last_placed()
+	if at[3] and o.SetAngle then o.SetAngle(object, at[3], 0) end
+	return object
+end
+
+function game.BuildSampleVillage()
+	for _, at in ipairs(village.roads) do place_turned("Road", at) end
+	for _, at in ipairs(village.houses) do place_turned("House", at) end
+	for _, at in ipairs(village.oaks) do place_turned("Oak", at) end
+	place_turned("Fountain", village.fountain)
+	place_turned("Jetty", village.jetty)
+	if not (SyncRand and pf and o.SetPos) then return end
+	for _, villager in ipairs(village.villagers) do
+		game.StartSamplePathWalker(villager[1], villager[2], "Walker", villager[3])
+	end
+	game.StartSamplePathWalker(village.hound[1], village.hound[2], "Hound", village.hound[3])
 end
 
 -- The houses go to players 0 and 1 in turn, in the order they were placed,
@@ -442,7 +490,7 @@ end
 -- house and a road in front of it, the walker, a stone thrown at the house,
 -- and a second house built by the construction rule where the game's
 -- construction functions are there; and the wood the first house makes and
--- the worker uses. A hearth glows where the fire burns.
+-- the worker uses; the village round them. A hearth glows where the fire burns.
 function game.StartSampleRules()
 	local state = { tick = 0, draws = 0, sum = 0, wood = 0 }
 	game.SampleState = state
@@ -477,6 +525,7 @@ function game.StartSampleRules()
 			game.ThrowSampleStone(2000, 3000, ground + 100, point(600, 0, 400))
 		end
 		if game.GetSnapPositions then game.BuildHouseNear(game.objlist:new{ first }, 4000, 3100) end
+		if o then game.BuildSampleVillage() end
 		if o and o.SetColor then
 			colour_houses()
 			game.StartSampleRuin(6000, 6000)
