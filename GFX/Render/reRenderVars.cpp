@@ -1,10 +1,11 @@
 #include "GFX/Render/reRenderVars.h"
 
 #include "GFX/Render/reGpuClass.h"
-#include "GFX/Render/reLogCategories.h"
 #include "GFX/Render/reRenderDevice.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Terrain/trMapRenderData.h"
+#include "GFX/Terrain/trTerrainRenderer.h"
+#include "TOK/World/geTerrainGrass.h"
 
 namespace GFX {
 
@@ -85,17 +86,19 @@ void ApplyRenderSettingChanges(RenderDevice* pDevice)
         s_state.switches.bShadowmap = false;
         LimitInstancesForGpuClass();
     }
-    if (TakeTouched(g_varUseBakedTerrain, bFull))
-        if (MapRenderData* pMap = GetFrameSubsystems().pMapData) pMap->uBakeRequest = 1;
+    MapRenderData* pMap = GetFrameSubsystems().pMapData;
+    if (TakeTouched(g_varUseBakedTerrain, bFull) && pMap) pMap->uBakeRequest = 1;
     if (TakeTouched(g_varRenderPath, bFull)) {
         ++s_state.uRenderPathGeneration;
         g_varPostprocess.Touch();
     }
-    if (TakeTouched(g_varUseTerrainLOD, bFull))
-        NoteStepNotBuilt("the terrain level of detail");
+    if (TakeTouched(g_varUseTerrainLOD, bFull) && pMap && pMap->pTerrainRenderer)
+        pMap->pTerrainRenderer->RebuildLODBlocks();
     const bool bGrass = TakeTouched(g_varSinglePassGrass, false);
-    if (TakeTouched(g_varGrassDensity, bFull) || bGrass)
-        NoteStepNotBuilt("the grass rebuild");
+    if ((TakeTouched(g_varGrassDensity, bFull) || bGrass) && pMap && pMap->pTerrain) {
+        TOK::Terrain& terrain = *pMap->pTerrain;
+        TOK::UpdateGrassCellsInBox(BAS::Box({0, 0}, {terrain.m_nSizeX, terrain.m_nSizeY}), terrain);
+    }
     if (TakeTouched(g_varWireframe, bFull) && pDevice)
         pDevice->SetFillMode(g_varWireframe.Get() != 0 ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
     s_state.bFullReload = false;
