@@ -118,7 +118,8 @@ struct InstanceStaging {
     float floats[kMaxStagedBindings][kMaxStagedInstances] = {};
     uint32_t uVectorBindings = 0;
     D3DXHANDLE vectorHandles[kMaxStagedBindings] = {};
-    D3DXVECTOR4 vectors[kMaxStagedBindings][kMaxStagedInstances];
+    uint32_t vectorCounts[kMaxStagedBindings] = {};
+    D3DXVECTOR4 vectors[kMaxStagedBindings][kMaxStagedInstances * kMaxStagedVectorsPerBinding];
 };
 InstanceStaging s_staging;
 
@@ -142,9 +143,20 @@ void StageBindings(const ShaderParamBinding* pBindings, uint32_t uBindings, uint
             if (n == 0) s.floatHandles[uFloat] = h;
             s.floats[uFloat++][n] = ReadFloat(binding.pValue, 0);
         } else if (binding.uKind == kParamVector && uVector < kMaxStagedBindings) {
-            if (n == 0) s.vectorHandles[uVector] = h;
-            s.vectors[uVector++][n] = {ReadFloat(binding.pValue, 0), ReadFloat(binding.pValue, 1),
-                                       ReadFloat(binding.pValue, 2), ReadFloat(binding.pValue, 3)};
+            if (n == 0) {
+                s.vectorHandles[uVector] = h;
+                s.vectorCounts[uVector] = std::clamp(binding.uCount, 1u, kMaxStagedVectorsPerBinding);
+            }
+            // As many as the first instance's; a binding of fewer is read no further than its end.
+            const uint32_t uCount = s.vectorCounts[uVector];
+            const uint32_t uOwn = std::min(std::max(binding.uCount, 1u), uCount);
+            D3DXVECTOR4* pOut = &s.vectors[uVector++][n * uCount];
+            for (uint32_t j = 0; j < uCount; ++j) {
+                const size_t uFirst = 4 * size_t(j);
+                pOut[j] = j < uOwn ? D3DXVECTOR4{ReadFloat(binding.pValue, uFirst), ReadFloat(binding.pValue, uFirst + 1),
+                                                 ReadFloat(binding.pValue, uFirst + 2), ReadFloat(binding.pValue, uFirst + 3)}
+                                   : D3DXVECTOR4{0, 0, 0, 0};
+            }
         }
     }
     if (n == 0) {
@@ -268,7 +280,8 @@ void FlushInstances(ID3DXEffect& effect, const StandardParamHandles& handles)
         effect.SetVectorArray(handles.vectors[kVecSunDirModel], &s.sunDirModel[0].x, k);
     if (handles.uVectorMask & Bit(kVecEyePosModel))
         effect.SetVectorArray(handles.vectors[kVecEyePosModel], &s.eyePosModel[0].x, k);
-    for (uint32_t i = 0; i < s.uVectorBindings; ++i) effect.SetVectorArray(s.vectorHandles[i], &s.vectors[i][0].x, k);
+    for (uint32_t i = 0; i < s.uVectorBindings; ++i)
+        effect.SetVectorArray(s.vectorHandles[i], &s.vectors[i][0].x, k * s.vectorCounts[i]);
     for (uint32_t i = 0; i < s.uFloatBindings; ++i) effect.SetFloatArray(s.floatHandles[i], s.floats[i], k);
     ResetInstanceStaging();
 }

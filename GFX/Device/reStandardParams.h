@@ -26,6 +26,9 @@ inline constexpr uint32_t kUniformScaleBit = 0x100;
 // The most instances one batch stages, and bindings of each instanced kind.
 inline constexpr uint32_t kMaxStagedInstances = 16;
 inline constexpr uint32_t kMaxStagedBindings = 4;
+// Vectors one vector binding stages for each instance (a copy's three point
+// lights); each instance's follow the instances before it in the array.
+inline constexpr uint32_t kMaxStagedVectorsPerBinding = 3;
 
 struct StandardParamHandles {
     D3DXHANDLE matrices[kMatrixCount] = {};

@@ -1,7 +1,6 @@
 #include "GFX/Engine/reRenderVars.h"
 
 #include "GFX/Device/reGpuClass.h"
-#include "GFX/Device/reLogCategories.h"
 #include "GFX/Device/reRenderDevice.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxRenderSettings.h"
@@ -9,7 +8,9 @@
 #include "GFX/Terrain/trGrassVars.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trQuadTreeVars.h"
+#include "GFX/Terrain/trTerrainRenderer.h"
 #include "GFX/Terrain/trTerrainRendererVars.h"
+#include "TOK/World/geTerrainGrass.h"
 
 namespace GFX {
 
@@ -74,17 +75,19 @@ void ApplyRenderSettingChanges(RenderDevice* pDevice)
         state.switches.bShadowmap = false;
         LimitInstancesForGpuClass();
     }
-    if (TakeTouched(g_varUseBakedTerrain, bFull))
-        if (MapRenderData* pMap = GetFrameSubsystems().pMapData) pMap->uBakeRequest = 1;
+    MapRenderData* pMap = GetFrameSubsystems().pMapData;
+    if (TakeTouched(g_varUseBakedTerrain, bFull) && pMap) pMap->uBakeRequest = 1;
     if (TakeTouched(g_varRenderPath, bFull)) {
         ++state.uRenderPathGeneration;
         g_varPostprocess.Touch();
     }
-    if (TakeTouched(g_varUseTerrainLOD, bFull))
-        NoteStepNotBuilt("the terrain level of detail");
+    if (TakeTouched(g_varUseTerrainLOD, bFull) && pMap && pMap->pTerrainRenderer)
+        pMap->pTerrainRenderer->RebuildLODBlocks();
     const bool bGrass = TakeTouched(g_varSinglePassGrass, false);
-    if (TakeTouched(g_varGrassDensity, bFull) || bGrass)
-        NoteStepNotBuilt("the grass rebuild");
+    if ((TakeTouched(g_varGrassDensity, bFull) || bGrass) && pMap && pMap->pTerrain) {
+        TOK::Terrain& terrain = *pMap->pTerrain;
+        TOK::UpdateGrassCellsInBox(BAS::Box({0, 0}, {terrain.m_nSizeX, terrain.m_nSizeY}), terrain);
+    }
     if (TakeTouched(g_varWireframe, bFull) && pDevice)
         pDevice->SetFillMode(g_varWireframe.Get() != 0 ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
     state.bFullReload = false;

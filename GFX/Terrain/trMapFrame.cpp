@@ -117,6 +117,7 @@ void InstallMapRenderData(MapRenderData& data)
     subsystems.pfnGetPatchWaterLevels = GetPatchWaterLevels;
     subsystems.pfnTerrainShadowPass = TerrainShadowPass;
     g_objectRenderHooks.pfnMoveToObjectGrid = MoveToQuadTree;
+    g_objectRenderHooks.pfnSetWaterMaps = SetObjectWaterMaps;
     InstallTerrainDecalHooks();
     RenderObjGC::SetTerrainRemoval(RemoveFromQuadTree);
 }
@@ -141,6 +142,7 @@ void UninstallMapRenderData()
     subsystems.pfnGetPatchWaterLevels = nullptr;
     subsystems.pfnTerrainShadowPass = nullptr;
     g_objectRenderHooks.pfnMoveToObjectGrid = nullptr;
+    g_objectRenderHooks.pfnSetWaterMaps = nullptr;
     UninstallTerrainDecalHooks();
     RenderObjGC::SetTerrainRemoval(nullptr);
 }

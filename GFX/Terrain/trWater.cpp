@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BAS/Core/crStringKey.h"
+#include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Terrain/trEffectParams.h"
@@ -73,6 +75,21 @@ void GetWaterTextures(const MapRenderData& data, IDirect3DBaseTexture9*& pCurren
     if (!water.IsFading(tNow)) return;
     pPrevious = RegistryTexture(water.iPrevious);
     fFactor = 1.0f - water.PreviousWeight(tNow);
+}
+
+void SetObjectWaterMaps(Shader& shader, int32_t iWaterClock)
+{
+    const MapRenderData* pData = GetFrameSubsystems().pMapData;
+    if (!pData) return;
+    static const BAS::StringKey kRefl("WaterRefl"), kRefl2("WaterRefl2"), kBlend("WaterBlendFactor"), kBump("WaterBump");
+    IDirect3DBaseTexture9 *pCurrent = nullptr, *pPrevious = nullptr;
+    float fFactor = 0.0f;
+    GetWaterTextures(*pData, pCurrent, pPrevious, fFactor);
+    SetEffectTexture(shader, shader.GetParameterHandle(kRefl, kParamVector), pCurrent);
+    SetEffectTexture(shader, shader.GetParameterHandle(kRefl2, kParamVector), pPrevious);
+    SetEffectFloat(shader, shader.GetParameterHandle(kBlend, kParamFloat), fFactor);
+    SetEffectTexture(shader, shader.GetParameterHandle(kBump, kParamVector),
+                     RegistryTexture(GetWaterBumpFrame(pData->waterBumpFrames, iWaterClock)));
 }
 
 float PickReflectionWaterLevel(MapRenderData& data, const RenderView& view)

@@ -9,6 +9,7 @@
 
 namespace GFX {
 
+class Shader;
 struct MapRenderData;
 struct RenderView;
 
@@ -33,6 +34,12 @@ int32_t WaterAnimClock();
 // (0 to 1 while a fade runs; without one both are the current and the weight 0).
 void GetWaterTextures(const MapRenderData& data, IDirect3DBaseTexture9*& pCurrent, IDirect3DBaseTexture9*& pPrevious,
                       float& fFactor);
+
+// A water-reflecting game object's maps on its shader: "WaterRefl" and
+// "WaterRefl2" the current and previous water textures, "WaterBlendFactor"
+// the weight between them, "WaterBump" the bump frame at the clock (ms).
+// Without map render data nothing is set.
+void SetObjectWaterMaps(Shader& shader, int32_t iWaterClock);
 
 // The level of the nearest drawn single patch with water, in metres (0 when
 // none), stored as the map's reflection water height.

@@ -13,6 +13,7 @@
 #include "BAS/Core/loc.h"
 #include "BAS/Core/xInput.h"
 #include "Platform/Process/Debugger.h"
+#include "TOK/App/appCrashCallback.h"
 #include "TOK/App/appFatalError.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appGameState.h"
@@ -28,7 +29,6 @@
 #include "TOK/App/appUserPaths.h"
 #include "TOK/App/appUserProfiles.h"
 #include "TOK/App/appWatcherIgnore.h"
-#include "TOK/World/geHandle.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/Script/luaRunScript.h"
 #include "TOK/Script/luaState.h"
@@ -43,13 +43,6 @@ namespace {
 
 constexpr const char* kAutodone = "Data/TOK/Global/autodone.lua";
 
-// The handle table exists once the game object is set up.
-void LogHandleStatsOnCrash()
-{
-    if (g_pHandleManager)
-        g_pHandleManager->LogStats();
-}
-
 // Without a debugger the crash guard reports what escapes; with one the
 // debugger sees it where it happens.
 void RunMaybeGuarded(BAS::GuardedFunction pfnBody)
@@ -57,7 +50,7 @@ void RunMaybeGuarded(BAS::GuardedFunction pfnBody)
     if (Platform::IsDebuggerPresent())
         pfnBody();
     else
-        BAS::GuardedCall(pfnBody, LogHandleStatsOnCrash);
+        BAS::GuardedCall(pfnBody, AppCrashCallback);
 }
 
 // The user folder holds the logs and the crash reports.
@@ -111,6 +104,7 @@ bool CGameApp::Init(const char* szAppName)
     g_AppName = szAppName;
     BAS::SetAppKeyName(szAppName);
     SetUpUserFolderAndLog();
+    BAS::SetAppCrashCallback(AppCrashCallback);
     g_pApp = this;
     RunMaybeGuarded([] { g_pApp->InitApplication(); });
     return m_bStarted;

@@ -2,8 +2,9 @@
 // (all four without one), DIFFUSEMAP samples the diffuse texture, SHADOW
 // darkens what the shadow map hides from the sun, NORMALMAP reads the
 // 40-byte layout the render object picks for such materials (the 32-byte
-// one otherwise). The shadow-map and z-pass companions add RT_SHADOWMAP or
-// RT_ZBUFFER.
+// one otherwise). POINTLIGHTS n (0 to 3) adds the light of the object's
+// nearest n point lights to what the sun's shadow leaves. The shadow-map
+// and z-pass companions add RT_SHADOWMAP or RT_ZBUFFER.
 //
 // The palette holds three rows per bone, each a row of the bone's 3 x 4
 // matrix; a vertex names its bones by their first row. Weights are used as
@@ -11,6 +12,7 @@
 float4x4 WorldViewProjection = {1, 0, 0, 0,  0, 1, 0, 0,  0, 0, 1, 0,  0, 0, 0, 1};
 float4 Skeleton[210];
 float4 MaterialColor = {1, 1, 1, 1};
+#include "lib/MeshPointLights.fh"
 #include "lib/ShadowMap.fh"
 #ifdef SHADOW_RECEIVER
 float4x4 LightWorldViewProjectionPersp;
@@ -47,6 +49,7 @@ layout(location = VL_COLOR1) in vec4 inBoneRows;
 layout(location = VL_TEXCOORD0 + 1) in vec4 inWeights;
 out vec2 uv;
 out vec4 shadowCoord;
+out vec3 world;
 
 vec3 ByBone(int row, vec4 p) { return vec3(dot(Skeleton[row], p), dot(Skeleton[row + 1], p), dot(Skeleton[row + 2], p)); }
 
@@ -66,6 +69,11 @@ void main()
     skinned += ByBone(rows.w, p) * w.w;
 #endif
     uv = MeshUV(inUV);
+#if POINTLIGHTS > 0
+    world = (vec4(skinned, 1.0) * World).xyz;
+#else
+    world = vec3(0.0);
+#endif
 #ifdef SHADOW_RECEIVER
     shadowCoord = vec4(skinned, 1.0) * LightWorldViewProjectionPersp;
 #else

@@ -10,6 +10,7 @@
 // A batch draws up to 16 copies of the mesh in one call; each vertex names
 // its copy, which picks its matrix and opacity. Instanced effects fade by
 // alpha, so the pass blends by it whenever the queue enables blending.
+// Each copy has three entries of the light arrays, its own lights.
 float4x4 WorldViewProjection[16];
 float Opacity[16] = {1, 1, 1, 1,  1, 1, 1, 1,  1, 1, 1, 1,  1, 1, 1, 1};
 float4 MaterialColor = {1, 1, 1, 1};
@@ -21,8 +22,8 @@ int InstancesSupported = 16;
 #if POINTLIGHTS > 0
 // World places the pixel for the lights' distances.
 float4x4 World[16];
-float4 LightPos[3];
-float4 LightParams[3];
+float4 LightPos[48];
+float4 LightParams[48];
 #endif
 
 #if !defined(RT_SHADOWMAP) && !defined(RT_ZBUFFER)
@@ -64,6 +65,7 @@ out vec2 uv;
 out float opacity;
 out vec4 shadowCoord;
 out vec3 world;
+flat out int lightBase;
 void main()
 {
 #ifdef NORMALMAP
@@ -73,6 +75,7 @@ void main()
     int copy = int(inPosition.w);
 #endif
     copy = clamp(copy, 0, 15);
+    lightBase = copy * 3;
     uv = MeshUV(inUV.xy);
     opacity = Opacity[copy];
     vec4 position = vec4(StaticPosition(inPosition), 1.0);
@@ -102,6 +105,7 @@ in vec2 uv;
 in float opacity;
 in vec4 shadowCoord;
 in vec3 world;
+flat in int lightBase;
 void main()
 {
     vec4 colour = MaterialColor;
@@ -112,7 +116,7 @@ void main()
     colour.rgb *= texture(AOSampler, RemapUV(uv, AORemap)).rgb;
 #endif
     colour.a *= opacity;
-    colour.rgb *= ShadowLight(shadowCoord, SHADOW_AS_GROUND) + PointLightsAt(world);
+    colour.rgb *= ShadowLight(shadowCoord, SHADOW_AS_GROUND) + PointLightsAt(world, lightBase);
 #if defined(RT_SHADOWMAP)
     colour = ShadowMapColour(false);
 #elif defined(RT_ZBUFFER)

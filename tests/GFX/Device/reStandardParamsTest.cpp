@@ -299,6 +299,33 @@ TEST_F(StandardParams, ABatchStagesSixteenInstancesEachInItsOwnArrays)
     }
 }
 
+// A game object's three lights are one binding of three vectors: each copy
+// of a batch takes its own three, after the copies before it.
+TEST_F(StandardParams, EachInstancedCopyTakesAllTheVectorsOfItsBindings)
+{
+    RecordingEffect& effect =
+        MakeEffect(std::string("float4 LightPos[48]; float4 Tint[16]; int InstancesSupported = 16;") + kTechnique);
+    FindStandardHandles(effect, m_handles);
+    float lights[3][12];
+    ShaderParamBinding bindings[2];
+    bindings[0] = {BAS::StringKey("LightPos"), nullptr, kParamVector, {}, 3};
+    bindings[0].handles[0] = effect.GetParameterByName(nullptr, "LightPos");
+    bindings[1] = {BAS::StringKey("Tint"), nullptr, kParamVector, {}, 1};
+    bindings[1].handles[0] = effect.GetParameterByName(nullptr, "Tint");
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 12; ++j) lights[i][j] = float(100 * i + j);
+        bindings[0].pValue = bindings[1].pValue = lights[i];
+        AddInstance(m_handles, Translation(float(i), 0, 0), bindings, 2, 0);
+    }
+    FlushInstances(effect, m_handles);
+    EXPECT_EQ(effect.TakeLog(), (std::vector<std::string>{"SetVectorArray LightPos 9", "SetVectorArray Tint 3"}));
+    std::vector<float> expected;
+    for (const float(&copy)[12] : lights) expected.insert(expected.end(), copy, copy + 12);
+    EXPECT_EQ(effect.Floats("LightPos", 36), expected);
+    EXPECT_EQ(effect.Floats("Tint", 12), (std::vector<float>{0, 1, 2, 3, 100, 101, 102, 103, 200, 201, 202, 203}))
+        << "a binding of one vector stages one";
+}
+
 TEST_F(StandardParams, TheEyeInModelSpaceFollowsEachInstanceWithoutTheSunDirection)
 {
     RecordingEffect& effect = MakeEffect(std::string("float4 EyePosModel[16]; int InstancesSupported = 4;") + kEmptyTechnique);

@@ -2,8 +2,9 @@
 // render queue and read back: two copies of a static square in one batch in
 // each static format that has copies, the one that has none, a skinned bar
 // bent at its middle bone, and a tween half-way between its two frames;
-// and objects in their fade range over a background through the fading
-// flush, by their copies' opacity or by the blend factor.
+// the same lit by point lights; and objects in their fade range over a
+// background through the fading flush, by their copies' opacity or by the
+// blend factor.
 #include <cmath>
 #include <filesystem>
 
@@ -139,6 +140,74 @@ protected:
         Place<StaticMeshRenderObj>(pBackground, "Static.fx|SHADOW", colour, 0, 0);
     }
 
+    // The square of side 0.3 as "flat.smsh".
+    static StaticMeshFile WriteFlatSquare()
+    {
+        StaticMeshFile flat;
+        flat.vertices = Square();
+        flat.indices = kSquareIndices;
+        Write("flat.smsh", WriteStaticMesh(flat));
+        return flat;
+    }
+
+    // A bar from y = -0.6 to 0.6: the lower half on the root, the upper
+    // on the arm, the middle row on both; the arm leans 45 degrees right
+    // about the bar's middle, (0.3, 0).
+    SkinMeshRenderObj* PlaceBentBar(const std::string& strShader, const float (&colour)[4])
+    {
+        SkinMeshFile bar;
+        bar.bones = {MakeBone("Root", -1, kIdentity), MakeBone("Arm", 0, kIdentity)};
+        for (float y : {-0.6f, 0.0f, 0.6f})
+            for (float x : {0.2f, 0.4f}) {
+                MeshSourceVertex v = At(x, y);
+                v.bones = {0, 1, 0, 0};
+                v.weights = y < 0 ? std::array<float, 4>{1, 0, 0, 0}
+                            : y > 0 ? std::array<float, 4>{0, 1, 0, 0}
+                                    : std::array<float, 4>{0.5f, 0.5f, 0, 0};
+                bar.vertices.push_back(v);
+            }
+        bar.indices = {0, 2, 1, 2, 3, 1, 2, 4, 3, 4, 5, 3};
+        Write("bar.skmsh", WriteSkinMesh(bar));
+        const Matrix3x4 still = TurnAbout(0, 0, 0), leaning = TurnAbout(-0.785398f, 0.3f, 0.0f);
+        Write("bend.skanm", WriteSkinAnim(TwoFrames({MakeBone("Root", -1, kIdentity), MakeBone("Arm", -1, kIdentity)},
+                                                    {still, leaning, still, leaning})));
+        const BAS::RCPtr<IMesh> pBar = GetSkinMesh("bar.skmsh");
+        if (!pBar) {
+            ADD_FAILURE() << "no bar";
+            return nullptr;
+        }
+        SkinMeshRenderObj& obj = Place<SkinMeshRenderObj>(pBar, strShader, colour, 0, 0);
+        obj.SetAnim(GetSkinAnim("bend.skanm"), 0, 0, 0);
+        return &obj;
+    }
+
+    // A triangle with corners (-0.9, -0.9), (-0.5, -0.9), (-0.9, -0.5) that
+    // moves 0.4 right from its first frame to its second, shown half-way.
+    VertexMeshRenderObj* PlaceHalfMovedTriangle(const std::string& strShader, const float (&colour)[4])
+    {
+        VertexMeshFile tri;
+        tri.texCoords.assign(3, {0, 0});
+        tri.indices = {0, 2, 1};
+        Write("tri.vmsh", WriteVertexMesh(tri));
+        const BAS::RCPtr<IMesh> pTri = GetVertexMesh("tri.vmsh");
+        if (!pTri) {
+            ADD_FAILURE() << "no triangle";
+            return nullptr;
+        }
+        VertexAnimFile move;
+        move.uVertexCount = 3;
+        move.uFrameCount = 2;
+        move.iDuration = 1000;
+        move.bounds.fRadius = 2.0f;
+        for (float dx : {0.0f, 0.4f})
+            for (const auto& [x, y] : {std::pair{-0.9f, -0.9f}, {-0.5f, -0.9f}, {-0.9f, -0.5f}})
+                move.frames.push_back({{x + dx, y, 0.5f}, {0, 0, 1}});
+        Write("tri.vanm", WriteVertexAnim(move));
+        VertexMeshRenderObj& obj = Place<VertexMeshRenderObj>(pTri, strShader, colour, 0, 0);
+        obj.SetAnim(GetVertexAnim("tri.vanm", pTri.Get()), 500, 0, 0);
+        return &obj;
+    }
+
     void Flush()
     {
         m_queue.SetShaderSlot(kSlotMain);
@@ -169,10 +238,7 @@ TEST_F(MeshGL, StaticSkinnedAndTweenedMeshesDrawWhereTheirEncodingsPutThem)
 {
     const float red[4] = {1, 0, 0, 1}, blue[4] = {0, 0, 1, 1}, green[4] = {0, 1, 0, 1}, white[4] = {1, 1, 1, 1};
 
-    StaticMeshFile flat;
-    flat.vertices = Square();
-    flat.indices = kSquareIndices;
-    Write("flat.smsh", WriteStaticMesh(flat));
+    const StaticMeshFile flat = WriteFlatSquare();
     StaticMeshFile framed = flat;
     framed.uFormat = kStaticFormatTangent;
     Write("framed.smsh", WriteStaticMesh(framed));
@@ -196,46 +262,8 @@ TEST_F(MeshGL, StaticSkinnedAndTweenedMeshesDrawWhereTheirEncodingsPutThem)
     for (float x : {-0.9f, -0.5f}) Place<StaticMeshRenderObj>(pFlat2, "Static.fx|SHADOW", white, x, -0.3f);
     Place<StaticMeshRenderObj>(pFramed2, "Static.fx|NORMALMAP", blue, -0.15f, -0.3f, true);
 
-    // A bar from y = -0.6 to 0.6: the lower half on the root, the upper
-    // on the arm, the middle row on both; the arm leans 45 degrees right
-    // about the bar's middle.
-    SkinMeshFile bar;
-    bar.bones = {MakeBone("Root", -1, kIdentity), MakeBone("Arm", 0, kIdentity)};
-    for (float y : {-0.6f, 0.0f, 0.6f})
-        for (float x : {0.2f, 0.4f}) {
-            MeshSourceVertex v = At(x, y);
-            v.bones = {0, 1, 0, 0};
-            v.weights = y < 0 ? std::array<float, 4>{1, 0, 0, 0}
-                        : y > 0 ? std::array<float, 4>{0, 1, 0, 0}
-                                : std::array<float, 4>{0.5f, 0.5f, 0, 0};
-            bar.vertices.push_back(v);
-        }
-    bar.indices = {0, 2, 1, 2, 3, 1, 2, 4, 3, 4, 5, 3};
-    Write("bar.skmsh", WriteSkinMesh(bar));
-    const Matrix3x4 still = TurnAbout(0, 0, 0), leaning = TurnAbout(-0.785398f, 0.3f, 0.0f);
-    Write("bend.skanm", WriteSkinAnim(TwoFrames({MakeBone("Root", -1, kIdentity), MakeBone("Arm", -1, kIdentity)},
-                                                {still, leaning, still, leaning})));
-    const BAS::RCPtr<IMesh> pBar = GetSkinMesh("bar.skmsh");
-    ASSERT_TRUE(pBar);
-    Place<SkinMeshRenderObj>(pBar, "Skinned.fx|BONES2", green, 0, 0).SetAnim(GetSkinAnim("bend.skanm"), 0, 0, 0);
-
-    // A triangle that moves 0.4 right from its first frame to its second.
-    VertexMeshFile tri;
-    tri.texCoords.assign(3, {0, 0});
-    tri.indices = {0, 2, 1};
-    Write("tri.vmsh", WriteVertexMesh(tri));
-    const BAS::RCPtr<IMesh> pTri = GetVertexMesh("tri.vmsh");
-    ASSERT_TRUE(pTri);
-    VertexAnimFile move;
-    move.uVertexCount = 3;
-    move.uFrameCount = 2;
-    move.iDuration = 1000;
-    move.bounds.fRadius = 2.0f;
-    for (float dx : {0.0f, 0.4f})
-        for (const auto& [x, y] : {std::pair{-0.9f, -0.9f}, {-0.5f, -0.9f}, {-0.9f, -0.5f}})
-            move.frames.push_back({{x + dx, y, 0.5f}, {0, 0, 1}});
-    Write("tri.vanm", WriteVertexAnim(move));
-    Place<VertexMeshRenderObj>(pTri, "VertexAnim.fx", white, 0, 0).SetAnim(GetVertexAnim("tri.vanm", pTri.Get()), 500, 0, 0);
+    PlaceBentBar("Skinned.fx|BONES2", green);
+    PlaceHalfMovedTriangle("VertexAnim.fx", white);
 
     Flush();
     EXPECT_PRED2(NearColour, Pixel(-0.75f, 0.65f), 0xFFFF0000u) << "the batch's first copy";
@@ -252,6 +280,51 @@ TEST_F(MeshGL, StaticSkinnedAndTweenedMeshesDrawWhereTheirEncodingsPutThem)
     EXPECT_PRED2(NearColour, Pixel(-0.85f, -0.8f), 0xFF000000u) << "not in its first frame";
     EXPECT_PRED2(NearColour, Pixel(-0.2f, -0.85f), 0xFF000000u) << "nor in its second";
     ExpectBackBufferMatchesGolden(Device(), "GFX/meshes.argb", 8);
+    ASSERT_EQ(g_pD3DDevice->BeginScene(), D3D_OK);
+}
+
+// One point light for each object, bound under the names game render
+// objects use: {place, inner radius} and {colour, 1 / (outer - inner)}. A
+// grey surface in reach shows 0.4 x (1 + colour x reach); the bar's arm
+// is lit where the bend has put it, and each copy of the static batch by
+// its own light, whose reach would cover its neighbour too.
+TEST_F(MeshGL, PointLightsReachSkinnedTweenedAndEachInstancedCopy)
+{
+    const float grey[4] = {0.4f, 0.4f, 0.4f, 1};
+    struct Light {
+        float afPos[12], afParams[12];
+    };
+    const auto light = [](float x, float y, float fInner, float fOuter, float r, float g, float b) {
+        return Light{{x, y, 0.5f, fInner}, {r, g, b, 1.0f / (fOuter - fInner)}};
+    };
+    const Light lights[] = {
+        light(0.6f, 0.35f, 0.05f, 0.3f, 1, 0, 0),      // on the bent arm, far from where it stood
+        light(-0.6f, -0.8f, 0.05f, 0.15f, 0, 1, 0),    // on the triangle half-way
+        light(-0.75f, 0.65f, 0.25f, 0.5f, 0, 0, 1),    // the first copy's
+        light(-0.35f, 0.65f, 0.25f, 0.5f, 1, 0, 0),    // the second copy's
+    };
+    const auto lit = [&](IRenderOp* pOp, const Light& l) {
+        ASSERT_NE(pOp, nullptr);
+        pOp->AddBinding(BAS::StringKey("LightPos"), kParamVector, l.afPos, 3);
+        pOp->AddBinding(BAS::StringKey("LightParams"), kParamVector, l.afParams, 3);
+        pOp->BindAllParamHandles();
+    };
+    lit(PlaceBentBar("Skinned.fx|BONES2|POINTLIGHTS 1", grey), lights[0]);
+    lit(PlaceHalfMovedTriangle("VertexAnim.fx|POINTLIGHTS 1", grey), lights[1]);
+    WriteFlatSquare();
+    const BAS::RCPtr<IMesh> pFlat = GetStaticMesh("flat.smsh", 2);
+    ASSERT_TRUE(pFlat);
+    lit(&Place<StaticMeshRenderObj>(pFlat, "Static.fx|POINTLIGHTS 1", grey, -0.9f, 0.5f), lights[2]);
+    lit(&Place<StaticMeshRenderObj>(pFlat, "Static.fx|POINTLIGHTS 1", grey, -0.5f, 0.5f), lights[3]);
+
+    Flush();
+    EXPECT_PRED2(NearColour, Pixel(0.6f, 0.3f), 0xFFCC6666u) << "the arm under its light";
+    EXPECT_PRED2(NearColour, Pixel(0.3f, -0.3f), 0xFF666666u) << "the root half out of reach";
+    EXPECT_PRED2(NearColour, Pixel(-0.6f, -0.8f), 0xFF66CC66u) << "the triangle where it is now";
+    EXPECT_PRED2(NearColour, Pixel(-0.4f, -0.85f), 0xFF666666u) << "and past the light's reach";
+    EXPECT_PRED2(NearColour, Pixel(-0.75f, 0.65f), 0xFF6666CCu) << "the first copy in its blue";
+    EXPECT_PRED2(NearColour, Pixel(-0.35f, 0.65f), 0xFFCC6666u) << "the second copy in its red";
+    ExpectBackBufferMatchesGolden(Device(), "GFX/point-lit-meshes.argb", 8);
     ASSERT_EQ(g_pD3DDevice->BeginScene(), D3D_OK);
 }
 

@@ -124,6 +124,23 @@ TEST_F(ObjectShading, HookSetsCullingAndDepthByMaterialMirrorAndShader)
     }
 }
 
+TEST_F(ObjectShading, OnlyWaterMaterialsAskForTheWaterMaps)
+{
+    static std::vector<const Shader*> s_asked;
+    s_asked.clear();
+    g_objectRenderHooks.pfnSetWaterMaps = [](Shader& shader, int32_t) { s_asked.push_back(&shader); };
+    GameRenderObj& object = DrawTriangle();
+    Shader shader;
+    for (const uint32_t uFlags : {0u, uint32_t(Material::kWater), uint32_t(Material::kDepthWrite)}) {
+        BAS::RCPtr<Material> pMaterial(new Material);
+        pMaterial->m_uFlags = uFlags;
+        object.SetMaterial(pMaterial);
+        object.OnBeforeDraw(&shader);
+    }
+    g_objectRenderHooks.pfnSetWaterMaps = nullptr;
+    EXPECT_EQ(s_asked, std::vector<const Shader*>{&shader});
+}
+
 TEST_F(ObjectShading, FadingSetsAGreyBlendFactor)
 {
     GameRenderObj& object = DrawTriangle();

@@ -6,10 +6,12 @@
 #include "GFX/Device/reGpuClass.h"
 #include "GFX/Device/reRenderContext.h"
 #include "GFX/Engine/reSceneParameters.h"
+#include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxFrameVars.h"
 #include "GFX/Scene/gfxRenderSettings.h"
 #include "GFX/Scene/gfxSceneVars.h"
 #include "GFX/Scene/gfxSkyCylinder.h"
+#include "GFX/Terrain/trMapFrame.h"
 #include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trWater.h"
 #include "GFX/Terrain/trWaterPass.h"
@@ -345,6 +347,54 @@ TEST_F(WaterPass, GameObjectsSeeTheTexturesAndTheCurrentWeight)
         EXPECT_EQ(pPrevious, c.pPrevious) << c.tNow;
         EXPECT_FLOAT_EQ(fFactor, c.fFactor) << c.tNow;
     }
+    m_pRenderer = std::move(data.pTerrainRenderer);
+}
+
+// The hook the map installs for game objects with a water material, on a
+// shader with the water maps' parameters.
+TEST_F(WaterPass, WaterObjectsTakeBothTexturesTheWeightAndTheBumpFrameOfTheirClock)
+{
+    MapRenderData data;
+    StartFade(*m_pRenderer);
+    data.pTerrainRenderer = std::move(m_pRenderer);
+    data.waterBumpFrames = m_bumps;
+    InstallMapRenderData(data);
+    const auto pfnSetWaterMaps = g_objectRenderHooks.pfnSetWaterMaps;
+    ASSERT_NE(pfnSetWaterMaps, nullptr);
+    const WaterTextureState& water = data.pTerrainRenderer->WaterTexture();
+    IDirect3DBaseTexture9* pA = g_pTextureManager->GetD3DTexture(water.iPrevious);
+    IDirect3DBaseTexture9* pB = g_pTextureManager->GetD3DTexture(water.iCurrent);
+    ASSERT_NE(pA, pB);
+    ASSERT_NE(g_pTextureManager->GetD3DTexture(m_bumps[0]), g_pTextureManager->GetD3DTexture(m_bumps[1]));
+    Shader& shader = *m_pCache->GetShader("GFX/water.fx");
+    ID3DXEffect* pEffect = shader.GetEffect();
+    ASSERT_NE(pEffect, nullptr);
+    const auto texture = [&](const char* szName) {
+        IDirect3DBaseTexture9* pTexture = nullptr;
+        pEffect->GetTexture(pEffect->GetParameterByName(nullptr, szName), &pTexture);
+        if (pTexture) pTexture->Release();
+        return pTexture;
+    };
+    // Three frames over a cycle of gfx.WaterAnimDuration.
+    const int32_t iCycle = g_varWaterAnimDuration.Get();
+    const struct {
+        int32_t tGame, iClock;
+        IDirect3DBaseTexture9* pPrevious;
+        float fBlend;
+        size_t uFrame;
+    } cases[] = {{1500, 0, pA, 0.25f, 0}, {1500, iCycle / 2, pA, 0.25f, 1}, {4000, iCycle - 1, pB, 0.0f, 2}};
+    for (const auto& c : cases) {
+        m_session.m_iGame = c.tGame;
+        pfnSetWaterMaps(shader, c.iClock);
+        EXPECT_EQ(texture("WaterRefl"), pB) << c.iClock;
+        EXPECT_EQ(texture("WaterRefl2"), c.pPrevious) << c.iClock;
+        float fBlend = -1.0f;
+        pEffect->GetFloat(pEffect->GetParameterByName(nullptr, "WaterBlendFactor"), &fBlend);
+        EXPECT_FLOAT_EQ(fBlend, c.fBlend) << c.iClock;
+        EXPECT_EQ(texture("WaterBump"), g_pTextureManager->GetD3DTexture(m_bumps[c.uFrame])) << c.iClock;
+    }
+    UninstallMapRenderData();
+    EXPECT_EQ(g_objectRenderHooks.pfnSetWaterMaps, nullptr);
     m_pRenderer = std::move(data.pTerrainRenderer);
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/TOK/Script/ViewFixture.h"
+#include "tests/BAS/CrashInChild.h"
 #include "BAS/Core/crCrashGuard.h"
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crLogFile.h"
@@ -119,10 +120,7 @@ TEST_F(DebugGlobals, TheBlendConstantsNameTheModes)
 
 TEST_F(DebugGlobals, CrashEndsTheProcessThroughTheCrashGuard)
 {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        BAS::SetDebuggerOutput(false);
-        BAS::OpenLogFile("logs/", "crashes/", "default.dmp");
+    const int iStatus = CrashInChild([] {
         RegisterBacktraceLib(g_LuaState);
         BAS::GuardedCall(
             [] {
@@ -132,10 +130,7 @@ TEST_F(DebugGlobals, CrashEndsTheProcessThroughTheCrashGuard)
                 luaL_dofile(g_LuaState, "crash.lua");
             },
             nullptr);
-        ::_exit(0);
-    }
-    int iStatus = 0;
-    ::waitpid(pid, &iStatus, 0);
+    });
     ASSERT_TRUE(WIFEXITED(iStatus)) << "signal " << (WIFSIGNALED(iStatus) ? WTERMSIG(iStatus) : 0);
     EXPECT_EQ(WEXITSTATUS(iStatus), 255);
     const std::string strReport = ReadHostFile("autotest.crash");
