@@ -92,6 +92,11 @@ void CSoundSystem::OnElementBegin(IXmlElement* pElement)
     const StringKey key = pElement->GetKey();
     if (key == g_skSoundConf) {
         m_iChannelCount = pElement->GetAttrInt(g_skMaxChannels);
+        if (m_iChannelCount > kMaxSoundChannels) {
+            BAS_LOG_ERROR(g_catDebug, "%s: max_channels %d is more than the %d channels sound can open; none used",
+                          m_strFile.c_str(), m_iChannelCount, kMaxSoundChannels);
+            m_iChannelCount = -1;
+        }
         m_bEnabled = pElement->GetAttrInt(g_skEnable) != 0;
         m_fRolloffFactor = pElement->GetAttrFloat(g_skRolloffFactor);
         m_iChannelCounter = 0;

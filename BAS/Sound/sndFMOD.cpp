@@ -18,6 +18,7 @@ namespace {
 
 constexpr int32_t kDefaultPoolSize = 4 * 1024 * 1024;
 constexpr int32_t kMixRate = 44100;
+static_assert(kMaxSoundChannels <= FSOUND_MAXCHANNELS);
 
 // Names Play could not open, for the life of the process.
 std::set<std::string> g_failedNames;
@@ -257,7 +258,8 @@ void FMODSound::Init(int32_t iChannels, void* const* /*ppWindow*/)
     FSOUND_Init(kMixRate, iChannels);
     const FileCallbacks files = GetSoundFileCallbacks();
     FSOUND_File_SetCallbacks(files.pOpen, files.pClose, files.pRead, files.pSeek, files.pTell);
-    m_vStreams.assign(static_cast<size_t>(std::max(iChannels, 0)), 0);
+    // As many as the platform opened: it refuses a count past its bound.
+    m_vStreams.assign(static_cast<size_t>(FSOUND_GetMaxChannels()), 0);
     m_vPending.clear();
     m_vPending.reserve(m_vStreams.size());
 }

@@ -23,6 +23,7 @@
 #include "TOK/App/appLuaGameAutorun.h"
 #include "TOK/App/appMouseCursors.h"
 #include "TOK/App/appPendingRequests.h"
+#include "TOK/App/appRepeatedError.h"
 #include "TOK/App/appRenderEngine.h"
 #include "TOK/App/appSaveGameCheck.h"
 #include "TOK/World/geListener.h"
@@ -272,7 +273,9 @@ bool StartGame(Game& game)
 
 void RunEndingSplash(Game& game)
 {
-    ShowSplashEnding();
+    // Without a splash of the scripts nothing would ever end it.
+    if (!ShowSplashEnding())
+        return;
     uint32_t uPrevious = Platform::GetTickCount();
     while (!g_bQuit) {
         RenderFrame();
@@ -370,6 +373,7 @@ void StartGameAndRun()
     g_bQuit = false;
     RunEndingSplash(game);
     EndGame();
+    EndRepeatedErrorRuns();
 }
 
 void MainLoop(Game& game)

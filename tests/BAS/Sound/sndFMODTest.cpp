@@ -252,6 +252,21 @@ TEST_F(SoundOutput, AChannelOutsideTheRangeIsRefused)
     EXPECT_EQ(m_pLib->GetMaxChannels(), 8);
 }
 
+TEST_F(SoundOutput, MoreChannelsThanTheOutputCanOpenAreRefusedWhole)
+{
+    for (const int32_t iChannels : {FSOUND_MAXCHANNELS + 1, 2000000000}) {
+        m_pLib.reset();
+        m_pLib = CreateFMODSound(0);
+        m_pLib->Init(iChannels, nullptr);
+        EXPECT_EQ(m_pLib->GetMaxChannels(), 0) << iChannels;
+        EXPECT_THROW(m_pLib->Play(0, "tone.wav", 0, 0, -1, -1), FMODSound::Exception) << iChannels;
+    }
+    m_pLib.reset();
+    m_pLib = CreateFMODSound(0);
+    m_pLib->Init(FSOUND_MAXCHANNELS, nullptr);
+    EXPECT_EQ(m_pLib->GetMaxChannels(), FSOUND_MAXCHANNELS);
+}
+
 TEST_F(SoundOutput, ThePoolLimitsOpenStreamsNotFileLength)
 {
     // Room for the records and one buffer of one mono stream.
