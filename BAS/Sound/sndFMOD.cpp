@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "BAS/Core/crDebug.h"
 #include "BAS/Files/fsException.h"
 #include "BAS/Files/fsGlobal.h"
 #include "Platform/FSound/FSound.h"
@@ -149,6 +150,8 @@ int32_t FMODSound::Play(int32_t iChannel, const char* szFile, int32_t iOffsetMs,
         return sprNotFound;
     const FSOUND_STREAM stream = FSOUND_Stream_Open(szFile, uMode);
     if (!stream) {
+        // Told once: the name is refused from now on without a look.
+        BAS_LOG_ERROR(g_catDebug, "Sound file %s is missing or holds no sound that can be played", szFile);
         g_failedNames.insert(szFile);
         return sprNotFound;
     }

@@ -1,5 +1,6 @@
 #include "TOK/Path/pfSettings.h"
 
+#include "BAS/Core/crDebug.h"
 #include "BAS/Core/crIntWrap.h"
 #include "BAS/Core/crString.h"
 #include "BAS/Data/dtIni.h"
@@ -18,6 +19,20 @@ uint8_t BlockMaskOf(const PathfindClass& record)
 StepCost Costs(int32_t iFactor, const PathfindSettings& settings)
 {
     return {BAS::Mul32(iFactor, settings.m_iHor), BAS::Mul32(iFactor, settings.m_iDiag)};
+}
+
+// A negative cost would make a search prefer longer paths, and one that
+// cannot end; such a file is refused whole. Empty when every cost holds.
+std::string NegativeCost(const PathfindSettings& settings)
+{
+    if (settings.m_iHor < 0 || settings.m_iDiag < 0)
+        return "basedefs hor or diag";
+    for (int32_t n = 0; n < kPathfindClasses; ++n) {
+        const PathfindClass& record = settings.m_aClasses[n];
+        if (record.m_iRoad0 < 0 || record.m_iRoad1 < 0 || record.m_iTerrain < 0)
+            return BAS::FormatString("stat%d road0, road1 or terrain", n);
+    }
+    return {};
 }
 
 } // namespace
@@ -50,6 +65,12 @@ void ReadPathfindIni(PathfindSettings& settings, const char* szPath)
     }
     settings.m_bBuildOnApplyClearSurfaces = pIni->GetInt("pfGeometric", "BuildOnApplyClearSurfaces") != 0;
     settings.m_bSubtractTerrainSlope = pIni->GetInt("pfGeometric", "SubtractTerrainSlope") != 0;
+    if (const std::string strBad = NegativeCost(settings); !strBad.empty()) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "%s: a negative cost in %s; the file is not used", szPath, strBad.c_str());
+        settings = PathfindSettings{};
+    } else if (!pIni->HasSection("basedefs")) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "%s: no [basedefs] section; every step costs nothing", szPath);
+    }
 }
 
 void PrepareClassCosts(PathfindSettings& settings, int32_t iClass, const Terrain& terrain)

@@ -20,6 +20,13 @@ protected:
     {
         WriteWork(strPath, ReadHostFile((m_work / strPath).string()) + strText);
     }
+    // Bytes of the file replaced from the offset on.
+    void PatchWork(const std::string& strPath, size_t uOffset, const std::string& strBytes)
+    {
+        std::string strFile = ReadHostFile((m_work / strPath).string());
+        strFile.replace(uOffset, strBytes.size(), strBytes);
+        WriteWork(strPath, strFile);
+    }
 };
 
 TEST_F(DamagedData, NeverEndsOrHangsTheGame)
@@ -46,13 +53,31 @@ TEST_F(DamagedData, NeverEndsOrHangsTheGame)
          },
          0, "Data/TOK/Global/autorun.lua\"]:1:", 1},
         {"a mesh with a bad magic",
-         [this] {
-             std::string strMesh = ReadHostFile((m_work / "Buildings/House/house.smsh").string());
-             strMesh.replace(0, 4, "XXXX");
-             WriteWork("Buildings/House/house.smsh", strMesh);
-         },
+         [this] { PatchWork("Buildings/House/house.smsh", 0, "XXXX"); },
          // A failed load is not remembered: a second user asks again.
          0, "house.smsh' has bad header!", 2},
+        {"a realm grid of the wrong size",
+         [this] { WriteWork("Missions/Demo/Valley/Valley.type", "short"); },
+         1, "Valley.type: 5 bytes is neither the raw grid", 1},
+        {"a terrain.ini of a size no terrain has",
+         [this] { WriteWork("Missions/Demo/Valley/terrain.ini", "[Size]\nWidth=100000\nHeight=7\n"); },
+         1, "terrain.ini: a terrain of 100000 x 7 vertices is not supported", 1},
+        {"a user's window size past any device",
+         [this] { MakeFile((UserFolder() / "options.ini").string(), "[Engine]\nWidth=100000\nHeight=768\n"); },
+         0, "Width=100000 Height=768 is past", 1},
+        {"a sound of 65535 channels",
+         [this] {
+             PatchWork("Data/Sounds/Samples/wind.wav", 22, "\xff\xff");
+             // Played on the first frame, once the sound system is up.
+             AppendWork("Data/TOK/Global/autorun.lua", "function terminal.OnRender() PlaySound('wind') quit() end\n");
+         },
+         0, "Sound file Data/Sounds/Samples/wind.wav is missing or holds no sound", 1},
+        {"a pathfinding file of negative costs",
+         [this] { WriteWork("Data/pathfind.ini", "[basedefs]\nhor=-10\ndiag=-14\n"); },
+         0, "pathfind.ini: a negative cost in basedefs", 1},
+        {"a precache list that names nothing",
+         [this] { WriteWork("Data/precache.ini", "\x01\x02\x03 damaged"); },
+         0, "precache.ini names nothing", 1},
     };
     for (const Case& c : cases) {
         ResetFolders();
