@@ -6,6 +6,7 @@
 #include "BAS/Core/crCrashGuard.h"
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crTerminal.h"
+#include "BAS/Data/dtIni.h"
 #include "BAS/Files/fsChangeMonitor.h"
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Sound/snd.h"
@@ -249,15 +250,8 @@ bool StartGame(Game& game)
         EndRunOnGameStateError("Can not initialize game", error);
         return false;
     }
-    if (game.m_strWorld.empty() && g_Config->Get("Game", "World"))
-        game.m_strWorld = g_Config->Get("Game", "World");
-    const std::string strFolder = "missions/" + game.m_strWorld + "/";
     try {
-        g_pGameState->SetWorld(strFolder);
-        if (const char* szRealm = g_Config->Get("Game", "Realm"))
-            g_pGameState->StartRealmByName(szRealm);
-        else
-            g_pGameState->StartDefaultRealm();
+        StartConfiguredRealm(*g_pGameState, *g_Config, game.m_strWorld);
     } catch (const GameState::Exception& error) {
         EndRunOnGameStateError("Can not start default mission/realm", error);
         return false;
@@ -305,6 +299,17 @@ void EndGame()
 }
 
 } // namespace
+
+void StartConfiguredRealm(GameState& state, BAS::IIni& config, std::string& strWorld)
+{
+    if (strWorld.empty() && config.Get("Game", "World"))
+        strWorld = config.Get("Game", "World");
+    state.SetWorld("missions/" + strWorld + "/");
+    if (const char* szRealm = config.Get("Game", "Realm"))
+        state.StartRealmByName(szRealm);
+    else
+        state.StartDefaultRealm();
+}
 
 void EndWhatRuns()
 {

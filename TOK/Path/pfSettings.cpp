@@ -1,5 +1,8 @@
 #include "TOK/Path/pfSettings.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crIntWrap.h"
 #include "BAS/Core/crString.h"
@@ -21,16 +24,22 @@ StepCost Costs(int32_t iFactor, const PathfindSettings& settings)
     return {BAS::Mul32(iFactor, settings.m_iHor), BAS::Mul32(iFactor, settings.m_iDiag)};
 }
 
-// A negative cost would make a search prefer longer paths, and one that
-// cannot end; such a file is refused whole. Empty when every cost holds.
-std::string NegativeCost(const PathfindSettings& settings)
+// A negative step cost would make a search prefer longer paths, and one
+// that cannot end; so would a product past 32 bits, which wraps. Such a file
+// is refused whole. Empty when every cost holds.
+std::string BadCost(const PathfindSettings& settings)
 {
+    const int64_t iLargestBase = std::max(settings.m_iHor, settings.m_iDiag);
     if (settings.m_iHor < 0 || settings.m_iDiag < 0)
-        return "basedefs hor or diag";
+        return "a negative cost in basedefs hor or diag";
     for (int32_t n = 0; n < kPathfindClasses; ++n) {
         const PathfindClass& record = settings.m_aClasses[n];
-        if (record.m_iRoad0 < 0 || record.m_iRoad1 < 0 || record.m_iTerrain < 0)
-            return BAS::FormatString("stat%d road0, road1 or terrain", n);
+        for (const int32_t iFactor : {record.m_iRoad0, record.m_iRoad1, record.m_iTerrain}) {
+            if (iFactor < 0)
+                return BAS::FormatString("a negative cost in stat%d road0, road1 or terrain", n);
+            if (iFactor * iLargestBase > INT32_MAX)
+                return BAS::FormatString("a cost of stat%d times hor or diag past 32 bits", n);
+        }
     }
     return {};
 }
@@ -65,8 +74,8 @@ void ReadPathfindIni(PathfindSettings& settings, const char* szPath)
     }
     settings.m_bBuildOnApplyClearSurfaces = pIni->GetInt("pfGeometric", "BuildOnApplyClearSurfaces") != 0;
     settings.m_bSubtractTerrainSlope = pIni->GetInt("pfGeometric", "SubtractTerrainSlope") != 0;
-    if (const std::string strBad = NegativeCost(settings); !strBad.empty()) {
-        BAS_LOG_ERROR(BAS::g_catDebug, "%s: a negative cost in %s; the file is not used", szPath, strBad.c_str());
+    if (const std::string strBad = BadCost(settings); !strBad.empty()) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "%s: %s; the file is not used", szPath, strBad.c_str());
         settings = PathfindSettings{};
     } else if (!pIni->HasSection("basedefs")) {
         BAS_LOG_ERROR(BAS::g_catDebug, "%s: no [basedefs] section; every step costs nothing", szPath);

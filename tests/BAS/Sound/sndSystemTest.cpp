@@ -307,6 +307,17 @@ TEST_F(SoundErrors, AChannelCountPastWhatSoundCanOpenIsRefusedWithOneLine)
             EXPECT_TRUE(lines.empty()) << c.szCount;
         }
     }
+    MakeFile("Data/sound.xml", R"(<s><sound-conf max_channels="8" enable="1"/><type id="Wide" channels="2000000000"/>
+        <type id="After" channels="2"/></s>)");
+    Create();
+    SoundType type;
+    ASSERT_TRUE(m_pSystem->GetTypeRecord("Wide", type));
+    EXPECT_EQ(type.iChannelCount, 0);
+    ASSERT_TRUE(m_pSystem->GetTypeRecord("After", type));
+    EXPECT_EQ(type.iFirstChannel, 0) << "the refused channels are not counted";
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("[Debug Error] Data/sound.xml: type Wide asks for 2000000000 channels")) << lines[0];
 }
 
 TEST_F(SoundSystem, UpdatesAndPlaysFromTwoThreadsAreSerialised)

@@ -67,6 +67,7 @@ TEST_F(PathfindIniTest, ANegativeCostRefusesTheFileAndAFileWithoutBaseCostsIsTol
     } cases[] = {
         {"[basedefs]\nhor=-10\ndiag=14\n", "data/pathfind.ini: a negative cost in basedefs hor or diag", 0},
         {"[basedefs]\nhor=10\ndiag=14\n[stat3]\nterrain=-1\n", "data/pathfind.ini: a negative cost in stat3", 0},
+        {"[basedefs]\nhor=65536\ndiag=14\n[stat0]\nroad1=65536\n", "data/pathfind.ini: a cost of stat0 times hor", 0},
         {"\x01\x02 not an ini at all", "data/pathfind.ini: no [basedefs] section", 0},
         {"[basedefs]\nhor=10\ndiag=14\n[stat3]\nterrain=0\n", nullptr, 10},
     };
