@@ -28,6 +28,7 @@
 #include "TOK/World/geListener.h"
 #include "TOK/World/geMap.h"
 #include "TOK/World/geRealm.h"
+#include "TOK/World/geWorldNames.h"
 #include "TOK/Script/luaStackRestore.h"
 #include "TOK/Script/luaState.h"
 #include "lua.h"
@@ -240,6 +241,16 @@ void PostFrameUnderLock()
         pRealm->m_pSmallMap->PostFrame();
 }
 
+// The world and realm to start name folders of the data; no world at all
+// fails as a world that does not load.
+bool IsPlainStartName(const char* szOrigin, const char* szName)
+{
+    if (!*szName || IsPlainName(szName))
+        return true;
+    BAS_LOG_ERROR(BAS::g_catDebug, "%s \"%s\" is not a plain name", szOrigin, szName);
+    return false;
+}
+
 bool StartGame(Game& game)
 {
     try {
@@ -248,12 +259,18 @@ bool StartGame(Game& game)
         EndRunOnGameStateError("Can not initialize game", error);
         return false;
     }
-    if (game.m_strWorld.empty() && g_Config->Get("Game", "World"))
+    const bool bWorldFromConfig = game.m_strWorld.empty() && g_Config->Get("Game", "World");
+    if (bWorldFromConfig)
         game.m_strWorld = g_Config->Get("Game", "World");
-    const std::string strFolder = "missions/" + game.m_strWorld + "/";
+    const char* szRealm = g_Config->Get("Game", "Realm");
+    if (!IsPlainStartName(bWorldFromConfig ? "config.ini: [Game] World" : "-world", game.m_strWorld.c_str()) ||
+        (szRealm && !IsPlainStartName("config.ini: [Game] Realm", szRealm))) {
+        g_iExitStatus = 1;
+        return false;
+    }
     try {
-        g_pGameState->SetWorld(strFolder);
-        if (const char* szRealm = g_Config->Get("Game", "Realm"))
+        g_pGameState->SetWorld(WorldFolderOf(game.m_strWorld));
+        if (szRealm)
             g_pGameState->StartRealmByName(szRealm);
         else
             g_pGameState->StartDefaultRealm();

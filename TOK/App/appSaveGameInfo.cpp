@@ -5,6 +5,7 @@
 #include "BAS/Core/crDebug.h"
 #include "BAS/Files/fsFileUtil.h"
 #include "BAS/Files/fsGlobal.h"
+#include "TOK/World/geWorldNames.h"
 
 namespace {
 
@@ -102,6 +103,16 @@ bool ReadSaveGameIni(SaveGameInfo& info)
 bool CheckSaveGameVersion(const SaveGameInfo& info, BAS::StringKey appName, const char* szVersion)
 {
     if (info.game != appName || info.realm.IsEmpty() || info.world.empty()) return false;
+    if (!TOK::IsWorldFolder(info.world)) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "%s: [Game] world \"%s\" is not a world folder of a plain name",
+                      kSaveGameIniPath, info.world.c_str());
+        return false;
+    }
+    if (!TOK::IsPlainName(info.realm.c_str())) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "%s: [Game] realm \"%s\" is not a plain name", kSaveGameIniPath,
+                      info.realm.c_str());
+        return false;
+    }
     if (info.version != szVersion)
         BAS_LOG(BAS::g_catDebug, "Checking game from different game version: %s", info.version.c_str());
     return true;

@@ -42,6 +42,7 @@ bool WriteSaveGameIni(const SaveGameInfo& info);
 // missing or unreadable.
 bool ReadSaveGameIni(SaveGameInfo& info);
 // Whether a save of this description can be loaded by the application of
-// that name and version: same game, a realm and a world. Another version
-// is logged and accepted.
+// that name and version: same game, a realm of a plain name and a world
+// folder of one (a refusal of either is logged with the value). Another
+// version is logged and accepted.
 bool CheckSaveGameVersion(const SaveGameInfo& info, BAS::StringKey appName, const char* szVersion);

@@ -196,6 +196,10 @@ TEST_F(SaveGameCheck, RefusesWhatALoadCouldNotUseBeforeAnythingEnds)
         {"format 0", [](SaveGameInfo& i) { i.sg_version = 0; }, true, true, false},
         {"format 5", [](SaveGameInfo& i) { i.sg_version = 5; }, true, true, false},
         {"unknown world", [](SaveGameInfo& i) { i.world = "missions/None/"; }, true, true, false},
+        {"world outside the data", [](SaveGameInfo& i) { i.world = "../../../../"; }, true, true, false},
+        {"world under another folder", [](SaveGameInfo& i) { i.world = "missions/../../etc/"; }, true, true, false},
+        {"world of a folder path", [](SaveGameInfo& i) { i.world = "missions/Demo/../Demo/"; }, true, true, false},
+        {"realm of a path", [](SaveGameInfo& i) { i.realm = BAS::StringKey("../Valley"); }, true, true, false},
         {"unlisted realm", [](SaveGameInfo& i) { i.realm = BAS::StringKey("Hills"); }, true, true, false},
         {"no state", [](SaveGameInfo&) {}, false, true, false},
         {"no camera", [](SaveGameInfo&) {}, true, false, false},
@@ -211,6 +215,10 @@ TEST_F(SaveGameCheck, RefusesWhatALoadCouldNotUseBeforeAnythingEnds)
         UnmountSaveGamePack();
     }
     EXPECT_NE(LogText().find("Loading of file failed"), std::string::npos);
+    EXPECT_NE(LogText().find("AppData/Save/savegame.ini: [Game] world \"../../../../\" is not a world folder"),
+              std::string::npos);
+    EXPECT_NE(LogText().find("AppData/Save/savegame.ini: [Game] realm \"../Valley\" is not a plain name"),
+              std::string::npos);
     SaveGameInfo read;
     EXPECT_FALSE(CheckSaveGameBeforeLoad("AppData/none.sav", BAS::StringKey("Vellora2"), "1.0", read));
 }
