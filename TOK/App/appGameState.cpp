@@ -154,6 +154,18 @@ void GameState::LoadRealmFromSave(const std::string& strPath)
 {
     Require(eWorldSet);
     Need<LoadException>(LoadGameFromFile(strPath.c_str()));
+    TakeLoadedRealm();
+}
+
+void GameState::LoadRealmFromBlock(const BAS::RCPtr<BAS::IBlock>& pState, const std::string& strPath)
+{
+    Require(eWorldSet);
+    Need<LoadException>(LoadGameFromBlock(pState, strPath.c_str()));
+    TakeLoadedRealm();
+}
+
+void GameState::TakeLoadedRealm()
+{
     const std::string strFolder = g_pGameSession ? g_pGameSession->GetRealmFolder() : std::string();
     for (const RealmInfo& info : GetRealmList()) {
         if (info.m_strFolder == strFolder) {
@@ -208,17 +220,32 @@ void GameState::End()
 
 void GameState::Load(const std::string& strPath)
 {
+    LoadParts(strPath, nullptr);
+}
+
+void GameState::LoadChecked(const std::string& strPath, SaveGameParts& parts)
+{
+    LoadParts(strPath, &parts);
+}
+
+void GameState::LoadParts(const std::string& strPath, SaveGameParts* pChecked)
+{
     Require(eInitialised);
     Need<LoadException>(OpenSaveGamePack(strPath.c_str(), false));
     SaveGameInfo info;
     Need<LoadException>(ReadSaveGameIni(info));
     SetSaveGameVersion(info.sg_version);
     Need<LoadException>(CheckVersion(info));
+    SaveGameParts own;
+    if (!pChecked) {
+        Need<LoadException>(ReadSaveGameParts(own));
+        pChecked = &own;
+    }
     SetWorld(info.world);
     Need<UnexpectedException>(GetState() == eWorldSet);
-    LoadRealmFromSave(kSaveStatePath);
+    LoadRealmFromBlock(pChecked->pState, kSaveStatePath);
     Need<UnexpectedException>(GetState() == eRealmLoaded);
-    Need<LoadException>(LoadCamera(kSaveCameraPath, CameraState(), g_pGame));
+    ApplyCamera(pChecked->camera, CameraState(), g_pGame);
     Begin();
     if (g_pGameSession) g_pGameSession->SetPaused(false);
     Need<UnexpectedException>(GetState() == eRunning);

@@ -12,6 +12,13 @@
 
 struct RealmInfo;
 struct SaveGameInfo;
+struct SaveGameParts;
+
+namespace BAS {
+class IBlock;
+template <class T>
+class RCPtr;
+} // namespace BAS
 
 namespace TOK {
 
@@ -44,6 +51,9 @@ public:
     virtual void Begin();
     virtual void End();
     virtual void Load(const std::string& strPath);
+    // Load with the parts a check read before the running game ended, so
+    // the state is decompressed once and the camera cannot fail any more.
+    void LoadChecked(const std::string& strPath, SaveGameParts& parts);
     // Without a realm there is nothing to save: SaveException. A failed
     // save leaves the file at the path as it was.
     virtual void Save(const std::string& strPath);
@@ -63,6 +73,10 @@ private:
 
     void Require(uint32_t uState) const;
     void StartRealmInfo(const RealmInfo* pInfo);
+    void LoadParts(const std::string& strPath, SaveGameParts* pChecked);
+    void LoadRealmFromBlock(const BAS::RCPtr<BAS::IBlock>& pState, const std::string& strPath);
+    // The loaded realm of a folder of the world becomes the current one.
+    void TakeLoadedRealm();
 
     std::unique_ptr<Block> m_pBlock;
 };

@@ -121,15 +121,16 @@ bool ServeLoad(Game& game)
     // What needs nothing torn down is checked first: a save refused here
     // leaves the game playing.
     SaveGameInfo info;
+    SaveGameParts parts;
     if (!CheckSaveGameBeforeLoad(strPath.c_str(), BAS::StringKey(g_AppName.c_str()),
-                                 g_pVersion ? g_pVersion->GetVersionText() : "", info)) {
+                                 g_pVersion ? g_pVersion->GetVersionText() : "", info, parts)) {
         g_requests.bLoading = false;
         return true;
     }
     try {
         StopSimulationThread(game);
         EndWhatRuns();
-        g_pGameState->Load(strPath);
+        g_pGameState->LoadChecked(strPath, parts);
         RestartSimulationThread(game);
     } catch (const GameState::Exception& error) {
         EndRunOnGameStateError("Loading of file failed", error);

@@ -29,10 +29,10 @@ bool Check(const char* szPath, BAS::StringKey appName, const char* szVersion, Sa
 } // namespace
 
 bool CheckSaveGameBeforeLoad(const char* szPath, BAS::StringKey appName, const char* szVersion,
-                             SaveGameInfo& info)
+                             SaveGameInfo& info, SaveGameParts& parts)
 {
     try {
-        if (Check(szPath, appName, szVersion, info)) return true;
+        if (Check(szPath, appName, szVersion, info) && ReadSaveGameParts(parts)) return true;
     } catch (const BAS::Exception&) {
         // a damaged pack folder throws even from an existence test
     }

@@ -5,16 +5,42 @@
 // floats of the camera state and the active camera controller. Both are
 // built in memory and copied whole, so a save never holds half a stream.
 #include <array>
+#include <memory>
+
+#include "BAS/Core/crRefCount.h"
 
 inline constexpr const char* kSaveStatePath = "AppData/Save/savegame.rlm";
 inline constexpr const char* kSaveCameraPath = "AppData/Save/camera.bin";
 
 using CameraFloats = std::array<float, 13>;
 
+namespace BAS {
+class IBlock;
+}
+
 namespace TOK {
 class Game;
 class ICameraController;
 } // namespace TOK
+
+// A camera part read apart from the game, to be handed over only once the
+// whole save has been read.
+struct SavedCamera {
+    SavedCamera();
+    ~SavedCamera();
+    SavedCamera(SavedCamera&&) noexcept;
+    SavedCamera& operator=(SavedCamera&&) noexcept;
+
+    CameraFloats floats{};
+    std::unique_ptr<TOK::ICameraController> pController;
+};
+
+// The parts of a save that a load reads before it ends the running game:
+// the state stream decompressed into memory and the camera.
+struct SaveGameParts {
+    BAS::RCPtr<BAS::IBlock> pState;
+    SavedCamera camera;
+};
 
 // Writes kSaveStatePath from g_pGameSession and g_LuaState; false when
 // either cannot be written.
@@ -23,6 +49,13 @@ bool SaveGameToFile();
 // into the session and the script state. False for a file that cannot be
 // read or is damaged; what was read before the damage stays.
 bool LoadGameFromFile(const char* szPath);
+// The same over a state stream already in memory; the path names it in the
+// log.
+bool LoadGameFromBlock(const BAS::RCPtr<BAS::IBlock>& pState, const char* szPath);
+// Reads kSaveStatePath whole and kSaveCameraPath into the parts; false,
+// with a log line and a console line naming the file and the part, for one
+// that cannot be read or is damaged.
+bool ReadSaveGameParts(SaveGameParts& parts);
 // The controller goes after the floats: a null reference when there is none
 // or it cannot be saved.
 bool SaveCamera(const char* szPath, const CameraFloats& camera, TOK::ICameraController* pController);
@@ -32,3 +65,7 @@ bool SaveCamera(const char* szPath, const CameraFloats& camera, TOK::ICameraCont
 // takes up the restored floats again. Without a game a read controller is
 // destroyed.
 bool LoadCamera(const char* szPath, CameraFloats& camera, TOK::Game* pGame);
+// LoadCamera's two halves: the read, where a float that is not finite is
+// damage too, and the hand-over, which cannot fail.
+bool ReadCamera(const char* szPath, SavedCamera& camera);
+void ApplyCamera(SavedCamera& camera, CameraFloats& state, TOK::Game* pGame);
