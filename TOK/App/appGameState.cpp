@@ -13,13 +13,11 @@
 #include "TOK/App/appSaveGameFile.h"
 #include "TOK/App/appSaveGameInfo.h"
 #include "TOK/App/appSaveGamePack.h"
-#include "TOK/World/geSaveGameVersion.h"
 #include "TOK/World/geListener.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/World/geRealmsBrowser.h"
 
 TOK::GameState* g_pGameState = nullptr;
-int32_t g_SaveGameVersion = 0;
 
 namespace TOK {
 
@@ -29,17 +27,6 @@ namespace {
 Realm* CreateRealmFor(const std::string& strFolder)
 {
     return g_pApp ? g_pApp->CreateRealm(strFolder.c_str()) : new Realm(strFolder.c_str());
-}
-
-uint32_t ReadSaveGameVersion()
-{
-    return static_cast<uint32_t>(g_SaveGameVersion);
-}
-
-void SetSaveGameVersion(int32_t iVersion)
-{
-    g_SaveGameVersion = iVersion;
-    SetSaveGameVersionReader(ReadSaveGameVersion);
 }
 
 // The camera state of the game object; a stand-in without one (tests).
@@ -157,13 +144,6 @@ void GameState::LoadRealmFromSave(const std::string& strPath)
     TakeLoadedRealm();
 }
 
-void GameState::LoadRealmFromBlock(const BAS::RCPtr<BAS::IBlock>& pState, const std::string& strPath)
-{
-    Require(eWorldSet);
-    Need<LoadException>(LoadGameFromBlock(pState, strPath.c_str()));
-    TakeLoadedRealm();
-}
-
 void GameState::TakeLoadedRealm()
 {
     const std::string strFolder = g_pGameSession ? g_pGameSession->GetRealmFolder() : std::string();
@@ -218,37 +198,32 @@ void GameState::End()
     m_pBlock->uState = eRealmLoaded;
 }
 
+void GameState::EndAll()
+{
+    if (GetState() == eRunning) End();
+    if (GetState() == eRealmLoaded) StopRealm();
+    if (GetState() == eWorldSet) UnloadWorld();
+}
+
 void GameState::Load(const std::string& strPath)
 {
-    LoadParts(strPath, nullptr);
-}
-
-void GameState::LoadChecked(const std::string& strPath, SaveGameParts& parts)
-{
-    LoadParts(strPath, &parts);
-}
-
-void GameState::LoadParts(const std::string& strPath, SaveGameParts* pChecked)
-{
-    Require(eInitialised);
-    Need<LoadException>(OpenSaveGamePack(strPath.c_str(), false));
+    if (GetState() == eCreated) BAS_THROW(UnexpectedException);
     SaveGameInfo info;
-    Need<LoadException>(ReadSaveGameIni(info));
-    SetSaveGameVersion(info.sg_version);
-    Need<LoadException>(CheckVersion(info));
-    SaveGameParts own;
-    if (!pChecked) {
-        Need<LoadException>(ReadSaveGameParts(own));
-        pChecked = &own;
+    SaveGameParts parts;
+    if (!CheckSaveGameBeforeLoad(strPath.c_str(), BAS::StringKey(g_AppName.c_str()),
+                                 g_pVersion ? g_pVersion->GetVersionText() : "", info, parts) ||
+        !CheckVersion(info)) {
+        UnmountSaveGamePack();
+        BAS_THROW(RefusedException);
     }
+    // The whole save has been read; from here on nothing refuses it.
+    EndAll();
     SetWorld(info.world);
-    Need<UnexpectedException>(GetState() == eWorldSet);
-    LoadRealmFromBlock(pChecked->pState, kSaveStatePath);
-    Need<UnexpectedException>(GetState() == eRealmLoaded);
-    ApplyCamera(pChecked->camera, CameraState(), g_pGame);
+    Need<LoadException>(parts.game.TakeUp());
+    TakeLoadedRealm();
+    ApplyCamera(parts.camera, CameraState(), g_pGame);
     Begin();
     if (g_pGameSession) g_pGameSession->SetPaused(false);
-    Need<UnexpectedException>(GetState() == eRunning);
 }
 
 void GameState::Save(const std::string& strPath)
@@ -271,7 +246,7 @@ void GameState::FillSaveInfo(SaveGameInfo& info)
     info.game = BAS::StringKey(g_AppName.c_str());
     info.version = g_pVersion ? g_pVersion->GetVersionText() : "";
     info.sg_version = kSaveGameVersion;
-    SetSaveGameVersion(kSaveGameVersion);
+    UseSaveGameVersion(kSaveGameVersion);
     if (const RealmInfo* pRealm = m_pBlock->pRealm) {
         info.realm = pRealm->m_name;
         info.realmText = pRealm->m_strDescription;

@@ -12,13 +12,6 @@
 
 struct RealmInfo;
 struct SaveGameInfo;
-struct SaveGameParts;
-
-namespace BAS {
-class IBlock;
-template <class T>
-class RCPtr;
-} // namespace BAS
 
 namespace TOK {
 
@@ -31,6 +24,8 @@ public:
     class InitException : public Exception {};
     class DoneException : public Exception {};
     class LoadException : public Exception {};
+    // A save refused before anything ended: the running game plays on.
+    class RefusedException : public LoadException {};
     class SaveException : public Exception {};
 
     GameState();
@@ -50,10 +45,13 @@ public:
     virtual void StopRealm();
     virtual void Begin();
     virtual void End();
+    // Reads the whole save apart from the running game first; a save that
+    // fails any of it throws RefusedException with the game as it was.
+    // Then ends what runs and starts the saved game.
     virtual void Load(const std::string& strPath);
-    // Load with the parts a check read before the running game ended, so
-    // the state is decompressed once and the camera cannot fail any more.
-    void LoadChecked(const std::string& strPath, SaveGameParts& parts);
+    // Down to initialised from whatever state it is in (after
+    // ChangeWorld("") no world is set).
+    void EndAll();
     // Without a realm there is nothing to save: SaveException. A failed
     // save leaves the file at the path as it was.
     virtual void Save(const std::string& strPath);
@@ -73,8 +71,6 @@ private:
 
     void Require(uint32_t uState) const;
     void StartRealmInfo(const RealmInfo* pInfo);
-    void LoadParts(const std::string& strPath, SaveGameParts* pChecked);
-    void LoadRealmFromBlock(const BAS::RCPtr<BAS::IBlock>& pState, const std::string& strPath);
     // The loaded realm of a folder of the world becomes the current one.
     void TakeLoadedRealm();
 

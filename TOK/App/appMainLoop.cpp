@@ -24,7 +24,6 @@
 #include "TOK/App/appMouseCursors.h"
 #include "TOK/App/appPendingRequests.h"
 #include "TOK/App/appRenderEngine.h"
-#include "TOK/App/appSaveGameCheck.h"
 #include "TOK/World/geListener.h"
 #include "TOK/World/geMap.h"
 #include "TOK/World/geRealm.h"
@@ -118,25 +117,18 @@ bool ServeLoad(Game& game)
         return true;
     }
     WaitCursor wait;
-    // What needs nothing torn down is checked first: a save refused here
-    // leaves the game playing.
-    SaveGameInfo info;
-    SaveGameParts parts;
-    if (!CheckSaveGameBeforeLoad(strPath.c_str(), BAS::StringKey(g_AppName.c_str()),
-                                 g_pVersion ? g_pVersion->GetVersionText() : "", info, parts)) {
-        g_requests.bLoading = false;
-        return true;
-    }
+    // The save is read apart from the running game, which must hold still.
+    StopSimulationThread(game);
     try {
-        StopSimulationThread(game);
-        EndWhatRuns();
-        g_pGameState->LoadChecked(strPath, parts);
-        RestartSimulationThread(game);
+        g_pGameState->Load(strPath);
+    } catch (const GameState::RefusedException&) {
+        // refused before anything ended: the game plays on
     } catch (const GameState::Exception& error) {
         EndRunOnGameStateError("Loading of file failed", error);
         g_requests.bLoading = false;
         return false;
     }
+    RestartSimulationThread(game);
     g_requests.bLoading = false;
     return true;
 }
@@ -320,13 +312,6 @@ void EndGame()
 }
 
 } // namespace
-
-void EndWhatRuns()
-{
-    if (g_pGameState->GetState() == GameState::eRunning) g_pGameState->End();
-    if (g_pGameState->GetState() == GameState::eRealmLoaded) g_pGameState->StopRealm();
-    if (g_pGameState->GetState() == GameState::eWorldSet) g_pGameState->UnloadWorld();
-}
 
 bool RunLoadingLoop()
 {

@@ -22,8 +22,5 @@ void SimulationPass(Game& game);
 void StopSimulationThread(Game& game);
 void RestartSimulationThread(Game& game);
 void DestroyGameSession();
-// Takes g_pGameState down to initialised from whatever state it is in (after
-// ChangeWorld("") no world is set), as a load request does before loading.
-void EndWhatRuns();
 
 } // namespace TOK

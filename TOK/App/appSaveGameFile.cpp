@@ -22,6 +22,7 @@ namespace {
 constexpr uint32_t kOpenMode = 0x33;
 constexpr uint32_t kCreateMode = 0x3F;
 constexpr uint32_t kMemoryStep = 65536;
+constexpr const char* kStateMember = "savegame.rlm";
 
 // Damage shows as any engine exception (the stream's, the pool's, a
 // codec's, the file system's) or as a size no memory can hold.
@@ -91,28 +92,6 @@ SavedCamera::~SavedCamera() = default;
 SavedCamera::SavedCamera(SavedCamera&&) noexcept = default;
 SavedCamera& SavedCamera::operator=(SavedCamera&&) noexcept = default;
 
-bool LoadGameFromBlock(const BAS::RCPtr<BAS::IBlock>& pState, const char* szPath)
-{
-    const TOK::Realm* pBefore = TOK::g_pGameSession ? TOK::g_pGameSession->GetRealm() : nullptr;
-    const bool bLoaded = Guarded("Loading", szPath, [&] {
-        if (!TOK::g_pGameSession || !g_LuaState) return false;
-        if (TOK::g_pHandleManager) {
-            TOK::g_pHandleManager->LogStats();
-            TOK::g_pHandleManager->Reset();
-        }
-        TOK::g_pGameSession->ResetAnimTime();
-        TOK::g_pGameSession->ResetLocalTime();
-        TOK::g_pGameSession->ResetGameTime();
-        BAS::RCPtr<BAS::IPersistStream> pStream = BAS::CreatePersistStream(0, pState);
-        TOK::g_pGameSession->Persist(*pStream);
-        return LoadScriptState(g_LuaState, *pStream);
-    });
-    // A load that fails after its realm was read leaves none behind.
-    if (!bLoaded && TOK::g_pGameSession && TOK::g_pGameSession->GetRealm() != pBefore)
-        TOK::g_pGameSession->DiscardRealm();
-    return bLoaded;
-}
-
 bool LoadGameFromFile(const char* szPath)
 {
     BAS::RCPtr<BAS::IBlock> pState;
@@ -121,23 +100,34 @@ bool LoadGameFromFile(const char* szPath)
             return true;
         }))
         return false;
-    return LoadGameFromBlock(pState, szPath);
+    SavedGame saved;
+    if (saved.Read(pState)) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "Loading %s failed", szPath);
+        return false;
+    }
+    TOK::g_pGameSession->DiscardRealm();
+    return saved.TakeUp();
 }
 
-bool ReadSaveGameParts(SaveGameParts& parts)
+bool RefuseSaveGamePart(const char* szSave, const char* szPart, const char* szMember)
 {
-    const auto refuse = [](const char* szPath, const char* szPart) {
-        const std::string strLine = std::string("Loading of file failed: ") + szPath + ", the " + szPart + " part is damaged";
-        BAS_LOG_ERROR(BAS::g_catDebug, "%s", strLine.c_str());
-        ReportError(strLine.c_str());
-        return false;
-    };
+    const std::string strLine =
+        std::string("Loading of file failed: ") + szSave + ": the " + szPart + " part (" + szMember + ") is damaged";
+    BAS_LOG_ERROR(BAS::g_catDebug, "%s", strLine.c_str());
+    ReportError(strLine.c_str());
+    return false;
+}
+
+bool ReadSaveGameParts(const char* szSave, SaveGameParts& parts)
+{
+    BAS::RCPtr<BAS::IBlock> pState;
     if (!Guarded("Reading", kSaveStatePath, [&] {
-            parts.pState = ReadToMemory(kSaveStatePath);
+            pState = ReadToMemory(kSaveStatePath);
             return true;
         }))
-        return refuse(kSaveStatePath, "state");
-    if (!ReadCamera(kSaveCameraPath, parts.camera)) return refuse(kSaveCameraPath, "camera");
+        return RefuseSaveGamePart(szSave, "state", kStateMember);
+    if (const char* szDamaged = parts.game.Read(pState)) return RefuseSaveGamePart(szSave, szDamaged, kStateMember);
+    if (!ReadCamera(kSaveCameraPath, parts.camera)) return RefuseSaveGamePart(szSave, "camera", "camera.bin");
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "BAS/Core/crRefCount.h"
+#include "TOK/App/appSavedGame.h"
 
 inline constexpr const char* kSaveStatePath = "AppData/Save/savegame.rlm";
 inline constexpr const char* kSaveCameraPath = "AppData/Save/camera.bin";
@@ -36,26 +37,27 @@ struct SavedCamera {
 };
 
 // The parts of a save that a load reads before it ends the running game:
-// the state stream decompressed into memory and the camera.
+// the state stream, decompressed and read apart from the game, and the
+// camera.
 struct SaveGameParts {
-    BAS::RCPtr<BAS::IBlock> pState;
+    SavedGame game;
     SavedCamera camera;
 };
 
 // Writes kSaveStatePath from g_pGameSession and g_LuaState; false when
 // either cannot be written.
 bool SaveGameToFile();
-// Resets the handles and the session's clocks, then reads the stream file
-// into the session and the script state. False for a file that cannot be
-// read or is damaged; what was read before the damage stays.
+// Reads the stream file apart from the running game, then ends the
+// session's realm and puts the saved session and script state in place.
+// False for a file that cannot be read or is damaged, with the running game
+// as it was.
 bool LoadGameFromFile(const char* szPath);
-// The same over a state stream already in memory; the path names it in the
-// log.
-bool LoadGameFromBlock(const BAS::RCPtr<BAS::IBlock>& pState, const char* szPath);
-// Reads kSaveStatePath whole and kSaveCameraPath into the parts; false,
-// with a log line and a console line naming the file and the part, for one
-// that cannot be read or is damaged.
-bool ReadSaveGameParts(SaveGameParts& parts);
+// Reads kSaveStatePath and kSaveCameraPath of the mounted save into the
+// parts; false, with a log line and a console line naming the save and the
+// part, for one that cannot be read or is damaged.
+bool ReadSaveGameParts(const char* szSave, SaveGameParts& parts);
+// The same lines for a part a later check refuses; false.
+bool RefuseSaveGamePart(const char* szSave, const char* szPart, const char* szMember);
 // The controller goes after the floats: a null reference when there is none
 // or it cannot be saved.
 bool SaveCamera(const char* szPath, const CameraFloats& camera, TOK::ICameraController* pController);

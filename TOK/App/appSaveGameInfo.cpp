@@ -5,9 +5,14 @@
 #include "BAS/Core/crDebug.h"
 #include "BAS/Files/fsFileUtil.h"
 #include "BAS/Files/fsGlobal.h"
+#include "TOK/World/geSaveGameVersion.h"
 #include "TOK/World/geWorldNames.h"
 
+int32_t g_SaveGameVersion = 0;
+
 namespace {
+
+uint32_t ReadSaveGameVersion() { return static_cast<uint32_t>(g_SaveGameVersion); }
 
 struct InfoText {
     const char* szPath;
@@ -34,6 +39,12 @@ bool ReadInfoText(const char* szPath, std::string& strText)
 }
 
 } // namespace
+
+void UseSaveGameVersion(int32_t iVersion)
+{
+    g_SaveGameVersion = iVersion;
+    TOK::SetSaveGameVersionReader(ReadSaveGameVersion);
+}
 
 std::string GetIniText(BAS::IIni& ini, const char* szSection, const char* szKey)
 {

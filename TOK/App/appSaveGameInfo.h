@@ -28,6 +28,8 @@ struct SaveGameInfo {
 // The format version of the save being written (4) or read (its
 // sg_version); persistence reads it through the save-game version reader.
 extern int32_t g_SaveGameVersion;
+// Sets it and installs its reader.
+void UseSaveGameVersion(int32_t iVersion);
 
 inline constexpr const char* kSaveGameIniPath = "AppData/Save/savegame.ini";
 inline constexpr const char* kSaveInfoFolder = "AppData/Save/info";

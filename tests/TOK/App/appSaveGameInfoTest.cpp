@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <limits>
 #include <string>
 
 #include "BAS/Files/fsGlobal.h"
@@ -153,10 +152,8 @@ protected:
         MakeFile("missions/Demo/Valley/realm.txt", "");
     }
 
-    enum class Camera { eNone, eGood, eInfinite, eEmpty, eRandom };
-
     // A save of the description with the given entries beside it.
-    void MakeSave(const SaveGameInfo& info, bool bState, Camera camera)
+    void MakeSave(const SaveGameInfo& info, bool bState, bool bCamera)
     {
         ASSERT_TRUE(OpenSaveGamePack("AppData/check.sav", true));
         ASSERT_TRUE(WriteSaveGameIni(info));
@@ -167,14 +164,7 @@ protected:
             c = static_cast<char>(uState >> 24);
         }
         if (bState) BAS::WriteStringToFile(kSaveStatePath, strPad);
-        BAS::WriteStringToFile("AppData/Save/pad.bin", strPad); // past the size of no save
-        CameraFloats floats{};
-        floats[9] = std::numeric_limits<float>::quiet_NaN(); // no eye yet
-        floats[5] = camera == Camera::eInfinite ? std::numeric_limits<float>::infinity() : 1.0f;
-        if (camera == Camera::eGood || camera == Camera::eInfinite)
-            ASSERT_TRUE(SaveCamera(kSaveCameraPath, floats, nullptr));
-        if (camera == Camera::eEmpty) BAS::WriteStringToFile(kSaveCameraPath, "");
-        if (camera == Camera::eRandom) BAS::WriteStringToFile(kSaveCameraPath, strPad);
+        if (bCamera) BAS::WriteStringToFile(kSaveCameraPath, strPad);
         ASSERT_TRUE(CommitSaveGamePack());
         UnmountSaveGamePack();
     }
@@ -197,33 +187,30 @@ TEST_F(SaveGameCheck, RefusesWhatALoadCouldNotUseBeforeAnythingEnds)
         const char* szWhat;
         void (*change)(SaveGameInfo&);
         bool bState;
-        Camera camera;
+        bool bCamera;
         bool bAccepted;
     } cases[] = {
-        {"good", [](SaveGameInfo&) {}, true, Camera::eGood, true},
-        {"old format", [](SaveGameInfo& i) { i.sg_version = 1; }, true, Camera::eGood, true},
-        {"other game", [](SaveGameInfo& i) { i.game = BAS::StringKey("Other"); }, true, Camera::eGood, false},
-        {"format 0", [](SaveGameInfo& i) { i.sg_version = 0; }, true, Camera::eGood, false},
-        {"format 5", [](SaveGameInfo& i) { i.sg_version = 5; }, true, Camera::eGood, false},
-        {"unknown world", [](SaveGameInfo& i) { i.world = "missions/None/"; }, true, Camera::eGood, false},
-        {"world outside the data", [](SaveGameInfo& i) { i.world = "../../../../"; }, true, Camera::eGood, false},
-        {"world under another folder", [](SaveGameInfo& i) { i.world = "missions/../../etc/"; }, true, Camera::eGood, false},
-        {"world of a folder path", [](SaveGameInfo& i) { i.world = "missions/Demo/../Demo/"; }, true, Camera::eGood, false},
-        {"realm of a path", [](SaveGameInfo& i) { i.realm = BAS::StringKey("../Valley"); }, true, Camera::eGood, false},
-        {"unlisted realm", [](SaveGameInfo& i) { i.realm = BAS::StringKey("Hills"); }, true, Camera::eGood, false},
-        {"no state", [](SaveGameInfo&) {}, false, Camera::eGood, false},
-        {"no camera", [](SaveGameInfo&) {}, true, Camera::eNone, false},
-        {"an empty camera", [](SaveGameInfo&) {}, true, Camera::eEmpty, false},
-        {"a random camera", [](SaveGameInfo&) {}, true, Camera::eRandom, false},
-        {"an infinite camera", [](SaveGameInfo&) {}, true, Camera::eInfinite, false},
+        {"good", [](SaveGameInfo&) {}, true, true, true},
+        {"old format", [](SaveGameInfo& i) { i.sg_version = 1; }, true, true, true},
+        {"other game", [](SaveGameInfo& i) { i.game = BAS::StringKey("Other"); }, true, true, false},
+        {"format 0", [](SaveGameInfo& i) { i.sg_version = 0; }, true, true, false},
+        {"format 5", [](SaveGameInfo& i) { i.sg_version = 5; }, true, true, false},
+        {"unknown world", [](SaveGameInfo& i) { i.world = "missions/None/"; }, true, true, false},
+        {"world outside the data", [](SaveGameInfo& i) { i.world = "../../../../"; }, true, true, false},
+        {"world under another folder", [](SaveGameInfo& i) { i.world = "missions/../../etc/"; }, true, true, false},
+        {"world of a folder path", [](SaveGameInfo& i) { i.world = "missions/Demo/../Demo/"; }, true, true, false},
+        {"realm of a path", [](SaveGameInfo& i) { i.realm = BAS::StringKey("../Valley"); }, true, true, false},
+        {"unlisted realm", [](SaveGameInfo& i) { i.realm = BAS::StringKey("Hills"); }, true, true, false},
+        {"no state", [](SaveGameInfo&) {}, false, true, false},
+        {"no camera", [](SaveGameInfo&) {}, true, false, false},
     };
     for (const Case& c : cases) {
         SaveGameInfo info = Good();
         c.change(info);
-        MakeSave(info, c.bState, c.camera);
+        MakeSave(info, c.bState, c.bCamera);
         SaveGameInfo read;
-        SaveGameParts parts;
-        EXPECT_EQ(CheckSaveGameBeforeLoad("AppData/check.sav", BAS::StringKey("Vellora2"), "1.0", read, parts),
+        RealmList realms;
+        EXPECT_EQ(CheckSaveGameDescription("AppData/check.sav", BAS::StringKey("Vellora2"), "1.0", read, realms),
                   c.bAccepted)
             << c.szWhat;
         EXPECT_EQ(g_SaveFileBlock != nullptr, c.bAccepted) << c.szWhat;
@@ -234,10 +221,10 @@ TEST_F(SaveGameCheck, RefusesWhatALoadCouldNotUseBeforeAnythingEnds)
               std::string::npos);
     EXPECT_NE(LogText().find("AppData/Save/savegame.ini: [Game] realm \"../Valley\" is not a plain name"),
               std::string::npos);
-    EXPECT_NE(LogText().find("AppData/Save/camera.bin, the camera part is damaged"), std::string::npos);
+    EXPECT_NE(LogText().find("Loading of file failed: AppData/check.sav is no save of this game"), std::string::npos);
     SaveGameInfo read;
-    SaveGameParts parts;
-    EXPECT_FALSE(CheckSaveGameBeforeLoad("AppData/none.sav", BAS::StringKey("Vellora2"), "1.0", read, parts));
+    RealmList realms;
+    EXPECT_FALSE(CheckSaveGameDescription("AppData/none.sav", BAS::StringKey("Vellora2"), "1.0", read, realms));
 }
 
 } // namespace
@@ -255,8 +242,8 @@ TEST_F(SaveGameCheck, ASaveWithADamagedFolderIsRefusedWithoutAThrow)
         EXPECT_FALSE(ReadSaveGameIni(info));
     }
     UnmountSaveGamePack();
-    SaveGameParts parts;
-    EXPECT_FALSE(CheckSaveGameBeforeLoad("AppData/damaged.sav", BAS::StringKey("Vellora2"), "1.0", info, parts));
+    RealmList realms;
+    EXPECT_FALSE(CheckSaveGameDescription("AppData/damaged.sav", BAS::StringKey("Vellora2"), "1.0", info, realms));
     EXPECT_EQ(ReadHostFile("user/damaged.sav"), strBytes);
 }
 
