@@ -26,7 +26,8 @@ bool ListsRealm(const RealmList& realms, const SaveGameInfo& info)
 // The game starts only a realm of a folder of the world.
 bool ListsFolder(const RealmList& realms, const std::string& strFolder)
 {
-    return std::any_of(realms.begin(), realms.end(), [&](const RealmInfo& realm) { return realm.m_strFolder == strFolder; });
+    return std::any_of(realms.begin(), realms.end(),
+                       [&](const RealmInfo& realm) { return realm.m_strFolder == strFolder; });
 }
 
 bool Check(const char* szPath, BAS::StringKey appName, const char* szVersion, SaveGameInfo& info, RealmList& realms)
@@ -47,7 +48,7 @@ bool CheckSaveGameDescription(const char* szPath, BAS::StringKey appName, const 
     } catch (const BAS::Exception&) {
         // a damaged pack folder throws even from an existence test
     }
-    const std::string strLine = std::string("Loading of file failed: ") + szPath + " is no save of this game";
+    const std::string strLine = std::string("Loading of file failed: ") + szPath + " is no save this game can load";
     BAS_LOG_ERROR(BAS::g_catDebug, "%s", strLine.c_str());
     ReportError(strLine.c_str());
     UnmountSaveGamePack();

@@ -95,7 +95,10 @@ const char* SavedGame::Read(const BAS::RCPtr<BAS::IBlock>& pState)
     return szDamaged;
 }
 
-std::string SavedGame::GetRealmFolder() const { return m_session.pRealm ? m_session.pRealm->m_strFolder : std::string(); }
+std::string SavedGame::GetRealmFolder() const
+{
+    return m_session.pRealm ? m_session.pRealm->m_strFolder : std::string();
+}
 
 bool SavedGame::TakeUp()
 {

@@ -28,7 +28,8 @@ bool LoadScriptState(lua_State* L, BAS::IPersistStream& stream);
 // LoadScriptState's two halves. The read leaves the running script state
 // as it was and keeps the saved copy in the registry (false after the
 // error is reported); the take-up clears the running game and puts the
-// copy in its place. DropScriptState lets a copy go untaken.
+// copy in its place. DropScriptState lets a copy go untaken. One copy at
+// a time.
 bool ReadScriptState(lua_State* L, BAS::IPersistStream& stream);
 bool TakeScriptState(lua_State* L);
 void DropScriptState(lua_State* L);

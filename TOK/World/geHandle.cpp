@@ -46,7 +46,8 @@ void HandleManager::Create(int32_t iPoolSize, int32_t iAsyncHandles)
 std::unique_ptr<HandleManager> HandleManager::CreateLikeGlobal()
 {
     if (!g_pHandleManager) return nullptr;
-    return std::unique_ptr<HandleManager>(new HandleManager(g_pHandleManager->m_iPoolSize, g_pHandleManager->m_iAsyncHandles));
+    const HandleManager& global = *g_pHandleManager;
+    return std::unique_ptr<HandleManager>(new HandleManager(global.m_iPoolSize, global.m_iAsyncHandles));
 }
 
 void HandleManager::ExchangeGlobal(std::unique_ptr<HandleManager>& pTable)

@@ -338,7 +338,8 @@ end
         strRandom += static_cast<char>(u >> 24);
     MakeFile((UserFolder() / "cut.sav").string(), strSave.substr(0, strSave.size() / 2));
     std::string strFlipped = strSave;
-    for (size_t i = strFlipped.size() / 2; i < strFlipped.size() / 2 + 4; ++i) strFlipped[i] = static_cast<char>(~strFlipped[i]);
+    for (size_t i = strFlipped.size() / 2; i < strFlipped.size() / 2 + 4; ++i)
+        strFlipped[i] = static_cast<char>(~strFlipped[i]);
     MakeFile((UserFolder() / "flipped.sav").string(), strFlipped);
     MakeFile((UserFolder() / "empty.sav").string(), "");
     MakeFile((UserFolder() / "x.sav").string(), strRandom);

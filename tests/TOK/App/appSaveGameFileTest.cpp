@@ -233,7 +233,9 @@ TEST_F(SaveGameFileTest, ARefusedStateLeavesTheRunningGameAsItWas)
     UnmountSaveGamePack();
     Ticks(5);
     const std::string strRunning = Canonical();
-    for (const std::string& strDamaged : {strState.substr(0, strState.size() / 2), strState.substr(0, strState.size() - 9)}) {
+    // The realm part cut, and the script part.
+    for (const std::string& strDamaged : {strState.substr(0, strState.size() / 2),
+                                          strState.substr(0, strState.size() - 9)}) {
         MakeFile("user/cut.rlm", strDamaged);
         EXPECT_FALSE(LoadGameFromFile("AppData/cut.rlm"));
         EXPECT_EQ(Canonical(), strRunning);

@@ -221,7 +221,8 @@ TEST_F(SaveGameCheck, RefusesWhatALoadCouldNotUseBeforeAnythingEnds)
               std::string::npos);
     EXPECT_NE(LogText().find("AppData/Save/savegame.ini: [Game] realm \"../Valley\" is not a plain name"),
               std::string::npos);
-    EXPECT_NE(LogText().find("Loading of file failed: AppData/check.sav is no save of this game"), std::string::npos);
+    EXPECT_NE(LogText().find("Loading of file failed: AppData/check.sav is no save this game can load"),
+              std::string::npos);
     SaveGameInfo read;
     RealmList realms;
     EXPECT_FALSE(CheckSaveGameDescription("AppData/none.sav", BAS::StringKey("Vellora2"), "1.0", read, realms));

@@ -280,11 +280,10 @@ TEST_F(DamagedSampleSave, ASaveDamagedAnywhereIsRefusedAndTheGamePlaysOn)
 {
     Ticks(40);
     Save();
-    const PackFiles good = Members();
+    PackFiles good = Members();
     const std::string strGoodFile = ReadHostFile("user/sample.sav");
-    PackFiles goodCopy = good;
-    const std::string strState = Member(goodCopy, "savegame.rlm");
-    const std::string strCamera = Member(goodCopy, "camera.bin");
+    const std::string strState = Member(good, "savegame.rlm");
+    const std::string strCamera = Member(good, "camera.bin");
     ASSERT_GT(strState.size(), 1000u);
     ASSERT_EQ(strCamera.size(), 13u * 4 + 4);
     const float fInfinity = std::numeric_limits<float>::infinity();
@@ -295,8 +294,7 @@ TEST_F(DamagedSampleSave, ASaveDamagedAnywhereIsRefusedAndTheGamePlaysOn)
         const char* szLine;
     } cases[] = {
         {"four bytes flipped in the middle", nullptr, "", "Loading of file failed: AppData/damaged.sav"},
-        // A pack drops an empty member: no save of this game.
-        {"an empty realm part", "savegame.rlm", "", "Loading of file failed: AppData/damaged.sav"},
+        {"an empty realm part", "savegame.rlm", "", "the realm part (savegame.rlm) is damaged"},
         {"a cut realm part", "savegame.rlm", strState.substr(0, strState.size() / 3), "the realm part (savegame.rlm)"},
         {"a random realm part", "savegame.rlm", Random(strState.size()), "the realm part (savegame.rlm)"},
         {"a cut script part", "savegame.rlm", strState.substr(0, strState.size() - 9), "the script part (savegame.rlm)"},
@@ -319,19 +317,29 @@ TEST_F(DamagedSampleSave, ASaveDamagedAnywhereIsRefusedAndTheGamePlaysOn)
         if (c.szMember) {
             PackFiles files = good;
             Member(files, c.szMember) = c.strContent;
-            WriteSave(kDamagedPath, files);
+            // Random bytes keep the file above the size of any save.
+            Member(files, "pad.bin") = Random(4000);
+            ASSERT_TRUE(WriteSave(kDamagedPath, files)) << c.szWhat;
             UnmountSaveGamePack();
         } else {
             std::string strFile = strGoodFile;
-            for (size_t i = strFile.size() / 2; i < strFile.size() / 2 + 4; ++i) strFile[i] = static_cast<char>(~strFile[i]);
+            for (size_t i = strFile.size() / 2; i < strFile.size() / 2 + 4; ++i)
+                strFile[i] = static_cast<char>(~strFile[i]);
             MakeFile("user/damaged.sav", strFile);
         }
         const std::string strBefore = Canonical();
+        const size_t uLogged = LogText().size();
         EXPECT_THROW(m_pProgram->State().Load(kDamagedPath), TOK::GameState::RefusedException) << c.szWhat;
         EXPECT_EQ(m_pProgram->State().GetState(), TOK::GameState::eRunning) << c.szWhat;
         EXPECT_EQ(TOK::g_pGameSession->GetRealm(), pRunning) << c.szWhat;
         EXPECT_TRUE(Canonical() == strBefore) << c.szWhat;
-        EXPECT_NE(LogText().find(c.szLine), std::string::npos) << c.szWhat;
+        // A log line and a console line.
+        const std::string strLogged = LogText().substr(uLogged);
+        EXPECT_NE(strLogged.find("[Debug Error] Loading of file failed: AppData/damaged.sav"), std::string::npos)
+            << c.szWhat << strLogged;
+        EXPECT_NE(strLogged.find("[Console Error] Loading of file failed: AppData/damaged.sav"), std::string::npos)
+            << c.szWhat;
+        EXPECT_NE(strLogged.find(c.szLine), std::string::npos) << c.szWhat;
         Ticks(5);
     }
     // The save the damaged ones came from still loads over the running game.
