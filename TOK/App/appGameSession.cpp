@@ -1,5 +1,7 @@
 #include "TOK/App/appGameSession.h"
 
+#include <utility>
+
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crIntWrap.h"
 #include "BAS/Core/crString.h"
@@ -199,6 +201,13 @@ void GameSession::PersistRealm(BAS::IPersistStream& stream)
         BAS_THROW(BAS::Persist::Exception);
     stream.TakeObject(pRealm);
     m_pRealm = pRealm;
+}
+
+void GameSession::ExchangeSaved(SavedParts& parts)
+{
+    std::swap(*m_pClock, parts.clock);
+    std::swap(*m_pRandom, parts.random);
+    std::swap(m_pRealm, parts.pRealm);
 }
 
 std::string GameSession::GetRealmFolder() const

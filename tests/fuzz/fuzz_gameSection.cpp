@@ -14,7 +14,7 @@ namespace {
 
 void Start(SampleProgram& program, BAS::IIni& config)
 {
-    TOK::EndWhatRuns();
+    program.State().EndAll();
     std::string strWorld;
     try {
         TOK::StartConfiguredRealm(program.State(), config, strWorld);

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         std::fwrite(pData, 1, uSize, pFile);
         std::fclose(pFile);
     }
-    TOK::EndWhatRuns();
+    g_pGameState->EndAll();
     try {
         s_pProgram->State().SetWorld("missions/Demo/");
         s_pProgram->State().LoadRealmFromSave("AppData/state.rlm");
