@@ -498,7 +498,7 @@ void Masonry(uint32_t x, uint32_t y, uint8_t* p)
 void FountainWater(uint32_t x, uint32_t y, uint8_t* p)
 {
     static const uint8_t water[3] = {70, 120, 170};
-    Shade(water, (Tri(x + y, 16) - 32) / 2 + Jitter(x, y, 42, 6), p);
+    Shade(water, (int32_t(Tri(x + y, 16)) - 32) / 2 + Jitter(x, y, 42, 6), p);
 }
 
 Painter FountainPicture()

@@ -217,7 +217,9 @@ TEST_F(SaveGameFileTest, DamagedStateStreamsAreRefusedWithTheRunningGameAsItWas)
         std::string strFlipped = strState;
         strFlipped[i] = static_cast<char>(strFlipped[i] ^ 0x3C);
         MakeFile("user/flip.rlm", strFlipped);
-        if (!LoadGameFromFile("AppData/flip.rlm")) EXPECT_EQ(TOK::g_pGameSession->GetRealm(), pRunning) << i;
+        if (!LoadGameFromFile("AppData/flip.rlm")) {
+            EXPECT_EQ(TOK::g_pGameSession->GetRealm(), pRunning) << i;
+        }
         pRunning = TOK::g_pGameSession->GetRealm();
     }
     EXPECT_FALSE(LoadGameFromFile("AppData/missing.rlm"));
