@@ -96,6 +96,10 @@ public:
     Bytes bytes;  // a private font's, kept while the face lives
     int32_t em = 0;
     bool bSynthBold = false, bSynthItalic = false;
+    // The glyph in the slot, rendered: a bitmap is asked for twice, its size first.
+    bool bRendered = false;
+    char16_t renderedChar = 0;
+    GlyphFormat renderedFormat = GlyphFormat::Metrics;
 };
 
 void FontDeleter::operator()(Font* p) const { delete p; }
@@ -130,6 +134,9 @@ int64_t EmPixels(const LogicalFont& logical, FT_Face face)
 // Loads and, in a mode other than metrics only, renders the glyph.
 bool LoadGlyph(Font& font, char16_t ch, GlyphFormat format)
 {
+    if (font.bRendered && font.renderedChar == ch && font.renderedFormat == format)
+        return true;
+    font.bRendered = false;
     const FT_Int32 target = format == GlyphFormat::Bitmap ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
     if (FT_Load_Char(font.face, FT_ULong(ch), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | target) != 0)
         return Fail("no glyph for character " + std::to_string(unsigned(ch)));
@@ -139,7 +146,12 @@ bool LoadGlyph(Font& font, char16_t ch, GlyphFormat format)
     if (font.bSynthBold && slot->format == FT_GLYPH_FORMAT_OUTLINE)
         FT_GlyphSlot_Embolden(slot);
     const FT_Render_Mode mode = format == GlyphFormat::Bitmap ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
-    return FT_Render_Glyph(slot, mode) == 0 || Fail("FreeType cannot render character " + std::to_string(unsigned(ch)));
+    if (FT_Render_Glyph(slot, mode) != 0)
+        return Fail("FreeType cannot render character " + std::to_string(unsigned(ch)));
+    font.bRendered = true;
+    font.renderedChar = ch;
+    font.renderedFormat = format;
+    return true;
 }
 
 } // namespace
@@ -167,6 +179,7 @@ std::string GetFaceName(const Font& font) { return font.face->family_name ? font
 bool GetTextExtent(Font& font, const char16_t* pText, size_t uCount, Extent& extent)
 {
     int64_t width = 0;
+    font.bRendered = false;
     for (size_t i = 0; i < uCount; ++i) {
         const FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
         if (FT_Load_Char(font.face, FT_ULong(pText[i]), flags) != 0)

@@ -7,6 +7,7 @@
 
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Files/fsWin.h"
+#include "tests/GFX/GoldenPicture.h"
 #include "tests/GFX/UI/FontFixture.h"
 #include "tests/TOK/LogCapture.h"
 
@@ -247,6 +248,19 @@ TEST_F(PrivateFonts, AreTheOnlyFacesWithoutInstalledOnesAndLeaveAtUnload)
     EXPECT_EQ(GFX::FindOrCreateFontFace("DejaVu Sans, 12"), nullptr);
     EXPECT_EQ(GFX::AddPrivateFontFile("Fonts/missing.ttf"), nullptr);
     EXPECT_EQ(m_log.Take("Failed to load font from file Fonts/missing.ttf").size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A line at 12 pixels (1-bit) over one at 24 (grey), as the text cache would hold them.
+TEST_F(FontFaces, ALineAt12And24PixelsMatchesItsGolden)
+{
+    std::vector<uint32_t> picture(64 * 64, 0);
+    Face("DejaVu Sans, 12").Rasterize("AVg fi", picture.data(), 64 * 4, 16);
+    Face("DejaVu Sans, 24").Rasterize("AVg", picture.data() + 64 * 20, 64 * 4, 40);
+    ExpectPictureMatchesGolden(picture, "GFX/Scene/ui-text-12-24.argb", 8);
 }
 
 } // namespace
