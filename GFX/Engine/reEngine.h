@@ -151,6 +151,10 @@ public:
     void AddDebugVertices(const D3DXVECTOR3* pMetres, size_t uCount) override;
     void EndDebugBatch() override;
     void ReloadShadowBias() override;
+    bool IsImageLoaded(const std::string& strPath) const override;
+    void InvalidateImages() override;
+    void LoadPrivateFonts() override;
+    void UnloadPrivateFonts() override;
 
     // ---- The frame: build steps (views and their contents) and render steps
     // (passes and the present), on one thread or split between the

@@ -118,7 +118,6 @@ private:
     void ReleaseTexture();
 
     IDirect3DTexture9* m_pTexture = nullptr;
-    IFontFace* m_pFace = nullptr;
     int32_t m_iWidth = 0;
     int32_t m_iHeight = 0;
     std::string m_strText;

@@ -34,9 +34,10 @@ IFontFace* FindOrCreateFontFace(const char* szFont)
 
 void SetFontFaceMaker(FontFaceMaker pfnMaker)
 {
-    FontCache& cache = Cache();
-    cache.faces.clear();
-    cache.pfnMaker = pfnMaker;
+    ClearFontFaces();
+    Cache().pfnMaker = pfnMaker;
 }
+
+void ClearFontFaces() { Cache().faces.clear(); }
 
 } // namespace GFX

@@ -30,5 +30,7 @@ IFontFace* FindOrCreateFontFace(const char* szFont);
 
 // Empties the cache and makes later faces with the maker (null: none).
 void SetFontFaceMaker(FontFaceMaker pfnMaker);
+// Empties the cache; the maker stays.
+void ClearFontFaces();
 
 } // namespace GFX

@@ -12,6 +12,7 @@
 #include "GFX/Scene/gfxFontFace.h"
 #include "GFX/Scene/gfxGameRenderObj.h"
 #include "GFX/Scene/gfxGr.h"
+#include "GFX/Scene/gfxUiLock.h"
 #include "TOK/Script/luaClassInstance.h"
 
 namespace GFX {
@@ -99,8 +100,8 @@ void TextCR::ReadMembers(TOK::IClassInstance& members)
     bool bFontChanged = false;
     if (strFont != m_strFont) {
         m_strFont = strFont;
-        m_pFace = FindOrCreateFontFace(m_strFont.c_str());
-        bFontChanged = m_pFace != nullptr;
+        BAS::ScopedLock lock(&UIL::GetLock());
+        bFontChanged = FindOrCreateFontFace(m_strFont.c_str()) != nullptr;
     }
     if (strText == m_strText && !bFontChanged) return;
     m_strText = strText;
@@ -115,12 +116,16 @@ bool TextCR::BuildTexture()
     // A failed build leaves no texture, so nothing stale is drawn.
     m_iWidth = m_iHeight = 0;
     ReleaseTexture();
-    if (!m_pFace) return false;
+    // Faces live in the interface's cache, which may be emptied between builds,
+    // and share its state: look the face up each time, under the UI lock.
+    BAS::ScopedLock lock(&UIL::GetLock());
+    IFontFace* pFace = FindOrCreateFontFace(m_strFont.c_str());
+    if (!pFace) return false;
     std::vector<TextLine> lines;
     int64_t iWidth = 0, iHeight = 0;
     for (std::string& strLine : SplitLines(m_strText)) {
         BAS::Box box;
-        m_pFace->Measure(box, strLine.c_str(), nullptr);
+        pFace->Measure(box, strLine.c_str(), nullptr);
         if (box.max.x <= box.min.x || box.max.y <= box.min.y) return false;
         TextLine line{std::move(strLine), box.max.x - box.min.x, box.max.y - box.min.y};
         iWidth = std::max<int64_t>(iWidth, line.iWidth);
@@ -144,10 +149,16 @@ bool TextCR::BuildTexture()
     auto* pRow = static_cast<uint8_t*>(locked.pBits);
     // A face draws only its glyphs: the margins of shorter lines stay clear.
     for (int64_t y = 0; y < iHeight; ++y) std::memset(pRow + y * locked.Pitch, 0, size_t(iWidth) * 4);
+    // Each line is drawn at its own width: a face clips at its buffer's pitch,
+    // which in the texture would let ink run into the next row.
+    std::vector<uint32_t> linePixels;
     for (const TextLine& line : lines) {
         const int64_t iLeft = (iWidth - line.iWidth) / 2;
-        m_pFace->Rasterize(line.strText.c_str(), reinterpret_cast<uint32_t*>(pRow + iLeft * 4), locked.Pitch,
-                           line.iHeight);
+        linePixels.assign(size_t(line.iWidth) * size_t(line.iHeight), 0);
+        pFace->Rasterize(line.strText.c_str(), linePixels.data(), line.iWidth * 4, line.iHeight);
+        for (int32_t y = 0; y < line.iHeight; ++y)
+            std::memcpy(pRow + y * locked.Pitch + iLeft * 4, linePixels.data() + size_t(y) * line.iWidth,
+                        size_t(line.iWidth) * 4);
         pRow += int64_t(line.iHeight) * locked.Pitch;
     }
     m_pTexture->UnlockRect(0);

@@ -39,6 +39,9 @@ public:
     virtual HRESULT GetSurfaceLevel(uint32_t uLevel, IDirect3DSurface9** ppSurface) = 0;
     virtual HRESULT LockRect(uint32_t uLevel, D3DLOCKED_RECT* pLocked, const RECT* pRect, uint32_t uFlags) = 0;
     virtual HRESULT UnlockRect(uint32_t uLevel) = 0;
+    // Marks a rectangle of level 0 (null: all of it) for the next UpdateTexture
+    // from this texture; locks do not mark anything.
+    virtual HRESULT AddDirtyRect(const RECT* pDirty) = 0;
 };
 
 class IDirect3DCubeTexture9 : public IDirect3DBaseTexture9 {
@@ -155,6 +158,9 @@ public:
                                   const void* pDestPoint) = 0;
     // Reads a render target into a system-memory surface of its size and format.
     virtual HRESULT GetRenderTargetData(IDirect3DSurface9* pRenderTarget, IDirect3DSurface9* pDest) = 0;
+    // System-memory 2-D texture to a default-pool one of the same format, size
+    // and levels: only the source's dirty rectangles are copied, then forgotten.
+    virtual HRESULT UpdateTexture(IDirect3DBaseTexture9* pSource, IDirect3DBaseTexture9* pDest) = 0;
     virtual HRESULT StretchRect(IDirect3DSurface9* pSource, const RECT* pSourceRect, IDirect3DSurface9* pDest,
                                 const RECT* pDestRect, D3DTEXTUREFILTERTYPE filter) = 0;
 

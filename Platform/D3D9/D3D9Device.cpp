@@ -610,6 +610,60 @@ HRESULT CDevice9::UpdateSurface(IDirect3DSurface9* pSource, const RECT* pSourceR
     return Log(szCall, D3D_OK);
 }
 
+namespace {
+
+// The rows of one dirty rectangle of level 0, scaled to a level; block
+// formats copy the whole blocks it touches.
+void CopyDirtyRows(const CSurface& from, CSurface& to, const RECT& rcTop, uint32_t uLevel)
+{
+    const D3DSURFACE_DESC& desc = from.Desc();
+    const bool bBlocks = BytesPerTexel(desc.Format) == 0;
+    const uint32_t uStep = bBlocks ? 4 : 1;
+    const uint32_t uUnit = bBlocks ? BytesPerBlock(desc.Format) : BytesPerTexel(desc.Format);
+    const auto down = [uLevel](int32_t v) { return uint32_t(v) >> uLevel; };
+    const auto up = [uLevel](int32_t v) { return (uint32_t(v) + (1u << uLevel) - 1) >> uLevel; };
+    const uint32_t uLeft = down(rcTop.left) / uStep, uTop = down(rcTop.top) / uStep;
+    const uint32_t uRight = std::min((up(rcTop.right) + uStep - 1) / uStep, from.Pitch() / uUnit);
+    const uint32_t uBottom = std::min((up(rcTop.bottom) + uStep - 1) / uStep, RowCount(desc.Format, desc.Height));
+    for (uint32_t y = uTop; y < uBottom; ++y) {
+        const size_t offset = size_t(y) * from.Pitch() + size_t(uLeft) * uUnit;
+        std::copy_n(from.m_bytes.data() + offset, size_t(uRight - std::min(uLeft, uRight)) * uUnit,
+                    to.m_bytes.data() + offset);
+    }
+}
+
+} // namespace
+
+HRESULT CDevice9::UpdateTexture(IDirect3DBaseTexture9* pSource, IDirect3DBaseTexture9* pDest)
+{
+    const char* szCall = "UpdateTexture";
+    if (!Enter(szCall) || !pSource || !pDest || pSource->GetType() != D3DRTYPE_TEXTURE ||
+        pDest->GetType() != D3DRTYPE_TEXTURE)
+        return Log(szCall, D3DERR_INVALIDCALL);
+    CTexture* pFrom = static_cast<CTexture*>(static_cast<IDirect3DTexture9*>(pSource));
+    CTexture* pTo = static_cast<CTexture*>(static_cast<IDirect3DTexture9*>(pDest));
+    const D3DSURFACE_DESC& from = pFrom->TopDesc();
+    const D3DSURFACE_DESC& to = pTo->TopDesc();
+    if (!Usable(pFrom, szCall) || !Usable(pTo, szCall) || from.Pool != D3DPOOL_SYSTEMMEM ||
+        to.Pool != D3DPOOL_DEFAULT || from.Format != to.Format || from.Width != to.Width ||
+        from.Height != to.Height || pFrom->LevelCount() != pTo->LevelCount())
+        return Log(szCall, D3DERR_INVALIDCALL);
+    std::string strRects;
+    for (const RECT& rc : pFrom->DirtyRects())
+        strRects += " " + std::to_string(rc.left) + "," + std::to_string(rc.top) + "-" + std::to_string(rc.right) +
+                    "," + std::to_string(rc.bottom);
+    if (!pFrom->DirtyRects().empty()) {
+        for (uint32_t uLevel = 0; uLevel < pFrom->LevelCount(); ++uLevel) {
+            CSurface& levelTo = *pTo->Level(0, uLevel);
+            for (const RECT& rc : pFrom->DirtyRects()) CopyDirtyRows(*pFrom->Level(0, uLevel), levelTo, rc, uLevel);
+            levelTo.m_bBytesCurrent = true;
+            m_backend->SurfaceWritten(levelTo);
+        }
+    }
+    pFrom->ClearDirty();
+    return Log(szCall, D3D_OK, strRects.empty() ? std::string() : strRects.substr(1));
+}
+
 HRESULT CDevice9::GetRenderTargetData(IDirect3DSurface9* pRenderTarget, IDirect3DSurface9* pDest)
 {
     const char* szCall = "GetRenderTargetData";

@@ -277,6 +277,19 @@ HRESULT CTexture::LockRect(uint32_t uLevel, D3DLOCKED_RECT* pLocked, const RECT*
 }
 HRESULT CTexture::UnlockRect(uint32_t uLevel) { return UnlockLevel(0, uLevel, "UnlockRect"); }
 
+HRESULT CTexture::AddDirtyRect(const RECT* pDirty)
+{
+    if (CheckZombie("AddDirtyRect")) return D3DERR_INVALIDCALL;
+    const RECT whole{0, 0, int32_t(TopDesc().Width), int32_t(TopDesc().Height)};
+    RECT rc = pDirty ? *pDirty : whole;
+    rc.left = std::max(rc.left, 0);
+    rc.top = std::max(rc.top, 0);
+    rc.right = std::min(rc.right, whole.right);
+    rc.bottom = std::min(rc.bottom, whole.bottom);
+    if (rc.left < rc.right && rc.top < rc.bottom) m_dirty.push_back(rc);
+    return D3D_OK;
+}
+
 CCubeTexture::CCubeTexture(CDevice9& device, D3DPOOL pool, const D3DSURFACE_DESC& top, uint32_t uLevels)
     : CBaseTexture(device, ResourceKind::CubeTexture, pool, top, uLevels, 6)
 {

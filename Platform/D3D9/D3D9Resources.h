@@ -135,6 +135,14 @@ public:
     HRESULT GetSurfaceLevel(uint32_t uLevel, IDirect3DSurface9** ppSurface) override;
     HRESULT LockRect(uint32_t uLevel, D3DLOCKED_RECT* pLocked, const RECT* pRect, uint32_t uFlags) override;
     HRESULT UnlockRect(uint32_t uLevel) override;
+    HRESULT AddDirtyRect(const RECT* pDirty) override;
+
+    // Level-0 rectangles marked since the last UpdateTexture from this texture.
+    const std::vector<RECT>& DirtyRects() const { return m_dirty; }
+    void ClearDirty() { m_dirty.clear(); }
+
+private:
+    std::vector<RECT> m_dirty;
 };
 
 class CCubeTexture final : public IDirect3DCubeTexture9, public CBaseTexture {

@@ -188,6 +188,7 @@ void InitGameObject()
     game.m_pKeyboard = std::make_unique<GameKeyboard>();
     game.m_pTerminalTarget = std::make_unique<CLuaTerminalTarget>();
     game.m_pCameraController.reset();
+    g_pRenderEngine->LoadPrivateFonts();
 }
 
 void InitGameServices()
@@ -216,6 +217,8 @@ void InitGameServices()
 void ShutdownGameObject()
 {
     Game& game = *g_pGame;
+    if (g_pRenderEngine)
+        g_pRenderEngine->UnloadPrivateFonts();
     DestroyConsole();
     game.m_pRenderHook.reset();
     game.m_pCursorRecord.reset();

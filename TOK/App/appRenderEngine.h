@@ -233,6 +233,10 @@ public:
     virtual bool IsImageLoaded(const std::string& /*strPath*/) const { return false; }
     // Every UI image is read again and the atlas rebuilt at the next UI update.
     virtual void InvalidateImages() {}
+    // The data's own fonts, which faces may name; the game adds them last at
+    // set-up and removes them first at shutdown.
+    virtual void LoadPrivateFonts() {}
+    virtual void UnloadPrivateFonts() {}
     // The texture registry's id of the name, -1 when none; registers nothing.
     virtual int32_t FindTextureId(const std::string& /*strName*/) const { return -1; }
     // Releases the texture so that its next use loads it again; -1 is ignored.

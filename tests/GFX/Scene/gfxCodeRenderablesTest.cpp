@@ -236,7 +236,13 @@ TEST_F(CodeRenderables, ColoursTakeEffectWithANewFont)
     text.Setup(nullptr);
     EXPECT_EQ(text.GetColour(), 0xFFFF0000u);
     EXPECT_EQ(text.GetWidth(), 18);
-    EXPECT_EQ(s_fonts.names, (std::vector<std::string>{"Serif, 12", "none", "Serif, 14"}));
+
+    // The face is looked up at every build: an emptied cache makes it again.
+    ClearFontFaces();
+    m_pMembers->m_strings["text"] = "again";
+    text.Setup(nullptr);
+    EXPECT_EQ(text.GetWidth(), 30);
+    EXPECT_EQ(s_fonts.names, (std::vector<std::string>{"Serif, 12", "none", "none", "Serif, 14", "Serif, 14"}));
 }
 
 TEST_F(CodeRenderables, TextIsABillboardOfItsPixelSizeWithAShadow)
