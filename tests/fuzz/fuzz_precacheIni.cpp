@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "GFX/Render/rePrecache.h"
+#include "GFX/Engine/rePrecacheList.h"
 #include "tests/fuzz/FuzzDiskFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)

@@ -49,7 +49,9 @@ TEST(FontSpec, ReadsTheGrammar)
     for (const SpecCase& c : cases) {
         FontSpec spec;
         ASSERT_EQ(GFX::ParseFontSpec(c.spec, spec), c.bValid) << (c.spec ? c.spec : "null");
-        if (c.bValid) EXPECT_EQ(Fields(spec), Fields(c.expected)) << c.spec;
+        if (c.bValid) {
+            EXPECT_EQ(Fields(spec), Fields(c.expected)) << c.spec;
+        }
     }
 }
 
