@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/TOK/World/SurfaceFixture.h"
-#include "TOK/App/edEditor.h"
+#include "tests/TOK/TestEditor.h"
 #include "TOK/Script/luaClassInstance.h"
 #include "TOK/Script/luaStaticClassManager.h"
 #include "TOK/World/geObjectFlags.h"
@@ -251,10 +251,9 @@ TEST_F(ObjectQueryTest, TemplatesOfTheSmallMap)
     Add("Pebble", 9, Point(1000, 1200)).SetEnumFlags(efTemplate);
     EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble' }"), "5");
     EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble', includetemplates = true }"), "5 9");
-    g_pEditor = reinterpret_cast<EDIT::Editor*>(this);
+    TestEditor editor;
     EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble' }"), "5 9");
     EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble', filter = function() return true end }"), "5 9");
-    g_pEditor = nullptr;
 }
 
 TEST_F(ObjectQueryTest, ScriptObjectsOnly)
