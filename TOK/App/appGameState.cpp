@@ -14,6 +14,7 @@
 #include "TOK/App/appSaveGameInfo.h"
 #include "TOK/App/appSaveGamePack.h"
 #include "TOK/World/geSaveGameVersion.h"
+#include "TOK/World/geTerrainException.h"
 #include "TOK/World/geListener.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/World/geRealmsBrowser.h"
@@ -118,8 +119,15 @@ void GameState::StartRealmInfo(const RealmInfo* pInfo)
         pRealm = CreateRealmFor(pInfo->m_strFolder);
     } catch (const BAS::ExCritical&) {
         throw;
-    } catch (const BAS::Exception&) {
-        // A realm folder that does not load is a realm that does not start.
+    } catch (const ExTerrain& error) {
+        // A realm folder that does not load is a realm that does not start; the
+        // player is told which file and why.
+        BAS_LOG_ERROR(BAS::g_catDebug, "Realm %s does not load: %s", pInfo->m_strFolder.c_str(),
+                      error.GetMessage().c_str());
+        BAS_THROW(InitException);
+    } catch (const BAS::Exception& error) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "Realm %s does not load: %s", pInfo->m_strFolder.c_str(),
+                      BAS::DescribeException(error).c_str());
         BAS_THROW(InitException);
     }
     if (!pRealm || !g_pGameSession || !g_pGameSession->StartMission(pRealm))

@@ -6,6 +6,7 @@
 #include "BAS/Core/crCrashGuard.h"
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crTerminal.h"
+#include "BAS/Data/dtIni.h"
 #include "BAS/Files/fsChangeMonitor.h"
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Sound/snd.h"
@@ -23,6 +24,7 @@
 #include "TOK/App/appLuaGameAutorun.h"
 #include "TOK/App/appMouseCursors.h"
 #include "TOK/App/appPendingRequests.h"
+#include "TOK/App/appRepeatedError.h"
 #include "TOK/App/appRenderEngine.h"
 #include "TOK/App/appSaveGameCheck.h"
 #include "TOK/World/geListener.h"
@@ -248,15 +250,8 @@ bool StartGame(Game& game)
         EndRunOnGameStateError("Can not initialize game", error);
         return false;
     }
-    if (game.m_strWorld.empty() && g_Config->Get("Game", "World"))
-        game.m_strWorld = g_Config->Get("Game", "World");
-    const std::string strFolder = "missions/" + game.m_strWorld + "/";
     try {
-        g_pGameState->SetWorld(strFolder);
-        if (const char* szRealm = g_Config->Get("Game", "Realm"))
-            g_pGameState->StartRealmByName(szRealm);
-        else
-            g_pGameState->StartDefaultRealm();
+        StartConfiguredRealm(*g_pGameState, *g_Config, game.m_strWorld);
     } catch (const GameState::Exception& error) {
         EndRunOnGameStateError("Can not start default mission/realm", error);
         return false;
@@ -272,7 +267,9 @@ bool StartGame(Game& game)
 
 void RunEndingSplash(Game& game)
 {
-    ShowSplashEnding();
+    // Without a splash of the scripts nothing would ever end it.
+    if (!ShowSplashEnding())
+        return;
     uint32_t uPrevious = Platform::GetTickCount();
     while (!g_bQuit) {
         RenderFrame();
@@ -302,6 +299,17 @@ void EndGame()
 }
 
 } // namespace
+
+void StartConfiguredRealm(GameState& state, BAS::IIni& config, std::string& strWorld)
+{
+    if (strWorld.empty() && config.Get("Game", "World"))
+        strWorld = config.Get("Game", "World");
+    state.SetWorld("missions/" + strWorld + "/");
+    if (const char* szRealm = config.Get("Game", "Realm"))
+        state.StartRealmByName(szRealm);
+    else
+        state.StartDefaultRealm();
+}
 
 void EndWhatRuns()
 {
@@ -370,6 +378,7 @@ void StartGameAndRun()
     g_bQuit = false;
     RunEndingSplash(game);
     EndGame();
+    EndRepeatedErrorRuns();
 }
 
 void MainLoop(Game& game)
