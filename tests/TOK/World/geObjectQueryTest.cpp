@@ -244,16 +244,17 @@ TEST_F(ObjectQueryTest, CursorObjectsAndTemplates)
 }
 
 // The template test reads the flags the object's own map holds: a small
-// object filed before the editor started is asked of the main map then,
-// which holds none for it.
+// object stays filed in the small map while the editor is on and has not
+// moved it, so its flags are found there.
 TEST_F(ObjectQueryTest, TemplatesOfTheSmallMap)
 {
     Add("Pebble", 9, Point(1000, 1200)).SetEnumFlags(efTemplate);
     EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble' }"), "5");
     EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble', includetemplates = true }"), "5 9");
     TestEditor editor;
-    EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble' }"), "5 9");
-    EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble', filter = function() return true end }"), "5 9");
+    EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble' }"), "5");
+    EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble', filter = function() return true end }"), "5");
+    EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble', includetemplates = true }"), "5 9");
 }
 
 TEST_F(ObjectQueryTest, ScriptObjectsOnly)
