@@ -20,6 +20,9 @@
 #include "TOK/App/appMessageBox.h"
 #include "TOK/App/appRenderEngine.h"
 #include "TOK/App/appScriptLibraries.h"
+#include "TOK/App/edEditor.h"
+#include "TOK/Editor/edEditorLib.h"
+#include "TOK/Editor/edEditorObject.h"
 #include "TOK/Script/luaClassLib.h"
 #include "TOK/Script/luaState.h"
 
@@ -45,6 +48,7 @@ CVellora2App::~CVellora2App()
 bool CVellora2App::Init(const char* szAppName)
 {
     TOK::SetRenderEngineFactory(CreateProgramRenderEngine);
+    SetEditorFactory(EDIT::CreateEditorObject);
     bool bStarted = CGameApp::Init(szAppName);
     if (bStarted) {
         m_pResourceLog = TOK::CreateResourceLog();
@@ -81,6 +85,8 @@ void CVellora2App::RegisterLua()
     SetHandedInScriptTable(25, "DTM", GFX::GetDtmLibFunctions());
     SetHandedInRegistration(22, GFX::RegisterCameraScriptFunctions);
     SetHandedInRegistration(23, GFX::RegisterRenderScriptFunctions);
+    SetHandedInScriptTable(35, "editor", EDIT::GetEditorLibFunctions());
+    SetHandedInRegistration(36, EDIT::RegisterEditorTables);
     RunScriptLibraryRows(g_LuaState, kGameRows);
     CGameApp::RegisterLua();
 }

@@ -31,8 +31,11 @@ endfunction()
 # vl_test_suite(NAME DIR [DEPS t1...]): one GoogleTest program of every .cpp in DIR
 # and its area folders.
 function(vl_test_suite name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${excluded}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()

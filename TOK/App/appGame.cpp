@@ -114,11 +114,13 @@ Game::GameRenderHook::~GameRenderHook()
         g_pRenderEngine->RemoveHook(this);
 }
 
-// At the frame's start an RTS or max camera has the renderer put the terrain
-// point under the mouse into the cursor record; after the main pass the
-// renderer draws that point and the editor its overlays. Neither exists yet,
-// so the hook has nothing to hand them.
-void Game::GameRenderHook::OnRender(int32_t) {}
+// The engine's own hooks run first, so the editor draws over the cursor
+// markers.
+void Game::GameRenderHook::OnRender(int32_t iPoint)
+{
+    if (iPoint == kRenderPointMainPass && g_pGame && g_pGame->m_pEditor)
+        g_pGame->m_pEditor->Update();
+}
 
 Game::Game() : m_cameraState{1, 0, 0, 0, 1, 0, 0, 0, 1, QuietNaN(), 0, 0, 1} {}
 
@@ -195,9 +197,15 @@ void InitGameServices()
 {
     Game& game = *g_pGame;
     g_pRenderEngine->InitScene();
-    // The editor's group tables, until the editor object holds them.
-    game.m_pGroupTables = std::make_unique<EDIT::GroupTables>();
-    g_pGroupTables = game.m_pGroupTables.get();
+    // The editor's input target joins the chain as it is made, so before
+    // the key bindings'.
+    game.m_pEditor.reset(CreateEditor());
+    if (game.m_pEditor) {
+        game.m_pEditor->MakeCurrent();
+    } else {
+        game.m_pGroupTables = std::make_unique<EDIT::GroupTables>();
+        g_pGroupTables = game.m_pGroupTables.get();
+    }
     DestroyConsole();
     ShowConsoleLog();
     game.m_pCursorRecord = std::make_unique<CursorRecord>();
@@ -234,6 +242,10 @@ void ShutdownGameObject()
     DestroyKeybindings();
     game.m_pListener.reset();
     BAS::DestroySoundSystem();
+    if (game.m_pEditor) {
+        game.m_pEditor->Shutdown();
+        game.m_pEditor.reset();
+    }
     g_pGroupTables = nullptr;
     game.m_pGroupTables.reset();
     ShutdownEntityManager();
@@ -282,6 +294,8 @@ void AttachRealmToRenderer()
     Realm* pRealm = g_pGameSession ? g_pGameSession->GetRealm() : nullptr;
     if (!pRealm)
         return;
+    if (g_pGame->m_pEditor)
+        g_pGame->m_pEditor->SetMap(pRealm);
     if (g_pRenderEngine)
         g_pRenderEngine->InitMap(pRealm->m_pMap.get(), pRealm->m_pSmallMap.get());
     // The realm's sky and water from its first frame, with no fade from the last realm's.

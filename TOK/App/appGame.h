@@ -13,6 +13,7 @@
 #include "BAS/Core/crProgressiveLoad.h"
 #include "Platform/Threads/Thread.h"
 #include "TOK/App/appRenderEngine.h"
+#include "TOK/App/edEditor.h"
 #include "TOK/App/edGroupTables.h"
 
 namespace TOK {
@@ -65,7 +66,10 @@ public:
     Platform::Thread m_simulationThread;
     std::atomic<uint32_t> m_uLastFrameTick{0};
     std::unique_ptr<GameRenderHook> m_pRenderHook;
+    // Without an editor factory the group tables live here; the editor
+    // holds its own.
     std::unique_ptr<EDIT::GroupTables> m_pGroupTables;
+    std::unique_ptr<EDIT::IEditor> m_pEditor;
     BAS::IProgressiveLoad* m_pEntityLoadStep = nullptr;
     // From the game's set-up on; null before it (script runners, tests).
     std::unique_ptr<Listener> m_pListener;

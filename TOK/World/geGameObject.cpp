@@ -182,7 +182,7 @@ void GameObject::BindEntity(BAS::StringKey entityName, bool bApplyFlags)
 IMap* GameObject::GetMap() const
 {
     if (!g_pGameSession) return nullptr;
-    return g_pGameSession->GetRealmMap(IsSmallObject() && !IsEditorActive());
+    return g_pGameSession->GetRealmMap(IsSmallObject() && !g_bEditorHoldsSmallObjects);
 }
 
 void GameObject::PlaceAt(const BAS::Point& ptWanted)

@@ -32,6 +32,21 @@ TEST_F(TexgenTool, WritesWhatTheDataAndTheFixturesHold)
     EXPECT_GE(uFiles, 30u);
 }
 
+// The status line names these files; each is a 32 x 32 picture of 32 bits.
+TEST_F(TexgenTool, WritesTheEditorStatusPictograms)
+{
+    ASSERT_EQ(RunProgram({VL_TEXGEN_PROGRAM, "data", "fixtures"}, "", "out.txt", "err.txt"), 0) << ReadHostFile("err.txt");
+    for (const char* szName : {"set height", "change height up", "change height down", "smooth terrain", "add water",
+                               "remove water", "select objects", "delete objects", "place objects", "place single object"}) {
+        const std::string strBytes = ReadHostFile(m_root / "data/Common/ui/editor/status" / (std::string(szName) + ".tga"));
+        ASSERT_GE(strBytes.size(), 18u) << szName;
+        const auto byte = [&](size_t i) { return static_cast<uint8_t>(strBytes[i]); };
+        EXPECT_EQ(byte(12) | byte(13) << 8, 32) << szName;
+        EXPECT_EQ(byte(14) | byte(15) << 8, 32) << szName;
+        EXPECT_EQ(byte(16), 32) << szName;
+    }
+}
+
 TEST_F(TexgenTool, WithoutItsTwoFoldersItSaysHowToUseIt)
 {
     EXPECT_EQ(RunProgram({VL_TEXGEN_PROGRAM, "data"}, "", "out.txt", "err.txt"), 2);

@@ -158,6 +158,55 @@ Painter Icon(uint8_t r, uint8_t g, uint8_t b)
     };
 }
 
+// An editor status pictogram: a dark tile with a light rim and a glyph in
+// the brush's colour. Glyphs are shapes over the centred coordinates.
+using Glyph = bool (*)(int32_t dx, int32_t dy);
+
+Painter Pictogram(uint8_t r, uint8_t g, uint8_t b, Glyph glyph)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        const int32_t dx = int32_t(x) - 16, dy = int32_t(y) - 16;
+        const bool bRim = x == 0 || y == 0 || x == 31 || y == 31;
+        const bool bInk = glyph(dx, dy);
+        p[0] = bRim ? 200 : bInk ? r : 40, p[1] = bRim ? 200 : bInk ? g : 40, p[2] = bRim ? 200 : bInk ? b : 40;
+        p[3] = 255;
+    };
+}
+
+bool UpArrow(int32_t dx, int32_t dy) { return dy > -11 && dy < 11 && (std::abs(dx) < 3 || (dy < 0 && std::abs(dx) < -dy)); }
+bool DownArrow(int32_t dx, int32_t dy) { return UpArrow(dx, -dy); }
+bool Bar(int32_t dx, int32_t dy) { return std::abs(dy) < 3 && std::abs(dx) < 11; }
+bool Wave(int32_t dx, int32_t dy) { return std::abs(dy - ((dx + 32) % 8 < 4 ? 2 : -2)) < 2 && std::abs(dx) < 12; }
+bool Drop(int32_t dx, int32_t dy) { return dx * dx + (dy - 3) * (dy - 3) < 64 || (dy < 3 && std::abs(dx) * 2 < dy + 12); }
+bool DropMinus(int32_t dx, int32_t dy) { return Drop(dx, dy) && !(std::abs(dy - 3) < 2 && std::abs(dx) < 6); }
+bool Frame(int32_t dx, int32_t dy) { return std::max(std::abs(dx), std::abs(dy)) >= 9 && std::max(std::abs(dx), std::abs(dy)) < 12; }
+bool Cross(int32_t dx, int32_t dy) { return std::abs(std::abs(dx) - std::abs(dy)) < 3 && std::abs(dx) < 11; }
+bool Dots(int32_t dx, int32_t dy) { return (dx + 32) % 8 < 4 && (dy + 32) % 8 < 4 && std::abs(dx) < 12 && std::abs(dy) < 12; }
+bool Dot(int32_t dx, int32_t dy) { return dx * dx + dy * dy < 49; }
+
+void WriteStatusPictograms(const std::filesystem::path& data)
+{
+    const std::filesystem::path status = data / "Common/ui/editor/status";
+    const struct {
+        const char* szName;
+        uint8_t r, g, b;
+        Glyph glyph;
+    } kPictograms[] = {
+        {"set height.tga", 230, 200, 90, Bar},
+        {"change height up.tga", 120, 220, 90, UpArrow},
+        {"change height down.tga", 230, 110, 80, DownArrow},
+        {"smooth terrain.tga", 180, 160, 120, Wave},
+        {"add water.tga", 80, 150, 240, Drop},
+        {"remove water.tga", 80, 150, 240, DropMinus},
+        {"select objects.tga", 240, 240, 240, Frame},
+        {"delete objects.tga", 230, 70, 60, Cross},
+        {"place objects.tga", 90, 200, 90, Dots},
+        {"place single object.tga", 90, 200, 90, Dot},
+    };
+    for (const auto& picture : kPictograms)
+        WriteFile(status / picture.szName, TGA(Paint(32, 32, Pictogram(picture.r, picture.g, picture.b, picture.glyph))));
+}
+
 // Quarters of one picture, each painted by its own painter.
 Painter Quarters(uint32_t uSide, std::vector<Painter> painters)
 {
@@ -650,6 +699,7 @@ void WriteSample(const std::filesystem::path& data)
     WriteParticleTextures({summer, winter});
     WriteObjectTextures({summer, winter});
     WriteWaterBumps(data);
+    WriteStatusPictograms(data);
 }
 
 Bytes Patched(Bytes bytes, uint32_t uOffset, uint32_t uValue)

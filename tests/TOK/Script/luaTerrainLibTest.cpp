@@ -9,7 +9,7 @@
 #include "BAS/Data/dtIni.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appRenderEngine.h"
-#include "TOK/App/edEditor.h"
+#include "tests/TOK/TestEditor.h"
 #include "TOK/Path/pfEngineVars.h"
 #include "TOK/Script/luaBoxLib.h"
 #include "TOK/Script/luaPointLib.h"
@@ -382,10 +382,10 @@ TEST_F(TerrainLibTest, SetNewRealmTerrainRebuildsTheGrids)
     EXPECT_EQ(Vertex(Terrain().m_pVisibleHeight, 512, 512), 300);
     EXPECT_EQ(Terrain().GetHeightsDirtyBox(), Terrain().MapBox());
     EXPECT_EQ(m_engine.m_calls, std::vector<std::string>{"InitMap"});
-    int iEditor = 0;
-    g_pEditor = reinterpret_cast<EDIT::Editor*>(&iEditor);
-    Run("terrain.SetNewRealmTerrain(1000, 500, 0, 1)");
-    g_pEditor = nullptr;
+    {
+        TestEditor editor;
+        Run("terrain.SetNewRealmTerrain(1000, 500, 0, 1)");
+    }
     g_pfnEditorReload = nullptr;
     EXPECT_EQ(s_reloads, std::vector<bool>{true});
     EXPECT_EQ(Terrain().m_nVertsX, 513);

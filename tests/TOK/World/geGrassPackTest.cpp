@@ -8,7 +8,7 @@
 #include "tests/TOK/MapFixture.h"
 #include "tests/TOK/World/TinyTerrain.h"
 #include "BAS/Core/crRandom.h"
-#include "TOK/App/edEditor.h"
+#include "tests/TOK/TestEditor.h"
 #include "TOK/Script/luaStaticClassInfo.h"
 #include "TOK/World/geGrassPack.h"
 #include "TOK/World/geMapEnum.h"
@@ -70,7 +70,6 @@ protected:
 
     void TearDown() override
     {
-        g_pEditor = nullptr;
         BAS::DestroyAsyncRandomGenerator();
         s_classes.clear();
         TOK::RebuildGrassClasses();
@@ -266,8 +265,7 @@ TEST_F(GrassPackTest, PackingTurnsVisibleGrassObjectsIntoInstances)
 
 TEST_F(GrassPackTest, PackingTheSameSpotTwiceInTheEditorKeepsOne)
 {
-    int iEditor = 0;
-    g_pEditor = reinterpret_cast<EDIT::Editor*>(&iEditor);
+    TestEditor editor;
     LogCapture log;
     PlaceObject("Grass", Point(100, 100));
     TOK::PackGrassInBox(BAS::Box(Point(0, 0), Point(100, 100)), m_terrain);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/TOK/World/SurfaceFixture.h"
-#include "TOK/App/edEditor.h"
+#include "tests/TOK/TestEditor.h"
 #include "TOK/Script/luaClassInstance.h"
 #include "TOK/Script/luaStaticClassManager.h"
 #include "TOK/World/geObjectFlags.h"
@@ -244,17 +244,17 @@ TEST_F(ObjectQueryTest, CursorObjectsAndTemplates)
 }
 
 // The template test reads the flags the object's own map holds: a small
-// object filed before the editor started is asked of the main map then,
-// which holds none for it.
+// object stays filed in the small map while the editor is on and has not
+// moved it, so its flags are found there.
 TEST_F(ObjectQueryTest, TemplatesOfTheSmallMap)
 {
     Add("Pebble", 9, Point(1000, 1200)).SetEnumFlags(efTemplate);
     EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble' }"), "5");
     EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble', includetemplates = true }"), "5 9");
-    g_pEditor = reinterpret_cast<EDIT::Editor*>(this);
-    EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble' }"), "5 9");
-    EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble', filter = function() return true end }"), "5 9");
-    g_pEditor = nullptr;
+    TestEditor editor;
+    EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble' }"), "5");
+    EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble', filter = function() return true end }"), "5");
+    EXPECT_EQ(Tags("game.GetObjects{ classes = 'Pebble', includetemplates = true }"), "5 9");
 }
 
 TEST_F(ObjectQueryTest, ScriptObjectsOnly)

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 #include "TOK/World/geCMap.h"
 #include "TOK/World/geEntitySurfaceExtent.h"
 #include "TOK/World/geMapEnum.h"
-#include "TOK/App/edEditor.h"
+#include "tests/TOK/TestEditor.h"
 
 using BAS::Box;
 using BAS::Point;
@@ -181,8 +182,9 @@ TEST_F(RealmTest, AnEditorSessionMovesSmallObjectsAndKeepsTheirFlag)
     GameObject* big = Place(Point(310, 400), 0x1);
     GameObject* unplaced = MakeSmall(realm);
 
-    g_pEditor = reinterpret_cast<EDIT::Editor*>(&realm);
+    auto editor = std::make_unique<TestEditor>();
     TOK::ClearSmallObjectsFlag(&realm);
+    g_bEditorHoldsSmallObjects = true;
     EXPECT_TRUE(small->IsSmallObject());
     EXPECT_EQ(small->GetMap(), realm.m_pMap.get());
     EXPECT_EQ(realm.m_pMap->GetEnumFlags(*small), 0x41u);
@@ -191,8 +193,9 @@ TEST_F(RealmTest, AnEditorSessionMovesSmallObjectsAndKeepsTheirFlag)
     realm.m_pSmallMap->CollectAll(inSmall, 0, TOK::kAnyEnumFlags);
     EXPECT_TRUE(inSmall.empty());
 
-    g_pEditor = nullptr;
     TOK::SetSmallObjectsFlag(&realm);
+    g_bEditorHoldsSmallObjects = false;
+    editor.reset();
     realm.m_pSmallMap->CollectAll(inSmall, 0, TOK::kAnyEnumFlags);
     EXPECT_EQ(inSmall, TOK::MapObjectList{small});
     TOK::MapObjectList inMain;

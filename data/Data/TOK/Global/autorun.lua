@@ -15,12 +15,12 @@ end
 
 TerrainTextures = {
 	terrains = {
-		[0] = { name = "Grass", texture = "Textures/Terrain/grass.dds", tiles = 4 },
-		[1] = { name = "Sand", texture = "Textures/Terrain/sand.dds", tiles = 4 },
-		[2] = { name = "Rock", texture = "Textures/Terrain/rock.dds", tiles = 2, vertical = true },
-		[3] = { name = "Mud", texture = "Textures/Terrain/mud.dds", tiles = 4 },
-		[4] = { name = "Paving", texture = "Textures/Terrain/paving.dds", tiles = 4 },
-		[5] = { name = "Soil", texture = "Textures/Terrain/soil.dds", tiles = 4 },
+		[0] = { name = "Grass", texture = "Textures/Terrain/grass.dds", diffuse = "grass.dds", tiles = 4 },
+		[1] = { name = "Sand", texture = "Textures/Terrain/sand.dds", diffuse = "sand.dds", tiles = 4 },
+		[2] = { name = "Rock", texture = "Textures/Terrain/rock.dds", diffuse = "rock.dds", tiles = 2, vertical = true },
+		[3] = { name = "Mud", texture = "Textures/Terrain/mud.dds", diffuse = "mud.dds", tiles = 4 },
+		[4] = { name = "Paving", texture = "Textures/Terrain/paving.dds", diffuse = "paving.dds", tiles = 4 },
+		[5] = { name = "Soil", texture = "Textures/Terrain/soil.dds", diffuse = "soil.dds", tiles = 4 },
 	},
 	-- The shadow of passing clouds: a slow drift towards the north-east.
 	cloudsshadow = { texture = "Textures/Terrain/clouds.dds", tiles = 8, speedX = 2, speedY = 1 },
@@ -603,3 +603,77 @@ keybindings["-PAUSE"] = function()
 	if game.IsPaused() then game.Resume() else game.Pause() end
 end
 keybindings["-ctrl-s"] = function() QuickSave() end
+
+-- The map editor, where the program has one: F3 switches it on and off.
+-- While it is on, the number keys pick a brush (1 paints terrain types, 2 to
+-- 6 set, raise, smooth, add and remove water), ctrl-z and ctrl-y undo and
+-- redo the last stroke. The strategy camera takes editor.Camera then.
+if editor then
+	editor.Camera = {
+		MinHeight = 10, MaxHeight = 200,
+		MoveSpeedNormal = 60, MoveSpeedFast = 240,
+		LookatDist = 40,
+		MinZoom = 400, MaxZoom = 4000,
+	}
+
+	local function Editing() return GetVar("EditorState.Active") == 1 end
+
+	local function Switch(on)
+		if on then
+			SetVar("EditorState.Active", 1)
+			SetVar("EditorState.BrushType", 2)
+			SetVar("EditorState.BrushSize", 400)
+			SetVar("EditorState.BrushStrength", 50)
+			editor.Reload()
+			editor.Enter()
+			if cameraRTS then cameraRTS.Activate() end
+		else
+			editor.Leave()
+			SetVar("EditorState.Active", 0)
+			editor.Reload()
+		end
+		if UIL and UIL.Invalidate then UIL.Invalidate() end
+	end
+
+	keybindings["-F3"] = function() Switch(not Editing()) end
+
+	for key, brush in pairs({ ["1"] = 0, ["2"] = 2, ["3"] = 3, ["4"] = 4, ["5"] = 5, ["6"] = 6 }) do
+		keybindings["-" .. key] = function()
+			if not Editing() then return end
+			SetVar("EditorState.BrushType", brush)
+			editor.Reload()
+			if UIL and UIL.Invalidate then UIL.Invalidate() end
+		end
+	end
+	keybindings["-ctrl-z"] = function() if Editing() then editor.Undo() end end
+	keybindings["-ctrl-y"] = function() if Editing() then editor.Redo() end end
+
+	-- What the engine's records of an object do not hold: its script
+	-- members of plain values, kept per entry until the record goes.
+	local entries, next_entry = {}, 0
+	local function PlainMembers(object)
+		local members = {}
+		for k, v in pairs(object) do
+			local kind = type(v)
+			if type(k) == "string" and (kind == "number" or kind == "string" or kind == "boolean") then
+				members[k] = v
+			end
+		end
+		return members
+	end
+	local function Keep(members)
+		next_entry = next_entry + 1
+		entries[next_entry] = members
+		return next_entry
+	end
+	function editor.CreateUndoEntrty(object) return Keep(PlainMembers(object)) end
+	function editor.CopyUndoEntry(entry)
+		local copy = {}
+		for k, v in pairs(entries[entry] or {}) do copy[k] = v end
+		return Keep(copy)
+	end
+	function editor.FreeUndoEntry(entry) entries[entry] = nil end
+	function editor.ApplyUndoEntrty(object, entry)
+		for k, v in pairs(entries[entry] or {}) do object[k] = v end
+	end
+end
