@@ -271,6 +271,7 @@ private:
     void LimitVideoMemoryStep();
     void CreateBufferListsStep();
     void CreateMeshModulesStep();
+    void InitUiLayerStep();
     void SetContextStartValuesStep();
     void CreateShadowmapStep();
     void CreateShadowBiasStep();
@@ -282,6 +283,7 @@ private:
     void InitSkyShaderStep();
     void CreateSkyStep();
     void DestroySkyStep();
+    void ShutdownUiLayerStep();
     void ReleasePostprocessStep();
     void CreateParticleRendererStep();
     void DestroyParticleRendererStep();
