@@ -266,9 +266,9 @@ TEST_F(Vellora2Run, TheRenderScriptFunctionsAreThereAfterStartUp)
 TEST_F(Vellora2Run, TheUilTableIsThereAfterStartUp)
 {
     WriteWork("Data/TOK/Global/autorun.lua",
-              m_strSampleAutorun + "\nif type(UIL) == 'table' and type(UIL.DrawSolidRect) == 'function' then\n"
-                                   "  lfs.mkdir('uil_table')\n"
-                                   "end\n");
+              QuittingAutorun("if type(UIL) == 'table' and type(UIL.DrawSolidRect) == 'function' then\n"
+                              "  lfs.mkdir('uil_table')\n"
+                              "end"));
     RunResult result = Run();
     EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
     EXPECT_TRUE(InWork("uil_table")) << Logs();
