@@ -8,6 +8,7 @@
 #include "GFX/Particles/parScriptFunctions.h"
 #include "GFX/Scene/gfxCameraScriptFunctions.h"
 #include "GFX/Textures/txDtmLib.h"
+#include "GFX/UI/uilScriptFunctions.h"
 #include "Src/appBoids.h"
 #include "Src/appRenderEngineFactory.h"
 #include "Src/appConstructionLib.h"
@@ -83,6 +84,7 @@ void CVellora2App::RegisterLua()
     SetGameParticleFunctions(GFX::Particles::GetParticleScriptFunctions());
     SetHandedInScriptTable(34, "gfx", GFX::GetGfxLibFunctions());
     SetHandedInScriptTable(25, "DTM", GFX::GetDtmLibFunctions());
+    SetHandedInRegistration(7, GFX::UIL::RegisterUilScriptFunctions);
     SetHandedInRegistration(22, GFX::RegisterCameraScriptFunctions);
     SetHandedInRegistration(23, GFX::RegisterRenderScriptFunctions);
     SetHandedInScriptTable(35, "editor", EDIT::GetEditorLibFunctions());

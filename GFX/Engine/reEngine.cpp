@@ -55,6 +55,7 @@
 #include "TOK/World/geRenderObj.h"
 #include "TOK/World/geTerrainException.h"
 #include "GFX/Textures/txDtmVars.h"
+#include "GFX/UI/uilFrame.h"
 
 namespace GFX {
 
@@ -167,7 +168,7 @@ bool Engine::Init(const EngineSettings& settings)
         {"the video-memory limit", &Engine::LimitVideoMemoryStep},
         {"the engine-wide buffer lists", &Engine::CreateBufferListsStep},
         {"the mesh modules", &Engine::CreateMeshModulesStep},
-        {"the UI layer", nullptr},
+        {"the UI layer", &Engine::InitUiLayerStep},
         {"the render context's start values", &Engine::SetContextStartValuesStep},
         {"the shadow map", &Engine::CreateShadowmapStep},
         {"the shadow-bias table", &Engine::CreateShadowBiasStep},
@@ -211,7 +212,7 @@ bool Engine::Done()
         {"the render views", &Engine::DestroyRenderViewsStep},
         {"the shadow map", &Engine::DestroyShadowmapStep},
         {"the shadow-bias table", &Engine::DestroyShadowBiasStep},
-        {"the UI layer", nullptr},
+        {"the UI layer", &Engine::ShutdownUiLayerStep},
         {"the sky", &Engine::DestroySkyStep},
         {"the code renderables", &Engine::StopCodeRenderablesStep},
         {"the trails", &Engine::ShutdownTrailsStep},
@@ -480,6 +481,16 @@ void Engine::CreateMeshModulesStep()
     InitStaticMeshModule(g_pD3DDevice, m_pVertexBuffers.get(), m_pIndexBuffers.get());
     InitSkinMeshModule(g_pD3DDevice, m_pVertexBuffers.get(), m_pIndexBuffers.get());
     GrannyInit(g_pD3DDevice, m_pVertexBuffers.get(), m_pIndexBuffers.get());
+}
+
+void Engine::InitUiLayerStep()
+{
+    UIL::Init();
+}
+
+void Engine::ShutdownUiLayerStep()
+{
+    UIL::Shutdown();
 }
 
 void Engine::DestroyMeshModulesStep()

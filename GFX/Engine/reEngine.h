@@ -275,6 +275,7 @@ private:
     void LimitVideoMemoryStep();
     void CreateBufferListsStep();
     void CreateMeshModulesStep();
+    void InitUiLayerStep();
     void SetContextStartValuesStep();
     void CreateShadowmapStep();
     void CreateShadowBiasStep();
@@ -286,6 +287,7 @@ private:
     void InitSkyShaderStep();
     void CreateSkyStep();
     void DestroySkyStep();
+    void ShutdownUiLayerStep();
     void ReleasePostprocessStep();
     void CreateParticleRendererStep();
     void DestroyParticleRendererStep();

@@ -121,7 +121,7 @@ constexpr ScriptLibraryRow kRows[] = {
     {4, "script binding", "OpenPointLib", OpenPointLib},
     {5, "script binding", "OpenBoxLib", OpenBoxLib},
     {6, "game objects", "RegisterGameEnumFlags", RegisterAppEnumFlags},
-    {7, "script binding", "luaopen_UIL", nullptr},
+    {7, "script binding", "luaopen_UIL", RegisterHandedIn<7>},
     {8, "script binding", "RegisterLuaExports", RegisterLuaExports},
     {9, "script binding", "RegisterVarLib", RegisterVarLib},
     {10, "script binding", "RegisterGameTimeLib", RegisterGameTimeLib},

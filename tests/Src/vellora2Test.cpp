@@ -264,6 +264,19 @@ TEST_F(Vellora2Run, TheRenderScriptFunctionsAreThereAfterStartUp)
     EXPECT_TRUE(std::filesystem::exists(UserFolder() / "shot.tga")) << Logs();
 }
 
+// Row 7 opens the table "UIL" before the engine exists.
+TEST_F(Vellora2Run, TheUilTableIsThereAfterStartUp)
+{
+    WriteWork("Data/TOK/Global/autorun.lua",
+              QuittingAutorun("if type(UIL) == 'table' and type(UIL.DrawSolidRect) == 'function' then\n"
+                              "  lfs.mkdir('uil_table')\n"
+                              "end"));
+    RunResult result = Run();
+    EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
+    EXPECT_TRUE(InWork("uil_table")) << Logs();
+    EXPECT_EQ(Logs().find("Script registration 7 skipped"), std::string::npos) << Logs();
+}
+
 // The bundled working folder starts and ends cleanly, its engine scripts
 // finding every engine variable they set.
 TEST_F(Vellora2Run, TheSampleFolderStartsWithoutScriptErrors)

@@ -30,6 +30,7 @@ TEST(ScriptLibraryRows, AreTheFortyOneStepsInOrderWithTheBuiltLibrariesInTheirPl
                            {4, "OpenPointLib"},
                            {5, "OpenBoxLib"},
                            {6, "RegisterGameEnumFlags"},
+                           {7, "luaopen_UIL"},
                            {8, "RegisterLuaExports"},
                            {9, "RegisterVarLib"},
                            {10, "RegisterGameTimeLib"},
@@ -52,7 +53,6 @@ TEST(ScriptLibraryRows, AreTheFortyOneStepsInOrderWithTheBuiltLibrariesInTheirPl
         EXPECT_STREQ(rows[b.iStep - 1].szWhat, b.szWhat);
         EXPECT_NE(rows[b.iStep - 1].pfnRegister, nullptr) << b.szWhat;
     }
-    EXPECT_EQ(rows[7 - 1].pfnRegister, nullptr);
 }
 
 class ScriptRegistration : public StartupScripts {
