@@ -60,6 +60,20 @@ void CVellora2App::Persist(BAS::IPersistStream& stream)
         m_pResourceLog->Persist(stream);
 }
 
+std::unique_ptr<BAS::IPersistent> CVellora2App::NewSavedData()
+{
+    return std::unique_ptr<BAS::IPersistent>(m_pResourceLog ? TOK::CreateResourceLog() : nullptr);
+}
+
+void CVellora2App::ExchangeSavedData(std::unique_ptr<BAS::IPersistent>& pData)
+{
+    // NewSavedData made it, so it is a log.
+    auto* pOther = static_cast<TOK::IResourceLog*>(pData.release());
+    pData.reset(m_pResourceLog);
+    m_pResourceLog = pOther;
+    g_pResourceLog = m_pResourceLog;
+}
+
 void CVellora2App::RegisterLua()
 {
     SetGameParticleFunctions(GFX::Particles::GetParticleScriptFunctions());

@@ -19,6 +19,8 @@ public:
     void RegisterGameEnumFlags(lua_State* L) override;
     TOK::GameState* CreateGameState() override;
     void Persist(BAS::IPersistStream& stream) override;
+    std::unique_ptr<BAS::IPersistent> NewSavedData() override;
+    void ExchangeSavedData(std::unique_ptr<BAS::IPersistent>& pData) override;
 
 private:
     TOK::IResourceLog* m_pResourceLog = nullptr;

@@ -92,6 +92,11 @@ void CSoundSystem::OnElementBegin(IXmlElement* pElement)
     const StringKey key = pElement->GetKey();
     if (key == g_skSoundConf) {
         m_iChannelCount = pElement->GetAttrInt(g_skMaxChannels);
+        if (m_iChannelCount > kMaxSoundChannels) {
+            BAS_LOG_ERROR(g_catDebug, "%s: max_channels %d is more than the %d channels sound can open; none used",
+                          m_strFile.c_str(), m_iChannelCount, kMaxSoundChannels);
+            m_iChannelCount = -1;
+        }
         m_bEnabled = pElement->GetAttrInt(g_skEnable) != 0;
         m_fRolloffFactor = pElement->GetAttrFloat(g_skRolloffFactor);
         m_iChannelCounter = 0;
@@ -105,6 +110,11 @@ void CSoundSystem::OnElementBegin(IXmlElement* pElement)
             return;
         type.iFirstChannel = m_iChannelCounter;
         type.iChannelCount = pElement->GetAttrInt(g_skChannels);
+        if (type.iChannelCount > kMaxSoundChannels) {
+            BAS_LOG_ERROR(g_catDebug, "%s: type %s asks for %d channels, more than sound can open; it gets none",
+                          m_strFile.c_str(), szId, type.iChannelCount);
+            type.iChannelCount = 0;
+        }
         m_iChannelCounter = SaturatingAdd(m_iChannelCounter, type.iChannelCount);
         type.iDefaultVolume = type.iVolume = std::clamp(pElement->GetAttrInt(g_skVolume), 0, 100);
         type.bEnable = pElement->GetAttrInt(g_skEnable) != 0;

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "BAS/Core/crDebug.h"
 #include "BAS/Files/fsException.h"
 #include "BAS/Files/fsGlobal.h"
 #include "Platform/FSound/FSound.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int32_t kDefaultPoolSize = 4 * 1024 * 1024;
 constexpr int32_t kMixRate = 44100;
+static_assert(kMaxSoundChannels <= FSOUND_MAXCHANNELS);
 
 // Names Play could not open, for the life of the process.
 std::set<std::string> g_failedNames;
@@ -148,6 +150,8 @@ int32_t FMODSound::Play(int32_t iChannel, const char* szFile, int32_t iOffsetMs,
         return sprNotFound;
     const FSOUND_STREAM stream = FSOUND_Stream_Open(szFile, uMode);
     if (!stream) {
+        // Told once: the name is refused from now on without a look.
+        BAS_LOG_ERROR(g_catDebug, "Sound file %s is missing or holds no sound that can be played", szFile);
         g_failedNames.insert(szFile);
         return sprNotFound;
     }
@@ -257,7 +261,8 @@ void FMODSound::Init(int32_t iChannels, void* const* /*ppWindow*/)
     FSOUND_Init(kMixRate, iChannels);
     const FileCallbacks files = GetSoundFileCallbacks();
     FSOUND_File_SetCallbacks(files.pOpen, files.pClose, files.pRead, files.pSeek, files.pTell);
-    m_vStreams.assign(static_cast<size_t>(std::max(iChannels, 0)), 0);
+    // As many as the platform opened: it refuses a count past its bound.
+    m_vStreams.assign(static_cast<size_t>(FSOUND_GetMaxChannels()), 0);
     m_vPending.clear();
     m_vPending.reserve(m_vStreams.size());
 }

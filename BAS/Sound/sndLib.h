@@ -22,6 +22,9 @@ inline constexpr int32_t sprOffsetPastEnd = 2;
 inline constexpr int32_t sprDisabled = 3;
 inline constexpr int32_t sprNotFound = 4;
 
+// The most channels a back-end opens; a description asking for more is refused.
+inline constexpr int32_t kMaxSoundChannels = 1024;
+
 class ISoundLib {
 public:
     // Loop points in ms, -1 for the sound's start or end.

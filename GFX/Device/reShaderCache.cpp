@@ -154,6 +154,8 @@ void ShaderCache::RecalcShaderVersion()
         if (ReadWhole(strFile.c_str(), bytes) && !bytes.empty()) hash.Update(bytes.data(), static_cast<uint32_t>(bytes.size()));
     hash.Finish();
     m_strVersion = hash.GetHexDigest();
+    // Every name carries the version: those of the old one cannot come again.
+    m_failedEntries.clear();
     OpenPack();
 }
 
@@ -265,10 +267,11 @@ bool ShaderCache::LoadObject(const char* szPath, BAS::RCPtr<Shader>& out)
     const uint32_t uBucket = out ? out->GetBucketIndex() : GetInsertCounter();
     std::string strFallback;
     bool bLoaded = false;
+    const std::string strEntry = MakeEntryName(strEffect);
+    if (m_failedEntries.contains(strEntry)) return false;
     if (g_varUseShaderCache.Get() == 0) {
         bLoaded = pShader->CompileFromSource(strEffect, strFallback, uBucket);
     } else {
-        const std::string strEntry = MakeEntryName(strEffect);
         std::vector<uint8_t> compiled;
         if (ReadPackFile(strEntry, compiled)) {
             bLoaded = pShader->LoadCompiled(strEffect, compiled.data(), static_cast<uint32_t>(compiled.size()),
@@ -285,7 +288,10 @@ bool ShaderCache::LoadObject(const char* szPath, BAS::RCPtr<Shader>& out)
         if (!bLoaded && CheckEffectFile(strEffect))
             bLoaded = CompileIntoPack(strEffect, strEntry, *pShader, strFallback, uBucket);
     }
-    if (!bLoaded) return false;
+    if (!bLoaded) {
+        m_failedEntries.insert(strEntry);
+        return false;
+    }
     pShader->SetFallbackName(strFallback);
     out = pShader;
     return true;

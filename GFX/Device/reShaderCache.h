@@ -8,6 +8,7 @@
 // any of them asks for an entry nobody wrote yet.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ private:
     BAS::RCPtr<BAS::IFileSystem> m_pPack;
     // An entry was written or removed since the pack was opened.
     bool m_bPackChanged = false;
+    // Entry names whose effect failed: asked again (every frame, where nothing
+    // takes its place) they fail at once. A changed source or include gives
+    // another name, so an edit is compiled anew.
+    std::set<std::string> m_failedEntries;
 };
 
 // The engine's shader cache, null while there is none.

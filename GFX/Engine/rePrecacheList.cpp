@@ -1,5 +1,6 @@
 #include "GFX/Engine/rePrecacheList.h"
 
+#include "BAS/Core/crDebug.h"
 #include "BAS/Data/dtIni.h"
 #include "BAS/Files/fsGlobal.h"
 #include "GFX/Device/reShaderCache.h"
@@ -53,9 +54,15 @@ void ProgressivePrecache::PrecacheEntity(const std::string& strName)
 std::unique_ptr<ProgressivePrecache> LoadPrecacheList()
 {
     static constexpr char kList[] = "data/precache.ini";
-    const BAS::RCPtr<BAS::IIni> pIni = BAS::FSExists(kList) ? BAS::LoadIniFile(kList) : BAS::CreateIni();
-    return std::make_unique<ProgressivePrecache>(SectionValues(*pIni, "Shaders"), SectionValues(*pIni, "Entity"),
-                                                 SectionValues(*pIni, "Textures"));
+    const bool bExists = BAS::FSExists(kList);
+    const BAS::RCPtr<BAS::IIni> pIni = bExists ? BAS::LoadIniFile(kList) : BAS::CreateIni();
+    auto pList = std::make_unique<ProgressivePrecache>(SectionValues(*pIni, "Shaders"), SectionValues(*pIni, "Entity"),
+                                                       SectionValues(*pIni, "Textures"));
+    // A damaged list reads as one that names nothing: say so rather than load slower unseen.
+    if (bExists && pList->IsDone())
+        BAS_LOG_ERROR(BAS::g_catDebug, "%s names nothing under [Shaders], [Entity] or [Textures]; nothing is precached",
+                      kList);
+    return pList;
 }
 
 } // namespace GFX

@@ -31,13 +31,13 @@ bool MeshFileReader::Refuse(const char* szBlock, const char* szWhy) const
 
 bool MeshHeaderError(const char* szFormat, ...)
 {
-    if (!g_catGFX.m_bEnabled) return false;
     char szText[1024];
     va_list args;
     va_start(args, szFormat);
     std::vsnprintf(szText, sizeof szText, szFormat, args);
     va_end(args);
-    BAS::FatalError("%s", szText);
+    BAS_LOG_ERROR(g_catGFX, "%s", szText);
+    return false;
 }
 
 bool ReadWholeMeshFile(const char* szPath, std::vector<uint8_t>& bytes)

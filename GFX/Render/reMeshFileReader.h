@@ -67,8 +67,8 @@ private:
 template <class T, class Out, class LoadFn>
 bool LoadMeshFile(const char* szPath, Out& out, LoadFn load);
 
-// A bad header: raised as the critical error while "GFX" is enabled,
-// otherwise false without a word.
+// A bad header, or a mesh and an animation that do not pair: data from a
+// mod, refused like any other damage with one "GFX" error; answers false.
 bool MeshHeaderError(const char* szFormat, ...);
 
 // The file's bytes, or false when it does not exist.

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <memory>
 
+#include "BAS/Core/crDebug.h"
 #include "GFX/Device/reDXError.h"
+#include "GFX/Device/reLogCategories.h"
 #include "GFX/Render/reCommonMeshData.h"
 #include "GFX/Render/reMeshEncoding.h"
 #include "Platform/D3DXMath/D3DXMath.h"
@@ -339,7 +341,7 @@ bool SkinAnimCache::LoadObject(const char* szPath, BAS::RCPtr<IRenderAnim>& out,
 
 void InitSkinMeshModule(IDirect3DDevice9* pDevice, IVBManager* pVertices, IIBManager* pIndices)
 {
-    if (TheModule()) MeshHeaderError("SkinMeshFactory is singleton");
+    if (TheModule() && g_catGFX.m_bEnabled) BAS::FatalError("SkinMeshFactory is singleton");
     DoneSkinMeshModule();
     auto pModule = std::make_unique<Module>();
     pModule->managers = {pDevice, pVertices, pIndices};

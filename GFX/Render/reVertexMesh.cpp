@@ -5,7 +5,9 @@
 #include <cstring>
 #include <memory>
 
+#include "BAS/Core/crDebug.h"
 #include "GFX/Device/reDXError.h"
+#include "GFX/Device/reLogCategories.h"
 #include "GFX/Render/reMeshEncoding.h"
 
 namespace GFX {
@@ -165,7 +167,7 @@ bool VertexAnimCache::LoadObject(const char* szPath, BAS::RCPtr<IRenderAnim>& ou
 
 void InitVertexMeshModule(IDirect3DDevice9* pDevice, IVBManager* pVertices, IIBManager* pIndices)
 {
-    if (TheModule()) MeshHeaderError("[Load error] VertexMeshFactory is singleton");
+    if (TheModule() && g_catGFX.m_bEnabled) BAS::FatalError("[Load error] VertexMeshFactory is singleton");
     DoneVertexMeshModule();
     auto pModule = std::make_unique<Module>();
     pModule->managers = {pDevice, pVertices, pIndices};

@@ -4,10 +4,10 @@
 // count, the shadow map and the shadow-bias sets, the scene's time and fog
 // change, the object pass and collector, the object update and submission,
 // the water targets, the render hooks and the clock. The engine derives from
-// it, this base first. The values read for every object on screen are kept
-// here and read without a call, the rest the engine answers: behind a call,
-// or behind a second base's offset, GCC no longer inlines the submission's
-// walk into its entry.
+// it, this base first; the rest it answers. The values read for every object
+// on screen are kept here and read without a call: behind a virtual call, or
+// with this base second, GCC stopped inlining the object submission's walk
+// into its entry.
 #include <atomic>
 #include <cstdint>
 #include <memory>

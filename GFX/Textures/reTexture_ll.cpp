@@ -186,9 +186,14 @@ IDirect3DBaseTexture9* CTextureLowLevel::GetStandaloneTexture(int32_t iId)
     if (entry.texture || entry.async || entry.fileName.empty()) return entry.texture;
     entry.texture = LoadTextureFromFile(entry.fileName);
     // Every use tries again; the log names a file that does not load once.
-    if (!entry.texture && m_pDevice && m_damagedFiles.insert(entry.fileName).second)
-        BAS_LOG(BAS::g_catDebug, "Can't load texture %s (file name: %s)", entry.name.c_str(), entry.fileName.c_str());
+    if (!entry.texture && m_pDevice) TellDamaged(entry);
     return entry.texture;
+}
+
+void CTextureLowLevel::TellDamaged(const TextureEntry& entry)
+{
+    if (m_damagedFiles.insert(entry.fileName).second)
+        BAS_LOG(BAS::g_catDebug, "Can't load texture %s (file name: %s)", entry.name.c_str(), entry.fileName.c_str());
 }
 
 IDirect3DBaseTexture9* CTextureLowLevel::LoadTextureFromFile(const std::string& strFile)
@@ -251,18 +256,22 @@ void CTextureLowLevel::PollAsyncTexture(int32_t iId)
     }
     const int32_t iStatus = entry.reader->GetStatus(static_cast<uint32_t>(entry.readRequest));
     if (iStatus == BAS::kReadPending) return;
-    if (iStatus == BAS::kReadDone && m_pDevice) {
-        if (IDirect3DTexture9* pTexture = CreateTextureFromBytes(entry.readBuffer, entry.readSize)) {
-            D3DSURFACE_DESC desc;
-            pTexture->GetLevelDesc(0, &desc);
-            entry.size = BAS::Point(static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height));
-            entry.format = desc.Format;
-            entry.infoLoaded = true;
-            if (entry.texture) entry.texture->Release();
-            entry.texture = pTexture;
-        }
-    }
+    if (m_pDevice && !(iStatus == BAS::kReadDone && PlaceReadTexture(entry))) TellDamaged(entry);
     FreeReadBuffer(entry);
+}
+
+bool CTextureLowLevel::PlaceReadTexture(TextureEntry& entry) const
+{
+    IDirect3DTexture9* pTexture = CreateTextureFromBytes(entry.readBuffer, entry.readSize);
+    if (!pTexture) return false;
+    D3DSURFACE_DESC desc;
+    pTexture->GetLevelDesc(0, &desc);
+    entry.size = BAS::Point(static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height));
+    entry.format = desc.Format;
+    entry.infoLoaded = true;
+    if (entry.texture) entry.texture->Release();
+    entry.texture = pTexture;
+    return true;
 }
 
 void CTextureLowLevel::PollPendingTextures()

@@ -112,6 +112,10 @@ private:
 
     // A texture made from a whole file's bytes, null when they make none.
     IDirect3DTexture9* CreateTextureFromBytes(const uint8_t* pBytes, uint32_t uCount) const;
+    // The texture of the entry's read bytes becomes its own; false when they make none.
+    bool PlaceReadTexture(TextureEntry& entry) const;
+    // Names the entry's file in the log, once for the life of the manager.
+    void TellDamaged(const TextureEntry& entry);
     void FreeReadBuffer(TextureEntry& entry);
 
     IDirect3DDevice9* m_pDevice = nullptr;

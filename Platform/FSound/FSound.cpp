@@ -168,7 +168,7 @@ bool FSOUND_SetMemorySystem(void* pPool, int32_t iPoolSize)
 
 bool FSOUND_Init(int32_t iMixRate, int32_t iMaxChannels)
 {
-    if (g.bInit)
+    if (g.bInit || iMaxChannels > FSOUND_MAXCHANNELS)
         return false;
     const int32_t iChannels = std::max(iMaxChannels, 0);
     const bool bOpen = SoundDevice::Open(g.output == FSOUND_OUTPUT_LOOPBACK, iMixRate, iChannels);

@@ -45,8 +45,12 @@ enum FSOUND_OUTPUTTYPES : int32_t {
 bool FSOUND_SetOutput(FSOUND_OUTPUTTYPES output);
 bool FSOUND_SetMemorySystem(void* pPool, int32_t iPoolSize);
 
-// False when already initialised, and when no device could be opened: the
-// channels then exist but play nothing, and every sound ends at once.
+// The most channels FSOUND_Init opens.
+inline constexpr int32_t FSOUND_MAXCHANNELS = 1024;
+
+// False when already initialised, when asked for more than FSOUND_MAXCHANNELS
+// (no channel then exists), and when no device could be opened: the channels
+// then exist but play nothing, and every sound ends at once.
 bool FSOUND_Init(int32_t iMixRate, int32_t iMaxChannels);
 // Stops and closes every stream, then the device.
 void FSOUND_Close();

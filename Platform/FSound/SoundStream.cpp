@@ -7,6 +7,10 @@
 
 namespace {
 
+// More than 7.1 is no sound a game ships: a header that says so is damage,
+// and its frames would be decoded to be thrown away.
+constexpr int kMaxFileChannels = 8;
+
 template <class File>
 sf_count_t FileLength(void* pUser)
 {
@@ -64,7 +68,8 @@ SoundStream* SoundStream::Open(const char* szName, uint32_t uMode, const FileCal
     static SF_VIRTUAL_IO s_io = {FileLength<File>, FileSeek<File>, FileRead<File>, FileWrite, FileTell<File>};
     SF_INFO info{};
     SNDFILE* pDecoder = sf_open_virtual(&s_io, SFM_READ, &info, &pStream->m_file);
-    const bool bUsable = pDecoder && info.channels > 0 && info.samplerate > 0 && info.frames >= 0;
+    const bool bUsable = pDecoder && info.channels > 0 && info.channels <= kMaxFileChannels && info.samplerate > 0 &&
+                         info.frames >= 0;
     if (bUsable) {
         pStream->m_pDecoder = pDecoder;
         pStream->m_uFileChannels = static_cast<uint32_t>(info.channels);

@@ -3,7 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <string_view>
 #include <atomic>
 #include <thread>
 
@@ -30,9 +33,20 @@ std::atomic<AddressLauncher> s_pfnLauncher{nullptr};
 
 } // namespace
 
+bool IsWebAddress(const std::string& strAddress)
+{
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (strAddress.size() > scheme.size() &&
+            std::equal(scheme.begin(), scheme.end(), strAddress.begin(),
+                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+            return true;
+    }
+    return false;
+}
+
 bool OpenAddress(const std::string& strAddress)
 {
-    if (strAddress.empty() || strAddress[0] == '-')
+    if (!IsWebAddress(strAddress))
         return false;
     const char* const argv[] = {"xdg-open", strAddress.c_str(), nullptr};
     AddressLauncher pfnLauncher = s_pfnLauncher.load();

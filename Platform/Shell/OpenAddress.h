@@ -6,8 +6,12 @@
 
 namespace Platform::Shell {
 
-// False when the address is empty or begins with '-' (the opener would take
-// it for an option), or the opener could not be started.
+// Only web pages: the opener would run a local file or another scheme's
+// handler, and an address from a script or a server is outside input.
+bool IsWebAddress(const std::string& strAddress);
+
+// False when the address is no web address, or the opener could not be
+// started.
 bool OpenAddress(const std::string& strAddress);
 
 // Tests record instead of starting a program; null restores xdg-open. The

@@ -28,7 +28,8 @@ int CallConsoleFunction(lua_State* L)
     return 0;
 }
 
-bool CallConsole(ConsoleCall call)
+// False when the call did not run to its end.
+bool RunConsoleCall(ConsoleCall& call)
 {
     lua_State* L = g_LuaState;
     if (!L)
@@ -36,7 +37,12 @@ bool CallConsole(ConsoleCall call)
     int iTop = lua_gettop(L);
     bool bCalled = lua_cpcall(L, CallConsoleFunction, &call) == 0;
     lua_settop(L, iTop);
-    return bCalled && call.bResult;
+    return bCalled;
+}
+
+bool CallConsole(ConsoleCall call)
+{
+    return RunConsoleCall(call) && call.bResult;
 }
 
 } // namespace
@@ -69,4 +75,10 @@ bool CallUIFunction(const char* szFunction)
 bool CallUIFunction(const char* szFunction, bool bFlag)
 {
     return CallConsole({szFunction, 1, nullptr, bFlag, false});
+}
+
+bool RunUIFunction(const char* szFunction)
+{
+    ConsoleCall call{szFunction, 0, nullptr, false, false};
+    return RunConsoleCall(call);
 }

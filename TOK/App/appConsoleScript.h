@@ -14,3 +14,5 @@ void DestroyConsole();
 // answers whether its result is true.
 bool CallUIFunction(const char* szFunction);
 bool CallUIFunction(const char* szFunction, bool bFlag);
+// Answers whether the function was there and returned without an error.
+bool RunUIFunction(const char* szFunction);

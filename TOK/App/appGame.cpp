@@ -21,6 +21,7 @@
 #include "TOK/App/appGameSound.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appKeybindings.h"
+#include "TOK/App/appRepeatedError.h"
 #include "TOK/App/appVolumes.h"
 #include "TOK/World/geEntityManager.h"
 #include "TOK/World/geHandle.h"
@@ -90,6 +91,9 @@ void InitRenderEngineFromScript()
 }
 
 namespace {
+
+// The hook runs every frame: a broken one would fill the log.
+RepeatedErrorReport s_frameHookErrors(ReportMessage);
 
 bool CanDraw()
 {
@@ -250,7 +254,9 @@ void RunFrameScriptHook()
     if (!lua_isfunction(L, -1))
         return;
     if (lua_pcall(L, 0, 0, 0) != 0)
-        ReportMessage(lua_isstring(L, -1) ? lua_tostring(L, -1) : "");
+        s_frameHookErrors.Failed(lua_isstring(L, -1) ? lua_tostring(L, -1) : "");
+    else
+        s_frameHookErrors.Succeeded();
 }
 
 void RenderFrame()
@@ -313,9 +319,9 @@ void HideLoadingScreen()
     CallUIFunction("HideLoadingScreen");
 }
 
-void ShowSplashEnding()
+bool ShowSplashEnding()
 {
-    CallUIFunction("ShowSplashEnding");
+    return RunUIFunction("ShowSplashEnding");
 }
 
 } // namespace TOK

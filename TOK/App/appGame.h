@@ -87,6 +87,7 @@ void AttachRealmToRenderer();
 void DetachRealmFromRenderer();
 void ShowLoadingScreen();
 void HideLoadingScreen();
-void ShowSplashEnding();
+// False when the scripts have no splash to show, or it failed.
+bool ShowSplashEnding();
 
 } // namespace TOK

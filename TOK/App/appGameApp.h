@@ -2,6 +2,7 @@
 // The application object: one program run's ordered start-up (Init), its
 // run and its ordered shutdown (the destructor). A start-up step whose
 // subsystem is not built yet is skipped with a "Debug" line naming it.
+#include <memory>
 #include <string>
 
 #include "BAS/Files/psPersistStream.h"
@@ -33,7 +34,12 @@ public:
     // The enum flags the game itself gives meaning to, into "const"; the
     // engine's registration calls it in its place among the libraries.
     virtual void RegisterGameEnumFlags(lua_State*) {}
+    // The application's part of a save. A load reads it into a fresh copy
+    // (NewSavedData; null when there is none) that ExchangeSavedData swaps
+    // with the running one, so that a damaged save never reaches the game.
     virtual void Persist(BAS::IPersistStream&) {}
+    virtual std::unique_ptr<BAS::IPersistent> NewSavedData() { return nullptr; }
+    virtual void ExchangeSavedData(std::unique_ptr<BAS::IPersistent>&) {}
     virtual bool OnFrame() { return true; }
     virtual GameState* CreateGameState();
     virtual GameSession* CreateGameSession();

@@ -1,11 +1,14 @@
 #include "TOK/App/appGameSession.h"
 
+#include <utility>
+
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crIntWrap.h"
 #include "BAS/Core/crString.h"
 #include "Platform/Clock/TickCount.h"
 #include "TOK/App/appConsoleQueue.h"
 #include "TOK/App/appGameApp.h"
+#include "TOK/App/appRepeatedError.h"
 #include "TOK/App/appSyncRandom.h"
 #include "TOK/World/geHandle.h"
 #include "TOK/World/geMissionScripts.h"
@@ -28,6 +31,10 @@ BAS::DebugCategory s_catGameTime("GameTime");
 // of 1000 lose nothing; only Advance touches these.
 int32_t s_iGameTimeRemainder = 0;
 GameClock* s_pAdvancingClock = nullptr;
+
+// Both run every tick: a broken script would fill the log.
+RepeatedErrorReport s_gameAdvanceErrors(ReportError);
+RepeatedErrorReport s_scriptAdvanceErrors(ReportMessage);
 
 int SetGameTime(lua_State* L)
 {
@@ -78,7 +85,9 @@ void CallGameAdvance(lua_State* L, GameClock& clock, int32_t iTarget)
     const int iStatus = lua_pcall(L, 2, 0, 0);
     s_pAdvancingClock = nullptr;
     if (iStatus != 0)
-        ReportError(ErrorValueText(L).c_str());
+        s_gameAdvanceErrors.Failed(ErrorValueText(L));
+    else
+        s_gameAdvanceErrors.Succeeded();
 }
 
 void CallScriptAdvance(lua_State* L, int32_t iScriptTime)
@@ -87,7 +96,9 @@ void CallScriptAdvance(lua_State* L, int32_t iScriptTime)
     lua_getglobal(L, "Advance");
     lua_pushinteger(L, iScriptTime);
     if (lua_pcall(L, 1, 0, 0) != 0)
-        ReportMessage(ErrorValueText(L).c_str());
+        s_scriptAdvanceErrors.Failed(ErrorValueText(L));
+    else
+        s_scriptAdvanceErrors.Succeeded();
 }
 
 } // namespace
@@ -190,6 +201,13 @@ void GameSession::PersistRealm(BAS::IPersistStream& stream)
         BAS_THROW(BAS::Persist::Exception);
     stream.TakeObject(pRealm);
     m_pRealm = pRealm;
+}
+
+void GameSession::ExchangeSaved(SavedParts& parts)
+{
+    std::swap(*m_pClock, parts.clock);
+    std::swap(*m_pRandom, parts.random);
+    std::swap(m_pRealm, parts.pRealm);
 }
 
 std::string GameSession::GetRealmFolder() const

@@ -21,6 +21,14 @@ class Terrain;
 
 class GameSession {
 public:
+    // What a load reads apart from the running session and swaps in whole;
+    // the realm is owned by whoever holds the parts.
+    struct SavedParts {
+        GameClock clock;
+        BAS::RandomGenMercenneTwister random;
+        Realm* pRealm = nullptr;
+    };
+
     GameSession();
     virtual ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -61,6 +69,12 @@ public:
     // and the realm, in that order.
     virtual void Persist(BAS::IPersistStream& stream);
     virtual void PersistRealm(BAS::IPersistStream& stream);
+
+    // Parts that start as the running clock and generator, without a realm.
+    SavedParts NewSavedParts() const { return {*m_pClock, *m_pRandom, nullptr}; }
+    // Swaps the clock, the generator and the realm with the parts; no
+    // script runs.
+    void ExchangeSaved(SavedParts& parts);
 
     void SetSpeed(int32_t iValue) { m_pClock->SetSpeed(iValue); }
     void SetAnimFactor(int32_t iValue) { m_pClock->SetAnimFactor(iValue); }

@@ -13,13 +13,12 @@
 #include "TOK/App/appSaveGameFile.h"
 #include "TOK/App/appSaveGameInfo.h"
 #include "TOK/App/appSaveGamePack.h"
-#include "TOK/World/geSaveGameVersion.h"
+#include "TOK/World/geTerrainException.h"
 #include "TOK/World/geListener.h"
 #include "TOK/World/geRealm.h"
 #include "TOK/World/geRealmsBrowser.h"
 
 TOK::GameState* g_pGameState = nullptr;
-int32_t g_SaveGameVersion = 0;
 
 namespace TOK {
 
@@ -29,17 +28,6 @@ namespace {
 Realm* CreateRealmFor(const std::string& strFolder)
 {
     return g_pApp ? g_pApp->CreateRealm(strFolder.c_str()) : new Realm(strFolder.c_str());
-}
-
-uint32_t ReadSaveGameVersion()
-{
-    return static_cast<uint32_t>(g_SaveGameVersion);
-}
-
-void SetSaveGameVersion(int32_t iVersion)
-{
-    g_SaveGameVersion = iVersion;
-    SetSaveGameVersionReader(ReadSaveGameVersion);
 }
 
 // The camera state of the game object; a stand-in without one (tests).
@@ -118,8 +106,15 @@ void GameState::StartRealmInfo(const RealmInfo* pInfo)
         pRealm = CreateRealmFor(pInfo->m_strFolder);
     } catch (const BAS::ExCritical&) {
         throw;
-    } catch (const BAS::Exception&) {
-        // A realm folder that does not load is a realm that does not start.
+    } catch (const ExTerrain& error) {
+        // A realm folder that does not load is a realm that does not start; the
+        // player is told which file and why.
+        BAS_LOG_ERROR(BAS::g_catDebug, "Realm %s does not load: %s", pInfo->m_strFolder.c_str(),
+                      error.GetMessage().c_str());
+        BAS_THROW(InitException);
+    } catch (const BAS::Exception& error) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "Realm %s does not load: %s", pInfo->m_strFolder.c_str(),
+                      BAS::DescribeException(error).c_str());
         BAS_THROW(InitException);
     }
     if (!pRealm || !g_pGameSession || !g_pGameSession->StartMission(pRealm))
@@ -154,6 +149,11 @@ void GameState::LoadRealmFromSave(const std::string& strPath)
 {
     Require(eWorldSet);
     Need<LoadException>(LoadGameFromFile(strPath.c_str()));
+    TakeLoadedRealm();
+}
+
+void GameState::TakeLoadedRealm()
+{
     const std::string strFolder = g_pGameSession ? g_pGameSession->GetRealmFolder() : std::string();
     for (const RealmInfo& info : GetRealmList()) {
         if (info.m_strFolder == strFolder) {
@@ -206,22 +206,32 @@ void GameState::End()
     m_pBlock->uState = eRealmLoaded;
 }
 
+void GameState::EndAll()
+{
+    if (GetState() == eRunning) End();
+    if (GetState() == eRealmLoaded) StopRealm();
+    if (GetState() == eWorldSet) UnloadWorld();
+}
+
 void GameState::Load(const std::string& strPath)
 {
-    Require(eInitialised);
-    Need<LoadException>(OpenSaveGamePack(strPath.c_str(), false));
+    if (GetState() == eCreated) BAS_THROW(UnexpectedException);
     SaveGameInfo info;
-    Need<LoadException>(ReadSaveGameIni(info));
-    SetSaveGameVersion(info.sg_version);
-    Need<LoadException>(CheckVersion(info));
+    SaveGameParts parts;
+    if (!CheckSaveGameBeforeLoad(strPath.c_str(), BAS::StringKey(g_AppName.c_str()),
+                                 g_pVersion ? g_pVersion->GetVersionText() : "", info, parts) ||
+        !CheckVersion(info)) {
+        UnmountSaveGamePack();
+        BAS_THROW(RefusedException);
+    }
+    // The whole save has been read; from here on nothing refuses it.
+    EndAll();
     SetWorld(info.world);
-    Need<UnexpectedException>(GetState() == eWorldSet);
-    LoadRealmFromSave(kSaveStatePath);
-    Need<UnexpectedException>(GetState() == eRealmLoaded);
-    Need<LoadException>(LoadCamera(kSaveCameraPath, CameraState(), g_pGame));
+    Need<LoadException>(parts.game.TakeUp());
+    TakeLoadedRealm();
+    ApplyCamera(parts.camera, CameraState(), g_pGame);
     Begin();
     if (g_pGameSession) g_pGameSession->SetPaused(false);
-    Need<UnexpectedException>(GetState() == eRunning);
 }
 
 void GameState::Save(const std::string& strPath)
@@ -244,7 +254,7 @@ void GameState::FillSaveInfo(SaveGameInfo& info)
     info.game = BAS::StringKey(g_AppName.c_str());
     info.version = g_pVersion ? g_pVersion->GetVersionText() : "";
     info.sg_version = kSaveGameVersion;
-    SetSaveGameVersion(kSaveGameVersion);
+    UseSaveGameVersion(kSaveGameVersion);
     if (const RealmInfo* pRealm = m_pBlock->pRealm) {
         info.realm = pRealm->m_name;
         info.realmText = pRealm->m_strDescription;

@@ -24,6 +24,8 @@ public:
     class InitException : public Exception {};
     class DoneException : public Exception {};
     class LoadException : public Exception {};
+    // A save refused before anything ended: the running game plays on.
+    class RefusedException : public LoadException {};
     class SaveException : public Exception {};
 
     GameState();
@@ -43,7 +45,13 @@ public:
     virtual void StopRealm();
     virtual void Begin();
     virtual void End();
+    // Reads the whole save apart from the running game first; a save that
+    // fails any of it throws RefusedException with the game as it was.
+    // Then ends what runs and starts the saved game.
     virtual void Load(const std::string& strPath);
+    // Down to initialised from whatever state it is in (after
+    // ChangeWorld("") no world is set).
+    void EndAll();
     // Without a realm there is nothing to save: SaveException. A failed
     // save leaves the file at the path as it was.
     virtual void Save(const std::string& strPath);
@@ -63,6 +71,8 @@ private:
 
     void Require(uint32_t uState) const;
     void StartRealmInfo(const RealmInfo* pInfo);
+    // The loaded realm of a folder of the world becomes the current one.
+    void TakeLoadedRealm();
 
     std::unique_ptr<Block> m_pBlock;
 };

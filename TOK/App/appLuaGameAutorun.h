@@ -1,7 +1,7 @@
 #pragma once
 // The loading step that runs the engine's base script classes
 // ("data/TOK/autorun.lua"). Classes that do not compile leave nothing to
-// play: the step shows "Problem in classes!" and ends the process with 0.
+// play: the step shows "Problem in classes!" and ends the process with 1.
 #include "BAS/Core/crProgressiveLoad.h"
 
 namespace TOK {

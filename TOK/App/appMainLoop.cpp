@@ -6,6 +6,7 @@
 #include "BAS/Core/crCrashGuard.h"
 #include "BAS/Core/crDebug.h"
 #include "BAS/Core/crTerminal.h"
+#include "BAS/Data/dtIni.h"
 #include "BAS/Files/fsChangeMonitor.h"
 #include "BAS/Files/fsGlobal.h"
 #include "BAS/Sound/snd.h"
@@ -23,11 +24,12 @@
 #include "TOK/App/appLuaGameAutorun.h"
 #include "TOK/App/appMouseCursors.h"
 #include "TOK/App/appPendingRequests.h"
+#include "TOK/App/appRepeatedError.h"
 #include "TOK/App/appRenderEngine.h"
-#include "TOK/App/appSaveGameCheck.h"
 #include "TOK/World/geListener.h"
 #include "TOK/World/geMap.h"
 #include "TOK/World/geRealm.h"
+#include "TOK/World/geWorldNames.h"
 #include "TOK/Script/luaStackRestore.h"
 #include "TOK/Script/luaState.h"
 #include "lua.h"
@@ -117,24 +119,18 @@ bool ServeLoad(Game& game)
         return true;
     }
     WaitCursor wait;
-    // What needs nothing torn down is checked first: a save refused here
-    // leaves the game playing.
-    SaveGameInfo info;
-    if (!CheckSaveGameBeforeLoad(strPath.c_str(), BAS::StringKey(g_AppName.c_str()),
-                                 g_pVersion ? g_pVersion->GetVersionText() : "", info)) {
-        g_requests.bLoading = false;
-        return true;
-    }
+    // The save is read apart from the running game, which must hold still.
+    StopSimulationThread(game);
     try {
-        StopSimulationThread(game);
-        EndWhatRuns();
         g_pGameState->Load(strPath);
-        RestartSimulationThread(game);
+    } catch (const GameState::RefusedException&) {
+        // refused before anything ended: the game plays on
     } catch (const GameState::Exception& error) {
         EndRunOnGameStateError("Loading of file failed", error);
         g_requests.bLoading = false;
         return false;
     }
+    RestartSimulationThread(game);
     g_requests.bLoading = false;
     return true;
 }
@@ -240,6 +236,16 @@ void PostFrameUnderLock()
         pRealm->m_pSmallMap->PostFrame();
 }
 
+// The world and realm to start name folders of the data; no world at all
+// fails as a world that does not load.
+bool IsPlainStartName(const char* szOrigin, const char* szName)
+{
+    if (!*szName || IsPlainName(szName))
+        return true;
+    BAS_LOG_ERROR(BAS::g_catDebug, "%s \"%s\" is not a plain name", szOrigin, szName);
+    return false;
+}
+
 bool StartGame(Game& game)
 {
     try {
@@ -248,15 +254,11 @@ bool StartGame(Game& game)
         EndRunOnGameStateError("Can not initialize game", error);
         return false;
     }
-    if (game.m_strWorld.empty() && g_Config->Get("Game", "World"))
-        game.m_strWorld = g_Config->Get("Game", "World");
-    const std::string strFolder = "missions/" + game.m_strWorld + "/";
     try {
-        g_pGameState->SetWorld(strFolder);
-        if (const char* szRealm = g_Config->Get("Game", "Realm"))
-            g_pGameState->StartRealmByName(szRealm);
-        else
-            g_pGameState->StartDefaultRealm();
+        if (!StartConfiguredRealm(*g_pGameState, *g_Config, game.m_strWorld)) {
+            g_iExitStatus = 1;
+            return false;
+        }
     } catch (const GameState::Exception& error) {
         EndRunOnGameStateError("Can not start default mission/realm", error);
         return false;
@@ -272,7 +274,9 @@ bool StartGame(Game& game)
 
 void RunEndingSplash(Game& game)
 {
-    ShowSplashEnding();
+    // Without a splash of the scripts nothing would ever end it.
+    if (!ShowSplashEnding())
+        return;
     uint32_t uPrevious = Platform::GetTickCount();
     while (!g_bQuit) {
         RenderFrame();
@@ -303,11 +307,21 @@ void EndGame()
 
 } // namespace
 
-void EndWhatRuns()
+bool StartConfiguredRealm(GameState& state, BAS::IIni& config, std::string& strWorld)
 {
-    if (g_pGameState->GetState() == GameState::eRunning) g_pGameState->End();
-    if (g_pGameState->GetState() == GameState::eRealmLoaded) g_pGameState->StopRealm();
-    if (g_pGameState->GetState() == GameState::eWorldSet) g_pGameState->UnloadWorld();
+    const bool bWorldFromConfig = strWorld.empty() && config.Get("Game", "World");
+    if (bWorldFromConfig)
+        strWorld = config.Get("Game", "World");
+    const char* szRealm = config.Get("Game", "Realm");
+    if (!IsPlainStartName(bWorldFromConfig ? "config.ini: [Game] World" : "-world", strWorld.c_str()) ||
+        (szRealm && !IsPlainStartName("config.ini: [Game] Realm", szRealm)))
+        return false;
+    state.SetWorld(WorldFolderOf(strWorld));
+    if (szRealm)
+        state.StartRealmByName(szRealm);
+    else
+        state.StartDefaultRealm();
+    return true;
 }
 
 bool RunLoadingLoop()
@@ -370,6 +384,7 @@ void StartGameAndRun()
     g_bQuit = false;
     RunEndingSplash(game);
     EndGame();
+    EndRepeatedErrorRuns();
 }
 
 void MainLoop(Game& game)

@@ -5,10 +5,16 @@
 // clock to the current tick under GameLock. Each loop is a loop over a
 // one-pass function, so tests can run the passes by hand.
 #include <cstdint>
+#include <string>
+
+namespace BAS {
+class IIni;
+}
 
 namespace TOK {
 
 class Game;
+class GameState;
 
 // False when the window was closed while loading.
 bool RunLoadingLoop();
@@ -22,8 +28,10 @@ void SimulationPass(Game& game);
 void StopSimulationThread(Game& game);
 void RestartSimulationThread(Game& game);
 void DestroyGameSession();
-// Takes g_pGameState down to initialised from whatever state it is in (after
-// ChangeWorld("") no world is set), as a load request does before loading.
-void EndWhatRuns();
+// From initialised: sets the world (strWorld, else the [Game] World of the
+// configuration, which then fills strWorld) and starts the [Game] Realm, else
+// the world's default realm. False, logged, when a name is not a plain one;
+// throws what the state machine throws.
+bool StartConfiguredRealm(GameState& state, BAS::IIni& config, std::string& strWorld);
 
 } // namespace TOK

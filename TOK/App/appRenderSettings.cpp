@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BAS/Core/crDebug.h"
 #include "BAS/Core/crReg.h"
 #include "BAS/Data/dtIni.h"
 
@@ -11,6 +12,8 @@ namespace {
 
 constexpr int32_t kFallbackWidth = 1024;
 constexpr int32_t kFallbackHeight = 768;
+// Past this no device makes a back buffer, and the start would fail on every run.
+constexpr int32_t kMaxSide = 16384;
 
 } // namespace
 
@@ -44,6 +47,11 @@ void ReadRenderSettings(RenderSettings& settings, BAS::IIni& ini, const char* sz
     // the smallest mode the options offer.
     settings.iWidth = ini.HasKey(szSection, "Width") ? ini.GetInt(szSection, "Width") : 0;
     settings.iHeight = ini.HasKey(szSection, "Height") ? ini.GetInt(szSection, "Height") : 0;
+    if (settings.iWidth > kMaxSide || settings.iHeight > kMaxSide) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "Options: [%s] Width=%d Height=%d is past %d; %d x %d is used", szSection,
+                      settings.iWidth, settings.iHeight, kMaxSide, kFallbackWidth, kFallbackHeight);
+        settings.iWidth = 0;
+    }
     if (settings.iWidth <= 0 || settings.iHeight <= 0) {
         settings.iWidth = kFallbackWidth;
         settings.iHeight = kFallbackHeight;

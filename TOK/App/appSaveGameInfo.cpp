@@ -5,8 +5,14 @@
 #include "BAS/Core/crDebug.h"
 #include "BAS/Files/fsFileUtil.h"
 #include "BAS/Files/fsGlobal.h"
+#include "TOK/World/geSaveGameVersion.h"
+#include "TOK/World/geWorldNames.h"
+
+int32_t g_SaveGameVersion = 0;
 
 namespace {
+
+uint32_t ReadSaveGameVersion() { return static_cast<uint32_t>(g_SaveGameVersion); }
 
 struct InfoText {
     const char* szPath;
@@ -33,6 +39,12 @@ bool ReadInfoText(const char* szPath, std::string& strText)
 }
 
 } // namespace
+
+void UseSaveGameVersion(int32_t iVersion)
+{
+    g_SaveGameVersion = iVersion;
+    TOK::SetSaveGameVersionReader(ReadSaveGameVersion);
+}
 
 std::string GetIniText(BAS::IIni& ini, const char* szSection, const char* szKey)
 {
@@ -102,6 +114,16 @@ bool ReadSaveGameIni(SaveGameInfo& info)
 bool CheckSaveGameVersion(const SaveGameInfo& info, BAS::StringKey appName, const char* szVersion)
 {
     if (info.game != appName || info.realm.IsEmpty() || info.world.empty()) return false;
+    if (!TOK::IsWorldFolder(info.world)) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "%s: [Game] world \"%s\" is not a world folder of a plain name",
+                      kSaveGameIniPath, info.world.c_str());
+        return false;
+    }
+    if (!TOK::IsPlainName(info.realm.c_str())) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "%s: [Game] realm \"%s\" is not a plain name", kSaveGameIniPath,
+                      info.realm.c_str());
+        return false;
+    }
     if (info.version != szVersion)
         BAS_LOG(BAS::g_catDebug, "Checking game from different game version: %s", info.version.c_str());
     return true;

@@ -28,6 +28,8 @@ struct SaveGameInfo {
 // The format version of the save being written (4) or read (its
 // sg_version); persistence reads it through the save-game version reader.
 extern int32_t g_SaveGameVersion;
+// Sets it and installs its reader.
+void UseSaveGameVersion(int32_t iVersion);
 
 inline constexpr const char* kSaveGameIniPath = "AppData/Save/savegame.ini";
 inline constexpr const char* kSaveInfoFolder = "AppData/Save/info";
@@ -42,6 +44,7 @@ bool WriteSaveGameIni(const SaveGameInfo& info);
 // missing or unreadable.
 bool ReadSaveGameIni(SaveGameInfo& info);
 // Whether a save of this description can be loaded by the application of
-// that name and version: same game, a realm and a world. Another version
-// is logged and accepted.
+// that name and version: same game, a realm of a plain name and a world
+// folder of one (a refusal of either is logged with the value). Another
+// version is logged and accepted.
 bool CheckSaveGameVersion(const SaveGameInfo& info, BAS::StringKey appName, const char* szVersion);

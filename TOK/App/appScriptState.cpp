@@ -18,6 +18,9 @@ namespace {
 
 constexpr uint32_t kStreamChunk = 4096;
 
+// The registry key of the saved copy between its read and its take-up.
+char s_savedCopyKey = 0;
+
 // Clears the stream global on every way out.
 class StreamScope {
 public:
@@ -187,40 +190,63 @@ bool SaveScriptState(lua_State* L, BAS::IPersistStream& stream)
     return true;
 }
 
-bool LoadScriptState(lua_State* L, BAS::IPersistStream& stream)
+bool ReadScriptState(lua_State* L, BAS::IPersistStream& stream)
 {
     LuaStackRestore restore(L);
-    {
-        StreamScope scope(g_pLoadingStream, stream);
-        char head[8];
-        stream.PersistBytes(head, sizeof head);
-        if (std::memcmp(head, kScriptPartTag, sizeof kScriptPartTag) != 0) {
-            BAS_LOG_ERROR(BAS::g_catDebug, "Loading the script state failed: no script part");
-            return false;
-        }
-        if (!PushPermanents(L, PermanentsDirection::Load, kPermanentsLoadGlobal)) return false;
-        const int iPermanents = lua_gettop(L);
-        lua_getglobal(L, "ClearLuaNonPermanent");
-        lua_pushvalue(L, iPermanents);
-        CallHook(L, 1, "ClearLuaNonPermanent");
-        const std::string strState = ReadScriptPart(stream);
-        // The old game stays in the pool as garbage while the saved one is
-        // read, unless the pool has no room for both: then the read runs out
-        // of memory, and after a full collection it runs again.
-        int iResult = Unpersist(L, iPermanents, strState);
-        if (iResult == LUA_ERRMEM) {
-            lua_settop(L, iPermanents);
-            lua_gc(L, LUA_GCCOLLECT, 0);
-            iResult = Unpersist(L, iPermanents, strState);
-        }
-        if (iResult != 0) {
-            LogScriptError(L, "Loading the script state failed");
-            return false;
-        }
+    StreamScope scope(g_pLoadingStream, stream);
+    char head[8];
+    stream.PersistBytes(head, sizeof head);
+    if (std::memcmp(head, kScriptPartTag, sizeof kScriptPartTag) != 0) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "Loading the script state failed: no script part");
+        return false;
     }
-    const int iRoot = lua_gettop(L);
+    if (!PushPermanents(L, PermanentsDirection::Load, kPermanentsLoadGlobal)) return false;
+    const int iPermanents = lua_gettop(L);
+    const std::string strState = ReadScriptPart(stream);
+    // Read beside the running game, which stays whole should the read fail.
+    // What it left as garbage may make the room: then the read runs out of
+    // memory, and after a full collection it runs again.
+    int iResult = Unpersist(L, iPermanents, strState);
+    if (iResult == LUA_ERRMEM) {
+        lua_settop(L, iPermanents);
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        iResult = Unpersist(L, iPermanents, strState);
+    }
+    if (iResult != 0) {
+        LogScriptError(L, "Loading the script state failed");
+        return false;
+    }
+    // The copy of "game" replaces it key by key.
+    if (!lua_istable(L, -1)) {
+        BAS_LOG_ERROR(BAS::g_catDebug, "Loading the script state failed: the saved game is no table");
+        return false;
+    }
+    lua_pushlightuserdata(L, &s_savedCopyKey);
+    lua_insert(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    return true;
+}
+
+void DropScriptState(lua_State* L)
+{
+    lua_pushlightuserdata(L, &s_savedCopyKey);
+    lua_pushnil(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+bool TakeScriptState(lua_State* L)
+{
+    LuaStackRestore restore(L);
+    lua_pushlightuserdata(L, &s_savedCopyKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    DropScriptState(L);
+    const int iSaved = lua_gettop(L);
+    if (!PushPermanents(L, PermanentsDirection::Load, kPermanentsLoadGlobal)) return false;
+    lua_getglobal(L, "ClearLuaNonPermanent");
+    lua_insert(L, -2);
+    CallHook(L, 1, "ClearLuaNonPermanent");
     lua_getglobal(L, "ApplySavedGameTable");
-    lua_pushvalue(L, iRoot);
+    lua_pushvalue(L, iSaved);
     if (lua_pcall(L, 1, 0, 0) != 0) {
         LogScriptError(L, "ApplySavedGameTable");
         return false;
@@ -228,4 +254,9 @@ bool LoadScriptState(lua_State* L, BAS::IPersistStream& stream)
     CallGlobalHook(L, "GlobalOnLoad");
     CallGameHook(L, "OnLoad");
     return true;
+}
+
+bool LoadScriptState(lua_State* L, BAS::IPersistStream& stream)
+{
+    return ReadScriptState(L, stream) && TakeScriptState(L);
 }

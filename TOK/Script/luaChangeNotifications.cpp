@@ -2,6 +2,7 @@
 
 #include "BAS/Core/crString.h"
 #include "TOK/App/appConsoleQueue.h"
+#include "TOK/App/appRepeatedError.h"
 #include "TOK/Script/luaStackRestore.h"
 #include "TOK/Script/luaState.h"
 #include "TOK/Script/luaVar.h"
@@ -15,6 +16,9 @@ namespace {
 LuaInt s_varFSChangeNotifyTimeMs("const.FSChangeNotifyTimeMs", nullptr, 2000);
 const bool s_bQuietTimeRead =
     (BAS::SetFSChangeNotifyTimeReader([] { return s_varFSChangeNotifyTimeMs.Get(); }), true);
+
+// The log itself changes while the game runs, so a broken handler fails again and again.
+RepeatedErrorReport s_handlerErrors(ReportError);
 
 const char* ChangeName(int32_t iKind)
 {
@@ -48,7 +52,9 @@ void CLuaChangeNotificationsMonitor::OnFilesChanged(const std::vector<BAS::FsCha
     if (lua_pcall(L, 1, 0, 0) != 0) {
         // An error value that is no text is named by its type.
         const char* szError = lua_isstring(L, -1) ? lua_tostring(L, -1) : lua_typename(L, lua_type(L, -1));
-        ReportError(BAS::FormatString("Error while calling LUA function: %s\n%s", "FileSystemChanged", szError).c_str());
+        s_handlerErrors.Failed(BAS::FormatString("Error while calling LUA function: %s\n%s", "FileSystemChanged", szError));
+    } else {
+        s_handlerErrors.Succeeded();
     }
 }
 

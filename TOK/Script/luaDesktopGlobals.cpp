@@ -176,13 +176,15 @@ int GetUsername(lua_State* L)
     return PushLuaString(L, BAS::GetUserName().c_str());
 }
 
-// The opener refuses an address it would take for an option.
+// A save or a mod may call it: only web pages are opened.
 int OpenAddress(lua_State* L)
 {
     const char* szAddress = nullptr;
     if (!ReadLuaArgumentsOrReport(L, szAddress))
         return 0;
-    if (!Platform::Shell::OpenAddress(szAddress))
+    if (!Platform::Shell::IsWebAddress(szAddress))
+        ReportLuaError(L, std::string("OpenAddress opens only http:// and https:// addresses, not ") + szAddress);
+    else if (!Platform::Shell::OpenAddress(szAddress))
         ReportLuaError(L, std::string("Could not open ") + szAddress);
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "BAS/Core/crDebug.h"
 #include "BAS/Files/fsGlobal.h"
+#include "TOK/App/appGlobals.h"
 #include "TOK/Script/luaFileError.h"
 #include "lauxlib.h"
 #include "lua.h"
@@ -104,10 +105,14 @@ int OsDifftime(lua_State* L)
     return 1;
 }
 
-// Running the script's command is the function's purpose.
+// Saved games carry script code, so a player's game must not start a
+// shell: only a developer's may.
 int OsExecute(lua_State* L)
 {
-    lua_pushinteger(L, std::system(luaL_checkstring(L, 1)));
+    const char* szCommand = luaL_checkstring(L, 1);
+    if (!g_bDeveloper)
+        return luaL_error(L, "os.execute is only available in developer mode");
+    lua_pushinteger(L, std::system(szCommand));
     return 1;
 }
 

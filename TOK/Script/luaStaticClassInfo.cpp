@@ -6,6 +6,11 @@
 
 namespace TOK {
 
+StaticClassTableMap::~StaticClassTableMap()
+{
+    for (auto& entry : *this) delete entry.second;
+}
+
 StaticClassTableMap StaticClassTable;
 
 namespace {

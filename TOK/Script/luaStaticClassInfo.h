@@ -42,7 +42,14 @@ struct StaticClassInfo {
     std::string ParSystem;
 };
 
-using StaticClassTableMap = std::map<BAS::StringKey, StaticClassInfo*, EntityNameLess>;
+// Owns its records: a run that ends on a fatal error, past the shutdown
+// that clears the table, frees them with the table.
+struct StaticClassTableMap : std::map<BAS::StringKey, StaticClassInfo*, EntityNameLess> {
+    StaticClassTableMap() = default;
+    StaticClassTableMap(const StaticClassTableMap&) = delete;
+    StaticClassTableMap& operator=(const StaticClassTableMap&) = delete;
+    ~StaticClassTableMap();
+};
 extern StaticClassTableMap StaticClassTable;
 
 StaticClassInfo* LookupStaticClassInfo(BAS::StringKey cls);

@@ -39,9 +39,25 @@ void HandleManager::Create(int32_t iPoolSize, int32_t iAsyncHandles)
                                     "PoolSize above AsyncHandles + 1, and both pools at most %d slots",
                                     iPoolSize, iAsyncHandles, kMaxIndex + 1));
     FreeTables();
-    g_pHandleManager = new HandleManager(iPoolSize, iAsyncHandles);
-    g_handleTableView = {g_pHandleManager->m_ppObjects, g_pHandleManager->m_pGenerations, g_pHandleManager->m_iLowest,
-                         static_cast<uint64_t>(g_pHandleManager->m_iHighest - g_pHandleManager->m_iLowest)};
+    std::unique_ptr<HandleManager> pTable(new HandleManager(iPoolSize, iAsyncHandles));
+    ExchangeGlobal(pTable);
+}
+
+std::unique_ptr<HandleManager> HandleManager::CreateLikeGlobal()
+{
+    if (!g_pHandleManager) return nullptr;
+    const HandleManager& global = *g_pHandleManager;
+    return std::unique_ptr<HandleManager>(new HandleManager(global.m_iPoolSize, global.m_iAsyncHandles));
+}
+
+void HandleManager::ExchangeGlobal(std::unique_ptr<HandleManager>& pTable)
+{
+    HandleManager* pOther = pTable.release();
+    pTable.reset(g_pHandleManager);
+    g_pHandleManager = pOther;
+    g_handleTableView = pOther ? HandleTableView{pOther->m_ppObjects, pOther->m_pGenerations, pOther->m_iLowest,
+                                                 static_cast<uint64_t>(pOther->m_iHighest - pOther->m_iLowest)}
+                               : kNoTable;
 }
 
 void HandleManager::CreateFromConfig(BAS::IIni& config)

@@ -39,6 +39,11 @@ public:
     static void CreateFromConfig(BAS::IIni& config);
     // Frees the global table (shutdown).
     static void FreeTables();
+    // An empty table of the global one's sizes, for a load to read a save
+    // into apart from the running game; null without a global table.
+    static std::unique_ptr<HandleManager> CreateLikeGlobal();
+    // Swaps the global table with the given one.
+    static void ExchangeGlobal(std::unique_ptr<HandleManager>& pTable);
 
     void Reset();
     // The index of the first free asynchronous slot, now holding the

@@ -4,6 +4,7 @@
 #include "BAS/Data/dtXMLParser.h"
 #include "BAS/Files/fsException.h"
 #include "BAS/Files/fsGlobal.h"
+#include "TOK/World/geWorldNames.h"
 
 BAS::DebugCategory g_catRealmsBrowser("realms_browser");
 
@@ -54,6 +55,9 @@ private:
             BAS_LOG_ERROR(g_catRealmsBrowser, "Realm name not set");
         } else if (strDir.empty()) {
             BAS_LOG_ERROR(g_catRealmsBrowser, "Realm directory not set");
+        } else if (!TOK::IsPlainName(strDir.substr(0, strDir.find_last_not_of('/') + 1))) {
+            BAS_LOG_ERROR(g_catRealmsBrowser, "%srealms.xml: realm directory \"%s\" is not a plain name",
+                          m_strWorldFolder.c_str(), strDir.c_str());
         } else if (!FolderExists(strFolder)) {
             BAS_LOG_ERROR(g_catRealmsBrowser, "Realm directory does not exist: %s", strFolder.c_str());
         } else if (strDescription.empty()) {

@@ -298,8 +298,9 @@ end
 }
 
 // Files written into the user folder by someone else while the game runs:
-// the folder watcher opens each, and a load is asked of the damaged save.
-// The game plays on and quits when told.
+// the folder watcher opens each, and loads are asked of a cut save and of
+// one with four bytes flipped in its middle. The game plays on and quits
+// when told.
 TEST_F(Vellora2Game, DamagedFilesInTheUserFolderLeaveTheGamePlaying)
 {
     AddSaveGameHooks(R"(
@@ -324,6 +325,7 @@ function terminal.OnRender()
   frames = frames + 1
   if frames == 1 then lfs.mkdir('playing') end
   if done_at and frames == done_at + 1 then QuickLoad('AppData/cut.sav') end
+  if done_at and frames == done_at + 3 then QuickLoad('AppData/flipped.sav') end
   if done_at and frames == done_at + 30 then lfs.mkdir('played_on') quit() end
 end
 )");
@@ -335,6 +337,10 @@ end
     for (uint32_t u = 1; strRandom.size() < 5000; u = u * 1103515245u + 12345u)
         strRandom += static_cast<char>(u >> 24);
     MakeFile((UserFolder() / "cut.sav").string(), strSave.substr(0, strSave.size() / 2));
+    std::string strFlipped = strSave;
+    for (size_t i = strFlipped.size() / 2; i < strFlipped.size() / 2 + 4; ++i)
+        strFlipped[i] = static_cast<char>(~strFlipped[i]);
+    MakeFile((UserFolder() / "flipped.sav").string(), strFlipped);
     MakeFile((UserFolder() / "empty.sav").string(), "");
     MakeFile((UserFolder() / "x.sav").string(), strRandom);
     MakeFile((UserFolder() / "done.txt").string(), "done");
@@ -344,7 +350,8 @@ end
     EXPECT_FALSE(LeftCrashReport()) << Logs();
     EXPECT_NE(Logs().find("Cannot open changed file " + UserFolder().string() + "/cut.sav: "), std::string::npos)
         << Logs();
-    EXPECT_NE(Logs().find("Loading of file failed"), std::string::npos) << Logs();
+    EXPECT_NE(Logs().find("Loading of file failed: AppData/cut.sav"), std::string::npos) << Logs();
+    EXPECT_NE(Logs().find("Loading of file failed: AppData/flipped.sav"), std::string::npos) << Logs();
 }
 
 } // namespace

@@ -103,6 +103,8 @@ TEST_F(Vellora2Run, ABrokenConfigurationEndsTheRunWithStatusOneAndSaysWhy)
         {"no [Game] World", "[Engine]\nLuaMemory=32\n[HandleManager]\nPoolSize=4096\nAsyncHandles=1024\n",
          "Can not start default mission/realm: "},
         {"a missing world", Config("32", "Nowhere"), "Can not start default mission/realm: "},
+        {"a world outside the data", Config("32", "../../../../etc"),
+         "config.ini: [Game] World \"../../../../etc\" is not a plain name"},
         {"LuaMemory out of range", Config("5000", "Demo"), "[Engine] LuaMemory=5000 is outside 1..1024"},
         {"no [HandleManager]", "[Engine]\nLuaMemory=32\n[Game]\nWorld=Demo\n",
          "BAS::ExCritical thrown at "},

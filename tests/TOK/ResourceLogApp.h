@@ -9,15 +9,23 @@
 
 class ResourceLogApp : public TOK::CGameApp {
 public:
-    void Persist(BAS::IPersistStream& stream) override { m_log.Persist(stream); }
+    void Persist(BAS::IPersistStream& stream) override { m_pLog->Persist(stream); }
+    std::unique_ptr<BAS::IPersistent> NewSavedData() override { return std::make_unique<TOK::ResourceLog>(); }
+    void ExchangeSavedData(std::unique_ptr<BAS::IPersistent>& pData) override
+    {
+        std::unique_ptr<BAS::IPersistent> pOther(m_pLog.release());
+        m_pLog.reset(static_cast<TOK::ResourceLog*>(pData.release()));
+        pData = std::move(pOther);
+        g_pResourceLog = m_pLog.get();
+    }
 
-    TOK::ResourceLog m_log;
+    std::unique_ptr<TOK::ResourceLog> m_pLog = std::make_unique<TOK::ResourceLog>();
 };
 
 inline ResourceLogApp& InstallResourceLogApp()
 {
     static ResourceLogApp* const s_pApp = new ResourceLogApp;
     g_pApp = s_pApp;
-    g_pResourceLog = &s_pApp->m_log;
+    g_pResourceLog = s_pApp->m_pLog.get();
     return *s_pApp;
 }

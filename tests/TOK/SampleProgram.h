@@ -69,7 +69,7 @@ public:
 
     ~SampleProgram()
     {
-        TOK::EndWhatRuns();
+        g_pGameState->EndAll();
         g_pGameState = nullptr;
         m_pState.reset();
         delete TOK::g_pGameSession;

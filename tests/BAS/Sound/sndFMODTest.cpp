@@ -1,11 +1,14 @@
 #include "BAS/Sound/sndFMOD.h"
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "tests/BAS/DiskFolderFS.h"
 #include "Platform/FSound/FSound.h"
 #include "tests/BAS/Sound/SoundFiles.h"
+#include "tests/TOK/LogCapture.h"
 
 using namespace BAS;
 
@@ -222,6 +225,51 @@ TEST_F(SoundOutput, MissingFilesFallBackToOggThenWavAndFailOnce)
     EXPECT_EQ(m_pLib->GetLengthMs("missing.wav"), 1000);
 }
 
+// A PCM header with the given channels and rate over a little silence.
+void WriteWavHeader(const std::string& strPath, uint16_t uChannels, uint32_t uRate)
+{
+    std::ofstream out(strPath, std::ios::binary);
+    const auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t uData = 4096;
+    out.write("RIFF", 4);
+    u32(36 + uData);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(uChannels);
+    u32(uRate);
+    u32(uRate * 2u * uChannels);
+    u16(static_cast<uint16_t>(2 * uChannels));
+    u16(16);
+    out.write("data", 4);
+    u32(uData);
+    out.write(std::string(uData, '\0').data(), uData);
+}
+
+TEST_F(SoundOutput, ADamagedFileIsRefusedWithOneLineNamingIt)
+{
+    struct Case {
+        const char* szName;
+        uint16_t uChannels;
+        uint32_t uRate;
+    };
+    LogCapture log;
+    for (const Case& c : {Case{"many.wav", 65535, 44100}, Case{"still.wav", 1, 0}, Case{"nine.wav", 9, 44100},
+                          Case{"garbage.wav", 0, 0}}) {
+        if (c.uChannels || c.uRate)
+            WriteWavHeader(c.szName, c.uChannels, c.uRate);
+        else
+            std::ofstream(c.szName) << "RIFF and then nothing of a sound";
+        log.Take("");
+        EXPECT_EQ(m_pLib->Play(2, c.szName, 0, 0, -1, -1), sprNotFound) << c.szName;
+        EXPECT_EQ(m_pLib->Play(2, c.szName, 0, 0, -1, -1), sprNotFound) << c.szName;
+        EXPECT_EQ(log.Take(std::string("Sound file ") + c.szName).size(), 1u) << c.szName;
+    }
+    WriteWavHeader("stereo.wav", 2, 22050);
+    EXPECT_EQ(m_pLib->Play(2, "stereo.wav", 0, 0, -1, -1), sprStarted);
+}
+
 TEST_F(SoundOutput, VolumesArePercentOfFullScale)
 {
     ASSERT_EQ(m_pLib->Play(5, "tone.wav", 0, 0, -1, -1), sprStarted);
@@ -250,6 +298,21 @@ TEST_F(SoundOutput, AChannelOutsideTheRangeIsRefused)
     EXPECT_FALSE(m_pLib->IsPlaying(8));
     m_pLib->Stop(8);
     EXPECT_EQ(m_pLib->GetMaxChannels(), 8);
+}
+
+TEST_F(SoundOutput, MoreChannelsThanTheOutputCanOpenAreRefusedWhole)
+{
+    for (const int32_t iChannels : {FSOUND_MAXCHANNELS + 1, 2000000000}) {
+        m_pLib.reset();
+        m_pLib = CreateFMODSound(0);
+        m_pLib->Init(iChannels, nullptr);
+        EXPECT_EQ(m_pLib->GetMaxChannels(), 0) << iChannels;
+        EXPECT_THROW(m_pLib->Play(0, "tone.wav", 0, 0, -1, -1), FMODSound::Exception) << iChannels;
+    }
+    m_pLib.reset();
+    m_pLib = CreateFMODSound(0);
+    m_pLib->Init(FSOUND_MAXCHANNELS, nullptr);
+    EXPECT_EQ(m_pLib->GetMaxChannels(), FSOUND_MAXCHANNELS);
 }
 
 TEST_F(SoundOutput, ThePoolLimitsOpenStreamsNotFileLength)

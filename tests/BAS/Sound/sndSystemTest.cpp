@@ -287,6 +287,39 @@ TEST_F(SoundErrors, FaultyFilesAreLoggedAndLoadingGoesOn)
     ReloadSounds();
 }
 
+TEST_F(SoundErrors, AChannelCountPastWhatSoundCanOpenIsRefusedWithOneLine)
+{
+    struct Case {
+        const char* szCount;
+        int32_t iTaken;
+    };
+    for (const Case& c : {Case{"2000000000", -1}, Case{"20000000", -1}, Case{"1025", -1}, Case{"1024", 1024}}) {
+        MakeFile("Data/sound.xml", std::string("<s><sound-conf max_channels=\"") + c.szCount + "\" enable=\"1\"/></s>");
+        Create();
+        EXPECT_EQ(m_pSystem->GetChannelCount(), c.iTaken) << c.szCount;
+        EXPECT_EQ(m_rec.inits, std::vector<int32_t>{c.iTaken}) << c.szCount;
+        const std::vector<std::string> lines = Lines();
+        if (c.iTaken < 0) {
+            ASSERT_EQ(lines.size(), 1u) << c.szCount;
+            EXPECT_TRUE(lines[0].starts_with(std::string("[Debug Error] Data/sound.xml: max_channels ") + c.szCount))
+                << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty()) << c.szCount;
+        }
+    }
+    MakeFile("Data/sound.xml", R"(<s><sound-conf max_channels="8" enable="1"/><type id="Wide" channels="2000000000"/>
+        <type id="After" channels="2"/></s>)");
+    Create();
+    SoundType type;
+    ASSERT_TRUE(m_pSystem->GetTypeRecord("Wide", type));
+    EXPECT_EQ(type.iChannelCount, 0);
+    ASSERT_TRUE(m_pSystem->GetTypeRecord("After", type));
+    EXPECT_EQ(type.iFirstChannel, 0) << "the refused channels are not counted";
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("[Debug Error] Data/sound.xml: type Wide asks for 2000000000 channels")) << lines[0];
+}
+
 TEST_F(SoundSystem, UpdatesAndPlaysFromTwoThreadsAreSerialised)
 {
     std::thread simulation([&] {

@@ -130,6 +130,31 @@ TEST_F(ShaderCacheTest, ShadersThatCannotBeBuiltGetTheErrorShaderOrTheirFallback
     EXPECT_EQ(cache.GetEntryCount(), uEntries);
 }
 
+TEST_F(ShaderCacheTest, AFailedCompileIsNotTriedAgainUntilItsSourceOrAnIncludeChanges)
+{
+    // No error shader either: nothing takes the place, so the renderer asks every frame.
+    ShaderCache::SetErrorShaderName("GFX/Missing.fx");
+    MakeFile("shaders/Broken.fx", "float4 C = {1};\ntechnique T { }");
+    ShaderCache& cache = Cache();
+    m_log.Take("");
+    for (int iFrame = 0; iFrame < 120; ++iFrame)
+        EXPECT_FALSE(cache.GetShader("Broken.fx|SHADOW"));
+    EXPECT_EQ(Count(m_log.Take(""), "Cannot compile effect"), 1u);
+
+    MakeFile("shaders/Broken.fx", "float4 C = {2};\ntechnique T { }");
+    EXPECT_FALSE(cache.GetShader("Broken.fx|SHADOW"));
+    EXPECT_FALSE(cache.GetShader("Broken.fx|SHADOW"));
+    EXPECT_EQ(Count(m_log.Take(""), "Cannot compile effect"), 1u) << "an edit is compiled once";
+
+    cache.RecalcShaderVersion();
+    EXPECT_FALSE(cache.GetShader("Broken.fx|SHADOW"));
+    EXPECT_EQ(Count(m_log.Take(""), "Cannot compile effect"), 1u) << "a new include version compiles again";
+
+    MakeFile("shaders/Broken.fx", std::string("glsl V { void main() {} }\nglsl P { void main() {} }\n") +
+                                      "technique T { pass { VertexShader = V; PixelShader = P; } }");
+    EXPECT_TRUE(cache.GetShader("Broken.fx|SHADOW")) << "a mended source loads";
+}
+
 TEST_F(ShaderCacheTest, ThePackServesTheNextCacheWithoutCompiling)
 {
     BAS::RCPtr<BAS::IVersion> pVersion = new BAS::Version;

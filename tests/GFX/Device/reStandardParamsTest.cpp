@@ -304,7 +304,7 @@ TEST_F(StandardParams, ABatchStagesSixteenInstancesEachInItsOwnArrays)
 TEST_F(StandardParams, EachInstancedCopyTakesAllTheVectorsOfItsBindings)
 {
     RecordingEffect& effect =
-        MakeEffect(std::string("float4 LightPos[48]; float4 Tint[16]; int InstancesSupported = 16;") + kTechnique);
+        MakeEffect(std::string("float4 LightPos[48]; float4 Tint[16]; int InstancesSupported = 16;") + kEmptyTechnique);
     FindStandardHandles(effect, m_handles);
     float lights[3][12];
     ShaderParamBinding bindings[2];

@@ -37,11 +37,16 @@ TEST_F(Precache, TheListTakesShadersThenEntitiesThenTexturesOneAStep)
     EXPECT_NE(lines[1].find("Unable to precache entity Nobody!"), std::string::npos) << lines[1];
 }
 
-TEST_F(Precache, AListWithoutSectionsOrWithoutFileIsDoneAtOnce)
+TEST_F(Precache, AListWithoutSectionsOrWithoutFileIsDoneAtOnceAndADamagedOneIsToldOf)
 {
+    m_capture.Take("");
     EXPECT_TRUE(LoadPrecacheList()->IsDone());
-    WriteList("; nothing to precache\n");
-    EXPECT_TRUE(LoadPrecacheList()->IsDone());
+    EXPECT_TRUE(m_capture.Take("precache.ini").empty()) << "no list is no fault";
+    for (const char* szText : {"; nothing to precache\n", "\x7f\x01garbage[[", "[Shader]\ns=Static.fx\n"}) {
+        WriteList(szText);
+        EXPECT_TRUE(LoadPrecacheList()->IsDone()) << szText;
+        EXPECT_EQ(m_capture.Take("data/precache.ini names nothing").size(), 1u) << szText;
+    }
 }
 
 } // namespace

@@ -192,4 +192,29 @@ TEST_F(MeshDamagedFiles, HugeCountsBadIndicesFormatsAndValuesAreRefused)
     }
 }
 
+// A header from a mod is data like the rest: refused the same way, never the end of the game.
+TEST_F(MeshDamagedFiles, ABadMagicOrVersionIsRefusedWithoutEndingTheGame)
+{
+    const Case cases[] = {
+        {"static magic", Reader::StaticMesh, Changed(GoodStatic(), [](auto& f) { f.uMagic = kSkinMeshMagic; }, WriteStaticMesh)},
+        {"static version", Reader::StaticMesh, Changed(GoodStatic(), [](auto& f) { f.uVersion = 2; }, WriteStaticMesh)},
+        {"component version", Reader::StaticMesh, Patched(WriteComponentMesh(GoodComponents()), 4, 2)},
+        {"skin magic", Reader::SkinMesh, Changed(GoodSkin(), [](auto& f) { f.uMagic = kSkinAnimMagic; }, WriteSkinMesh)},
+        {"anim magic", Reader::SkinAnim, Changed(GoodSkinAnim(), [](auto& f) { f.uMagic = kSkinMeshMagic; }, WriteSkinAnim)},
+        {"vertex mesh magic", Reader::VertexMesh,
+         Changed(GoodVertexMesh(), [](auto& f) { f.uMagic = kVertexAnimMagic; }, WriteVertexMesh)},
+        {"vertex anim magic", Reader::VertexAnim,
+         Changed(GoodVertexAnim(), [](auto& f) { f.uMagic = kVertexMeshMagic; }, WriteVertexAnim)},
+    };
+    ASSERT_TRUE(g_catGFX.m_bEnabled);
+    for (const Case& c : cases) {
+        m_log.Take("");
+        bool bLoaded = true;
+        EXPECT_NO_THROW(bLoaded = Load(c.reader, c.bytes)) << c.szWhat;
+        EXPECT_FALSE(bLoaded) << c.szWhat;
+        EXPECT_EQ(m_log.Take("'f' has ").size(), 1u) << c.szWhat;
+        ExpectNothingLeft(c.szWhat);
+    }
+}
+
 } // namespace

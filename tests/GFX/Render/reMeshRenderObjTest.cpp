@@ -302,7 +302,7 @@ TEST_F(MeshRenderObjTest, PalettesAreTheInterpolatedFramesAfterTheOffsets)
     }
 }
 
-TEST_F(MeshRenderObjTest, BoneMapsThatFailRaiseOrDrawNothing)
+TEST_F(MeshRenderObjTest, BoneMapsThatFailAreLoggedAndDrawNothing)
 {
     const struct {
         const char* szName;
@@ -321,14 +321,9 @@ TEST_F(MeshRenderObjTest, BoneMapsThatFailRaiseOrDrawNothing)
         auto& obj = NewObject<SkinMeshRenderObj>(pMesh);
         obj.SetShader(kSlotMain, QueueShader(""));
         g_catGFX.m_bEnabled = true;
-        try {
-            obj.SetAnim(pAnim, 0, 0, 0);
-            ADD_FAILURE() << c.szName << ": nothing raised";
-        } catch (const BAS::ExCritical& e) {
-            EXPECT_EQ(e.GetMessage(), "Mesh 'm.skmsh' can not use '" + strAnim + "' animation!") << c.szName;
-        }
-        g_catGFX.m_bEnabled = false;
-        obj.SetAnim(pAnim, 0, 0, 0);
+        m_log.Take("");
+        EXPECT_NO_THROW(obj.SetAnim(pAnim, 0, 0, 0)) << c.szName;
+        EXPECT_EQ(m_log.Take("Mesh 'm.skmsh' can not use '" + strAnim + "' animation!").size(), 1u) << c.szName;
         EXPECT_FALSE(obj.IsBoneMapValid()) << c.szName;
         m_queue.Clear();
         obj.PrepareRender();

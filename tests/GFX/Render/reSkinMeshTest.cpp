@@ -212,7 +212,7 @@ TEST_F(SkinMeshTest, AnAnimationFitsAMeshWhoseBonesItNames)
     }
 }
 
-TEST_F(SkinMeshTest, HeadersAndTheSingletonRaiseTheirTexts)
+TEST_F(SkinMeshTest, BadHeadersAreLoggedAndTheSingletonRaises)
 {
     SkinMeshFile animMagic = TwoBones();
     animMagic.uMagic = kSkinAnimMagic;
@@ -228,8 +228,10 @@ TEST_F(SkinMeshTest, HeadersAndTheSingletonRaiseTheirTexts)
         }
         return std::string();
     };
-    EXPECT_EQ(raised([] { GetSkinMesh("a.skmsh"); }), "[Load error] SkinMesh 'a.skmsh' has bad header!");
-    EXPECT_EQ(raised([] { GetSkinAnim("m.skanm"); }), "[Load error] SkinMeshAnim 'm.skanm' has bad header!");
+    EXPECT_EQ(raised([] { GetSkinMesh("a.skmsh"); }), "");
+    EXPECT_EQ(m_log.Take("[Load error] SkinMesh 'a.skmsh' has bad header!").size(), 1u);
+    EXPECT_EQ(raised([] { GetSkinAnim("m.skanm"); }), "");
+    EXPECT_EQ(m_log.Take("[Load error] SkinMeshAnim 'm.skanm' has bad header!").size(), 1u);
     EXPECT_EQ(raised([this] { InitSkinMeshModule(g_pD3DDevice, &m_vertexLists, &m_indexLists); }),
               "SkinMeshFactory is singleton");
     g_catGFX.m_bEnabled = false;

@@ -216,7 +216,7 @@ TEST_F(StaticMeshTest, FormatOneVerticesLoadedOffTheRenderThreadWaitForIt)
     EXPECT_EQ(Vertices<StaticVertex24>(AsStatic(pMesh).GetVertexBuffer())[0].position[0], 300);
 }
 
-TEST_F(StaticMeshTest, BadHeadersRaiseTheirTextWhileGfxIsOnAndFailQuietlyOtherwise)
+TEST_F(StaticMeshTest, BadHeadersAreLoggedWithTheirTextAndRefused)
 {
     MeshGen::StaticMeshFile wrongMagic = Triangle(1), oldVersion = Triangle(1);
     wrongMagic.uMagic = kSkinMeshMagic;
@@ -231,15 +231,9 @@ TEST_F(StaticMeshTest, BadHeadersRaiseTheirTextWhileGfxIsOnAndFailQuietlyOtherwi
     };
     for (const auto& [bytes, szText] : cases) {
         Write("h.smsh", bytes);
-        g_catGFX.m_bEnabled = true;
-        try {
-            GetStaticMesh("h.smsh");
-            ADD_FAILURE() << "no error for " << szText;
-        } catch (const BAS::ExCritical& e) {
-            EXPECT_NE(e.GetMessage().find(szText), std::string::npos) << e.GetMessage();
-        }
-        g_catGFX.m_bEnabled = false;
+        m_log.Take("");
         EXPECT_FALSE(GetStaticMesh("h.smsh"));
+        EXPECT_EQ(m_log.Take(szText).size(), 1u) << szText;
         EXPECT_EQ(GetStaticMeshCache()->GetEntryCount(), 0u);
     }
 }

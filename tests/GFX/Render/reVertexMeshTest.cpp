@@ -105,7 +105,7 @@ TEST_F(VertexMeshTest, AnAnimationIsBuiltAgainstTheMeshThatFirstAsksForIt)
     EXPECT_EQ(Vertices<TweenVertex>(anim.GetVertexBuffer())[0].texCoords[0], 3750) << "b's coordinates";
 }
 
-TEST_F(VertexMeshTest, HeadersAndTheSingletonRaiseTheirTexts)
+TEST_F(VertexMeshTest, BadHeadersAreLoggedAndTheSingletonRaises)
 {
     VertexMeshFile badMesh = TwoVertices(0);
     badMesh.uMagic = kVertexAnimMagic;
@@ -123,9 +123,10 @@ TEST_F(VertexMeshTest, HeadersAndTheSingletonRaiseTheirTexts)
         }
         return std::string();
     };
-    EXPECT_EQ(raised([] { GetVertexMesh("bad.vmsh"); }), "[Load error] VertexMesh 'bad.vmsh' has bad header!");
-    EXPECT_EQ(raised([&] { GetVertexAnim("bad.vanm", pMesh.Get()); }),
-              "[Load error] VertexMeshAnim 'bad.vanm' has bad header!");
+    EXPECT_EQ(raised([] { GetVertexMesh("bad.vmsh"); }), "");
+    EXPECT_EQ(m_log.Take("[Load error] VertexMesh 'bad.vmsh' has bad header!").size(), 1u);
+    EXPECT_EQ(raised([&] { GetVertexAnim("bad.vanm", pMesh.Get()); }), "");
+    EXPECT_EQ(m_log.Take("[Load error] VertexMeshAnim 'bad.vanm' has bad header!").size(), 1u);
     EXPECT_EQ(raised([this] { InitVertexMeshModule(g_pD3DDevice, &m_vertexLists, &m_indexLists); }),
               "[Load error] VertexMeshFactory is singleton");
     g_catGFX.m_bEnabled = false;

@@ -90,6 +90,7 @@ TEST_F(AsyncTextures, ADamagedFileIsReadAgainEveryFrameAndDrawsAsTheErrorTexture
         EXPECT_EQ(Store().GetPendingCount(), 1u);
         EXPECT_EQ(Registry().GetD3DTexture(iId), pError);
     }
+    EXPECT_EQ(m_log.Take("Can't load texture damaged/levels.dds").size(), 1u) << "told once, not every frame";
 }
 
 TEST_F(AsyncTextures, AnUnloadedEntryIsReadAgainWhenRegisteredAgain)

@@ -64,6 +64,9 @@ TEST_F(RenderSettingsTest, KeysPresentMissingAndOdd)
          0x2 | 0x100 | 0x200, 75, 102400, 64},
         {"a width without a height", "[Engine]\nWidth=640\n", 1024, 768, 0, 0x2, 0, 0, 0},
         {"a negative size", "[Engine]\nWidth=-640\nHeight=480\n", 1024, 768, 0, 0x2, 0, 0, 0},
+        {"a width past any device", "[Engine]\nWidth=100000\nHeight=480\n", 1024, 768, 0, 0x2, 0, 0, 0},
+        {"a height past any device", "[Engine]\nWidth=640\nHeight=16385\n", 1024, 768, 0, 0x2, 0, 0, 0},
+        {"the largest size", "[Engine]\nWidth=16384\nHeight=16384\n", 16384, 16384, 0, 0x2, 0, 0, 0},
         {"words for numbers", "[Engine]\nWidth=wide\nVSync=yes\nDepthBits=many\n", 1024, 768, 0, 0x2, 0, 0, 0},
         {"another section", "[Other]\nWidth=640\nHeight=480\nIsFullscreen=1\n", 1024, 768, 0, 0x2, 0, 0, 0},
     };

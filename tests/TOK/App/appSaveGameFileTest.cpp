@@ -201,28 +201,45 @@ TEST_F(SaveGameFileTest, AnUnsavableScriptValueFailsTheSaveAndKeepsTheOldFile)
     EXPECT_EQ(g_SaveFileBlock, nullptr);
 }
 
-TEST_F(SaveGameFileTest, DamagedStateStreamsAreRefusedWithoutACrash)
+TEST_F(SaveGameFileTest, DamagedStateStreamsAreRefusedWithTheRunningGameAsItWas)
 {
     Ticks(10);
     ASSERT_TRUE(Save("AppData/good.sav"));
     const std::string strState = SavedState();
     UnmountSaveGamePack();
-    // Each load after the realm has ended, as a load request does it.
+    const TOK::Realm* pRunning = TOK::g_pGameSession->GetRealm();
     for (size_t uCut = 0; uCut < strState.size(); uCut += 7) {
         MakeFile("user/cut.rlm", strState.substr(0, uCut));
-        TOK::g_pGameSession->EndMission();
         EXPECT_FALSE(LoadGameFromFile("AppData/cut.rlm")) << uCut;
-        EXPECT_EQ(TOK::g_pGameSession->GetRealm(), nullptr) << "a failed load keeps no realm it read; " << uCut;
+        EXPECT_EQ(TOK::g_pGameSession->GetRealm(), pRunning) << uCut;
     }
     for (size_t i = 0; i < strState.size(); i += 11) {
         std::string strFlipped = strState;
         strFlipped[i] = static_cast<char>(strFlipped[i] ^ 0x3C);
         MakeFile("user/flip.rlm", strFlipped);
-        TOK::g_pGameSession->EndMission();
-        LoadGameFromFile("AppData/flip.rlm");
+        if (!LoadGameFromFile("AppData/flip.rlm")) EXPECT_EQ(TOK::g_pGameSession->GetRealm(), pRunning) << i;
+        pRunning = TOK::g_pGameSession->GetRealm();
     }
     EXPECT_FALSE(LoadGameFromFile("AppData/missing.rlm"));
+    EXPECT_EQ(TOK::g_pGameSession->GetRealm(), pRunning);
     EXPECT_FALSE(LeaksFound());
+}
+
+TEST_F(SaveGameFileTest, ARefusedStateLeavesTheRunningGameAsItWas)
+{
+    Ticks(10);
+    ASSERT_TRUE(Save("AppData/good.sav"));
+    const std::string strState = SavedState();
+    UnmountSaveGamePack();
+    Ticks(5);
+    const std::string strRunning = Canonical();
+    // The realm part cut, and the script part.
+    for (const std::string& strDamaged : {strState.substr(0, strState.size() / 2),
+                                          strState.substr(0, strState.size() - 9)}) {
+        MakeFile("user/cut.rlm", strDamaged);
+        EXPECT_FALSE(LoadGameFromFile("AppData/cut.rlm"));
+        EXPECT_EQ(Canonical(), strRunning);
+    }
 }
 
 TEST_F(SaveGameFileTest, CameraStreamHoldsTheFloatsAndANullController)

@@ -196,6 +196,10 @@ TEST_F(SaveGameCheck, RefusesWhatALoadCouldNotUseBeforeAnythingEnds)
         {"format 0", [](SaveGameInfo& i) { i.sg_version = 0; }, true, true, false},
         {"format 5", [](SaveGameInfo& i) { i.sg_version = 5; }, true, true, false},
         {"unknown world", [](SaveGameInfo& i) { i.world = "missions/None/"; }, true, true, false},
+        {"world outside the data", [](SaveGameInfo& i) { i.world = "../../../../"; }, true, true, false},
+        {"world under another folder", [](SaveGameInfo& i) { i.world = "missions/../../etc/"; }, true, true, false},
+        {"world of a folder path", [](SaveGameInfo& i) { i.world = "missions/Demo/../Demo/"; }, true, true, false},
+        {"realm of a path", [](SaveGameInfo& i) { i.realm = BAS::StringKey("../Valley"); }, true, true, false},
         {"unlisted realm", [](SaveGameInfo& i) { i.realm = BAS::StringKey("Hills"); }, true, true, false},
         {"no state", [](SaveGameInfo&) {}, false, true, false},
         {"no camera", [](SaveGameInfo&) {}, true, false, false},
@@ -205,14 +209,23 @@ TEST_F(SaveGameCheck, RefusesWhatALoadCouldNotUseBeforeAnythingEnds)
         c.change(info);
         MakeSave(info, c.bState, c.bCamera);
         SaveGameInfo read;
-        EXPECT_EQ(CheckSaveGameBeforeLoad("AppData/check.sav", BAS::StringKey("Vellora2"), "1.0", read), c.bAccepted)
+        RealmList realms;
+        EXPECT_EQ(CheckSaveGameDescription("AppData/check.sav", BAS::StringKey("Vellora2"), "1.0", read, realms),
+                  c.bAccepted)
             << c.szWhat;
         EXPECT_EQ(g_SaveFileBlock != nullptr, c.bAccepted) << c.szWhat;
         UnmountSaveGamePack();
     }
     EXPECT_NE(LogText().find("Loading of file failed"), std::string::npos);
+    EXPECT_NE(LogText().find("AppData/Save/savegame.ini: [Game] world \"../../../../\" is not a world folder"),
+              std::string::npos);
+    EXPECT_NE(LogText().find("AppData/Save/savegame.ini: [Game] realm \"../Valley\" is not a plain name"),
+              std::string::npos);
+    EXPECT_NE(LogText().find("Loading of file failed: AppData/check.sav is no save this game can load"),
+              std::string::npos);
     SaveGameInfo read;
-    EXPECT_FALSE(CheckSaveGameBeforeLoad("AppData/none.sav", BAS::StringKey("Vellora2"), "1.0", read));
+    RealmList realms;
+    EXPECT_FALSE(CheckSaveGameDescription("AppData/none.sav", BAS::StringKey("Vellora2"), "1.0", read, realms));
 }
 
 } // namespace
@@ -230,7 +243,8 @@ TEST_F(SaveGameCheck, ASaveWithADamagedFolderIsRefusedWithoutAThrow)
         EXPECT_FALSE(ReadSaveGameIni(info));
     }
     UnmountSaveGamePack();
-    EXPECT_FALSE(CheckSaveGameBeforeLoad("AppData/damaged.sav", BAS::StringKey("Vellora2"), "1.0", info));
+    RealmList realms;
+    EXPECT_FALSE(CheckSaveGameDescription("AppData/damaged.sav", BAS::StringKey("Vellora2"), "1.0", info, realms));
     EXPECT_EQ(ReadHostFile("user/damaged.sav"), strBytes);
 }
 

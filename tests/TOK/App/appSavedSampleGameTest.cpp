@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 
+#include "BAS/Files/fsGlobal.h"
 #include "tests/TOK/GameDumpScript.h"
 #include "tests/TOK/PersistBytes.h"
 #include "Platform/Clock/TickCount.h"
@@ -108,7 +112,7 @@ protected:
 
     void Load()
     {
-        TOK::EndWhatRuns();
+        g_pGameState->EndAll();
         m_pProgram->State().Load(kSavePath);
         s_uTick = m_uSavedTick;
         TOK::g_pGameSession->SetRealTime(s_uTick);
@@ -196,6 +200,152 @@ TEST_F(SavedSampleGame, TheMissionPlantsItsGrassAndALoadKeepsIt)
     StartProgram();
     Load();
     EXPECT_EQ(RealmGrass(), planted);
+}
+
+} // namespace
+
+namespace {
+
+constexpr const char* kDamagedPath = "AppData/damaged.sav";
+constexpr const char* kMembers[] = {"savegame.ini", "savegame.rlm", "camera.bin", "info/realm.txt",
+                                    "info/mission.txt", "info/description.txt", "info/comment.txt"};
+
+// A script part of ints as the script persistence writes them: little-endian.
+std::string Ints(std::initializer_list<uint32_t> values)
+{
+    std::string strBytes;
+    for (uint32_t u : values)
+        for (int i = 0; i < 4; ++i) strBytes += static_cast<char>(u >> (8 * i));
+    return strBytes;
+}
+
+// The state part with its script part replaced: the tag, 4 bytes, the body.
+std::string WithScriptBody(const std::string& strState, const std::string& strBody)
+{
+    const size_t uTag = strState.rfind(std::string("LUA\0", 4));
+    return uTag == std::string::npos ? strState : strState.substr(0, uTag + 8) + strBody;
+}
+
+// Tables nested in each other's metatable slot, a million deep.
+std::string MillionTables()
+{
+    std::string strBody = Ints({0, 5});
+    for (uint32_t u = 1; u <= 1000000; ++u) strBody += Ints({u, 5});
+    return strBody;
+}
+
+std::string Random(size_t uSize)
+{
+    std::string strBytes(uSize, '\0');
+    uint32_t uState = 7;
+    for (char& c : strBytes) {
+        uState = uState * 1103515245u + 12345u;
+        c = static_cast<char>(uState >> 24);
+    }
+    return strBytes;
+}
+
+std::string CameraOf(const std::string& strCamera, size_t uFloat, float f)
+{
+    std::string strDamaged = strCamera;
+    std::memcpy(strDamaged.data() + uFloat * 4, &f, sizeof f);
+    return strDamaged;
+}
+
+class DamagedSampleSave : public SavedSampleGame {
+protected:
+    // The members of the program's save, as it wrote them.
+    PackFiles Members()
+    {
+        PackFiles files;
+        EXPECT_TRUE(OpenSaveGamePack(kSavePath, false));
+        for (const char* szMember : kMembers) {
+            const std::string strPath = std::string(kSaveMount) + "/" + szMember;
+            if (BAS::FSExists(strPath.c_str())) files.emplace_back(szMember, Read(strPath.c_str()));
+        }
+        UnmountSaveGamePack();
+        return files;
+    }
+
+    static std::string& Member(PackFiles& files, const char* szMember)
+    {
+        for (auto& [strPath, strContent] : files)
+            if (strPath == szMember) return strContent;
+        files.emplace_back(szMember, "");
+        return files.back().second;
+    }
+};
+
+TEST_F(DamagedSampleSave, ASaveDamagedAnywhereIsRefusedAndTheGamePlaysOn)
+{
+    Ticks(40);
+    Save();
+    PackFiles good = Members();
+    const std::string strGoodFile = ReadHostFile("user/sample.sav");
+    const std::string strState = Member(good, "savegame.rlm");
+    const std::string strCamera = Member(good, "camera.bin");
+    ASSERT_GT(strState.size(), 1000u);
+    ASSERT_EQ(strCamera.size(), 13u * 4 + 4);
+    const float fInfinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* szWhat;
+        const char* szMember; // null: four bytes flipped in the middle of the file
+        std::string strContent;
+        const char* szLine;
+    } cases[] = {
+        {"four bytes flipped in the middle", nullptr, "", "Loading of file failed: AppData/damaged.sav"},
+        {"an empty realm part", "savegame.rlm", "", "the realm part (savegame.rlm) is damaged"},
+        {"a cut realm part", "savegame.rlm", strState.substr(0, strState.size() / 3), "the realm part (savegame.rlm)"},
+        {"a random realm part", "savegame.rlm", Random(strState.size()), "the realm part (savegame.rlm)"},
+        {"a cut script part", "savegame.rlm", strState.substr(0, strState.size() - 9), "the script part (savegame.rlm)"},
+        {"a mistyped script part", "savegame.rlm", WithScriptBody(strState, Ints({0, 3, 1})),
+         "the script part (savegame.rlm)"},
+        {"a script part of a 4 GB string", "savegame.rlm", WithScriptBody(strState, Ints({0, 4, 0xFFFFFFFFu})),
+         "the script part (savegame.rlm)"},
+        {"a script part of a million tables", "savegame.rlm", WithScriptBody(strState, MillionTables()),
+         "the script part (savegame.rlm)"},
+        {"an empty camera part", "camera.bin", "", "the camera part (camera.bin) is damaged"},
+        {"a cut camera part", "camera.bin", strCamera.substr(0, 20), "the camera part (camera.bin)"},
+        {"a random camera part", "camera.bin", Random(strCamera.size()), "the camera part (camera.bin)"},
+        {"an infinite camera", "camera.bin", CameraOf(strCamera, 5, fInfinity), "the camera part (camera.bin)"},
+        {"a NaN camera", "camera.bin", CameraOf(strCamera, 2, std::numeric_limits<float>::quiet_NaN()),
+         "the camera part (camera.bin)"},
+    };
+    Ticks(20);
+    const TOK::Realm* pRunning = TOK::g_pGameSession->GetRealm();
+    for (const Case& c : cases) {
+        if (c.szMember) {
+            PackFiles files = good;
+            Member(files, c.szMember) = c.strContent;
+            // Random bytes keep the file above the size of any save.
+            Member(files, "pad.bin") = Random(4000);
+            ASSERT_TRUE(WriteSave(kDamagedPath, files)) << c.szWhat;
+            UnmountSaveGamePack();
+        } else {
+            std::string strFile = strGoodFile;
+            for (size_t i = strFile.size() / 2; i < strFile.size() / 2 + 4; ++i)
+                strFile[i] = static_cast<char>(~strFile[i]);
+            MakeFile("user/damaged.sav", strFile);
+        }
+        const std::string strBefore = Canonical();
+        const size_t uLogged = LogText().size();
+        EXPECT_THROW(m_pProgram->State().Load(kDamagedPath), TOK::GameState::RefusedException) << c.szWhat;
+        EXPECT_EQ(m_pProgram->State().GetState(), TOK::GameState::eRunning) << c.szWhat;
+        EXPECT_EQ(TOK::g_pGameSession->GetRealm(), pRunning) << c.szWhat;
+        EXPECT_TRUE(Canonical() == strBefore) << c.szWhat;
+        // A log line and a console line.
+        const std::string strLogged = LogText().substr(uLogged);
+        EXPECT_NE(strLogged.find("[Debug Error] Loading of file failed: AppData/damaged.sav"), std::string::npos)
+            << c.szWhat << strLogged;
+        EXPECT_NE(strLogged.find("[Console Error] Loading of file failed: AppData/damaged.sav"), std::string::npos)
+            << c.szWhat;
+        EXPECT_NE(strLogged.find(c.szLine), std::string::npos) << c.szWhat;
+        Ticks(5);
+    }
+    // The save the damaged ones came from still loads over the running game.
+    m_pProgram->State().Load(kSavePath);
+    EXPECT_EQ(m_pProgram->State().GetState(), TOK::GameState::eRunning);
+    EXPECT_NE(TOK::g_pGameSession->GetRealm(), pRunning);
 }
 
 } // namespace

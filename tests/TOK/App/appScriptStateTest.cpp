@@ -130,16 +130,19 @@ TEST_F(ScriptStateTest, RoundTripRestoresTheGameTableThroughTheHooksInOrder)
     EXPECT_EQ(g_pSavingStream, nullptr);
 }
 
-TEST_F(ScriptStateTest, AGameTooBigForTwoCopiesInThePoolStillLoads)
+TEST_F(ScriptStateTest, AGameTooBigForTwoCopiesInThePoolIsRefusedWithTheRunningOneWhole)
 {
-    // Some 4.5 MB of numbers in a pool of 8: two copies do not fit.
-    Run("function ClearLuaNonPermanent() game.big = nil end\n"
-        "game.big = {} for i = 1, 700 do local t = {} for j = 1, 400 do t[j] = i + j end game.big[i] = t end");
+    // Some 4.5 MB of numbers in a pool of 8: the saved copy does not fit
+    // beside the running game, which a failed read must leave whole.
+    Run("game.big = {} for i = 1, 700 do local t = {} for j = 1, 400 do t[j] = i + j end game.big[i] = t end");
     bool bOk = false;
     const std::string bytes = Save(&bOk);
     ASSERT_TRUE(bOk);
-    ASSERT_TRUE(Load(bytes));
-    EXPECT_EQ(Eval("#game.big + game.big[700][400]"), "1800");
+    Run("game.big[700][400] = 0; SavedGameEvents = {}");
+    EXPECT_FALSE(Load(bytes));
+    EXPECT_FALSE(m_log.Take("Loading the script state failed").empty());
+    EXPECT_EQ(Eval("#game.big + game.big[700][400]"), "700");
+    EXPECT_EQ(Eval("#SavedGameEvents"), "0");
 }
 
 TEST_F(ScriptStateTest, SavingTwiceWritesEqualBytes)

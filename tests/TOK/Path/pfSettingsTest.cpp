@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/BAS/DiskFolderFS.h"
+#include "tests/TOK/LogCapture.h"
 #include "TOK/World/geTerrain.h"
 #include "TOK/Script/luaVar.h"
 #include "TOK/Path/pfEngineVars.h"
@@ -55,6 +56,34 @@ TEST_F(PathfindIniTest, ReadsBaseClassAndGeometricKeys)
     EXPECT_EQ(s.m_aClasses[6].m_iTerrain, 0) << "text that is no number";
     EXPECT_TRUE(s.m_bBuildOnApplyClearSurfaces);
     EXPECT_FALSE(s.m_bSubtractTerrainSlope);
+}
+
+TEST_F(PathfindIniTest, ANegativeCostRefusesTheFileAndAFileWithoutBaseCostsIsToldOfWithOneLine)
+{
+    struct Case {
+        const char* szText;
+        const char* szLine; // the one error line, or none
+        int32_t iHor;
+    } cases[] = {
+        {"[basedefs]\nhor=-10\ndiag=14\n", "data/pathfind.ini: a negative cost in basedefs hor or diag", 0},
+        {"[basedefs]\nhor=10\ndiag=14\n[stat3]\nterrain=-1\n", "data/pathfind.ini: a negative cost in stat3", 0},
+        {"[basedefs]\nhor=65536\ndiag=14\n[stat0]\nroad1=65536\n", "data/pathfind.ini: a cost of stat0 times hor", 0},
+        {"\x01\x02 not an ini at all", "data/pathfind.ini: no [basedefs] section", 0},
+        {"[basedefs]\nhor=10\ndiag=14\n[stat3]\nterrain=0\n", nullptr, 10},
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        log.Take("");
+        const PathfindSettings s = Read(c.szText);
+        EXPECT_EQ(s.m_iHor, c.iHor) << c.szText;
+        const std::vector<std::string> lines = log.Take("pathfind.ini");
+        if (!c.szLine) {
+            EXPECT_TRUE(lines.empty()) << c.szText;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.szText;
+        EXPECT_NE(lines[0].find(c.szLine), std::string::npos) << lines[0];
+    }
 }
 
 TEST_F(PathfindIniTest, BlockingMaskFollowsWaterThenGates)

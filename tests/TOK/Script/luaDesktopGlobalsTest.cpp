@@ -132,12 +132,20 @@ TEST_F(DesktopGlobals, TheClipboardKeepsText)
     EXPECT_EQ(Eval("select('#', GetFromClipboard())"), "0");
 }
 
-TEST_F(DesktopGlobals, AddressesReachTheOpenerWholeAndAnOptionIsRefused)
+TEST_F(DesktopGlobals, WebAddressesReachTheOpenerWholeAndOthersAreRefused)
 {
-    Run("OpenAddress('http://example.com/a b?q=\"x\"&y=\\'z\\'') OpenAddress('-rf')");
-    ASSERT_EQ(s_launches.size(), 1u);
+    Run("OpenAddress('http://example.com/a b?q=\"x\"&y=\\'z\\'') OpenAddress('HTTPS://example.com/')");
+    ASSERT_EQ(s_launches.size(), 2u);
     EXPECT_EQ(s_launches[0], (std::vector<std::string>{"xdg-open", "http://example.com/a b?q=\"x\"&y='z'"}));
-    EXPECT_NE(Reported().find("Could not open -rf"), std::string::npos);
+    EXPECT_EQ(s_launches[1], (std::vector<std::string>{"xdg-open", "HTTPS://example.com/"}));
+    for (const char* szAddress : {"-rf", "/usr/bin/xterm", "file:///etc/passwd", "run.sh", "smb://host/share",
+                                  "javascript:alert(1)", "http://", "http:/x", " https://example.com"}) {
+        Run(std::string("OpenAddress('") + szAddress + "')");
+        EXPECT_NE(Reported().find(std::string("only http:// and https:// addresses, not ") + szAddress),
+                  std::string::npos)
+            << szAddress;
+    }
+    EXPECT_EQ(s_launches.size(), 2u);
 }
 
 TEST_F(DesktopGlobals, ProcessFacts)

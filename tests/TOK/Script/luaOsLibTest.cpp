@@ -2,9 +2,13 @@
 // required fields, os.clock on an injected clock and the other functions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "tests/TOK/Script/ScriptFilesFixture.h"
+#include "TOK/App/appGlobals.h"
 #include "TOK/Script/luaOsLib.h"
 
 namespace {
@@ -83,13 +87,27 @@ TEST_F(LuaOs, ProcessAndEnvironment)
              {"os.getenv('VL_OS_TEST_VALUE'), os.getenv('VL_OS_TEST_UNSET')", "set|nil"},
              {"os.difftime(10, 3), os.difftime(5)", "7|5"},
              {"os.difftime(2147483647, -2147483647 - 1), os.difftime(-2147483647 - 1, 2147483647)", "-1|1"},
-             {"os.execute('exit 0'), os.execute('exit 3') ~= 0", "0|true"},
              {"pcall(os.execute)", "false|bad argument #1 to '?' (string expected, got no value)"},
              {"pcall(os.tmpname)", "false|`tmpname' not supported"},
              {"os.setlocale(), os.setlocale('C', 'numeric'), os.setlocale('no_such_locale')", "C|C|nil"},
              {"pcall(os.setlocale, {})", "false|bad argument #1 to '?' (string expected)"},
              {"pcall(os.setlocale, 'C', 'colour')", "false|bad argument #2 to '?' (invalid option 'colour')"},
          });
+}
+
+// Saved games carry script code: outside developer mode no shell starts.
+TEST_F(LuaOs, ExecuteRunsCommandsOnlyInDeveloperMode)
+{
+    const std::string strMarker = "vl_os_execute_" + std::to_string(::getpid());
+    const std::string strTouch = "os.execute('touch /tmp/" + strMarker + "')";
+    g_bDeveloper = false;
+    EXPECT_EQ(Results("pcall(os.execute, 'exit 0')"), "false|os.execute is only available in developer mode");
+    EXPECT_EQ(Results("pcall(function() return " + strTouch + " end)"),
+              "false|test:1: os.execute is only available in developer mode");
+    EXPECT_FALSE(std::filesystem::exists("/tmp/" + strMarker));
+    g_bDeveloper = true;
+    ExpectResults({{"os.execute('exit 0'), os.execute('exit 3') ~= 0", "0|true"}});
+    g_bDeveloper = false;
 }
 
 TEST_F(LuaOs, RemoveAndRenameWorkOnTheGlobalFileSystem)

@@ -45,7 +45,9 @@ TEST_F(RealmsBrowserTest, ValidRealmsAreListedAndTheDefaultIsResolvedAfterParsin
           "<realm name='NoDir' desc='x'/>"
           "<realm name='Gone' dir='Gone' desc='x'/>"
           "<realm name='NoDesc' dir='Hills'/>"
-          "<realm name='Forest' dir='Hills' desc='Second'/></realms>");
+          "<realm name='Forest' dir='Hills' desc='Second'/>"
+          "<realm name='Up' dir='../W' desc='x'/><realm name='Root' dir='/tmp' desc='x'/>"
+          "<realm name='Drive' dir='C:' desc='x'/><realm name='Down' dir='Lake/Deep' desc='x'/></realms>");
     RealmList list;
     uint32_t uDefault = 7;
     ASSERT_TRUE(RealmsBrowser::Load("W/realms.xml", list, uDefault));
@@ -55,11 +57,15 @@ TEST_F(RealmsBrowserTest, ValidRealmsAreListedAndTheDefaultIsResolvedAfterParsin
     EXPECT_EQ(list[2].m_strDescription, "Second");
     EXPECT_EQ(uDefault, 1u);
     const std::vector<std::string> lines = m_log.Take("realms_browser");
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_NE(lines[0].find("Realm name not set"), std::string::npos);
     EXPECT_NE(lines[1].find("Realm directory not set"), std::string::npos);
     EXPECT_NE(lines[2].find("Realm directory does not exist: W/Gone/"), std::string::npos);
     EXPECT_NE(lines[3].find("Realm description not set"), std::string::npos);
+    for (size_t i = 0; const char* szDir : {"../W", "/tmp", "C:", "Lake/Deep"})
+        EXPECT_NE(lines[4 + i++].find(std::string("W/realms.xml: realm directory \"") + szDir + "\" is not a plain name"),
+                  std::string::npos)
+            << szDir;
 
     GetRealmList() = list;
     EXPECT_EQ(FindRealmByName("forest"), &GetRealmList()[0]);
