@@ -3,17 +3,13 @@
 // (and as the error shader) with the engine file system over it; and the
 // same with the recording device and a shader cache that compiles from
 // there. Made and removed with the object.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "bench/BenchRecordingDevice.h"
-#include "BAS/Files/fsDispatch.h"
-#include "BAS/Files/fsGlobal.h"
-#include "BAS/Files/fsWin.h"
+#include "bench/BenchWorkFolder.h"
 #include "GFX/Device/reShaderCache.h"
 #include "GFX/Device/reShaderSystem.h"
 
@@ -29,30 +25,15 @@ technique T { pass A { VertexShader = V; PixelShader = P; } }
 
 class BenchShaderFolder {
 public:
-    BenchShaderFolder() : m_previous(std::filesystem::current_path())
+    BenchShaderFolder()
     {
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "vl_bench_XXXXXX").string();
-        m_root = ::mkdtemp(strTemplate.data());
-        std::filesystem::create_directories(m_root / "shaders" / "GFX");
-        std::ofstream(m_root / "shaders" / "Q.fx") << kBenchEffect;
-        std::ofstream(m_root / "shaders" / "GFX" / "ErrorShader.fx") << kBenchEffect;
-        std::filesystem::current_path(m_root);
-        BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
-        pTable->Mount(BAS::CreateWinFS(), "");
-        pTable->Mount(BAS::CreateWinFS(), "write");
-        BAS::SetGlobalFS(pTable);
+        std::filesystem::create_directories("shaders/GFX");
+        std::ofstream("shaders/Q.fx") << kBenchEffect;
+        std::ofstream("shaders/GFX/ErrorShader.fx") << kBenchEffect;
     }
-    ~BenchShaderFolder()
-    {
-        BAS::ShutdownGlobalFS();
-        std::filesystem::current_path(m_previous);
-        std::filesystem::remove_all(m_root);
-    }
-    BenchShaderFolder(const BenchShaderFolder&) = delete;
-    BenchShaderFolder& operator=(const BenchShaderFolder&) = delete;
 
 private:
-    std::filesystem::path m_previous, m_root;
+    BenchWorkFolder m_folder;
 };
 
 class BenchShaderCache {

@@ -2,6 +2,9 @@
 // against a plain six-plane loop that never stops early: with all planes
 // asked for the tests cost at most 1.2 times the plain loop; with a
 // parent's two-plane mask they are at least twice as fast as with all.
+// Compare them run interleaved (--benchmark_enable_random_interleaving=true
+// --benchmark_repetitions=5): on a shared machine one run of a loop can be
+// half as fast as the next, and ratios of runs apart then mislead.
 #include <benchmark/benchmark.h>
 
 #include <random>

@@ -4,19 +4,14 @@
 // same quads from the same records into a vector plus a std::sort of the
 // same keys for the sorted share: the step at most 1.5 times as long.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <vector>
 
 #include "BAS/Core/crMath.h"
-#include "BAS/Files/fsDispatch.h"
-#include "BAS/Files/fsGlobal.h"
-#include "BAS/Files/fsWin.h"
 #include "GFX/Device/reRenderDevice.h"
 #include "GFX/Particles/parClock.h"
 #include "GFX/Particles/parEngineVars.h"
@@ -27,6 +22,7 @@
 #include "GFX/Render/reRenderQueue.h"
 #include "GFX/Scene/gfxRenderView.h"
 #include "Platform/D3D9/D3D9Device.h"
+#include "bench/BenchWorkFolder.h"
 #include "bench/benchInTurns.h"
 
 namespace {
@@ -41,19 +37,15 @@ constexpr int kPerObject = 2000;
 int32_t s_iNow = 0;
 int32_t FakeTime(bool) { return s_iNow; }
 
+// Into the working folder.
 void WriteDescriptions()
 {
-    char szFolder[] = "/tmp/vl_bench_parvb_XXXXXX";
-    if (!::mkdtemp(szFolder) || ::chdir(szFolder) != 0) std::abort();
     for (const char* szMode : {"blend", "add"})
         std::ofstream(std::string(szMode) + ".par.xml")
             << "<my:particle-system xmlns:my=\"x\"><my:behavior my:type=\"emitter\">"
                "<my:max-live-count my:value=\"10000\"/><my:parts-per-sec my:value=\"0\"/>"
                "<my:texture my:value=\"s.dds\"/><my:shader my:value=\""
             << szMode << "\"/></my:behavior></my:particle-system>";
-    BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
-    pTable->Mount(BAS::CreateWinFS(), "");
-    BAS::SetGlobalFS(pTable);
 }
 
 // Every other particle faces along its axis, the z axis, unturned.
@@ -174,6 +166,7 @@ int16_t Q(float v, float c, float h) { return int16_t(std::lround((v - c) * 3276
 
 void BM_ParticlesFrameStep(benchmark::State& state)
 {
+    BenchWorkFolder folder;
     WriteDescriptions();
     Platform::D3D9::CDirect3D9* pD3D = Platform::D3D9::CreateRecordingDirect3D();
     pD3D->Config().logFilter = [](const std::string&) { return false; };
@@ -236,7 +229,6 @@ void BM_ParticlesFrameStep(benchmark::State& state)
     pDevice.reset();
     Platform::D3D9::SetDirect3DCreator({});
     pD3D->Release();
-    BAS::ShutdownGlobalFS();
 }
 BENCHMARK(BM_ParticlesFrameStep)->Unit(benchmark::kMicrosecond);
 

@@ -4,18 +4,13 @@
 // and the same instances with six common step behaviours against them bare,
 // giving what one behaviour costs a particle a tick.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <vector>
 
-#include "BAS/Files/fsDispatch.h"
-#include "BAS/Files/fsGlobal.h"
-#include "BAS/Files/fsWin.h"
 #include "GFX/Particles/parClock.h"
 #include "GFX/Particles/parManager.h"
 #include "GFX/Particles/parRenderObj.h"
+#include "bench/BenchWorkFolder.h"
 #include "bench/benchInTurns.h"
 
 namespace {
@@ -29,12 +24,10 @@ int32_t FakeTime(bool)
     return 0;
 }
 
-// 100 particles a second living one second: about 100 alive.
+// 100 particles a second living one second: about 100 alive. Written into
+// the working folder.
 void LoadSteadyDescription()
 {
-    char szFolder[] = "/tmp/vl_bench_par_XXXXXX";
-    if (!::mkdtemp(szFolder) || ::chdir(szFolder) != 0)
-        std::abort();
     std::ofstream("steady.par.xml")
         << "<my:particle-system xmlns:my=\"x\"><my:behavior my:type=\"emitter\"><my:bins my:value=\"a\"/>"
            "<my:max-live-count my:value=\"1000\"/><my:parts-per-sec my:value=\"100\"/>"
@@ -57,9 +50,6 @@ void LoadSteadyDescription()
            "<my:behavior my:type=\"rotate\"><my:bins my:value=\"a\"/><my:start-rpm my:min=\"5\" my:max=\"10\"/>"
            "<my:end-rpm my:min=\"0\" my:max=\"0\"/></my:behavior>"
            "</my:particle-system>";
-    BAS::RCPtr<BAS::IDispatchFS> pTable = BAS::CreateDispatchFS();
-    pTable->Mount(BAS::CreateWinFS(), "");
-    BAS::SetGlobalFS(pTable);
     GFX::Particles::SetParticleTimeSource(FakeTime);
     auto* pManager = new GFX::Particles::ManagerImpl(1);
     pManager->LoadParticleDescription("steady.par.xml");
@@ -125,6 +115,7 @@ private:
 // Both ways in turns; ours is the tick.
 void BM_TickAgainstPlainLoop(benchmark::State& state)
 {
+    BenchWorkFolder folder;
     LoadSteadyDescription();
     GFX::Particles::ManagerImpl& manager = *GFX::Particles::g_pParticleManager;
     for (int i = 0; i < kInstances; ++i)
@@ -146,7 +137,6 @@ void BM_TickAgainstPlainLoop(benchmark::State& state)
     state.counters["particles"] =
         static_cast<double>(manager.TakeLiveSnapshot().front()->GetParticleCount() * kInstances);
     GFX::Particles::DestroyParticleManager();
-    BAS::ShutdownGlobalFS();
 }
 BENCHMARK(BM_TickAgainstPlainLoop);
 
@@ -155,6 +145,7 @@ BENCHMARK(BM_TickAgainstPlainLoop);
 void BM_StepBehavioursAgainstBareTick(benchmark::State& state)
 {
     constexpr int kBehaviours = 6;
+    BenchWorkFolder folder;
     LoadSteadyDescription();
     GFX::Particles::ManagerImpl& manager = *GFX::Particles::g_pParticleManager;
     std::vector<GFX::Particles::RenderObj*> shaped, bare;
@@ -187,7 +178,6 @@ void BM_StepBehavioursAgainstBareTick(benchmark::State& state)
                           static_cast<double>(state.iterations());
     state.counters["ns_per_behaviour_step"] = std::chrono::duration<double, std::nano>(ours - plain).count() / dSteps;
     GFX::Particles::DestroyParticleManager();
-    BAS::ShutdownGlobalFS();
 }
 BENCHMARK(BM_StepBehavioursAgainstBareTick);
 

@@ -1,12 +1,16 @@
 // Script grids on 1024² elements through the script against plain loops over
 // float arrays doing the same arithmetic (at most 1.3 times), and the TGA
-// writer of a 4096 × 2048 × 24-bit image into memory against copying its
-// rows bottom first into a byte array (at most 1.2 times).
+// writer of a 4096 × 2048 × 24-bit image into memory against the image
+// library's uncompressed TGA writer into memory and, as the floor, copying
+// its rows bottom first into a byte array. The baselines write into memory
+// made once, so no zero-filling is timed as theirs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include <stb_image_write.h>
 
 #include "BAS/Data/dtIni.h"
 #include "BAS/Files/blkMemBlock.h"
@@ -46,9 +50,8 @@ void GridDistanceTransform(benchmark::State& state) { ScriptStatement(state, "lo
 
 void PlainAdd(benchmark::State& state)
 {
-    std::vector<float> a(kElements, 0.25f), b(kElements, 0.5f);
+    std::vector<float> a(kElements, 0.25f), b(kElements, 0.5f), c(kElements);
     for (auto _ : state) {
-        std::vector<float> c(kElements);
         for (size_t i = 0; i < kElements; ++i) c[i] = a[i] + b[i];
         benchmark::DoNotOptimize(c.data());
     }
@@ -57,10 +60,9 @@ void PlainAdd(benchmark::State& state)
 
 void PlainMulNumber(benchmark::State& state)
 {
-    std::vector<float> a(kElements, 0.25f);
+    std::vector<float> a(kElements, 0.25f), c(kElements);
     const float k = 3000.0f / 1024.0f;
     for (auto _ : state) {
-        std::vector<float> c(kElements);
         for (size_t i = 0; i < kElements; ++i) c[i] = a[i] * k;
         benchmark::DoNotOptimize(c.data());
     }
@@ -74,8 +76,8 @@ void PlainDistanceTransform(benchmark::State& state)
     const float fDiagonal = 2.828427f;
     const float* a = seeds.Data();
     const size_t n = kSide;
+    std::vector<float> d(kElements);
     for (auto _ : state) {
-        std::vector<float> d(kElements);
         for (size_t y = 0; y < n; ++y)
             for (size_t x = 0; x < n; ++x) {
                 const size_t i = y * n + x;
@@ -108,12 +110,33 @@ void CopyRowsBottomFirst(benchmark::State& state)
 {
     std::vector<uint8_t> pixels(size_t(kImageWidth) * kImageHeight * kImageBytes, 0x5A);
     const size_t uRow = size_t(kImageWidth) * kImageBytes;
+    std::vector<uint8_t> file(18 + pixels.size());
     for (auto _ : state) {
-        std::vector<uint8_t> file(18 + pixels.size());
         for (size_t r = 0; r < kImageHeight; ++r)
             std::memcpy(file.data() + 18 + r * uRow, pixels.data() + (kImageHeight - 1 - r) * uRow, uRow);
         benchmark::DoNotOptimize(file.data());
     }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels.size()));
+}
+
+void StbWriteTGAIntoMemory(benchmark::State& state)
+{
+    std::vector<uint8_t> pixels(size_t(kImageWidth) * kImageHeight * kImageBytes, 0x5A);
+    std::vector<uint8_t> file;
+    file.reserve(18 + pixels.size());
+    const auto append = [](void* pFile, void* pData, int iBytes) {
+        auto& out = *static_cast<std::vector<uint8_t>*>(pFile);
+        out.insert(out.end(), static_cast<uint8_t*>(pData), static_cast<uint8_t*>(pData) + iBytes);
+    };
+    // Uncompressed, as WriteTGA writes.
+    const int iRle = stbi_write_tga_with_rle;
+    stbi_write_tga_with_rle = 0;
+    for (auto _ : state) {
+        file.clear();
+        stbi_write_tga_to_func(append, &file, int(kImageWidth), int(kImageHeight), int(kImageBytes), pixels.data());
+        benchmark::DoNotOptimize(file.data());
+    }
+    stbi_write_tga_with_rle = iRle;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels.size()));
 }
 
@@ -126,5 +149,6 @@ BENCHMARK(PlainMulNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridDistanceTransform)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainDistanceTransform)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteTGAIntoMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(StbWriteTGAIntoMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyRowsBottomFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <limits>
 
 #include "GFX/Device/gfxTransform.h"
 #include "Platform/D3DXMath/D3DXMath.h"
@@ -58,10 +57,9 @@ namespace FrustumDetail {
 
 inline constexpr float kPlaneTolerance = 0.001f;
 
-// How a shape stands to one plane: it lies outside when fLevel falls below
-// the shape's threshold, and crosses the plane when bCrossed.
+// How a shape stands to one plane: wholly outside it, or crossing it.
 struct PlaneSide {
-    float fLevel;
+    bool bOutside;
     bool bCrossed;
 };
 
@@ -80,15 +78,13 @@ inline uint32_t PlaneBits(const Frustum& frustum)
 // per object. (The one- and two-plane case comes last: placed before the
 // loop over the bits it cost the box test's six-plane loop a tenth.)
 template <typename PlaneTest>
-inline uint32_t TestPlanes(const Frustum& frustum, uint32_t uMask, float fOutsideBelow, PlaneTest test)
+inline uint32_t TestPlanes(const Frustum& frustum, uint32_t uMask, PlaneTest test)
 {
     const uint32_t uPlanes = uMask & PlaneBits(frustum);
-    float fLowest = std::numeric_limits<float>::infinity();
-    uint32_t uCrossed = 0;
+    uint32_t uOutside = 0, uCrossed = 0;
     const auto visit = [&](uint32_t i) {
         const PlaneSide side = test(frustum.planes[i]);
-        // A NaN level never compares below, so never makes the shape outside.
-        fLowest = side.fLevel < fLowest ? side.fLevel : fLowest;
+        uOutside |= static_cast<uint32_t>(side.bOutside);
         uCrossed |= static_cast<uint32_t>(side.bCrossed) << i;
     };
     const uint32_t uAboveLowest = uPlanes & (uPlanes - 1);
@@ -98,16 +94,13 @@ inline uint32_t TestPlanes(const Frustum& frustum, uint32_t uMask, float fOutsid
         for (uint32_t u = uPlanes; u; u &= u - 1) visit(static_cast<uint32_t>(std::countr_zero(u)));
     } else {
         // With one bit set both ends name the same plane, and the highest
-        // adds no bit of its own. Any start at or above the threshold
-        // answers alike; this one, unlike infinity, keeps the compiler from
-        // branching on the first level.
+        // adds no bit of its own.
         const PlaneSide lowest = test(frustum.planes[std::countr_zero(uPlanes)]);
         const PlaneSide highest = test(frustum.planes[std::bit_width(uPlanes) - 1]);
-        fLowest = lowest.fLevel < fOutsideBelow ? lowest.fLevel : fOutsideBelow;
-        fLowest = highest.fLevel < fLowest ? highest.fLevel : fLowest;
+        uOutside = static_cast<uint32_t>(lowest.bOutside) | static_cast<uint32_t>(highest.bOutside);
         uCrossed = (lowest.bCrossed ? uPlanes ^ uAboveLowest : 0) | (highest.bCrossed ? uAboveLowest : 0);
     }
-    return fLowest < fOutsideBelow ? kFrustumOutside : uCrossed;
+    return uOutside ? kFrustumOutside : uCrossed;
 }
 
 } // namespace FrustumDetail
@@ -117,25 +110,28 @@ inline uint32_t FrustumTestSphere(const Frustum& frustum, const Sphere& sphere, 
 {
     using namespace FrustumDetail;
     const float fInside = sphere.radius + kPlaneTolerance;
-    return TestPlanes(frustum, uMask, -fInside, [&](const FrustumPlane& p) {
+    return TestPlanes(frustum, uMask, [&](const FrustumPlane& p) {
+        // A NaN distance compares false both ways: neither outside nor crossed.
         const float d = p.a * sphere.x + p.b * sphere.y + p.c * sphere.z + p.d;
-        return PlaneSide{d, d <= fInside};
+        return PlaneSide{d < -fInside, d <= fInside};
     });
 }
 
 inline uint32_t FrustumTestBox(const Frustum& frustum, const Box& box, uint32_t uMask)
 {
     using namespace FrustumDetail;
-    return TestPlanes(frustum, uMask, kPlaneTolerance, [&](const FrustumPlane& p) {
+    return TestPlanes(frustum, uMask, [&](const FrustumPlane& p) {
         // The corners nearest to and farthest along the normal.
         const float fNear = p.a * (p.a >= 0 ? box.vMin.x : box.vMax.x) + p.b * (p.b >= 0 ? box.vMin.y : box.vMax.y) +
                             p.c * (p.c >= 0 ? box.vMin.z : box.vMax.z) + p.d;
         const float fFar = p.a * (p.a >= 0 ? box.vMax.x : box.vMin.x) + p.b * (p.b >= 0 ? box.vMax.y : box.vMin.y) +
                            p.c * (p.c >= 0 ? box.vMax.z : box.vMin.z) + p.d;
         // Inside a plane is decided first: a box thinner than the tolerance
-        // lying just inside stays inside.
-        const bool bInside = fNear > -kPlaneTolerance;
-        return PlaneSide{bInside ? kPlaneTolerance : fFar, !bInside};
+        // lying just inside stays inside. Both sides are combined as bits,
+        // not as a choice, so the far corner is always computed and no
+        // branch on this box's place is taken.
+        const bool bCrossed = !(fNear > -kPlaneTolerance);
+        return PlaneSide{static_cast<bool>(bCrossed & (fFar < kPlaneTolerance)), bCrossed};
     });
 }
 
