@@ -51,49 +51,49 @@ int32_t ReadSize(const char* p, const char* pEnd)
 
 } // namespace
 
-bool ParseFontSpec(const char* szSpec, FontSpec& spec)
+bool ParseFontRequest(const char* szFont, FontRequest& request)
 {
-    const char* pComma = szSpec ? std::strchr(szSpec, ',') : nullptr;
+    const char* pComma = szFont ? std::strchr(szFont, ',') : nullptr;
     if (!pComma)
         return false;
-    spec = FontSpec();
-    spec.face.assign(szSpec, std::min(size_t(pComma - szSpec), kMaxFaceName));
+    request = FontRequest();
+    request.face.assign(szFont, std::min(size_t(pComma - szFont), kMaxFaceName));
     const char* pSize = pComma + 1;
     const char* pSecond = std::strchr(pSize, ',');
-    spec.size = ReadSize(pSize, pSecond ? pSecond : pSize + std::strlen(pSize));
+    request.size = ReadSize(pSize, pSecond ? pSecond : pSize + std::strlen(pSize));
     const std::string attributes = pSecond ? pSecond + 1 : "";
     const auto has = [&](const char* szWord) { return attributes.find(szWord) != std::string::npos; };
-    spec.weight = has("bold") ? Platform::Fonts::kWeightBold : Platform::Fonts::kWeightNormal;
-    spec.bItalic = has("italic");
-    spec.bUnderline = has("underline");
-    spec.bStrikeOut = has("strikeout");
+    request.weight = has("bold") ? Platform::Fonts::kWeightBold : Platform::Fonts::kWeightNormal;
+    request.bItalic = has("italic");
+    request.bUnderline = has("underline");
+    request.bStrikeOut = has("strikeout");
     // "noaa" holds "aa": it is asked first.
-    spec.antiAlias = has("noaa") ? 2 : has("aa") ? 1 : 0;
-    spec.charSet = has("jpn") ? 128 : 0;
+    request.antiAlias = has("noaa") ? 2 : has("aa") ? 1 : 0;
+    request.charSet = has("jpn") ? 128 : 0;
     return true;
 }
 
-bool CWinFontFace::Init(const char* szSpec)
+bool CWinFontFace::Init(const char* szFont)
 {
     m_font.reset();
     m_kerningPairs.clear();
     m_kerning.clear();
-    if (!ParseFontSpec(szSpec, m_spec))
+    if (!ParseFontRequest(szFont, m_request))
         return false;
     Platform::Fonts::LogicalFont logical;
-    logical.height = -m_spec.size;
-    logical.weight = m_spec.weight;
-    logical.bItalic = m_spec.bItalic;
-    logical.bUnderline = m_spec.bUnderline;
-    logical.bStrikeOut = m_spec.bStrikeOut;
-    logical.charSet = m_spec.charSet;
-    logical.faceName = m_spec.face;
+    logical.height = -m_request.size;
+    logical.weight = m_request.weight;
+    logical.bItalic = m_request.bItalic;
+    logical.bUnderline = m_request.bUnderline;
+    logical.bStrikeOut = m_request.bStrikeOut;
+    logical.charSet = m_request.charSet;
+    logical.faceName = m_request.face;
     m_font = Platform::Fonts::CreateFont(logical);
     if (!m_font) {
-        // A spec that fails fails at every call: say it once.
+        // A font string that fails fails at every call: say it once.
         static std::set<std::string> s_said;
-        if (s_said.insert(szSpec).second)
-            BAS::Log(BAS::g_catDebug, "Font '%s' not made: %s", szSpec, Platform::Fonts::LastError().c_str());
+        if (s_said.insert(szFont).second)
+            BAS::Log(BAS::g_catDebug, "Font '%s' not made: %s", szFont, Platform::Fonts::LastError().c_str());
         return false;
     }
     m_kerningPairs = Platform::Fonts::GetKerningPairs(*m_font);
@@ -110,7 +110,7 @@ int32_t CWinFontFace::GetKerning(uint16_t first, uint16_t second) const
 
 bool CWinFontFace::IsAntiAliased() const
 {
-    return m_spec.antiAlias == 1 || (m_spec.antiAlias == 0 && m_spec.size > kAntiAliasFromSize);
+    return m_request.antiAlias == 1 || (m_request.antiAlias == 0 && m_request.size > kAntiAliasFromSize);
 }
 
 BAS::Box& CWinFontFace::Measure(BAS::Box& box, const char* szText, int32_t* pOverhang)
@@ -173,7 +173,7 @@ void CWinFontFace::Rasterize(const char* szText, uint32_t* pPixels, int32_t iPit
             penX += GetKerning(units[i - 1], units[i]);
         if (bytes > 0 && metrics.blackBoxY > 0) {
             const size_t uStride = size_t(bytes) / metrics.blackBoxY;
-            const int64_t top = int64_t(m_spec.size) - 1 - metrics.originY;
+            const int64_t top = int64_t(m_request.size) - 1 - metrics.originY;
             const int64_t left = penX + metrics.originX;
             for (uint32_t r = 0; r < metrics.blackBoxY; ++r) {
                 const int64_t y = top + r;
@@ -195,10 +195,10 @@ void CWinFontFace::Rasterize(const char* szText, uint32_t* pPixels, int32_t iPit
     }
 }
 
-std::unique_ptr<IFontFace> MakeWinFontFace(const char* szSpec)
+std::unique_ptr<IFontFace> MakeWinFontFace(const char* szFont)
 {
     auto pFace = std::make_unique<CWinFontFace>();
-    if (!pFace->Init(szSpec))
+    if (!pFace->Init(szFont))
         return nullptr;
     return pFace;
 }

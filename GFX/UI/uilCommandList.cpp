@@ -55,10 +55,10 @@ Command Shape(uint32_t uType, uint32_t uColor, const BAS::Box& a)
 void SetColor(uint32_t uColor) { g_uColor.store(uColor, std::memory_order_relaxed); }
 uint32_t GetColor() { return g_uColor.load(std::memory_order_relaxed); }
 
-void SetFont(const std::string& strSpec)
+void SetFont(const std::string& strFont)
 {
     BAS::ScopedLock lock(&GetLock());
-    State().strFont = strSpec;
+    State().strFont = strFont;
 }
 
 std::string GetFont()

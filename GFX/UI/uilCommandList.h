@@ -13,7 +13,7 @@ namespace GFX::UIL {
 // State.
 void SetColor(uint32_t uColor);
 uint32_t GetColor();
-void SetFont(const std::string& strSpec);
+void SetFont(const std::string& strFont);
 std::string GetFont();
 // A box whose max.x is -1 clips only at its min.
 void SetClipRect(const BAS::Box& box);

@@ -22,7 +22,7 @@
 #include "tests/GFX/TrailObjects.h"
 #include "tests/TOK/LogCapture.h"
 
-struct LevelSpec {
+struct LevelRecipe {
     const char* szMesh;
     int32_t iLod = 0;
     int32_t iDistance = 0;
@@ -31,7 +31,7 @@ struct LevelSpec {
 
 struct StateRecipe {
     const char* szName;
-    std::vector<LevelSpec> levels;
+    std::vector<LevelRecipe> levels;
     const char* szAnim = "";
     uint32_t uFlags = 0;
     int32_t iRadius = 200;

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     MountMemoryFiles();
     Platform::Fonts::MemoryFont* pFont = Platform::Fonts::AddFontMemResource(pData, uSize);
     if (pFont) {
-        // The family as a spec's face: up to a comma, as a spec would cut it.
+        // The family as a font string's face: up to a comma, as a font string would cut it.
         const std::string strFamily = Platform::Fonts::GetFamilyName(*pFont);
         const std::string strFace = strFamily.substr(0, strFamily.find(','));
         Platform::Fonts::LogicalFont logical;

@@ -14,22 +14,22 @@
 namespace {
 
 using GFX::CWinFontFace;
-using GFX::FontSpec;
+using GFX::FontRequest;
 
-struct SpecCase {
-    const char* spec;
+struct FontCase {
+    const char* szFont;
     bool bValid;
-    FontSpec expected;
+    FontRequest expected;
 };
 
-auto Fields(const FontSpec& s)
+auto Fields(const FontRequest& s)
 {
     return std::tie(s.face, s.size, s.weight, s.bItalic, s.bUnderline, s.bStrikeOut, s.antiAlias, s.charSet);
 }
 
-TEST(FontSpec, ReadsTheGrammar)
+TEST(FontRequest, ReadsTheGrammar)
 {
-    const SpecCase cases[] = {
+    const FontCase cases[] = {
         {"Arial, 16", true, {"Arial", 16, 400, false, false, false, 0, 0}},
         {"Arial, 16 bold", true, {"Arial", 16, 400, false, false, false, 0, 0}},
         {"Arial, 16, bold", true, {"Arial", 16, 700, false, false, false, 0, 0}},
@@ -46,11 +46,11 @@ TEST(FontSpec, ReadsTheGrammar)
         {"", false, {}},
         {nullptr, false, {}},
     };
-    for (const SpecCase& c : cases) {
-        FontSpec spec;
-        ASSERT_EQ(GFX::ParseFontSpec(c.spec, spec), c.bValid) << (c.spec ? c.spec : "null");
+    for (const FontCase& c : cases) {
+        FontRequest request;
+        ASSERT_EQ(GFX::ParseFontRequest(c.szFont, request), c.bValid) << (c.szFont ? c.szFont : "null");
         if (c.bValid) {
-            EXPECT_EQ(Fields(spec), Fields(c.expected)) << c.spec;
+            EXPECT_EQ(Fields(request), Fields(c.expected)) << c.szFont;
         }
     }
 }
@@ -68,22 +68,22 @@ protected:
         GFX::SetFontFaceMaker(nullptr);
         FontFixture::TearDown();
     }
-    static CWinFontFace& Face(const char* szSpec)
+    static CWinFontFace& Face(const char* szFont)
     {
-        GFX::IFontFace* p = GFX::FindOrCreateFontFace(szSpec);
-        EXPECT_NE(p, nullptr) << szSpec;
+        GFX::IFontFace* p = GFX::FindOrCreateFontFace(szFont);
+        EXPECT_NE(p, nullptr) << szFont;
         return *static_cast<CWinFontFace*>(p);
     }
-    static int32_t Width(const char* szSpec, const char* szText)
+    static int32_t Width(const char* szFont, const char* szText)
     {
         BAS::Box box;
-        return Face(szSpec).Measure(box, szText, nullptr).max.x;
+        return Face(szFont).Measure(box, szText, nullptr).max.x;
     }
     // Pixels of a text drawn into a buffer of the size.
-    static std::vector<uint32_t> Draw(const char* szSpec, const char* szText, int32_t w, int32_t h)
+    static std::vector<uint32_t> Draw(const char* szFont, const char* szText, int32_t w, int32_t h)
     {
         std::vector<uint32_t> pixels(size_t(w) * h);
-        Face(szSpec).Rasterize(szText, pixels.data(), w * 4, h);
+        Face(szFont).Rasterize(szText, pixels.data(), w * 4, h);
         return pixels;
     }
     // The last column with ink, -1 when none.
@@ -122,68 +122,68 @@ TEST_F(FontFaces, AntiAliasingFollowsTheAttributesThenTheSize)
                                                   {"DejaVu Sans, 20", false},
                                                   {"DejaVu Sans, 21", true},
                                                   {"DejaVu Sans, 24, noaa", false}};
-    for (const auto& [szSpec, bGrey] : cases) {
-        EXPECT_EQ(Face(szSpec).IsAntiAliased(), bGrey) << szSpec;
+    for (const auto& [szFont, bGrey] : cases) {
+        EXPECT_EQ(Face(szFont).IsAntiAliased(), bGrey) << szFont;
         // Grey pixels are 4g - 1 in all four bytes; 1-bit ones are 255.
-        for (const uint32_t p : Draw(szSpec, "Quick jog", 200, 40)) {
+        for (const uint32_t p : Draw(szFont, "Quick jog", 200, 40)) {
             if (!p) continue;
             const uint8_t v = uint8_t(p);
-            ASSERT_EQ(p, 0x01010101u * v) << szSpec;
+            ASSERT_EQ(p, 0x01010101u * v) << szFont;
             if (bGrey)
-                ASSERT_EQ(v % 4, 3) << szSpec;
+                ASSERT_EQ(v % 4, 3) << szFont;
             else
-                ASSERT_EQ(v, 255) << szSpec;
+                ASSERT_EQ(v, 255) << szFont;
         }
     }
 }
 
 TEST_F(FontFaces, MeasuresEmptyAndLongTextsWithoutKerning)
 {
-    const char* szSpec = "DejaVu Sans, 16";
+    const char* szFont = "DejaVu Sans, 16";
     BAS::Box box;
     int32_t overhang = 77;
-    Face(szSpec).Measure(box, "", &overhang);
+    Face(szFont).Measure(box, "", &overhang);
     EXPECT_EQ(box.max.x, 0);
     EXPECT_GT(box.max.y, 0);
     EXPECT_EQ(overhang, 77) << "an empty text leaves the overhang alone";
-    const int32_t a = Width(szSpec, "a");
+    const int32_t a = Width(szFont, "a");
     for (const size_t n : {size_t(512), size_t(513), size_t(600)})
-        EXPECT_EQ(Width(szSpec, std::string(n, 'a').c_str()), int32_t(n) * a) << n;
+        EXPECT_EQ(Width(szFont, std::string(n, 'a').c_str()), int32_t(n) * a) << n;
     // Two-byte characters count once each.
-    EXPECT_EQ(Width(szSpec, "\xC3\xA9\xC3\xA9"), 2 * Width(szSpec, "\xC3\xA9"));
-    CWinFontFace& face = Face(szSpec);
+    EXPECT_EQ(Width(szFont, "\xC3\xA9\xC3\xA9"), 2 * Width(szFont, "\xC3\xA9"));
+    CWinFontFace& face = Face(szFont);
     ASSERT_NE(face.GetKerning('A', 'V'), 0) << "the face's kerning pairs";
-    EXPECT_EQ(Width(szSpec, "AV"), Width(szSpec, "A") + Width(szSpec, "V"));
+    EXPECT_EQ(Width(szFont, "AV"), Width(szFont, "A") + Width(szFont, "V"));
 }
 
 TEST_F(FontFaces, RasterizeAppliesKerning)
 {
-    const char* szSpec = "DejaVu Sans, 24";
-    const int32_t kern = Face(szSpec).GetKerning('A', 'V');
+    const char* szFont = "DejaVu Sans, 24";
+    const int32_t kern = Face(szFont).GetKerning('A', 'V');
     ASSERT_NE(kern, 0);
-    const int32_t pair = LastInkColumn(Draw(szSpec, "AV", 100, 30), 100);
-    const int32_t alone = LastInkColumn(Draw(szSpec, "V", 100, 30), 100);
-    EXPECT_EQ(pair, Width(szSpec, "A") + kern + alone);
-    EXPECT_EQ(Face(szSpec).GetKerning('V', 'A') != 0, true);
-    EXPECT_EQ(Face(szSpec).GetKerning('x', 'x'), 0);
+    const int32_t pair = LastInkColumn(Draw(szFont, "AV", 100, 30), 100);
+    const int32_t alone = LastInkColumn(Draw(szFont, "V", 100, 30), 100);
+    EXPECT_EQ(pair, Width(szFont, "A") + kern + alone);
+    EXPECT_EQ(Face(szFont).GetKerning('V', 'A') != 0, true);
+    EXPECT_EQ(Face(szFont).GetKerning('x', 'x'), 0);
 }
 
 TEST_F(FontFaces, GlyphsPastTheBufferAreClippedNotWrapped)
 {
-    const char* szSpec = "DejaVu Sans, 24";
-    const std::vector<uint32_t> wide = Draw(szSpec, "WWWW", 100, 30);
-    const std::vector<uint32_t> narrow = Draw(szSpec, "WWWW", 10, 30);
+    const char* szFont = "DejaVu Sans, 24";
+    const std::vector<uint32_t> wide = Draw(szFont, "WWWW", 100, 30);
+    const std::vector<uint32_t> narrow = Draw(szFont, "WWWW", 10, 30);
     for (int32_t y = 0; y < 30; ++y)
         for (int32_t x = 0; x < 10; ++x)
             ASSERT_EQ(narrow[size_t(y) * 10 + x], wide[size_t(y) * 100 + x]) << x << "," << y;
     // Rows past the height stay as they were.
     std::vector<uint32_t> rows(size_t(100) * 30, 0xDEADBEEFu);
     std::fill_n(rows.begin(), 100 * 10, 0u);
-    Face(szSpec).Rasterize("WWWW", rows.data(), 400, 10);
+    Face(szFont).Rasterize("WWWW", rows.data(), 400, 10);
     EXPECT_TRUE(std::all_of(rows.begin() + 100 * 10, rows.end(), [](uint32_t p) { return p == 0xDEADBEEFu; }));
     EXPECT_TRUE(std::any_of(rows.begin(), rows.begin() + 100 * 10, [](uint32_t p) { return p != 0; }));
     // The baseline is the top of row size - 1: "W" stands on it.
-    const std::vector<uint32_t> line = Draw(szSpec, "W", 40, 40);
+    const std::vector<uint32_t> line = Draw(szFont, "W", 40, 40);
     EXPECT_TRUE(std::all_of(line.begin() + 40 * 23, line.end(), [](uint32_t p) { return p == 0; }));
     EXPECT_TRUE(std::any_of(line.begin() + 40 * 22, line.begin() + 40 * 23, [](uint32_t p) { return p != 0; }));
 }
