@@ -113,4 +113,21 @@ TEST_F(UilRenderGL, NineSlicesShowTheirImagesTexelForTexel)
     ExpectPictureMatchesGolden(picture, "GFX/Scene/ui-nine-slices.argb", 2, kSide);
 }
 
+// Too large for the atlas (24 × 16 here), drawn from a texture of its own,
+// half of it cut away by the clip box.
+TEST_F(UilRenderGL, AnImageOfItsOwnShowsItsTexelsInsideTheClipBox)
+{
+    MakeFile("ui/large.png", PixelsPng(40, 40, [](int32_t x, int32_t y) { return PanelTexel(x % 16, y % 16); }));
+    Queue([] {
+        SetClipRect(Rect(0, 0, 120, 256));
+        QueueImageCommand(GetImageIndex("ui/large.png"), Rect(100, 50, 140, 90), Rect(0, 0, 40, 40));
+    });
+    const std::vector<uint32_t> picture = DrawFrame();
+    ASSERT_EQ(GetBatches().size(), 1u);
+    EXPECT_EQ(GetBatches()[0].uKind, kTexturedRect);
+    for (int32_t y = 50; y < 90; ++y)
+        for (int32_t x = 100; x < 140; ++x)
+            ASSERT_EQ(At(picture, x, y), x < 120 ? PanelTexel((x - 100) % 16, (y - 50) % 16) : kBlack) << x << "," << y;
+}
+
 } // namespace
