@@ -214,6 +214,7 @@ bool Engine::Done()
         {"the shadow-bias table", &Engine::DestroyShadowBiasStep},
         {"the UI layer", &Engine::ShutdownUiLayerStep},
         {"the sky", &Engine::DestroySkyStep},
+        {"the mouse cursor", &Engine::ShutdownCursorStep},
         {"the code renderables", &Engine::StopCodeRenderablesStep},
         {"the trails", &Engine::ShutdownTrailsStep},
         {"the decals", &Engine::ShutdownDecalsStep},
@@ -794,6 +795,7 @@ void Engine::RenderFrameWithoutRealm()
     StepTextures();
     m_pDevice->BeginScene();
     m_pDevice->Clear(1 | 2);
+    if (const auto pfnDrawCursor = GetFrameSubsystems().pfnDrawCursor) pfnDrawCursor();
     m_pDevice->EndScene();
     m_pDevice->Present();
     NoteFramePresented(false);
