@@ -1,8 +1,11 @@
-// What the engine answers for the interface's images, lines, videos and fonts.
+// What the engine answers for the interface's images, lines, videos, fonts and cursor.
 #include "GFX/Engine/reEngine.h"
+#include "GFX/Scene/gfxFrameSubsystems.h"
+#include "GFX/UI/gfxCursor.h"
 #include "GFX/UI/gfxUIImages.h"
 #include "GFX/UI/gfxWinFontFace.h"
 #include "GFX/UI/uilCommandList.h"
+#include "TOK/App/appMouseCursors.h"
 
 namespace GFX {
 
@@ -25,5 +28,28 @@ void Engine::LoadPrivateFonts()
 }
 
 void Engine::UnloadPrivateFonts() { GFX::UnloadPrivateFonts(); }
+
+void Engine::SetCursorFile(const std::string& strFile)
+{
+    if (m_pCursor) m_pCursor->SetImage(strFile);
+}
+
+// The frame updates it after the interface. It starts with the image the
+// game shows now, so a name set before it existed is not lost.
+void Engine::CreateCursor()
+{
+    m_pCursor = &GFX::CreateCursor();
+    m_pCursor->SetImage(TOK::GetShownMouseCursor());
+    GetFrameSubsystems().pfnDrawCursor = [] {
+        if (g_pEngine && g_pEngine->GetCursor()) g_pEngine->GetCursor()->Update();
+    };
+}
+
+void Engine::ShutdownCursorStep()
+{
+    GetFrameSubsystems().pfnDrawCursor = nullptr;
+    if (m_pCursor) m_pCursor->Shutdown();
+    m_pCursor = nullptr;
+}
 
 } // namespace GFX

@@ -214,6 +214,7 @@ bool Engine::Done()
         {"the shadow-bias table", &Engine::DestroyShadowBiasStep},
         {"the UI layer", &Engine::ShutdownUiLayerStep},
         {"the sky", &Engine::DestroySkyStep},
+        {"the mouse cursor", &Engine::ShutdownCursorStep},
         {"the code renderables", &Engine::StopCodeRenderablesStep},
         {"the trails", &Engine::ShutdownTrailsStep},
         {"the decals", &Engine::ShutdownDecalsStep},

@@ -44,6 +44,7 @@ class SceneParams;
 
 namespace GFX {
 
+class Cursor;
 class CursorMarkerHook;
 class CursorPickHook;
 class IRenderObj;
@@ -116,7 +117,11 @@ public:
     MapRenderData* GetMapRenderData() const { return m_pMapData.get(); }
     void RenderFrame(int32_t iFrameArg) override;
     void RenderFrameWithoutRealm() override;
-    void SetCursorFile(const std::string& strFile) override { m_strCursor = strFile; }
+    // The cursor's image from the next frame on.
+    void SetCursorFile(const std::string& strFile) override;
+    void CreateCursor() override;
+    // Null before CreateCursor and after Done.
+    Cursor* GetCursor() const { return m_pCursor; }
     // The game's camera state into the engine camera, then UpdateCamera().
     void UpdateCamera(const std::array<float, 13>& state) override;
     bool RequestScreenshot(const std::string& strFile) override { return GetScreenshotRequest().RequestFile(strFile); }
@@ -231,7 +236,6 @@ public:
     // Pair 0 is drawn every frame; with the two-thread frame the pairs take turns.
     RenderViewPair& GetRenderViews(size_t uPair) { return m_views[uPair]; }
     void NotifyRenderHooks(int32_t iPoint) override { CallHooks(iPoint); }
-    const std::string& GetCursorFile() const { return m_strCursor; }
     // Render targets the video-memory limit keeps for the life of the process.
     size_t GetVideoMemoryTargetsKept() const { return m_videoMemoryTargets.size(); }
 
@@ -289,6 +293,7 @@ private:
     void InitSkyShaderStep();
     void CreateSkyStep();
     void DestroySkyStep();
+    void ShutdownCursorStep();
     void ShutdownUiLayerStep();
     void ReleasePostprocessStep();
     void CreateParticleRendererStep();
@@ -369,7 +374,7 @@ private:
     VideoModeRequest m_videoMode;
     DisplayAdapter m_adapter;
     TOK::FramePacer m_pacer;
-    std::string m_strCursor;
+    Cursor* m_pCursor = nullptr;
     mutable std::mutex m_lastFrameLock;
     std::optional<TOK::FrameCamera> m_lastFrameCamera;
     // Read by the main loop and the simulation thread.

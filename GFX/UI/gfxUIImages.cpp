@@ -29,10 +29,7 @@ void InitImages(const ImageAtlasSetup& setup)
     s.maxW = std::max(setup.textureWidth - setup.textCacheWidth, 0) / 2;
     s.maxH = std::max(setup.textureHeight, 0) / 2;
     s.packer.emplace(BAS::Box({setup.textCacheWidth, 0}, {setup.textureWidth, setup.textureHeight}));
-    D3DCAPS9 caps;
-    s.uMaxTextureSide = kMaxImageSide;
-    if (setup.pDevice && SUCCEEDED(setup.pDevice->GetDeviceCaps(&caps)))
-        s.uMaxTextureSide = std::min({kMaxImageSide, caps.MaxTextureWidth, caps.MaxTextureHeight});
+    s.uMaxTextureSide = GetMaxImageSide(setup.pDevice);
     s.bDirty = true;
 }
 

@@ -115,6 +115,9 @@ public:
     virtual void RenderFrame(int32_t iGameTime) = 0;
     virtual void RenderFrameWithoutRealm() = 0;
     virtual void SetCursorFile(const std::string& strFile) = 0;
+    // The mouse cursor, made once the window and the device exist; an engine
+    // that draws nothing has none.
+    virtual void CreateCursor() {}
 
     // The UI layer's line command, queued for the frame; points carry no
     // height. Until the UI layer exists nothing is drawn.

@@ -41,6 +41,7 @@
 #include "Platform/D3D9/D3D9Device.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appGlobals.h"
+#include "TOK/App/appMouseCursors.h"
 #include "TOK/Script/luaState.h"
 #include "TOK/World/geEntityReload.h"
 #include "TOK/World/geTerrain.h"
@@ -52,6 +53,7 @@
 #include "tests/GFX/CountedRenderObj.h"
 #include "tests/GFX/CountedTexture.h"
 #include "tests/GFX/DDSBytes.h"
+#include "tests/GFX/UI/CursorFiles.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
 #include "tests/TOK/LogCapture.h"
 #include "tests/TOK/ObjectFixture.h"
@@ -162,6 +164,38 @@ TEST_F(EngineTest, SetUpGameAndShutdownInTheirOrders)
     m_pEngine.reset();
     EXPECT_EQ(g_pEngine, nullptr);
     EXPECT_EQ(TOK::g_pRendererHooks, nullptr);
+}
+
+// The game's cursor names reach the cursor the engine made, one named before
+// it existed too; the frame without a realm shows it, and shutdown takes it
+// out of the frame.
+TEST_F(EngineTest, TheMouseCursorLivesFromCreateCursorToShutdown)
+{
+    FakeWindowSystem windows;
+    WriteCursorTga(m_root / "Common/ui/cursor.tga", 2, 2, std::vector<uint32_t>(4, 0xFF0000FFu));
+    WriteCursorTga(m_root / "Common/ui/waitcursor.tga", 2, 2, std::vector<uint32_t>(4, 0xFF00FF00u));
+    Engine& engine = Start();
+    g_pRenderEngine = &engine;
+    TOK::SetWaitMouseCursor(true);
+    engine.CreateCursor();
+    ASSERT_NE(engine.GetCursor(), nullptr);
+    engine.RenderFrameWithoutRealm();
+    TOK::SetWaitMouseCursor(false);
+    engine.RenderFrameWithoutRealm();
+    TOK::SetWaitMouseCursor(true);
+    engine.RenderFrameWithoutRealm();
+    // The start-up trial made the arrow first.
+    EXPECT_EQ(windows.m_shownCursors, (std::vector<uint64_t>{2, 1, 2}));
+    ASSERT_EQ(windows.m_colorCursors.size(), 2u);
+    EXPECT_EQ(windows.m_colorCursors[1].pixels[0], 0xFF00FF00u) << "the wait cursor";
+
+    engine.Done();
+    EXPECT_EQ(GetFrameSubsystems().pfnDrawCursor, nullptr);
+    EXPECT_EQ(engine.GetCursor(), nullptr);
+    TOK::SetWaitMouseCursor(false);
+    EXPECT_EQ(windows.m_shownCursors.size(), 3u) << "no cursor after shutdown";
+    g_pRenderEngine = nullptr;
+    TOK::ResetMouseCursors();
 }
 
 TEST_F(EngineTest, ADeviceThatCannotBeMadeEndsStartUp)
