@@ -22,6 +22,15 @@ inline uint32_t PatternPixel(uint8_t seed, int32_t x, int32_t y)
     return 0xFF000000u | uint32_t(seed) << 16 | uint32_t(x & 0xFF) << 8 | uint32_t(y & 0xFF);
 }
 
+// RGBA rows of w pixels as a PNG file.
+inline std::string EncodePng(int32_t w, int32_t h, const std::vector<uint8_t>& rgba)
+{
+    std::string file;
+    stbi_write_png_to_func([](void* p, void* data, int n) { static_cast<std::string*>(p)->append(static_cast<char*>(data), size_t(n)); },
+                           &file, w, h, 4, rgba.data(), w * 4);
+    return file;
+}
+
 inline std::string PatternPng(int32_t w, int32_t h, uint8_t seed)
 {
     std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
@@ -34,10 +43,7 @@ inline std::string PatternPng(int32_t w, int32_t h, uint8_t seed)
             pOut[2] = uint8_t(p);
             pOut[3] = uint8_t(p >> 24);
         }
-    std::string file;
-    stbi_write_png_to_func([](void* p, void* data, int n) { static_cast<std::string*>(p)->append(static_cast<char*>(data), size_t(n)); },
-                           &file, w, h, 4, rgba.data(), w * 4);
-    return file;
+    return EncodePng(w, h, rgba);
 }
 
 class ImageAtlasFixture : public TempFolder {
