@@ -181,6 +181,13 @@ int32_t GetImageCount()
     return static_cast<int32_t>(GetImageState().images.size());
 }
 
+int32_t GetImageCacheUsage()
+{
+    BAS::ScopedLock lock(&GetLock());
+    const ImageState& s = GetImageState();
+    return s.packer ? s.packer->GetUsagePercent() : 0;
+}
+
 const Image& GetImage(int32_t iImage) { return GetImageState().images[iImage]; }
 
 RectPacker& GetImagePacker() { return *GetImageState().packer; }

@@ -71,6 +71,8 @@ void UpdateImageAtlas(bool& bForce);
 bool UploadImage(int32_t iImage, bool bForced);
 
 int32_t GetImageCount();
+// Used atlas area × 100 / its total; 0 before the atlas has its area.
+int32_t GetImageCacheUsage();
 const Image& GetImage(int32_t iImage);
 RectPacker& GetImagePacker();
 
