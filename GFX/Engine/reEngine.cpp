@@ -793,7 +793,11 @@ void Engine::RenderFrameWithoutRealm()
     StepClock();
     StepTextures();
     m_pDevice->BeginScene();
-    m_pDevice->Clear(1 | 2);
+    m_pDevice->Clear(1 | 2 | 4);
+    const FrameSubsystems& subsystems = GetFrameSubsystems();
+    if (subsystems.pfnUiUpdate) subsystems.pfnUiUpdate();
+    if (subsystems.pfnUiRender) subsystems.pfnUiRender();
+    if (subsystems.pfnDrawCursor) subsystems.pfnDrawCursor();
     m_pDevice->EndScene();
     m_pDevice->Present();
     NoteFramePresented(false);

@@ -153,6 +153,8 @@ public:
     void ReloadShadowBias() override;
     bool IsImageLoaded(const std::string& strPath) const override;
     void InvalidateImages() override;
+    void DrawUILine(int32_t iX0, int32_t iY0, int32_t iX1, int32_t iY1, uint32_t uColour) override;
+    bool IsVideoQueued() const override;
     void LoadPrivateFonts() override;
     void UnloadPrivateFonts() override;
 

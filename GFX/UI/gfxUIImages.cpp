@@ -188,6 +188,25 @@ int32_t GetImageCacheUsage()
     return s.packer ? s.packer->GetUsagePercent() : 0;
 }
 
+bool GetImageSource(int32_t iImage, ImageSource& out)
+{
+    BAS::ScopedLock lock(&GetLock());
+    const ImageState& s = GetImageState();
+    if (iImage < 0 || iImage >= static_cast<int32_t>(s.images.size()))
+        return false;
+    const Image& image = s.images[iImage];
+    out = {};
+    out.iWidth = image.width;
+    out.iHeight = image.height;
+    out.pOwnTexture = image.pOwnTexture;
+    if (image.atlasNode != -1 && s.packer) {
+        const RectPacker::Node& node = s.packer->GetNode(image.atlasNode);
+        out.bInAtlas = true;
+        out.node = BAS::Point(node.x, node.y);
+    }
+    return true;
+}
+
 const Image& GetImage(int32_t iImage) { return GetImageState().images[iImage]; }
 
 RectPacker& GetImagePacker() { return *GetImageState().packer; }

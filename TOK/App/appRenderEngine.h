@@ -121,6 +121,9 @@ public:
     virtual void DrawUILine(int32_t /*iX0*/, int32_t /*iY0*/, int32_t /*iX1*/, int32_t /*iY1*/, uint32_t /*uColour*/)
     {
     }
+    // A video frame is queued in the UI layer: the loading loop then gives
+    // the video its time instead of a loading step.
+    virtual bool IsVideoQueued() const { return false; }
 
     // The game's camera (rows right, up, forward, the position in metres,
     // the scale), taken into the engine's camera once a frame after the

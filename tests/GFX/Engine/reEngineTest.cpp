@@ -28,6 +28,9 @@
 #include "GFX/Particles/parTerrain.h"
 #include "GFX/Render/reSkinMesh.h"
 #include "GFX/Render/reStaticMesh.h"
+#include "GFX/Scene/gfxUiLock.h"
+#include "GFX/UI/uilCommandList.h"
+#include "GFX/UI/uilLayers.h"
 #include "GFX/Render/reVertexMesh.h"
 #include "GFX/Scene/gfxCodeRenderable.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
@@ -642,6 +645,56 @@ TEST_F(EngineTest, AFrameSkipsOnAFailedDeviceAndStepsTheClock)
     EXPECT_EQ(engine.GetDevice()->GetFramesPresented(), 1u);
     EXPECT_EQ(engine.GetSceneTime(), 100);
     EXPECT_EQ(engine.GetFrameTime(), engine.GetClock().fElapsedStep);
+}
+
+// Without a realm a frame is the interface alone: cleared whole, rebuilt
+// when invalidated, drawn, counted and presented. The engine's own line
+// goes into the interface, and its video flag is the layer's.
+TEST_F(EngineTest, ALoadingFrameDrawsTheInterfaceBetweenTheClearAndThePresent)
+{
+    const char* szTestData = std::getenv("VL_TEST_DATA");
+    ASSERT_NE(szTestData, nullptr);
+    std::filesystem::copy(std::filesystem::path(szTestData) / ".." / ".." / "data" / "shaders", m_root / "shaders",
+                          std::filesystem::copy_options::recursive);
+    m_config.logFilter = [](const std::string& strCall) {
+        return strCall == "BeginScene" || strCall == "Clear" || strCall == "DrawPrimitive" || strCall == "EndScene" ||
+               strCall == "Present";
+    };
+    Engine& engine = Start();
+    int iRenders = 0;
+    class LineRenderer : public IUILRenderer {
+    public:
+        explicit LineRenderer(int& iRenders) : m_iRenders(iRenders) {}
+        void Render() override
+        {
+            ++m_iRenders;
+            UIL::DrawSolidRect(0xFFFFFFFF, BAS::Box(BAS::Point(0, 0), BAS::Point(4, 4)));
+        }
+        int& m_iRenders;
+    };
+    UIL::RegisterRenderer(0, std::make_unique<LineRenderer>(iRenders));
+    UIL::Invalidate();
+    TOK::IRenderEngine& game = engine;
+    EXPECT_FALSE(game.IsVideoQueued());
+    Device().ClearCallLog();
+    const uint32_t uFrames = engine.GetFrameNumber();
+    engine.RenderFrameWithoutRealm();
+    EXPECT_EQ(iRenders, 1);
+    EXPECT_EQ(engine.GetFrameNumber(), uFrames + 1);
+    std::vector<std::string> names;
+    for (const std::string& line : Device().CallLog()) names.push_back(line.substr(0, line.find('(')));
+    EXPECT_EQ(names, (std::vector<std::string>{"BeginScene", "Clear", "DrawPrimitive", "EndScene", "Present"}));
+
+    game.DrawUILine(1, 2, 30, 2, 0xFF00FF00);
+    {
+        BAS::ScopedLock lock(&UIL::GetLock());
+        ASSERT_EQ(UIL::Commands().size(), 2u);
+        EXPECT_EQ(UIL::Commands()[1].uType, UIL::uilLine);
+        EXPECT_EQ(UIL::Commands()[1].a, BAS::Box(BAS::Point(1, 2), BAS::Point(30, 2)));
+    }
+    UIL::QueueVideoFrame(nullptr, BAS::Box(BAS::Point(0, 0), BAS::Point(4, 4)));
+    EXPECT_TRUE(game.IsVideoQueued());
+    engine.Done();
 }
 
 // The renderer hooks' forget entry takes a destroyed object off the list

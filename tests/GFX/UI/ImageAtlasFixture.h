@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,19 @@ inline uint32_t PatternPixel(uint8_t seed, int32_t x, int32_t y)
     return 0xFF000000u | uint32_t(seed) << 16 | uint32_t(x & 0xFF) << 8 | uint32_t(y & 0xFF);
 }
 
-// RGBA rows of w pixels as a PNG file.
-inline std::string EncodePng(int32_t w, int32_t h, const std::vector<uint8_t>& rgba)
+// A PNG of w × h pixels, each 0xAARRGGBB from the function.
+inline std::string PixelsPng(int32_t w, int32_t h, const std::function<uint32_t(int32_t x, int32_t y)>& pixel)
 {
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t p = pixel(x, y);
+            uint8_t* pOut = &rgba[(size_t(y) * w + x) * 4];
+            pOut[0] = uint8_t(p >> 16);
+            pOut[1] = uint8_t(p >> 8);
+            pOut[2] = uint8_t(p);
+            pOut[3] = uint8_t(p >> 24);
+        }
     std::string file;
     stbi_write_png_to_func([](void* p, void* data, int n) { static_cast<std::string*>(p)->append(static_cast<char*>(data), size_t(n)); },
                            &file, w, h, 4, rgba.data(), w * 4);
@@ -33,17 +44,7 @@ inline std::string EncodePng(int32_t w, int32_t h, const std::vector<uint8_t>& r
 
 inline std::string PatternPng(int32_t w, int32_t h, uint8_t seed)
 {
-    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const uint32_t p = PatternPixel(seed, x, y);
-            uint8_t* pOut = &rgba[(size_t(y) * w + x) * 4];
-            pOut[0] = uint8_t(p >> 16);
-            pOut[1] = uint8_t(p >> 8);
-            pOut[2] = uint8_t(p);
-            pOut[3] = uint8_t(p >> 24);
-        }
-    return EncodePng(w, h, rgba);
+    return PixelsPng(w, h, [seed](int32_t x, int32_t y) { return PatternPixel(seed, x, y); });
 }
 
 class ImageAtlasFixture : public TempFolder {

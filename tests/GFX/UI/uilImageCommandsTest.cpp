@@ -17,14 +17,9 @@ using namespace GFX::UIL;
 // A black picture lit (white) at the given columns of its top row and rows of its left column.
 std::string MarkedPng(int32_t w, int32_t h, const std::set<int32_t>& columns, const std::set<int32_t>& rows)
 {
-    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 0);
-    const auto light = [&](int32_t x, int32_t y) {
-        uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
-        p[0] = p[1] = p[2] = p[3] = 255;
-    };
-    for (const int32_t x : columns) light(x, 0);
-    for (const int32_t y : rows) light(0, y);
-    return EncodePng(w, h, rgba);
+    return PixelsPng(w, h, [&](int32_t x, int32_t y) {
+        return (y == 0 && columns.count(x)) || (x == 0 && rows.count(y)) ? 0xFFFFFFFFu : 0xFF000000u;
+    });
 }
 
 class ImageCommands : public ImageAtlasFixture {

@@ -169,6 +169,20 @@ TEST_F(MainLoopTest, OutsideDeveloperModeThePrecacheStepsFollowTheParticles)
     TOK::ClearStaticClassTable();  // the class script's snapshot, which the next loading loop makes again
 }
 
+TEST_F(MainLoopTest, WhileAVideoIsQueuedTheLoadingLoopMakesNoStep)
+{
+    std::filesystem::create_directories("data/TOK");
+    std::ofstream("data/TOK/autorun.lua") << "classScriptRan = 1";
+    g_bDeveloper = true;
+    m_engine.m_iVideoQueuedPasses = 2;
+    EXPECT_TRUE(TOK::RunLoadingLoop());
+    g_bDeveloper = false;
+    // The particle step begins only when the class script's step is done.
+    EXPECT_EQ(m_engine.m_particleCalls, (std::vector<std::string>{"video queued", "video queued", "Begin",
+                                                                   "Step after class script", "End", "deleted"}));
+    TOK::ClearStaticClassTable();
+}
+
 TEST_F(MainLoopTest, ParticlesLoadAfterTheClassScriptTickOutsideGameLockAndGoWithTheGame)
 {
     std::filesystem::create_directories("data/TOK");
