@@ -393,8 +393,6 @@ void UpdateTextCache(bool bForce)
         Rebuild(s);
     for (int32_t i = bRebuild ? 0 : s.processed; i < static_cast<int32_t>(s.entries.size()); ++i)
         RasterizeTextEntry(i);
-    if (s.setup.pDevice && s.setup.pSystemTexture)
-        s.setup.pDevice->UpdateTexture(s.setup.pSystemTexture, s.setup.pDrawnTexture);
     s.processed = static_cast<int32_t>(s.entries.size());
 }
 

@@ -68,8 +68,10 @@ void SetTextEntryEffect(int32_t iIndex, int32_t effect, int32_t size, int32_t dx
 // texture of its own.
 bool PlaceTextEntry(int32_t iIndex);
 void RasterizeTextEntry(int32_t iIndex);
-// Places and rasterises new entries (all after a rebuild), then uploads the
-// written rectangles. Force: the image atlas cleared the whole texture.
+// Places and rasterises new entries (all after a rebuild) into the
+// system-memory texture, marking the rectangles written; the frame then
+// uploads them with the atlas's in one UpdateTexture. Force: the image atlas
+// cleared the whole texture.
 void UpdateTextCache(bool bForce);
 
 int32_t GetTextEntryCount();

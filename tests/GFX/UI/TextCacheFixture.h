@@ -56,7 +56,13 @@ protected:
     {
         GFX::UIL::ClearCommands();
     }
-    // The rectangles the last updates sent, one log line per update.
+    // An update of the cache and the frame's upload after it.
+    void Update(bool bForce = false)
+    {
+        GFX::UIL::UpdateTextCache(bForce);
+        m_pDevice->UpdateTexture(m_pSystem, m_pDrawn);
+    }
+    // The rectangles the last uploads sent, one log line per upload.
     std::vector<std::string> TakeUploads()
     {
         std::vector<std::string> lines = m_pDevice->CallLog();

@@ -98,7 +98,7 @@ TEST_F(TextCache, OneRectangleUpToHalfTheAreaThenQuarterStrips)
     for (const auto& c : cases) {
         DrawText(std::string(c.uChars, 'x').c_str(), BAS::Point(0, 0), "fake, 1", 0xFFFFFFFF);
     }
-    UpdateTextCache(false);
+    Update();
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(StripWidths(int32_t(i)), cases[i].strips) << cases[i].uChars;
     }
@@ -107,7 +107,7 @@ TEST_F(TextCache, OneRectangleUpToHalfTheAreaThenQuarterStrips)
 TEST_F(TextCache, StripsCarryTheirColumnsOfTheImage)
 {
     DrawText(("#" + std::string(697, 'x')).c_str(), BAS::Point(0, 0), "fake, 1", 0xFFFFFFFF);
-    UpdateTextCache(false);
+    Update();
     const std::vector<uint32_t> pixels = EntryPixels(0);
     ASSERT_EQ(pixels.size(), 700u * 11u);
     for (uint32_t x = 0; x < 700; ++x) {
@@ -118,7 +118,7 @@ TEST_F(TextCache, StripsCarryTheirColumnsOfTheImage)
 TEST_F(TextCache, TheSameWordIsOneEntryInOneFrameOrTwo)
 {
     DrawText("ok ok", BAS::Point(0, 0), "fake, 5", 0xFFFFFFFF);
-    UpdateTextCache(false);
+    Update();
     const std::vector<std::string> first = TakeUploads();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_NE(first[0], "UpdateTexture() = S_OK") << "the new entries' rectangles travel";
@@ -126,7 +126,7 @@ TEST_F(TextCache, TheSameWordIsOneEntryInOneFrameOrTwo)
 
     NewFrame();
     DrawText("ok", BAS::Point(0, 50), "fake, 5", 0xFFFFFFFF);
-    UpdateTextCache(false);
+    Update();
     EXPECT_EQ(GetTextEntryCount(), 2);
     EXPECT_EQ(TakeUploads(), std::vector<std::string>{"UpdateTexture() = S_OK"}) << "nothing rasterised again";
     EXPECT_EQ(GetTextEntry(Commands()[0].iIndex).text, "ok");
@@ -151,7 +151,7 @@ TEST_F(TextCache, OutlinesSpreadTheGlyphsAndShadowsCastThem)
         SetTextEntryEffect(i, c.effect, c.size, c.dx, c.dy);
         QueueTextRun(BAS::Box({0, 0}, {0, 0}), i, 0, 1, 0xFFFFFFFF);
     }
-    UpdateTextCache(false);
+    Update();
     for (size_t i = 0; i < std::size(cases); ++i) {
         const std::vector<uint32_t> pixels = EntryPixels(int32_t(i));
         const int32_t w = GetTextEntry(int32_t(i)).width;
@@ -183,11 +183,11 @@ protected:
 TEST_F(SmallTextCache, AFullAreaDropsWhatNoCommandShowsAndRemapsTheRest)
 {
     Queue({"aa", "bb", "cc", "dd"});
-    UpdateTextCache(false);
+    Update();
     const std::vector<std::string> second = {"ee", "ff", "gg", "hh", "bb"};
     NewFrame();
     Queue(second);
-    UpdateTextCache(false);
+    Update();
 
     std::vector<std::string> shown;
     for (const Run& run : Runs(0)) shown.push_back(run.text);
@@ -209,7 +209,7 @@ TEST_F(SmallTextCache, AFullAreaDropsWhatNoCommandShowsAndRemapsTheRest)
 TEST_F(SmallTextCache, WhatNeverFitsHasItsOwnTexture)
 {
     DrawText("tall", BAS::Point(0, 0), "fake, 5, 60", 0xFFFFFFFF);
-    UpdateTextCache(false);
+    Update();
     TextSource source;
     ASSERT_TRUE(GetTextSource(0, source));
     EXPECT_TRUE(source.strips.empty());
@@ -227,7 +227,7 @@ TEST_F(SmallTextCache, AnOffscreenSurfaceThatCannotBeMadeLeavesTheEntryBlank)
     DrawText("tall", BAS::Point(0, 0), "fake, 5, 60", 0xFFFFFFFF);
     m_log.Take("");
     m_pDevice->Config().uFailCreationAt = 2;  // the own texture, then the surface
-    UpdateTextCache(false);
+    Update();
     EXPECT_EQ(m_log.Take("Cannot create offscreen surface for text rasterization").size(), 1u);
     const std::vector<uint32_t> pixels = EntryPixels(0);
     ASSERT_FALSE(pixels.empty());
@@ -238,8 +238,8 @@ TEST_F(SmallTextCache, ATextLargerThanTheTextureStaysBlankAndIsLoggedOnce)
 {
     m_log.Take("");
     DrawText("huge", BAS::Point(0, 0), "fake, 5, 2000", 0xFFFFFFFF);
-    UpdateTextCache(false);
-    UpdateTextCache(true);
+    Update();
+    Update(true);
     EXPECT_EQ(m_log.Take("larger than the UI texture").size(), 1u);
     TextSource source;
     EXPECT_FALSE(GetTextSource(0, source));
@@ -249,16 +249,16 @@ TEST_F(SmallTextCache, ATextLargerThanTheTextureStaysBlankAndIsLoggedOnce)
 TEST_F(SmallTextCache, ARestoredDeviceRasterisesEveryKeptEntryAgain)
 {
     Queue({"aa", "bb"});
-    UpdateTextCache(false);
+    Update();
     ClearSystemTexture();
     SetTextCacheDrawnTexture(nullptr);
     DrawText("cc", BAS::Point(0, 100), "fake, 5", 0xFFFFFFFF);
-    UpdateTextCache(false);
+    Update();
     TakeUploads();
     EXPECT_EQ(EntryPixels(0)[13], 0u) << "nothing happens while the device is lost";
 
     SetTextCacheDrawnTexture(m_pDrawn);
-    UpdateTextCache(false);
+    Update();
     for (int32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(EntryPixels(i)[13], 0xFFFFFFFFu) << GetTextEntry(i).text;
     }
@@ -268,18 +268,20 @@ TEST_F(SmallTextCache, ARestoredDeviceRasterisesEveryKeptEntryAgain)
 TEST_F(SmallTextCache, NothingHappensWhileNoCommandChanged)
 {
     Queue({"aa"});
-    UpdateTextCache(false);
+    Update();
     ClearDirty();
     TakeUploads();
-    UpdateTextCache(false);
-    EXPECT_TRUE(TakeUploads().empty());
+    ClearSystemTexture();
+    Update();
+    EXPECT_EQ(TakeUploads(), std::vector<std::string>{"UpdateTexture() = S_OK"});
+    EXPECT_EQ(EntryPixels(0)[13], 0u) << "nothing rasterised";
 }
 
 TEST_F(TextCacheFixture, ATextAreaNarrowerThanFourPixelsCutsOnePixelStrips)
 {
     Start(16, 40, 2);
     DrawText("ab", BAS::Point(0, 0), "fake, 5, 1", 0xFFFFFFFF);
-    UpdateTextCache(false);
+    Update();
     EXPECT_EQ(StripWidths(0), std::vector<int32_t>(12, 1));
 }
 
