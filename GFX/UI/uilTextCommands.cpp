@@ -135,10 +135,16 @@ void StretchTextEffect(const BAS::Box& box, const char* szText, const char* szFo
     const int32_t a = bOutline ? size : ClampToInt32(s * dx);
     const int32_t b = bOutline ? size : ClampToInt32(s * dy);
     // The glyph runs sit inside the outline, or away from the shadow.
-    const BAS::Box effectBox = Grown(box, 0, 0, 1, 1);
-    const BAS::Box glyphBox =
+    BAS::Box effectBox = Grown(box, 0, 0, 1, 1);
+    BAS::Box glyphBox =
         bOutline ? Grown(box, -s, -s, 1 - s, 1 - s)
                  : Grown(box, a > 0 ? 0 : a, b > 0 ? 0 : b, a > 0 ? 1 - int64_t(a) : 1, b > 0 ? 1 - int64_t(b) : 1);
+    // A box without height draws the runs at their natural heights, as a
+    // point does; grown or moved in, they would be 1 pixel or less tall.
+    if (box.min.y == box.max.y) {
+        effectBox.max.y = effectBox.min.y;
+        glyphBox.max.y = glyphBox.min.y;
+    }
     int64_t x = 0;
     const auto queueWord = [&](const std::string& strWord) {
         const int32_t iEffect = FindOrAddTextEntry(strWord, layout.font, effect, a, b);

@@ -93,23 +93,23 @@ TEST_F(TextCommands, EffectRunsDrawTheImageThenTheGlyphsInside)
     } cases[] = {
         // Outline 2: the effect entry lays out 5 + 4 + 1 wide; the blank goes back by 2s.
         {kEffectOutline, 2, BAS::Point(0, 0),
-         {{"a", kEffectOutline, 0, 10, 0xFF0000FF, 100, 50, 51},
-          {"a", kEffectNone, 0, 6, 0xFFFFFFFF, 102, 52, 49},
-          {" ", kEffectNone, 1, 6, 0xFFFFFFFF, 100, 50, 50},
-          {"b", kEffectOutline, 6, 10, 0xFF0000FF, 100, 50, 51},
-          {"b", kEffectNone, 6, 6, 0xFFFFFFFF, 102, 52, 49}}},
+         {{"a", kEffectOutline, 0, 10, 0xFF0000FF, 100, 50, 71},
+          {"a", kEffectNone, 0, 6, 0xFFFFFFFF, 102, 52, 69},
+          {" ", kEffectNone, 1, 6, 0xFFFFFFFF, 100, 50, 70},
+          {"b", kEffectOutline, 6, 10, 0xFF0000FF, 100, 50, 71},
+          {"b", kEffectNone, 6, 6, 0xFFFFFFFF, 102, 52, 69}}},
         // Shadow 3 to the left and down (x taken as its sign): the glyphs sit
         // right of it and above; the blank goes back by s.
         {kEffectShadow, 3, BAS::Point(-7, 1),
-         {{"a", kEffectShadow, 0, 9, 0xFF0000FF, 100, 50, 51},
-          {"a", kEffectNone, 0, 6, 0xFFFFFFFF, 103, 50, 48},
-          {" ", kEffectNone, 2, 6, 0xFFFFFFFF, 100, 50, 50},
-          {"b", kEffectShadow, 7, 9, 0xFF0000FF, 100, 50, 51},
-          {"b", kEffectNone, 7, 6, 0xFFFFFFFF, 103, 50, 48}}},
+         {{"a", kEffectShadow, 0, 9, 0xFF0000FF, 100, 50, 71},
+          {"a", kEffectNone, 0, 6, 0xFFFFFFFF, 103, 50, 68},
+          {" ", kEffectNone, 2, 6, 0xFFFFFFFF, 100, 50, 70},
+          {"b", kEffectShadow, 7, 9, 0xFF0000FF, 100, 50, 71},
+          {"b", kEffectNone, 7, 6, 0xFFFFFFFF, 103, 50, 68}}},
     };
     for (const auto& c : cases) {
         ClearCommands();
-        StretchTextEffect(BAS::Box(BAS::Point(100, 50), BAS::Point(100, 50)), "a b", "fake, 5", 0xFFFFFFFF, c.effect,
+        StretchTextEffect(BAS::Box(BAS::Point(100, 50), BAS::Point(100, 70)), "a b", "fake, 5", 0xFFFFFFFF, c.effect,
                           0xFF0000FF, c.size, c.direction);
         ASSERT_EQ(Commands().size(), c.runs.size()) << c.effect;
         for (size_t i = 0; i < c.runs.size(); ++i) {
@@ -125,6 +125,16 @@ TEST_F(TextCommands, EffectRunsDrawTheImageThenTheGlyphsInside)
         EXPECT_EQ(effectEntry.effectSize, c.size);
         EXPECT_EQ(std::make_pair(effectEntry.dx, effectEntry.dy),
                   c.effect == kEffectShadow ? std::make_pair(-1, 1) : std::make_pair(0, 0));
+
+        // A box without height keeps every run at its natural height.
+        ClearCommands();
+        StretchTextEffect(BAS::Box(BAS::Point(100, 50), BAS::Point(100, 50)), "a b", "fake, 5", 0xFFFFFFFF, c.effect,
+                          0xFF0000FF, c.size, c.direction);
+        ASSERT_EQ(Commands().size(), c.runs.size());
+        for (size_t i = 0; i < c.runs.size(); ++i) {
+            EXPECT_EQ(Commands()[i].a.min.y, c.runs[i].iBoxTop) << i;
+            EXPECT_EQ(Commands()[i].a.max.y, c.runs[i].iBoxTop) << i;
+        }
     }
 }
 
