@@ -327,8 +327,8 @@ bool PlaceTextEntry(int32_t iIndex)
     const int64_t textureArea = int64_t(std::max(s.setup.textureWidth, 0)) * std::max(s.setup.textureHeight, 0);
     if (int64_t(e.width) * e.height > textureArea) {
         if (!e.bOversized)
-            BAS::Log(g_catGFX, "UI text of %d x %d pixels is larger than the UI texture, not drawn: %.64s", e.width,
-                     e.height, e.text.c_str());
+            BAS::Log(g_catGFX, "UI text of %d x %d pixels is larger than the UI texture, not drawn: %s", e.width,
+                     e.height, e.text.substr(0, 64).c_str());
         e.bOversized = true;
         return false;
     }

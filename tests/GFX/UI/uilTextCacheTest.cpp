@@ -240,7 +240,10 @@ TEST_F(SmallTextCache, ATextLargerThanTheTextureStaysBlankAndIsLoggedOnce)
     DrawText("huge", BAS::Point(0, 0), "fake, 5, 2000", 0xFFFFFFFF);
     Update();
     Update(true);
-    EXPECT_EQ(m_log.Take("larger than the UI texture").size(), 1u);
+    const std::vector<std::string> lines = m_log.Take("larger than the UI texture");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("22 x 2001 pixels"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(": huge"), std::string::npos) << lines[0];
     TextSource source;
     EXPECT_FALSE(GetTextSource(0, source));
     EXPECT_EQ(GetTextEntry(0).pOwnTexture, nullptr);
