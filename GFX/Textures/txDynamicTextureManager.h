@@ -78,6 +78,7 @@ public:
     std::string& GetText(std::string& strText, float fSeconds, uint32_t uFrames) override;
 
     void SetDebugTextures(bool bOn) { m_bDebugTextures = bOn; }
+    bool GetDebugTextures() const { return m_bDebugTextures; }
     bool IsFallbacksOnly() const { return m_bFallbacksOnly; }
     // While raised, the terrain's layer textures are drawn at full size (the minimap's draw).
     bool IsBypassed() const { return m_bBypass; }

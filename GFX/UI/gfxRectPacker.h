@@ -38,6 +38,7 @@ public:
     int32_t Find(int32_t w, int32_t h, int32_t start = 0) const;
     // Cuts a node found by Find along its longer leftover side.
     void Split(int32_t node, int32_t w, int32_t h);
+    void SetOwner(int32_t node, int32_t owner) { m_nodes[node].owner = owner; }
     // Find from the root, Split, own; -1 when nothing fits.
     int32_t Alloc(int32_t w, int32_t h, int32_t owner);
     // Whether every size fits in order; the packer is left as it was.

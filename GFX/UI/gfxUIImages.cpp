@@ -178,6 +178,13 @@ int32_t GetImageCount()
     return static_cast<int32_t>(GetImageState().images.size());
 }
 
+int32_t GetImageCacheUsage()
+{
+    BAS::ScopedLock lock(&GetLock());
+    const ImageState& s = GetImageState();
+    return s.packer ? s.packer->GetUsagePercent() : 0;
+}
+
 bool GetImageSource(int32_t iImage, ImageSource& out)
 {
     BAS::ScopedLock lock(&GetLock());

@@ -72,6 +72,8 @@ void UpdateImageAtlas(bool& bForce);
 bool UploadImage(int32_t iImage, bool bForced);
 
 int32_t GetImageCount();
+// Used atlas area × 100 / its total; 0 before the atlas has its area.
+int32_t GetImageCacheUsage();
 // Where a type 0 command's image lies for the batches; false for an index
 // outside the list (one named before a device loss emptied it).
 bool GetImageSource(int32_t iImage, ImageSource& out);

@@ -32,15 +32,6 @@ std::atomic<bool> g_bInvalidated{false};
 std::atomic<bool> g_bMinimapInvalidated{false};
 std::atomic<bool> g_bVideoQueued{false};
 
-void Append(Command cmd)
-{
-    BAS::ScopedLock lock(&GetLock());
-    LayerState& state = State();
-    cmd.clip = state.clip;
-    state.commands.push_back(cmd);
-    state.bDirty = true;
-}
-
 Command Shape(uint32_t uType, uint32_t uColor, const BAS::Box& a)
 {
     Command cmd;
@@ -51,6 +42,15 @@ Command Shape(uint32_t uType, uint32_t uColor, const BAS::Box& a)
 }
 
 } // namespace
+
+void QueueCommand(Command cmd)
+{
+    BAS::ScopedLock lock(&GetLock());
+    LayerState& state = State();
+    cmd.clip = state.clip;
+    state.commands.push_back(cmd);
+    state.bDirty = true;
+}
 
 void SetColor(uint32_t uColor) { g_uColor.store(uColor, std::memory_order_relaxed); }
 uint32_t GetColor() { return g_uColor.load(std::memory_order_relaxed); }
@@ -149,26 +149,26 @@ std::vector<Command>& Commands() { return State().commands; }
 
 void DrawLine(uint32_t uColor, const BAS::Point& p1, const BAS::Point& p2)
 {
-    Append(Shape(uilLine, uColor, BAS::Box(p1, p2)));
+    QueueCommand(Shape(uilLine, uColor, BAS::Box(p1, p2)));
 }
 
-void DrawSolidRect(uint32_t uColor, const BAS::Box& box) { Append(Shape(uilSolidRect, uColor, box)); }
+void DrawSolidRect(uint32_t uColor, const BAS::Box& box) { QueueCommand(Shape(uilSolidRect, uColor, box)); }
 
 void DrawSolidTriangle(uint32_t uColor, const BAS::Point& p1, const BAS::Point& p2, const BAS::Point& p3)
 {
     Command cmd = Shape(uilSolidTriangle, uColor, BAS::Box(p1, p2));
     cmd.b = BAS::Box(p3, BAS::Point(0, 0));
-    Append(cmd);
+    QueueCommand(cmd);
 }
 
-void DrawMinimap(const BAS::Box& box) { Append(Shape(uilMinimap, 0, box)); }
+void DrawMinimap(const BAS::Box& box) { QueueCommand(Shape(uilMinimap, 0, box)); }
 
 void QueueVideoFrame(Video* pVideo, const BAS::Box& box)
 {
     Command cmd = Shape(uilVideo, 0, box);
     cmd.pVideo = pVideo;
     BAS::ScopedLock lock(&GetLock());
-    Append(cmd);
+    QueueCommand(cmd);
     g_bVideoQueued = true;
 }
 
@@ -176,7 +176,7 @@ void QueueTexture(IDirect3DBaseTexture9* pTexture, uint32_t uColor, const BAS::B
 {
     Command cmd = Shape(uilTexture, uColor, box);
     cmd.pTexture = pTexture;
-    Append(cmd);
+    QueueCommand(cmd);
 }
 
 void QueueImage(IDirect3DBaseTexture9* pTexture, const BAS::Box& box) { QueueTexture(pTexture, 0xFFFFFFFF, box); }

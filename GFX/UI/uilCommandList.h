@@ -42,6 +42,8 @@ void ClearCommands();
 std::vector<Command>& Commands();
 
 // Queueing; every command keeps the clip box of the moment it was queued.
+// Stamps the current clip box on the command, appends it and sets the dirty flag.
+void QueueCommand(Command cmd);
 void DrawLine(uint32_t uColor, const BAS::Point& p1, const BAS::Point& p2);
 void DrawSolidRect(uint32_t uColor, const BAS::Box& box);
 void DrawSolidTriangle(uint32_t uColor, const BAS::Point& p1, const BAS::Point& p2, const BAS::Point& p3);

@@ -8,8 +8,10 @@
 #include "GFX/Scene/gfxUiLock.h"
 #include "GFX/UI/gfxUIImages.h"
 #include "GFX/UI/uilCommandList.h"
+#include "GFX/UI/uilImageCommands.h"
 #include "GFX/UI/uilLayers.h"
 #include "GFX/UI/uilRender.h"
+#include "GFX/UI/uilTextCache.h"
 #include "GFX/UI/uilTextures.h"
 #include "GFX/UI/uilVars.h"
 #include "GFX/UI/uilVertexBuffer.h"
@@ -59,6 +61,8 @@ void Init()
     DeviceLostCallbacks().push_back(&OnDeviceLost);
     DeviceResetCallbacks().push_back(&OnDeviceRestored);
     CreateDrawnUiTexture(g_pD3DDevice);
+    InitTextCache({g_pD3DDevice, GetSystemUiTexture(), GetDrawnUiTexture(), sizes.iWidth, sizes.iHeight,
+                   sizes.iTextWidth});
     FrameSubsystems& frame = GetFrameSubsystems();
     frame.pfnUiUpdate = Update;
     frame.pfnUiRender = Render;
@@ -74,6 +78,8 @@ void Shutdown()
     BAS::ScopedLock lock(&GetLock());
     ShutdownImages();
     SetImageCommandVisitor(nullptr);
+    ShutdownTextCache();
+    ForgetCenterRectangles();
     ReleaseUiTextures();
     ReleaseVertexBuffer();
     ShutdownDrawing();
@@ -83,6 +89,7 @@ void OnDeviceLost()
 {
     ReleaseVertexBuffer();
     ReleaseDrawnUiTexture();
+    SetTextCacheDrawnTexture(nullptr);
     ShutdownImages();
     MarkDirty();
 }
@@ -90,6 +97,7 @@ void OnDeviceLost()
 bool OnDeviceRestored()
 {
     CreateDrawnUiTexture(g_pD3DDevice);
+    SetTextCacheDrawnTexture(GetDrawnUiTexture());
     MarkWholeUiTextureDirty();
     Invalidate();
     return true;

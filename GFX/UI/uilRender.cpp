@@ -8,6 +8,7 @@
 #include "GFX/UI/gfxUIImages.h"
 #include "GFX/UI/uilCommandList.h"
 #include "GFX/UI/uilDrawHooks.h"
+#include "GFX/UI/uilTextCache.h"
 #include "GFX/UI/uilTextures.h"
 #include "GFX/UI/uilVertexBuffer.h"
 
@@ -36,8 +37,7 @@ DrawState& State()
 class LayerSources final : public IBatchSources {
 public:
     bool GetImage(int32_t iIndex, ImageSource& out) const override { return GetImageSource(iIndex, out); }
-    // No text entry exists until the text cache answers here.
-    bool GetText(int32_t, TextSource&) const override { return false; }
+    bool GetText(int32_t iIndex, TextSource& out) const override { return GetTextSource(iIndex, out); }
 };
 
 void SetTexture(ID3DXEffect* pEffect, D3DXHANDLE hTexture, IDirect3DBaseTexture9* pTexture)
@@ -147,6 +147,7 @@ void Render()
         // rasterises everything again.
         bool bForce = false;
         UpdateImageAtlas(bForce);
+        UpdateTextCache(bForce);
         UploadUiTexture(g_pD3DDevice);
         BuildBatches();
     }

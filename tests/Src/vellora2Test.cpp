@@ -264,16 +264,17 @@ TEST_F(Vellora2Run, TheRenderScriptFunctionsAreThereAfterStartUp)
     EXPECT_TRUE(std::filesystem::exists(UserFolder() / "shot.tga")) << Logs();
 }
 
-// Row 7 opens the table "UIL" before the engine exists.
+// Row 7 opens the table "UIL" before the engine exists, with all its
+// functions but the video one.
 TEST_F(Vellora2Run, TheUilTableIsThereAfterStartUp)
 {
     WriteWork("Data/TOK/Global/autorun.lua",
-              QuittingAutorun("if type(UIL) == 'table' and type(UIL.DrawSolidRect) == 'function' then\n"
-                              "  lfs.mkdir('uil_table')\n"
-                              "end"));
+              QuittingAutorun("local n = 0\n"
+                              "for _, f in pairs(UIL) do if type(f) == 'function' then n = n + 1 end end\n"
+                              "lfs.mkdir('uil_' .. n)"));
     RunResult result = Run();
     EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
-    EXPECT_TRUE(InWork("uil_table")) << Logs();
+    EXPECT_TRUE(InWork("uil_37")) << Logs();
     EXPECT_EQ(Logs().find("Script registration 7 skipped"), std::string::npos) << Logs();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The main script state opened as start-up opens it, in a small pool, and
-// closed after the test.
+// closed after the test; on top of another fixture when one is given.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,12 +10,14 @@
 #include "TOK/Script/luaState.h"
 #include "lauxlib.h"
 
-class LuaStateFixture : public ::testing::Test {
+template <class Base = ::testing::Test>
+class LuaStateOn : public Base {
 protected:
     static constexpr int kPoolMegabytes = 8;
 
     void SetUp() override
     {
+        Base::SetUp();
         g_Config = BAS::CreateIni();
         g_Config->SetInt("Engine", "LuaMemory", kPoolMegabytes);
         g_LuaState = L = OpenLua();
@@ -25,6 +27,7 @@ protected:
     {
         DoneLua();
         g_Config = nullptr;
+        Base::TearDown();
     }
 
     // Runs the chunk unprotected-free: a failure fails the test.
@@ -46,3 +49,5 @@ protected:
 
     lua_State* L = nullptr;
 };
+
+using LuaStateFixture = LuaStateOn<>;

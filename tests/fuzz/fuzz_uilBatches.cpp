@@ -1,33 +1,15 @@
 // Random interface command lists, with extreme boxes and clip boxes, through
 // the batch builder, the own-texture quads and the nine-slice cutter: every
 // vertex stays finite and every batch inside the vertex array.
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "GFX/UI/uilBatch.h"
 #include "GFX/UI/uilNineSlice.h"
-#include "tests/fuzz/FuzzBytes.h"
+#include "tests/fuzz/FuzzUiLayer.h"
 
 namespace {
 
 using namespace GFX::UIL;
-
-int32_t Coordinate(FuzzBytes& in)
-{
-    switch (in.Next() % 4) {
-    case 0: return static_cast<int32_t>(in.Next()) - 64;
-    case 1: return in.Raw<int32_t>();
-    case 2: return (in.Next() & 1) ? 10000000 : -10000000;
-    default: return static_cast<int32_t>(in.Next() * 8);
-    }
-}
-
-BAS::Box Box(FuzzBytes& in)
-{
-    const int32_t x0 = Coordinate(in), y0 = Coordinate(in), x1 = Coordinate(in), y1 = Coordinate(in);
-    return BAS::Box(BAS::Point(x0, y0), BAS::Point(x1, y1));
-}
 
 class Sources : public IBatchSources {
 public:
@@ -57,12 +39,6 @@ public:
     }
 };
 
-void Check(bool b)
-{
-    if (!b)
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -74,35 +50,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         cmd.uType = in.Next() % 9;  // one past the last type too
         cmd.iIndex = static_cast<int32_t>(in.Next() % 6) - 1;
         cmd.uColor = in.Raw<uint32_t>();
-        cmd.a = Box(in);
-        cmd.b = Box(in);
-        cmd.clip = Box(in);
+        cmd.a = FuzzUiBox(in);
+        cmd.b = FuzzUiBox(in);
+        cmd.clip = FuzzUiBox(in);
         commands.push_back(cmd);
     }
     const ScreenAndTexture sizes{1 + static_cast<int32_t>(in.Next()) * 8, 1 + static_cast<int32_t>(in.Next()) * 8,
                                  256, 128};
     const Sources sources;
-    const BatchGeometry g = BuildBatchGeometry(commands, sources, sizes);
-    for (const Batch& batch : g.batches) {
-        if (batch.uKind <= kLineList) {
-            Check(static_cast<size_t>(batch.uFirstVertex) + batch.uVertexCount <= g.vertices.size());
-            Check(batch.uVertexCount % (batch.uKind == kLineList ? 2 : 3) == 0);
-            continue;
-        }
-        Vertex quad[6];
-        if (BuildOwnTextureQuad(batch, sizes, quad))
-            for (const Vertex& v : quad)
-                Check(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v));
-    }
-    for (const Vertex& v : g.vertices)
-        Check(std::isfinite(v.x) && std::isfinite(v.y));
+    CheckBatchGeometry(BuildBatchGeometry(commands, sources, sizes), sizes);
     if (!commands.empty()) {
         const Command& first = commands.front();
         size_t nSlices = 0;
         SliceFrame({BAS::Point(1 + (first.iIndex & 63), 1 + (first.uColor & 63)), first.a, first.b,
                     (first.uColor >> 8 & 1) != 0, (first.uColor >> 9 & 1) != 0},
                    [&](const BAS::Box&, const BAS::Box&) { ++nSlices; });
-        Check(nSlices <= 1100u * 1100u);
+        FuzzCheck(nSlices <= 1100u * 1100u);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // texgen: writes the sample game's pictures (skies with their water, the
-// water's bump frames, the mouse cursors with their hotspots) as DDS (uncompressed and DXT1,
-// DXT3, DXT5 through the shared block encoder) and TGA files, with the
+// water's bump frames, the mouse cursors with their hotspots, the interface's
+// panel and icon) as DDS (uncompressed and DXT1, DXT3, DXT5 through the shared
+// block encoder) and TGA files, with the
 // texture set's atlas and the fallback atlas and their index.xml files, and
 // the texture tests' fixtures, sound and damaged.
 //
@@ -156,6 +157,21 @@ Painter Icon(uint8_t r, uint8_t g, uint8_t b)
         const bool bRim = d2 >= 144 && d2 < 196;
         p[0] = bRim ? 30 : r, p[1] = bRim ? 30 : g, p[2] = bRim ? 30 : b, p[3] = d2 < 196 ? 255 : 0;
     };
+}
+
+// The sample interface's panel, 32 x 32: a black rim, a gold border and a
+// dark, slightly clear inside. Its top row and left column are black but
+// for the lit pixels at 8 and 23 that mark the nine-slice centre.
+void Panel(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const uint32_t uEdge = std::min({x, y, 31 - x, 31 - y});
+    const bool bMark = (y == 0 && (x == 8 || x == 23)) || (x == 0 && (y == 8 || y == 23));
+    if (uEdge == 0)
+        p[0] = p[1] = p[2] = bMark ? 255 : 0, p[3] = 255;
+    else if (uEdge < 4)
+        p[0] = 200, p[1] = 160, p[2] = 70, p[3] = 255;
+    else
+        p[0] = 20, p[1] = 30, p[2] = 60, p[3] = 210;
 }
 
 // An editor status pictogram: a dark tile with a light rim and a glyph in
@@ -711,6 +727,8 @@ void WriteSample(const std::filesystem::path& data)
     WriteFile(system / "green.dds", DDS(D3DFMT_A8R8G8B8, Paint(4, 4, Solid(0, 255, 0))));
     WriteFile(system / "black.dds", DDS(D3DFMT_A8R8G8B8, Paint(4, 4, Solid(0, 0, 0))));
     WriteFile(system / "clip.dds", DDS(D3DFMT_A8R8G8B8, Paint(16, 16, ClipMask), 1));
+    WriteFile(data / "Common/ui/sample/panel.tga", TGA(Paint(32, 32, Panel)));
+    WriteFile(data / "Common/ui/sample/icon.tga", TGA(Paint(32, 32, Icon(220, 170, 60))));
     WriteFile(data / "Textures/Decals/road.dds", DDS(D3DFMT_DXT5, Paint(64, 64, Track)));
     WriteFile(data / "Textures/Trails/dust.dds", DDS(D3DFMT_A8R8G8B8, Paint(16, 16, DustBand), 1));
 

@@ -40,9 +40,12 @@
 #include "GFX/Textures/txDtmVars.h"
 #include "Platform/D3D9/D3D9Device.h"
 #include "TOK/App/appGameSession.h"
+#include "TOK/App/appResourceLog.h"
+#include "TOK/App/appResourceLogGraph.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appMouseCursors.h"
 #include "TOK/Script/luaState.h"
+#include "TOK/Script/luaVar.h"
 #include "TOK/World/geEntityReload.h"
 #include "TOK/World/geTerrain.h"
 #include "TOK/World/geRenderObj.h"
@@ -728,6 +731,36 @@ TEST_F(EngineTest, ALoadingFrameDrawsTheInterfaceBetweenTheClearAndThePresent)
     }
     UIL::QueueVideoFrame(nullptr, BAS::Box(BAS::Point(0, 0), BAS::Point(4, 4)));
     EXPECT_TRUE(game.IsVideoQueued());
+    engine.Done();
+}
+
+// A resource graph drawn through the engine queues its lines into the
+// interface: two a sample and series, in the series' colours.
+TEST_F(EngineTest, AResourceGraphsLinesReachTheInterface)
+{
+    Engine& engine = Start();
+    TOK::IRenderEngine* pSaved = ::g_pRenderEngine;
+    ::g_pRenderEngine = &engine;
+    const struct {
+        const char* szName;
+        int32_t iValue;
+    } vars[] = {{"const.rgbAmount", 1}, {"const.rgbProduction", 2}, {"const.rgbConsumption", 3},
+                {"const.ecDisplayGraphPeriod", 3}};
+    for (const auto& v : vars) static_cast<TOK::LuaInt*>(TOK::FindVar(v.szName))->Set(v.iValue);
+    TOK::ResourceLog log;
+    log.AddGlobal(10, 1, 30000);
+    UIL::ClearCommands();
+    TOK::DrawResourceLogGraph(log, 1, 10, 100, 50, 103, 150);
+    ::g_pRenderEngine = pSaved;
+    static_cast<TOK::LuaInt*>(TOK::FindVar("const.ecDisplayGraphPeriod"))->Set(0);
+    BAS::ScopedLock lock(&UIL::GetLock());
+    ASSERT_EQ(UIL::Commands().size(), 12u);
+    for (size_t i = 0; i < UIL::Commands().size(); ++i) {
+        const UIL::Command& cmd = UIL::Commands()[i];
+        EXPECT_EQ(cmd.uType, UIL::uilLine);
+        EXPECT_EQ(cmd.uColor, uint32_t(1 + i % 6 / 2)) << i;
+        EXPECT_TRUE(cmd.a.min.x >= 100 && cmd.a.min.x <= 103 && cmd.a.min.y >= 50 && cmd.a.min.y <= 150) << i;
+    }
     engine.Done();
 }
 

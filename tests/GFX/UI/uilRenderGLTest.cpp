@@ -28,23 +28,7 @@ protected:
         m_pDevice->SetRenderState(D3DRS_ZENABLE, 0);
     }
 
-    // One frame of the layer over black, and the back buffer it left.
-    std::vector<uint32_t> DrawFrame()
-    {
-        m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
-        EXPECT_EQ(m_pDevice->BeginScene(), D3D_OK);
-        Frame();
-        EXPECT_EQ(m_pDevice->EndScene(), D3D_OK);
-        for (const std::string& m : m_pDevice->Messages()) ADD_FAILURE() << m;
-        IDirect3DSurface9* pBack = nullptr;
-        m_pDevice->GetBackBuffer(0, 0, 0, &pBack);
-        const std::vector<uint8_t>& bytes = m_pDevice->ReadSurface(pBack);
-        pBack->Release();
-        std::vector<uint32_t> picture(kSide * kSide);
-        EXPECT_GE(bytes.size(), picture.size() * 4);
-        std::memcpy(picture.data(), bytes.data(), std::min(bytes.size(), picture.size() * 4));
-        return picture;
-    }
+    std::vector<uint32_t> DrawFrame() { return FrameOverBlack(kSide); }
 };
 
 uint32_t At(const std::vector<uint32_t>& picture, int32_t x, int32_t y)

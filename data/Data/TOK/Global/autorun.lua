@@ -77,18 +77,35 @@ SetVar("gfx.TrailSamplingTime", 100)
 -- red one round the object picked there.
 SetVar("gfx.RenderTerrainCursor", 1)
 
--- The sample's screens. There is no interface layer yet: the console prints
--- to standard output, and the ending splash ends the program at once.
+-- The sample's screens: the console prints to standard output, and the
+-- ending splash ends the program at once. The interface layer draws a
+-- loading line until the realm is shown, then the sample's panel.
 UI = UI or {}
 function UI.IsInited() return true end
 function UI.AddConsoleLog(text) print(text) end
 function UI.ShowConsoleLog() end
 function UI.DestroyConsole() end
-function UI.ShowLoadingScreen() end
-function UI.HideLoadingScreen() end
+function UI.ShowLoadingScreen() UI.loading = true UIL.Invalidate() end
+function UI.HideLoadingScreen() UI.loading = false UIL.Invalidate() end
 function UI.ShowInGameInterface() end
 function UI.IsShownInGameInterface() return false end
 function UI.ShowSplashEnding() quit() end
+
+-- The panel: a nine-slice frame with its centre marked in the picture, an
+-- icon, an outlined title, a shadowed line under it, a rule and a pointer.
+local panel_picture = "Common/ui/sample/panel.tga"
+function RenderUIL()
+	if UI.loading then
+		UIL.StretchTextShadow("Loading the valley...", box(20, 20, 20, 20), "Arial, 16", -1, RGB(0, 0, 0), 2, point(1, 1))
+		return
+	end
+	UIL.DrawFrame(panel_picture, box(10, 10, 250, 112), UIL.GetCenterRectangle(panel_picture), true, false)
+	UIL.DrawImage("Common/ui/sample/icon.tga", box(22, 22, 54, 54))
+	UIL.StretchTextOutline("Vellora", box(66, 22, 66, 22), "Arial, 16, bold", RGB(250, 225, 150), RGB(40, 25, 10), 1)
+	UIL.StretchTextShadow("The valley at dawn", box(66, 48, 66, 48), "Arial, 16", RGB(235, 235, 235), RGB(0, 0, 0), 2, point(1, 1))
+	UIL.DrawLine(point(22, 80), point(238, 80), RGB(200, 160, 70))
+	UIL.DrawSolidTriangle(point(216, 88), point(236, 88), point(226, 100), RGB(200, 160, 70))
+end
 
 -- Game-time threads, in the table "game" where the mission scripts run:
 -- coroutines that sleep in game milliseconds. Threads wake in the order of

@@ -8,6 +8,8 @@
 -- moment of the game. The particles, which step with the real frame time,
 -- are left out too.
 SetVar("gfx.RenderTerrainCursor", 0)
+-- The picture shows the interface's panel over the realm.
+SetVar("gfx.InterfaceInScreenshot", 1)
 -- The water's waves follow the clock too: they are held at their first frame.
 SetVar("gfx.WaterAnimDuration", 0)
 -- The hearth's flicker follows the game clock, which the pause stops at no
