@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GFX/Scene/gfxFrameSubsystems.h"
+#include "GFX/UI/gfxBinkWrapper.h"
 #include "GFX/UI/uilCommandList.h"
 #include "GFX/UI/uilLayers.h"
 #include "GFX/UI/uilVars.h"
@@ -18,10 +19,15 @@ void Init()
         g_varUiTextCacheWidth.Set(iTextWidth);
     ResetState();
     GetFrameSubsystems().pfnUiUpdate = Update;
+    // Videos play on the sound layer's device, silently where it has none.
+    BinkSetSoundSystem(BinkSoundOutput::OpenAL);
 }
 
 void Shutdown()
 {
+    CloseAllVideos();
+    FreeRetiredVideos();
+    BinkSetSoundSystem(BinkSoundOutput::None);
     GetFrameSubsystems().pfnUiUpdate = nullptr;
     ClearRenderers();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GFX/Scene/gfxUiLock.h"
+#include "GFX/UI/gfxBinkWrapper.h"
 #include "GFX/UI/uilCommandList.h"
 #include "TOK/App/appGameLock.h"
 
@@ -41,6 +42,8 @@ void Update()
     BAS::ScopedLock gameLock(&GameLock);
     BAS::ScopedLock uiLock(&GetLock());
     ClearCommands();
+    // No command names a video retired before this point any more.
+    FreeRetiredVideos();
     // Cleared before the renderers run: an Invalidate from one of them asks
     // for one more rebuild.
     ClearInvalidated();

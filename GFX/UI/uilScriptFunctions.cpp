@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "GFX/UI/uilBinkScript.h"
 #include "GFX/UI/uilColorSpace.h"
 #include "GFX/UI/uilCommandList.h"
 #include "GFX/UI/uilLuaRenderer.h"
@@ -189,6 +190,7 @@ void RegisterUilScriptFunctions(lua_State* L)
 {
     luaI_openlib(L, "UIL", kFunctions, 0);
     lua_pop(L, 1);
+    RegisterBinkScriptClass(L);
     RegisterRenderer(-1, std::make_unique<TOK::CUilLuaRenderer>(L, "RenderUIL"));
 }
 
