@@ -155,10 +155,8 @@ void BinkNextFrame(BinkVideo* pVideo)
 {
     if (!pVideo)
         return;
-    const bool bWraps = pVideo->uCurrent >= pVideo->pStream->FrameCount();
-    pVideo->uCurrent = bWraps ? 1 : pVideo->uCurrent + 1;
-    if (bWraps && pVideo->pSound)
-        pVideo->pSound->Flush();
+    // Sound queued before the wrap is the clip's end and still plays.
+    pVideo->uCurrent = pVideo->uCurrent >= pVideo->pStream->FrameCount() ? 1 : pVideo->uCurrent + 1;
 }
 
 void BinkGoto(BinkVideo* pVideo, uint32_t uFrame, uint32_t)

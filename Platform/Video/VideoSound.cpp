@@ -17,6 +17,8 @@ namespace Platform::Video {
 
 namespace {
 
+constexpr uint64_t kMostQueuedSeconds = 1;
+
 // One sample of any of FFmpeg's plain formats, as -1 to 1.
 float ReadSample(const uint8_t* p, AVSampleFormat format)
 {
@@ -84,6 +86,9 @@ void VideoSound::Reclaim()
     while (iDone-- > 0) {
         ALuint uBuffer = 0;
         alSourceUnqueueBuffers(m_uSource, 1, &uBuffer);
+        ALint iBytes = 0;
+        alGetBufferi(uBuffer, AL_SIZE, &iBytes);
+        m_uQueuedFrames -= std::min(m_uQueuedFrames, uint64_t(std::max(iBytes, 0)) / (2 * m_uChannels));
         alDeleteBuffers(1, &uBuffer);
     }
 }
@@ -95,6 +100,10 @@ void VideoSound::Queue(const AVFrame& frame)
     if (frame.nb_samples <= 0 || iChannels <= 0 || av_get_bytes_per_sample(format) <= 0)
         return;
     Reclaim();
+    // A file whose sound runs far ahead of its pictures (or a player far
+    // behind) would otherwise queue without end.
+    if (m_uQueuedFrames > uint64_t(m_iRate) * kMostQueuedSeconds)
+        return;
     const AVSampleFormat packed = av_get_packed_sample_fmt(format);
     const bool bPlanar = av_sample_fmt_is_planar(format);
     const size_t uBytes = size_t(av_get_bytes_per_sample(format));
@@ -112,6 +121,7 @@ void VideoSound::Queue(const AVFrame& frame)
     alBufferData(uBuffer, m_uChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
                  ALsizei(pcm.size() * sizeof(int16_t)), frame.sample_rate > 0 ? frame.sample_rate : m_iRate);
     alSourceQueueBuffers(m_uSource, 1, &uBuffer);
+    m_uQueuedFrames += uint64_t(frame.nb_samples);
     ALint iState = 0;
     alGetSourcei(m_uSource, AL_SOURCE_STATE, &iState);
     if (!m_bPaused && iState != AL_PLAYING)

@@ -1,7 +1,8 @@
 #pragma once
 // A video's sound on one OpenAL source of the current context: decoded audio
 // frames turned into 16-bit buffers (mono, or the first two channels) and
-// queued; buffers played out are taken back before new ones are queued.
+// queued; buffers played out are taken back before new ones are queued, and
+// no more than a second of sound waits at once.
 #include <cstdint>
 #include <memory>
 
@@ -32,6 +33,7 @@ private:
     uint32_t m_uSource = 0;
     uint32_t m_uChannels = 0;
     int32_t m_iRate = 0;
+    uint64_t m_uQueuedFrames = 0;
     bool m_bPaused = false;
 };
 

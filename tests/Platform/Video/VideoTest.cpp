@@ -268,6 +268,28 @@ TEST_F(VideoSound, VolumeScalesTheTrackAndNegativeIsSilence)
     EXPECT_EQ(PeakAfterFrames(pHalf, 3), 0.0f);
 }
 
+// Decoding far ahead of playing queues at most about a second of sound.
+TEST_F(VideoSound, NoMoreThanASecondWaits)
+{
+    BinkSetSoundSystem(BinkSoundOutput::OpenAL);
+    BinkVideo* p = Open("long.mkv", {.iFrames = 40, .bSound = true});
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < 30; ++i) {
+        BinkDoFrame(p);
+        BinkNextFrame(p);
+    }
+    std::vector<float> mix(10000 * 2);
+    SoundDevice::Render(mix.data(), 10000);
+    const auto peak = [&](size_t uFrom, size_t uTo) {
+        float fPeak = 0;
+        for (size_t i = uFrom * 2; i < uTo * 2; ++i)
+            fPeak = std::max(fPeak, std::fabs(mix[i]));
+        return fPeak;
+    };
+    EXPECT_GT(peak(8000, 8500), 0.2f) << "a second and a little more is kept";
+    EXPECT_EQ(peak(9000, 10000), 0.0f) << "the rest was dropped";
+}
+
 TEST_F(VideoSound, NoSoundSystemPlaysSilently)
 {
     BinkVideo* p = Open("clip.mkv", {.bSound = true});
