@@ -13,7 +13,8 @@ namespace GFX::UIL {
 
 // Draws nothing for a video that is not open (closed, or already freed: the
 // batch may outlive its video), whose box is clipped away, or whose
-// textures cannot be made this frame.
+// textures cannot be made this frame. Under the UI lock, as the draw pass
+// runs.
 void DrawVideoBatch(const Batch& batch, const ScreenAndTexture& sizes, Shader& shader,
                     IDirect3DVertexDeclaration9* pDeclaration);
 
