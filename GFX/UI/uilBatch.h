@@ -26,7 +26,7 @@ struct Batch {
     BAS::Box source;
     BAS::Point imageSize{0, 0};
     IDirect3DBaseTexture9* pTexture = nullptr;
-    Video* pVideo = nullptr;
+    BinkWrapper* pVideo = nullptr;
     uint32_t uColor = 0;
 };
 

@@ -8,7 +8,7 @@
 class IDirect3DBaseTexture9;
 
 namespace GFX {
-class Video;
+class BinkWrapper;
 }
 
 namespace GFX::UIL {
@@ -30,7 +30,7 @@ struct Command {
     uint32_t uType = uilSolidRect;
     int32_t iIndex = 0;                            // image or text entry index
     IDirect3DBaseTexture9* pTexture = nullptr;     // uilTexture
-    Video* pVideo = nullptr;                       // uilVideo
+    BinkWrapper* pVideo = nullptr;                 // uilVideo
     uint32_t uColor = 0;
     BAS::Box a;                                    // destination, or points 1 and 2
     BAS::Box b{BAS::Point(0, 0), BAS::Point(0, 0)};  // source, or point 3

@@ -163,7 +163,7 @@ void DrawSolidTriangle(uint32_t uColor, const BAS::Point& p1, const BAS::Point& 
 
 void DrawMinimap(const BAS::Box& box) { QueueCommand(Shape(uilMinimap, 0, box)); }
 
-void QueueVideoFrame(Video* pVideo, const BAS::Box& box)
+void QueueVideoFrame(BinkWrapper* pVideo, const BAS::Box& box)
 {
     Command cmd = Shape(uilVideo, 0, box);
     cmd.pVideo = pVideo;

@@ -48,7 +48,7 @@ void DrawLine(uint32_t uColor, const BAS::Point& p1, const BAS::Point& p2);
 void DrawSolidRect(uint32_t uColor, const BAS::Box& box);
 void DrawSolidTriangle(uint32_t uColor, const BAS::Point& p1, const BAS::Point& p2, const BAS::Point& p3);
 void DrawMinimap(const BAS::Box& box);
-void QueueVideoFrame(Video* pVideo, const BAS::Box& box);
+void QueueVideoFrame(BinkWrapper* pVideo, const BAS::Box& box);
 void QueueTexture(IDirect3DBaseTexture9* pTexture, uint32_t uColor, const BAS::Box& box);
 void QueueImage(IDirect3DBaseTexture9* pTexture, const BAS::Box& box);
 

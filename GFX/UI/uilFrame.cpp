@@ -6,6 +6,7 @@
 #include "GFX/Device/reRenderDevice.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
 #include "GFX/Scene/gfxUiLock.h"
+#include "GFX/UI/gfxBinkWrapper.h"
 #include "GFX/UI/gfxUIImages.h"
 #include "GFX/UI/uilCommandList.h"
 #include "GFX/UI/uilImageCommands.h"
@@ -66,10 +67,15 @@ void Init()
     FrameSubsystems& frame = GetFrameSubsystems();
     frame.pfnUiUpdate = Update;
     frame.pfnUiRender = Render;
+    // Videos play on the sound layer's device, silently where it has none.
+    BinkSetSoundSystem(BinkSoundOutput::OpenAL);
 }
 
 void Shutdown()
 {
+    CloseAllVideos();
+    FreeRetiredVideos();
+    BinkSetSoundSystem(BinkSoundOutput::None);
     FrameSubsystems& frame = GetFrameSubsystems();
     frame.pfnUiUpdate = nullptr;
     frame.pfnUiRender = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GFX/Scene/gfxUiLock.h"
+#include "GFX/UI/gfxBinkWrapper.h"
 #include "GFX/UI/uilCommandList.h"
 #include "GFX/UI/uilRender.h"
 #include "TOK/App/appGameLock.h"
@@ -43,6 +44,8 @@ void Update()
     BAS::ScopedLock uiLock(&GetLock());
     ClearCommands();
     ClearBatches();
+    // No command names a video retired before this point any more.
+    FreeRetiredVideos();
     // Cleared before the renderers run: an Invalidate from one of them asks
     // for one more rebuild.
     ClearInvalidated();

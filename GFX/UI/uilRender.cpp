@@ -11,6 +11,7 @@
 #include "GFX/UI/uilTextCache.h"
 #include "GFX/UI/uilTextures.h"
 #include "GFX/UI/uilVertexBuffer.h"
+#include "GFX/UI/uilVideoDraw.h"
 
 namespace GFX::UIL {
 
@@ -19,7 +20,6 @@ namespace {
 constexpr const char* kUilShaderName = "GFX/UIL.fx";
 constexpr size_t kRebuildBatchReserve = 256;
 constexpr uint32_t kColourPass = 0;
-constexpr uint32_t kVideoPass = 1;
 
 struct DrawState {
     std::vector<Batch> batches;
@@ -87,19 +87,6 @@ void DrawTextured(const DrawState& s, const Batch& batch, D3DXHANDLE hTexture, c
     DrawQuad(s, quad, kColourPass);
     // The effect holds no texture past its draw: the next rebuild may free it.
     SetTexture(pEffect, hTexture, nullptr);
-}
-
-void DrawVideo(const DrawState& s, const Batch& batch, const ScreenAndTexture& sizes)
-{
-    const UiDrawHooks& hooks = GetUiDrawHooks();
-    Vertex quad[6];
-    if (!batch.pVideo || !hooks.pfnEnsureVideoTextures || !hooks.pfnPrepareVideoDraw ||
-        !BuildOwnTextureQuad(batch, sizes, quad) || !hooks.pfnEnsureVideoTextures(*batch.pVideo))
-        return;
-    g_pD3DDevice->SetVertexDeclaration(s.pDecl);
-    s.pShader->BeginShader();
-    hooks.pfnPrepareVideoDraw(*batch.pVideo, *s.pShader);
-    DrawQuad(s, quad, kVideoPass);
 }
 
 } // namespace
@@ -182,7 +169,7 @@ void DrawBatches()
                 GetUiDrawHooks().pfnDrawMinimap(batch.dest, batch.clip);
             break;
         case kTexturedRect: DrawTextured(s, batch, hTexture, sizes); break;
-        case kVideoRect: DrawVideo(s, batch, sizes); break;
+        case kVideoRect: DrawVideoBatch(batch, sizes, *s.pShader, s.pDecl); break;
         default: break;
         }
     }

@@ -7,6 +7,7 @@
 
 #include "GFX/Textures/reTextureManager.h"
 #include "GFX/UI/gfxUIImages.h"
+#include "GFX/UI/uilBinkScript.h"
 #include "GFX/UI/uilColorSpace.h"
 #include "GFX/UI/uilCommandList.h"
 #include "GFX/UI/uilDtmSlotView.h"
@@ -378,6 +379,7 @@ void RegisterUilScriptFunctions(lua_State* L)
 {
     luaI_openlib(L, "UIL", kFunctions, 0);
     lua_pop(L, 1);
+    RegisterBinkScriptClass(L);
     RegisterRenderer(-1, std::make_unique<TOK::CUilLuaRenderer>(L, "RenderUIL"));
 }
 

@@ -11,6 +11,7 @@ uint32_t BytesPerTexel(D3DFORMAT format)
     case D3DFMT_R5G6B5:
     case D3DFMT_A4R4G4B4:
     case D3DFMT_D16: return 2;
+    case D3DFMT_L8: return 1;
     default: return 0;
     }
 }

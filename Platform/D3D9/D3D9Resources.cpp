@@ -28,6 +28,7 @@ std::string FormatName(D3DFORMAT format)
     case D3DFMT_X8R8G8B8: return "x8r8g8b8";
     case D3DFMT_R5G6B5: return "r5g6b5";
     case D3DFMT_A4R4G4B4: return "a4r4g4b4";
+    case D3DFMT_L8: return "l8";
     case D3DFMT_D24S8: return "d24s8";
     case D3DFMT_D16: return "d16";
     case D3DFMT_R32F: return "r32f";

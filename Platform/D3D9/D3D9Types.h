@@ -42,6 +42,7 @@ enum D3DFORMAT : uint32_t {
     D3DFMT_X8R8G8B8 = 22,
     D3DFMT_R5G6B5 = 23,
     D3DFMT_A4R4G4B4 = 26,
+    D3DFMT_L8 = 50,
     D3DFMT_D24S8 = 75,
     D3DFMT_D16 = 80,
     D3DFMT_INDEX16 = 101,
@@ -63,6 +64,9 @@ inline constexpr uint32_t D3DUSAGE_DYNAMIC = 0x200;
 inline constexpr uint32_t D3DLOCK_READONLY = 0x10;
 inline constexpr uint32_t D3DLOCK_DISCARD = 0x2000;
 inline constexpr uint32_t D3DLOCK_NOOVERWRITE = 0x1000;
+// No lock here marks a texture dirty (only AddDirtyRect does), so this flag
+// only states what every lock does.
+inline constexpr uint32_t D3DLOCK_NO_DIRTY_UPDATE = 0x8000;
 
 enum D3DRESOURCETYPE : uint32_t { D3DRTYPE_SURFACE = 1, D3DRTYPE_TEXTURE = 3, D3DRTYPE_CUBETEXTURE = 5 };
 enum D3DDEVTYPE : uint32_t { D3DDEVTYPE_HAL = 1, D3DDEVTYPE_REF = 2 };

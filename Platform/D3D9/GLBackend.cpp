@@ -42,6 +42,8 @@ GLFormat FormatOf(D3DFORMAT format)
     case D3DFMT_A4R4G4B4: return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
     // Direct3D 9 reads R32F as (r, 1, 1, 1).
     case D3DFMT_R32F: return {GL_R32F, GL_RED, GL_FLOAT, {GL_RED, GL_ONE, GL_ONE, GL_ONE}};
+    // Direct3D 9 reads L8 as (l, l, l, 1).
+    case D3DFMT_L8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_ONE}};
     case D3DFMT_D16: return {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT};
     case D3DFMT_D24S8: return {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8};
     // DXT1 as the form with alpha, so punch-through texels read alpha 0 as in Direct3D 9.

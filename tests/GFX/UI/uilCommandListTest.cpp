@@ -28,7 +28,7 @@ TEST_F(CommandList, StartsWithTheDefaultStateOverTheWholeScreen)
 TEST_F(CommandList, EveryShapeBecomesItsRecord)
 {
     auto* pTexture = reinterpret_cast<IDirect3DBaseTexture9*>(0x1234);
-    auto* pVideo = reinterpret_cast<GFX::Video*>(0x5678);
+    auto* pVideo = reinterpret_cast<GFX::BinkWrapper*>(0x5678);
     DrawLine(0xFF010203, BAS::Point(1, 2), BAS::Point(3, 4));
     DrawSolidRect(0x80FFFFFF, Rect(5, 6, 7, 8));
     DrawSolidTriangle(0xFF00FF00, BAS::Point(1, 1), BAS::Point(9, 1), BAS::Point(5, 7));

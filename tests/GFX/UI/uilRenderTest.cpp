@@ -97,20 +97,15 @@ TEST_F(UilRender, AnInvalidationThatQueuesNothingLeavesNothingDrawn)
     EXPECT_EQ(CountCalls(TakeCalls(), "DrawPrimitive"), 0u);
 }
 
-// Hooks that note their calls, and a video that is only an address.
+// A hook that notes its calls, and a video that is only an address (never opened).
 std::vector<std::string> g_hookCalls;
 int g_videoStandIn = 0;
-GFX::Video* const kVideo = reinterpret_cast<GFX::Video*>(&g_videoStandIn);
+GFX::BinkWrapper* const kVideo = reinterpret_cast<GFX::BinkWrapper*>(&g_videoStandIn);
 
 TEST_F(UilRender, EachBatchKindDrawsItsOwnWay)
 {
     GetUiDrawHooks() = {
-        [](const BAS::Box& dest, const BAS::Box&) { g_hookCalls.push_back("minimap " + std::to_string(dest.max.x)); },
-        [](GFX::Video&) {
-            g_hookCalls.push_back("video textures");
-            return true;
-        },
-        [](GFX::Video&, GFX::Shader&) { g_hookCalls.push_back("video planes"); }};
+        [](const BAS::Box& dest, const BAS::Box&) { g_hookCalls.push_back("minimap " + std::to_string(dest.max.x)); }};
     IDirect3DTexture9* pOwn = nullptr;
     ASSERT_EQ(m_pDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pOwn, nullptr), D3D_OK);
     struct Case {
@@ -128,8 +123,7 @@ TEST_F(UilRender, EachBatchKindDrawsItsOwnWay)
          {"SetVertexDeclaration", "DrawPrimitiveUP"}, {}},
         {"a texture clipped away", [&] { QueueTexture(pOwn, 0xFFFFFFFF, Rect(100, 100, 108, 108)); }, {}, {}},
         {"the minimap through its hook", [] { DrawMinimap(Rect(0, 0, 32, 32)); }, {}, {"minimap 32"}},
-        {"a video through its hooks", [] { QueueVideoFrame(kVideo, Rect(0, 0, 16, 16)); },
-         {"SetVertexDeclaration", "DrawPrimitiveUP"}, {"video textures", "video planes"}},
+        {"a video that is not open", [] { QueueVideoFrame(kVideo, Rect(0, 0, 16, 16)); }, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szWhat);
@@ -146,13 +140,6 @@ TEST_F(UilRender, EachBatchKindDrawsItsOwnWay)
     }
     ClearRenderers();
     pOwn->Release();
-}
-
-TEST_F(UilRender, WithoutItsHooksAVideoDrawsNothing)
-{
-    Queue([] { QueueVideoFrame(kVideo, Rect(0, 0, 16, 16)); });
-    Frame();
-    EXPECT_EQ(CountCalls(TakeCalls(), "DrawPrimitiveUP"), 0u);
 }
 
 // Solid rectangles of six vertices each.

@@ -86,6 +86,34 @@ TEST_P(UpdateTexture, NeedsSystemMemoryToTheDefaultPoolOfOneShape)
     EXPECT_EQ(At(pDefault, 0, 5, 5), 0u);
 }
 
+// One-byte texels with an odd width: the rows are not 4-byte multiples. A
+// lock marks nothing, so only the rectangle added afterwards travels.
+TEST_P(UpdateTexture, LuminanceRowsTravelByTheirDirtyRectangle)
+{
+    IDirect3DTexture9* pFrom = nullptr;
+    IDirect3DTexture9* pTo = nullptr;
+    ASSERT_EQ(m_pDevice->CreateTexture(5, 3, 1, 0, D3DFMT_L8, D3DPOOL_SYSTEMMEM, &pFrom, nullptr), D3D_OK);
+    ASSERT_EQ(m_pDevice->CreateTexture(5, 3, 1, D3DUSAGE_DYNAMIC, D3DFMT_L8, D3DPOOL_DEFAULT, &pTo, nullptr), D3D_OK);
+    m_made = {pFrom, pTo};
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(pFrom->LockRect(0, &locked, nullptr, D3DLOCK_NO_DIRTY_UPDATE), D3D_OK);
+    EXPECT_EQ(locked.Pitch, 5);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            static_cast<uint8_t*>(locked.pBits)[y * locked.Pitch + x] = uint8_t(1 + x + 10 * y);
+    pFrom->UnlockRect(0);
+    ASSERT_EQ(m_pDevice->UpdateTexture(pFrom, pTo), D3D_OK);
+    IDirect3DSurface9* pSurface = nullptr;
+    pTo->GetSurfaceLevel(0, &pSurface);
+    EXPECT_EQ(m_pDevice->ReadSurface(pSurface), std::vector<uint8_t>(15, 0));
+    const RECT rc{1, 1, 4, 3};
+    ASSERT_EQ(pFrom->AddDirtyRect(&rc), D3D_OK);
+    ASSERT_EQ(m_pDevice->UpdateTexture(pFrom, pTo), D3D_OK);
+    EXPECT_EQ(m_pDevice->ReadSurface(pSurface),
+              (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 12, 13, 14, 0, 0, 22, 23, 24, 0}));
+    pSurface->Release();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, UpdateTexture, ::testing::Values("recording", "gl"), BackendName);
 
 } // namespace
