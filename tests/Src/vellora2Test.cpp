@@ -265,7 +265,7 @@ TEST_F(Vellora2Run, TheRenderScriptFunctionsAreThereAfterStartUp)
 }
 
 // Row 7 opens the table "UIL" before the engine exists, with all its
-// functions but the video one.
+// functions.
 TEST_F(Vellora2Run, TheUilTableIsThereAfterStartUp)
 {
     WriteWork("Data/TOK/Global/autorun.lua",
@@ -274,7 +274,7 @@ TEST_F(Vellora2Run, TheUilTableIsThereAfterStartUp)
                               "lfs.mkdir('uil_' .. n)"));
     RunResult result = Run();
     EXPECT_EQ(result.iExitCode, 0) << result.strStderr;
-    EXPECT_TRUE(InWork("uil_37")) << Logs();
+    EXPECT_TRUE(InWork("uil_38")) << Logs();
     EXPECT_EQ(Logs().find("Script registration 7 skipped"), std::string::npos) << Logs();
 }
 
