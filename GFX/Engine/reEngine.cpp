@@ -55,6 +55,8 @@
 #include "TOK/World/geRenderObj.h"
 #include "TOK/World/geTerrainException.h"
 #include "GFX/Textures/txDtmVars.h"
+#include "GFX/UI/gfxCourierText.h"
+#include "GFX/UI/gfxDrawText.h"
 #include "GFX/UI/uilFrame.h"
 
 namespace GFX {
@@ -186,8 +188,8 @@ bool Engine::InitGame()
 {
     static constexpr Step kSteps[] = {
         {"the particle renderer", &Engine::CreateParticleRendererStep},
-        {"the debug text drawer", nullptr},
-        {"the world-space debug labels", nullptr},
+        {"the debug text drawer", &Engine::CreateDebugTextStep},
+        {"the world-space debug labels", &Engine::InitCourierLabelsStep},
         {"the code renderables", &Engine::StartCodeRenderablesStep},
         {"the sky shader", &Engine::InitSkyShaderStep},
         {"the minimap", nullptr},
@@ -218,6 +220,8 @@ bool Engine::Done()
         {"the trails", &Engine::ShutdownTrailsStep},
         {"the decals", &Engine::ShutdownDecalsStep},
         {"the post-processing", &Engine::ReleasePostprocessStep},
+        {"the world-space debug labels", &Engine::ShutdownCourierLabelsStep},
+        {"the debug text drawer", &Engine::DestroyDebugTextStep},
         {"the entity render data", &Engine::ReleaseEntityRenderDataStep},
         {"the mesh modules", &Engine::DestroyMeshModulesStep},
         {"the engine-wide buffer lists", &Engine::DestroyBufferListsStep},
@@ -274,6 +278,36 @@ void Engine::StopCodeRenderablesStep()
 {
     GetFrameSubsystems().pfnDrawCodeRenderables = nullptr;
     ResetCodeRenderables();
+}
+
+void Engine::CreateDebugTextStep()
+{
+    m_pDebugText = CDrawText::Create();
+    m_pDebugText->SetPosition(5.0f, 90.0f);
+}
+
+void Engine::DestroyDebugTextStep() { m_pDebugText.reset(); }
+
+void Engine::InitCourierLabelsStep()
+{
+    if (!g_pShaderCache) return;
+    CourierText::Init(*g_pShaderCache);
+    FrameSubsystems& subsystems = GetFrameSubsystems();
+    subsystems.pfnCourierBeginFrame = CourierText::BeginFrame;
+    subsystems.pfnDrawCourierLabels = CourierText::Render;
+}
+
+void Engine::ShutdownCourierLabelsStep()
+{
+    FrameSubsystems& subsystems = GetFrameSubsystems();
+    subsystems.pfnCourierBeginFrame = nullptr;
+    subsystems.pfnDrawCourierLabels = nullptr;
+    CourierText::Shutdown();
+}
+
+void Engine::AddDebugLabel(const D3DXVECTOR3& metres, const std::string& strText)
+{
+    CourierText::AddLabel(metres, strText.c_str());
 }
 
 void Engine::CreateSkyStep() { CreateSky(); }

@@ -44,6 +44,7 @@ class SceneParams;
 
 namespace GFX {
 
+class CDrawText;
 class CursorMarkerHook;
 class CursorPickHook;
 class IRenderObj;
@@ -150,6 +151,8 @@ public:
     void AddDebugVertex(const D3DXVECTOR3& metres) override;
     void AddDebugVertices(const D3DXVECTOR3* pMetres, size_t uCount) override;
     void EndDebugBatch() override;
+    // A courier label of this frame.
+    void AddDebugLabel(const D3DXVECTOR3& metres, const std::string& strText) override;
     void ReloadShadowBias() override;
     bool IsImageLoaded(const std::string& strPath) const override;
     void InvalidateImages() override;
@@ -230,6 +233,8 @@ public:
     RenderViewPair& GetRenderViews(size_t uPair) { return m_views[uPair]; }
     void NotifyRenderHooks(int32_t iPoint) override { CallHooks(iPoint); }
     const std::string& GetCursorFile() const { return m_strCursor; }
+    // Null before InitGame and after Done.
+    CDrawText* GetDebugText() const { return m_pDebugText.get(); }
     // Render targets the video-memory limit keeps for the life of the process.
     size_t GetVideoMemoryTargetsKept() const { return m_videoMemoryTargets.size(); }
 
@@ -295,6 +300,10 @@ private:
     void DestroyRenderViewsStep();
     void ShutdownTrailsStep();
     void StartCodeRenderablesStep();
+    void CreateDebugTextStep();
+    void DestroyDebugTextStep();
+    void InitCourierLabelsStep();
+    void ShutdownCourierLabelsStep();
     void StopCodeRenderablesStep();
     void ShutdownDecalsStep();
     // After Present: the frame count and the camera the frame was drawn with.
@@ -358,6 +367,8 @@ private:
     RenderViewPair m_views[2];
     std::unique_ptr<CursorPickHook> m_pCursorPickHook;
     std::unique_ptr<CursorMarkerHook> m_pCursorMarkerHook;
+    // Placed at (5, 90); what it shows is set by whoever keeps the engine.
+    std::unique_ptr<CDrawText> m_pDebugText;
     std::unique_ptr<MapRenderData> m_pMapData;
     int32_t m_iReservedTargets[2] = {-1, -1};
     BAS::CriticalSection m_renderObjectLock;
