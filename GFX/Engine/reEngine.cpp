@@ -47,6 +47,7 @@
 #include "GFX/Textures/reStandardTextures.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "Platform/Clock/TickCount.h"
+#include "TOK/App/appBillboardRequest.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appOptions.h"
@@ -55,6 +56,7 @@
 #include "TOK/World/geRenderObj.h"
 #include "TOK/World/geTerrainException.h"
 #include "GFX/Textures/txDtmVars.h"
+#include "GFX/UI/gfxBillboardObjects.h"
 #include "GFX/UI/gfxCourierText.h"
 #include "GFX/UI/gfxDrawText.h"
 #include "GFX/UI/uilFrame.h"
@@ -215,6 +217,7 @@ bool Engine::Done()
         {"the shadow map", &Engine::DestroyShadowmapStep},
         {"the shadow-bias table", &Engine::DestroyShadowBiasStep},
         {"the UI layer", &Engine::ShutdownUiLayerStep},
+        {"the billboards", &Engine::ShutdownBillboardsStep},
         {"the sky", &Engine::DestroySkyStep},
         {"the code renderables", &Engine::StopCodeRenderablesStep},
         {"the trails", &Engine::ShutdownTrailsStep},
@@ -288,6 +291,14 @@ void Engine::CreateDebugTextStep()
 
 void Engine::DestroyDebugTextStep() { m_pDebugText.reset(); }
 
+void Engine::ShutdownBillboardsStep()
+{
+    FrameSubsystems& subsystems = GetFrameSubsystems();
+    subsystems.pfnUpdateBillboards = nullptr;
+    subsystems.pfnDrawBillboards = nullptr;
+    BillboardObjects::Done();
+}
+
 void Engine::InitCourierLabelsStep()
 {
     if (!g_pShaderCache) return;
@@ -303,6 +314,12 @@ void Engine::ShutdownCourierLabelsStep()
     subsystems.pfnCourierBeginFrame = nullptr;
     subsystems.pfnDrawCourierLabels = nullptr;
     CourierText::Shutdown();
+}
+
+// Drawing the classes into the atlases is not built: a request is taken and said once.
+void Engine::GenerateBillboardAtlases()
+{
+    if (TOK::g_bBillboardRequest.exchange(false)) NoteStepNotBuilt("the billboard atlases");
 }
 
 void Engine::AddDebugLabel(const D3DXVECTOR3& metres, const std::string& strText)
@@ -723,6 +740,12 @@ void Engine::InitMap(TOK::IMap* pMain, TOK::IMap* pSmall)
             BAS::Log(g_catRender, "The map is drawn without its terrain: %s\n", e.GetMessage().c_str());
         }
     }
+    if (pTerrain && pMain) {
+        BillboardObjects::Init(*pTerrain, *pMain);
+        FrameSubsystems& subsystems = GetFrameSubsystems();
+        subsystems.pfnUpdateBillboards = BillboardObjects::Update;
+        subsystems.pfnDrawBillboards = BillboardObjects::Render;
+    }
     Particles::AttachParticleTerrain(pTerrain);
 }
 
@@ -735,8 +758,10 @@ void Engine::ReleaseMapRenderData()
     ReleaseAllStateRenderData();
 }
 
+// The billboards read the map and terrain the render data was made for.
 void Engine::DestroyMapRenderDataStep()
 {
+    ShutdownBillboardsStep();
     if (!m_pMapData) return;
     UninstallMapRenderData();
     GFX::ReleaseMapRenderData(*m_pMapData);

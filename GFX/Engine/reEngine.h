@@ -151,6 +151,7 @@ public:
     void AddDebugVertex(const D3DXVECTOR3& metres) override;
     void AddDebugVertices(const D3DXVECTOR3* pMetres, size_t uCount) override;
     void EndDebugBatch() override;
+    void GenerateBillboardAtlases() override;
     // A courier label of this frame.
     void AddDebugLabel(const D3DXVECTOR3& metres, const std::string& strText) override;
     void ReloadShadowBias() override;
@@ -304,6 +305,7 @@ private:
     void DestroyDebugTextStep();
     void InitCourierLabelsStep();
     void ShutdownCourierLabelsStep();
+    void ShutdownBillboardsStep();
     void StopCodeRenderablesStep();
     void ShutdownDecalsStep();
     // After Present: the frame count and the camera the frame was drawn with.

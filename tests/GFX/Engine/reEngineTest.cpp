@@ -38,6 +38,7 @@
 #include "GFX/UI/gfxCourierText.h"
 #include "GFX/UI/gfxDrawText.h"
 #include "Platform/D3D9/D3D9Device.h"
+#include "TOK/App/appBillboardRequest.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/Script/luaState.h"
@@ -393,6 +394,21 @@ TEST_F(EngineTest, TheDebugTextAndTheLabelsLiveFromGameSetUpToShutdown)
     EXPECT_EQ(GetFrameSubsystems().pfnDrawCourierLabels, nullptr);
     EXPECT_TRUE(CourierText::GetLabels().empty());
     EXPECT_TRUE(m_pD3D->Leaks().empty());
+}
+
+TEST_F(EngineTest, ABillboardRequestIsTakenBeforeTheFrameAndItsMissingDrawingSaidOnce)
+{
+    Engine& engine = Start();
+    engine.InitScene();
+    TOK::g_bBillboardRequest = true;
+    engine.GenerateBillboardAtlases();
+    EXPECT_FALSE(TOK::g_bBillboardRequest);
+    TOK::g_bBillboardRequest = true;
+    engine.GenerateBillboardAtlases();
+    EXPECT_FALSE(TOK::g_bBillboardRequest);
+    EXPECT_EQ(m_log.Take("skipped: the billboard atlases").size(), 1u);
+    engine.GenerateBillboardAtlases();
+    EXPECT_TRUE(m_log.Take("skipped: the billboard atlases").empty()) << "no request, nothing said";
 }
 
 // Render objects left for deletion go while the device they drew on is there.
