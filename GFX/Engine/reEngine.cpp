@@ -740,7 +740,7 @@ void Engine::InitMap(TOK::IMap* pMain, TOK::IMap* pSmall)
             BAS::Log(g_catRender, "The map is drawn without its terrain: %s\n", e.GetMessage().c_str());
         }
     }
-    if (pTerrain && pMain) {
+    if (pTerrain && pMain && m_pDevice) {
         BillboardObjects::Init(*pTerrain, *pMain);
         FrameSubsystems& subsystems = GetFrameSubsystems();
         subsystems.pfnUpdateBillboards = BillboardObjects::Update;
