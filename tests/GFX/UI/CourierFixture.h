@@ -38,9 +38,6 @@ protected:
             WriteTga(GFX::CourierText::kFontImage, 100, 68, {0xFFFFFFFFu});
         }
         GFX::CourierText::Init(Cache());
-        GFX::g_pTextureManager->GetD3DTexture(GFX::g_pTextureManager->FindOrAddTexture(
-            GFX::CourierText::kFontImage, GFX::TextureKind::Standalone));
-        StepTextures();
         D3DXMATRIX identity;
         D3DXMatrixIdentity(&identity);
         m_view.pContext->SetMatrix(GFX::kMatView, identity);

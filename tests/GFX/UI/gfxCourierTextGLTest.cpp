@@ -21,15 +21,15 @@ protected:
 
 TEST_F(CourierTextGL, ARowOfLabelsMatchesItsPicture)
 {
-    ASSERT_EQ(GFX::g_pTextureManager->GetTextureSize(GFX::g_pTextureManager->FindOrAddTexture(
-                  CourierText::kFontImage, GFX::TextureKind::Standalone)),
-              BAS::Point(160, 102));
     CourierText::BeginFrame(m_view);
     CourierText::AddLabel({-0.62f, 0.45f, 0.5f}, "A");
     CourierText::AddLabel({0.0f, 0.45f, 0.5f}, "b7");
     CourierText::AddLabel({0.62f, 0.45f, 0.5f}, "#");
     CourierText::AddLabel({0.0f, -0.4f, 0.5f}, "Ok\nxy");
     CourierText::Render();
+    EXPECT_EQ(GFX::g_pTextureManager->GetTextureSize(GFX::g_pTextureManager->FindOrAddTexture(
+                  CourierText::kFontImage, GFX::TextureKind::Standalone)),
+              BAS::Point(160, 102));
     GFX::g_pD3DDevice->EndScene();
     for (const std::string& m : Device().Messages()) ADD_FAILURE() << m;
     ExpectBackBufferMatchesGolden(Device(), "GFX/Scene/courier-labels.argb", 8);
