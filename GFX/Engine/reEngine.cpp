@@ -219,6 +219,7 @@ bool Engine::Done()
         {"the UI layer", &Engine::ShutdownUiLayerStep},
         {"the billboards", &Engine::ShutdownBillboardsStep},
         {"the sky", &Engine::DestroySkyStep},
+        {"the mouse cursor", &Engine::ShutdownCursorStep},
         {"the code renderables", &Engine::StopCodeRenderablesStep},
         {"the trails", &Engine::ShutdownTrailsStep},
         {"the decals", &Engine::ShutdownDecalsStep},
@@ -852,7 +853,11 @@ void Engine::RenderFrameWithoutRealm()
     StepClock();
     StepTextures();
     m_pDevice->BeginScene();
-    m_pDevice->Clear(1 | 2);
+    m_pDevice->Clear(1 | 2 | 4);
+    const FrameSubsystems& subsystems = GetFrameSubsystems();
+    if (subsystems.pfnUiUpdate) subsystems.pfnUiUpdate();
+    if (subsystems.pfnUiRender) subsystems.pfnUiRender();
+    if (subsystems.pfnDrawCursor) subsystems.pfnDrawCursor();
     m_pDevice->EndScene();
     m_pDevice->Present();
     NoteFramePresented(false);

@@ -45,6 +45,7 @@ class SceneParams;
 namespace GFX {
 
 class CDrawText;
+class Cursor;
 class CursorMarkerHook;
 class CursorPickHook;
 class IRenderObj;
@@ -117,7 +118,11 @@ public:
     MapRenderData* GetMapRenderData() const { return m_pMapData.get(); }
     void RenderFrame(int32_t iFrameArg) override;
     void RenderFrameWithoutRealm() override;
-    void SetCursorFile(const std::string& strFile) override { m_strCursor = strFile; }
+    // The cursor's image from the next frame on.
+    void SetCursorFile(const std::string& strFile) override;
+    void CreateCursor() override;
+    // Null before CreateCursor and after Done.
+    Cursor* GetCursor() const { return m_pCursor; }
     // The game's camera state into the engine camera, then UpdateCamera().
     void UpdateCamera(const std::array<float, 13>& state) override;
     bool RequestScreenshot(const std::string& strFile) override { return GetScreenshotRequest().RequestFile(strFile); }
@@ -157,6 +162,8 @@ public:
     void ReloadShadowBias() override;
     bool IsImageLoaded(const std::string& strPath) const override;
     void InvalidateImages() override;
+    void DrawUILine(int32_t iX0, int32_t iY0, int32_t iX1, int32_t iY1, uint32_t uColour) override;
+    bool IsVideoQueued() const override;
     void LoadPrivateFonts() override;
     void UnloadPrivateFonts() override;
 
@@ -233,7 +240,6 @@ public:
     // Pair 0 is drawn every frame; with the two-thread frame the pairs take turns.
     RenderViewPair& GetRenderViews(size_t uPair) { return m_views[uPair]; }
     void NotifyRenderHooks(int32_t iPoint) override { CallHooks(iPoint); }
-    const std::string& GetCursorFile() const { return m_strCursor; }
     // Null before InitGame and after Done.
     CDrawText* GetDebugText() const { return m_pDebugText.get(); }
     // Render targets the video-memory limit keeps for the life of the process.
@@ -293,6 +299,7 @@ private:
     void InitSkyShaderStep();
     void CreateSkyStep();
     void DestroySkyStep();
+    void ShutdownCursorStep();
     void ShutdownUiLayerStep();
     void ReleasePostprocessStep();
     void CreateParticleRendererStep();
@@ -380,7 +387,7 @@ private:
     VideoModeRequest m_videoMode;
     DisplayAdapter m_adapter;
     TOK::FramePacer m_pacer;
-    std::string m_strCursor;
+    Cursor* m_pCursor = nullptr;
     mutable std::mutex m_lastFrameLock;
     std::optional<TOK::FrameCamera> m_lastFrameCamera;
     // Read by the main loop and the simulation thread.

@@ -11,6 +11,14 @@
 
 namespace GFX::UIL {
 
+uint32_t GetMaxImageSide(IDirect3DDevice9* pDevice)
+{
+    D3DCAPS9 caps;
+    if (pDevice && SUCCEEDED(pDevice->GetDeviceCaps(&caps)))
+        return std::min({kMaxImageSide, caps.MaxTextureWidth, caps.MaxTextureHeight});
+    return kMaxImageSide;
+}
+
 bool ReadWholeFile(const std::string& strName, std::vector<uint8_t>& bytes)
 {
     bytes.clear();

@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "Platform/D3D9/D3D9.h"
+
 namespace GFX::UIL {
 
 // The largest side any UI image may have, whatever the device allows.
 inline constexpr uint32_t kMaxImageSide = 8192;
+
+// kMaxImageSide, or less where the device's textures are smaller.
+uint32_t GetMaxImageSide(IDirect3DDevice9* pDevice);
 
 // The whole file through the engine file system, opened for shared reading;
 // false when it is missing or cannot be read.

@@ -29,10 +29,7 @@ void InitImages(const ImageAtlasSetup& setup)
     s.maxW = std::max(setup.textureWidth - setup.textCacheWidth, 0) / 2;
     s.maxH = std::max(setup.textureHeight, 0) / 2;
     s.packer.emplace(BAS::Box({setup.textCacheWidth, 0}, {setup.textureWidth, setup.textureHeight}));
-    D3DCAPS9 caps;
-    s.uMaxTextureSide = kMaxImageSide;
-    if (setup.pDevice && SUCCEEDED(setup.pDevice->GetDeviceCaps(&caps)))
-        s.uMaxTextureSide = std::min({kMaxImageSide, caps.MaxTextureWidth, caps.MaxTextureHeight});
+    s.uMaxTextureSide = GetMaxImageSide(setup.pDevice);
     s.bDirty = true;
 }
 
@@ -179,6 +176,25 @@ int32_t GetImageCount()
 {
     BAS::ScopedLock lock(&GetLock());
     return static_cast<int32_t>(GetImageState().images.size());
+}
+
+bool GetImageSource(int32_t iImage, ImageSource& out)
+{
+    BAS::ScopedLock lock(&GetLock());
+    const ImageState& s = GetImageState();
+    if (iImage < 0 || iImage >= static_cast<int32_t>(s.images.size()))
+        return false;
+    const Image& image = s.images[iImage];
+    out = {};
+    out.iWidth = image.width;
+    out.iHeight = image.height;
+    out.pOwnTexture = image.pOwnTexture;
+    if (image.atlasNode != -1 && s.packer) {
+        const RectPacker::Node& node = s.packer->GetNode(image.atlasNode);
+        out.bInAtlas = true;
+        out.node = BAS::Point(node.x, node.y);
+    }
+    return true;
 }
 
 const Image& GetImage(int32_t iImage) { return GetImageState().images[iImage]; }

@@ -13,6 +13,7 @@
 
 #include "BAS/Core/crPoint.h"
 #include "GFX/UI/gfxRectPacker.h"
+#include "GFX/UI/uilBatch.h"
 #include "Platform/D3D9/D3D9.h"
 
 namespace GFX::UIL {
@@ -71,6 +72,9 @@ void UpdateImageAtlas(bool& bForce);
 bool UploadImage(int32_t iImage, bool bForced);
 
 int32_t GetImageCount();
+// Where a type 0 command's image lies for the batches; false for an index
+// outside the list (one named before a device loss emptied it).
+bool GetImageSource(int32_t iImage, ImageSource& out);
 const Image& GetImage(int32_t iImage);
 RectPacker& GetImagePacker();
 

@@ -6,6 +6,7 @@
 
 #include "BAS/Core/crTerminal.h"
 #include "GFX/UI/uilClip.h"
+#include "GFX/UI/uilTextures.h"
 #include "GFX/UI/uilVars.h"
 
 namespace GFX::UIL {
@@ -289,8 +290,12 @@ ScreenAndTexture CurrentSizes()
 {
     // A size of 0 would make every coordinate infinite.
     const auto atLeastOne = [](int32_t i) { return std::max(i, 1); };
+    // The texture keeps the size it was made with when the variables change.
+    const UiTextureSizes& made = GetUiTextureSizes();
+    const bool bMade = made.iWidth > 0 && made.iHeight > 0;
     return {atLeastOne(BAS::Terminal::GetWidth()), atLeastOne(BAS::Terminal::GetHeight()),
-            atLeastOne(g_varUiTextureWidth.Get()), atLeastOne(g_varUiTextureHeight.Get())};
+            atLeastOne(bMade ? made.iWidth : g_varUiTextureWidth.Get()),
+            atLeastOne(bMade ? made.iHeight : g_varUiTextureHeight.Get())};
 }
 
 BatchGeometry BuildBatchGeometry(const std::vector<Command>& commands, const IBatchSources& sources,

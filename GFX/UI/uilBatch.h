@@ -69,7 +69,8 @@ struct ScreenAndTexture {
     int32_t iTextureHeight = 1;
 };
 
-// The screen's size now and the UI texture's from its variables.
+// The screen's size now and the UI texture's: as made, or from its
+// variables before the layer starts.
 ScreenAndTexture CurrentSizes();
 
 BatchGeometry BuildBatchGeometry(const std::vector<Command>& commands, const IBatchSources& sources,

@@ -111,6 +111,12 @@ bool IsDirty()
     return State().bDirty;
 }
 
+void MarkDirty()
+{
+    BAS::ScopedLock lock(&GetLock());
+    State().bDirty = true;
+}
+
 void ClearDirty()
 {
     BAS::ScopedLock lock(&GetLock());

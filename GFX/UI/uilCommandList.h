@@ -29,6 +29,8 @@ void InvalidateMinimap();
 bool IsMinimapInvalidated();
 bool IsVideoQueued();
 bool IsDirty();
+// Everything is placed and built again at the next draw.
+void MarkDirty();
 void ClearDirty();
 
 // The default colour, font and clip box, with an empty list and clear flags.

@@ -5,6 +5,7 @@
 
 #include "GFX/Scene/gfxUiLock.h"
 #include "GFX/UI/uilCommandList.h"
+#include "GFX/UI/uilRender.h"
 #include "TOK/App/appGameLock.h"
 
 namespace GFX::UIL {
@@ -41,6 +42,7 @@ void Update()
     BAS::ScopedLock gameLock(&GameLock);
     BAS::ScopedLock uiLock(&GetLock());
     ClearCommands();
+    ClearBatches();
     // Cleared before the renderers run: an Invalidate from one of them asks
     // for one more rebuild.
     ClearInvalidated();

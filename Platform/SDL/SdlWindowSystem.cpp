@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -84,6 +85,10 @@ SdlWindowSystem::SdlWindowSystem() : m_bVideo(InitVideo())
 SdlWindowSystem::~SdlWindowSystem()
 {
     DestroyMainWindow();
+    for (SDL_Cursor* pCursor : m_cursors)
+        SDL_FreeCursor(pCursor);
+    if (m_pBlankCursor)
+        SDL_FreeCursor(m_pBlankCursor);
     if (m_bVideo)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -327,6 +332,50 @@ void SdlWindowSystem::ShowSystemCursor(bool bShow)
 {
     if (m_bVideo)
         SDL_ShowCursor(bShow ? SDL_ENABLE : SDL_DISABLE);
+}
+
+uint64_t SdlWindowSystem::CreateColorCursor(const uint32_t* pPixels, int32_t iWidth, int32_t iHeight, int32_t iHotX,
+                                            int32_t iHotY)
+{
+    if (!m_bVideo || !pPixels || iWidth <= 0 || iHeight <= 0 || iWidth > 8192 || iHeight > 8192)
+        return kNoCursor;
+    // SDL copies the pixels into the cursor; the surface only lends them.
+    SDL_Surface* pSurface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pPixels), iWidth, iHeight, 32,
+                                                               iWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!pSurface)
+        return kNoCursor;
+    SDL_Cursor* pCursor = SDL_CreateColorCursor(pSurface, std::clamp(iHotX, 0, iWidth - 1),
+                                                std::clamp(iHotY, 0, iHeight - 1));
+    SDL_FreeSurface(pSurface);
+    if (!pCursor)
+        return kNoCursor;
+    m_cursors.push_back(pCursor);
+    return m_cursors.size();
+}
+
+void SdlWindowSystem::SetColorCursor(uint64_t uCursor)
+{
+    if (!m_bVideo)
+        return;
+    SDL_Cursor* pCursor = nullptr;
+    if (uCursor != kNoCursor && uCursor <= m_cursors.size()) {
+        pCursor = m_cursors[uCursor - 1];
+    } else {
+        // SDL has no empty cursor: a transparent pixel stands for it.
+        if (!m_pBlankCursor) {
+            uint32_t uClear = 0;
+            if (SDL_Surface* pSurface = SDL_CreateRGBSurfaceWithFormatFrom(&uClear, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888)) {
+                m_pBlankCursor = SDL_CreateColorCursor(pSurface, 0, 0);
+                SDL_FreeSurface(pSurface);
+            }
+        }
+        pCursor = m_pBlankCursor;
+    }
+    // Called every frame: SDL redraws the cursor on each set.
+    if (pCursor && pCursor != m_pShownCursor) {
+        SDL_SetCursor(pCursor);
+        m_pShownCursor = pCursor;
+    }
 }
 
 void SdlWindowSystem::ClipCursor(const std::optional<Rect>& rcScreen)

@@ -3,11 +3,13 @@
 // of WindowMessage.h; where no display exists, SDL's offscreen driver stands
 // in, so the program and its tests run headless.
 #include <SDL2/SDL_events.h>
+#include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_video.h>
 
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/Window/WindowSystem.h"
 
@@ -30,6 +32,9 @@ public:
     void PostMessage(const WindowMessage& msg) override;
 
     void ShowSystemCursor(bool bShow) override;
+    uint64_t CreateColorCursor(const uint32_t* pPixels, int32_t iWidth, int32_t iHeight, int32_t iHotX,
+                               int32_t iHotY) override;
+    void SetColorCursor(uint64_t uCursor) override;
     void ClipCursor(const std::optional<Rect>& rcScreen) override;
     void GetCursorScreenPos(int32_t& iX, int32_t& iY) const override;
     void SetCursorScreenPos(int32_t iX, int32_t iY) override;
@@ -63,6 +68,10 @@ private:
     bool m_bGLPinned = false;
     bool m_bLossReported = false;
     std::deque<WindowMessage> m_queue;
+    // Handle n is m_cursors[n - 1]; the blank one stands for kNoCursor.
+    std::vector<SDL_Cursor*> m_cursors;
+    SDL_Cursor* m_pBlankCursor = nullptr;
+    SDL_Cursor* m_pShownCursor = nullptr;
     bool m_bComposing = false;
     // Used where SDL has no clipboard (the offscreen driver, no video).
     std::optional<std::string> m_strOwnClipboard;

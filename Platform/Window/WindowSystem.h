@@ -35,6 +35,8 @@ public:
     virtual void Swap() = 0;
 };
 
+inline constexpr uint64_t kNoCursor = 0;
+
 class IWindowSystem {
 public:
     virtual ~IWindowSystem() = default;
@@ -52,6 +54,13 @@ public:
     virtual void PostMessage(const WindowMessage& msg) = 0;
 
     virtual void ShowSystemCursor(bool bShow) = 0;
+    // A colour cursor of width x height 0xAARRGGBB pixels, rows top-down,
+    // with its hotspot; kNoCursor when none can be made. It lives as long as
+    // the window system.
+    virtual uint64_t CreateColorCursor(const uint32_t* pPixels, int32_t iWidth, int32_t iHeight, int32_t iHotX,
+                                       int32_t iHotY) = 0;
+    // The cursor shown over the window from now on; kNoCursor shows none.
+    virtual void SetColorCursor(uint64_t uCursor) = 0;
     // Confines the cursor to a screen rectangle, or releases it.
     virtual void ClipCursor(const std::optional<Rect>& rcScreen) = 0;
     virtual void GetCursorScreenPos(int32_t& iX, int32_t& iY) const = 0;

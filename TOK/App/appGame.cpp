@@ -183,6 +183,7 @@ void InitGameObject()
     BAS::CreateAsyncRandomGenerator(0);
     BAS::AsyncRandSeed(Platform::GetTickCount());
     StartRenderEngine();
+    g_pRenderEngine->CreateCursor();
     game.m_pRenderHook = std::make_unique<Game::GameRenderHook>();
     g_pRenderEngine->AddHook(game.m_pRenderHook.get());
     // Opening the window empties the target chain, so the game's targets

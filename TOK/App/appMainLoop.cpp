@@ -357,7 +357,8 @@ bool RunLoadingLoop()
             uLastFrame = uNow;
         }
         CallScriptAdvance(static_cast<int32_t>(uNow - uStart));
-        sequence.Step();
+        if (!g_pRenderEngine || !g_pRenderEngine->IsVideoQueued())
+            sequence.Step();
         bFinished = sequence.IsDone();
     }
     sequence.End();

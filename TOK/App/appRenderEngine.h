@@ -115,12 +115,18 @@ public:
     virtual void RenderFrame(int32_t iGameTime) = 0;
     virtual void RenderFrameWithoutRealm() = 0;
     virtual void SetCursorFile(const std::string& strFile) = 0;
+    // The mouse cursor, made once the window and the device exist; an engine
+    // that draws nothing has none.
+    virtual void CreateCursor() {}
 
     // The UI layer's line command, queued for the frame; points carry no
     // height. Until the UI layer exists nothing is drawn.
     virtual void DrawUILine(int32_t /*iX0*/, int32_t /*iY0*/, int32_t /*iX1*/, int32_t /*iY1*/, uint32_t /*uColour*/)
     {
     }
+    // A video frame is queued in the UI layer: the loading loop then gives
+    // the video its time instead of a loading step.
+    virtual bool IsVideoQueued() const { return false; }
 
     // The game's camera (rows right, up, forward, the position in metres,
     // the scale), taken into the engine's camera once a frame after the

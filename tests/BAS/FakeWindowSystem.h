@@ -48,6 +48,17 @@ public:
     }
     void PostMessage(const Platform::WindowMessage& msg) override { m_queue.push_back(msg); }
     void ShowSystemCursor(bool bShow) override { m_showCalls.push_back(bShow); }
+    // Handle n is m_colorCursors[n - 1]; none made while m_bFailCursors.
+    uint64_t CreateColorCursor(const uint32_t* pPixels, int32_t iWidth, int32_t iHeight, int32_t iHotX,
+                               int32_t iHotY) override
+    {
+        if (m_bFailCursors)
+            return Platform::kNoCursor;
+        m_colorCursors.push_back({std::vector<uint32_t>(pPixels, pPixels + size_t(iWidth) * size_t(iHeight)), iWidth,
+                                  iHeight, iHotX, iHotY});
+        return m_colorCursors.size();
+    }
+    void SetColorCursor(uint64_t uCursor) override { m_shownCursors.push_back(uCursor); }
     void ClipCursor(const std::optional<Platform::Rect>& rc) override { m_clip = rc; }
     void GetCursorScreenPos(int32_t& iX, int32_t& iY) const override
     {
@@ -93,7 +104,16 @@ public:
         m_queue.push_back(Platform::WindowMessage{uCode, wParam, lParam, std::move(strResult)});
     }
 
+    struct ColorCursor {
+        std::vector<uint32_t> pixels;
+        int32_t iWidth, iHeight, iHotX, iHotY;
+    };
+
     bool m_bFailCreate = false;
+    bool m_bFailCursors = false;
+    std::vector<ColorCursor> m_colorCursors;
+    // Every SetColorCursor call's handle, in order.
+    std::vector<uint64_t> m_shownCursors;
     bool m_bWindow = false;
     bool m_bFullScreen = false;
     std::string m_strTitle;

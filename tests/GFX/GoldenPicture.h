@@ -1,7 +1,8 @@
 #pragma once
-// A picture, or the back buffer, against a golden picture of tests/data: 64 rows of 64
-// ARGB words, little-endian, every channel within a tolerance. With
-// VL_WRITE_GOLDEN set the picture is written first, to renew the golden.
+// A picture, or the back buffer, against a golden picture of tests/data: a
+// square of ARGB words (64 rows of 64 unless said), little-endian, every
+// channel within a tolerance. With VL_WRITE_GOLDEN set the picture is
+// written first, to renew the golden.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,10 +14,11 @@
 
 #include "Platform/D3D9/D3D9Device.h"
 
-// 64 x 64 ARGB words against the golden of that name.
-inline void ExpectPictureMatchesGolden(const std::vector<uint32_t>& picture, const std::string& strName, int iTolerance)
+// Side x side ARGB words against the golden of that name.
+inline void ExpectPictureMatchesGolden(const std::vector<uint32_t>& picture, const std::string& strName, int iTolerance,
+                                       size_t uSide = 64)
 {
-    ASSERT_EQ(picture.size(), size_t(64 * 64));
+    ASSERT_EQ(picture.size(), uSide * uSide);
     const char* szData = std::getenv("VL_TEST_DATA");
     ASSERT_NE(szData, nullptr) << "VL_TEST_DATA names tests/data";
     const std::string strPath = std::string(szData) + "/" + strName;
@@ -33,14 +35,15 @@ inline void ExpectPictureMatchesGolden(const std::vector<uint32_t>& picture, con
     EXPECT_LE(iWorst, iTolerance) << strName;
 }
 
-inline void ExpectBackBufferMatchesGolden(Platform::D3D9::CDevice9& device, const std::string& strName, int iTolerance)
+inline void ExpectBackBufferMatchesGolden(Platform::D3D9::CDevice9& device, const std::string& strName, int iTolerance,
+                                          size_t uSide = 64)
 {
     IDirect3DSurface9* pBack = nullptr;
     device.GetBackBuffer(0, 0, 0, &pBack);
     const std::vector<uint8_t>& bytes = device.ReadSurface(pBack);
     pBack->Release();
-    std::vector<uint32_t> picture(64 * 64);
+    std::vector<uint32_t> picture(uSide * uSide);
     ASSERT_GE(bytes.size(), picture.size() * 4);
     std::memcpy(picture.data(), bytes.data(), picture.size() * 4);
-    ExpectPictureMatchesGolden(picture, strName, iTolerance);
+    ExpectPictureMatchesGolden(picture, strName, iTolerance, uSide);
 }

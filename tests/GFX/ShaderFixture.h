@@ -1,7 +1,8 @@
 #pragma once
 // A temporary working folder as the global file system ("write" mounted on
 // it too, as start-up does), the sample's shaders copied into it, and the
-// shader system on a device of the named back end ("recording" or "gl").
+// shader system on a square device of the named back end ("recording" or
+// "gl").
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,12 +22,12 @@ class ShaderFixture : public TempFolder {
 protected:
     void SetUp() override { Start("recording"); }
 
-    void Start(const std::string& strBackend)
+    void Start(const std::string& strBackend, uint32_t uSide = 64)
     {
         MountSampleShadersAndAdapter(strBackend);
         if (!m_pD3D) return;
         m_pD3D->Config().logFilter = [](const std::string& strCall) { return strCall == "CreateProgram"; };
-        D3DPRESENT_PARAMETERS params = DeviceTest::WindowedParams(64, 64);
+        D3DPRESENT_PARAMETERS params = DeviceTest::WindowedParams(uSide, uSide);
         IDirect3DDevice9* pDevice = nullptr;
         ASSERT_EQ(m_pD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &pDevice), D3D_OK);
         m_pDevice = static_cast<Platform::D3D9::CDevice9*>(pDevice);

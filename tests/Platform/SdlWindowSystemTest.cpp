@@ -162,4 +162,23 @@ TEST_F(SdlWindowSystemTest, ClipboardRoundTrip)
     EXPECT_EQ(m_system.GetClipboardText().value_or(""), "copied \xE2\x82\xAC");
 }
 
+// Pictures SDL could not take get no cursor; where the driver has cursors
+// each picture gets its own, and showing one makes it SDL's.
+TEST_F(SdlWindowSystemTest, ColourCursors)
+{
+    const uint32_t pixels[4] = {0xFFFF0000, 0, 0, 0xFFFFFFFF};
+    EXPECT_EQ(m_system.CreateColorCursor(nullptr, 2, 2, 0, 0), kNoCursor);
+    EXPECT_EQ(m_system.CreateColorCursor(pixels, 0, 2, 0, 0), kNoCursor);
+    EXPECT_EQ(m_system.CreateColorCursor(pixels, 2, -1, 0, 0), kNoCursor);
+    m_system.SetColorCursor(kNoCursor);
+    m_system.SetColorCursor(7);  // never made: shows none
+    const uint64_t uFirst = m_system.CreateColorCursor(pixels, 2, 2, 5, -1);
+    if (uFirst == kNoCursor) GTEST_SKIP() << "this video driver has no cursors: " << SDL_GetError();
+    const uint64_t uSecond = m_system.CreateColorCursor(pixels, 2, 2, 0, 0);
+    EXPECT_NE(uSecond, uFirst);
+    SDL_Cursor* pBefore = SDL_GetCursor();
+    m_system.SetColorCursor(uSecond);
+    EXPECT_NE(SDL_GetCursor(), pBefore);
+}
+
 } // namespace

@@ -99,6 +99,15 @@ public:
         m_passSteps.push_back("frame");
     }
     void SetCursorFile(const std::string& s) override { m_strCursor = s; }
+    // True for as many questions as passes are set, each noted among the particle calls.
+    bool IsVideoQueued() const override
+    {
+        if (m_iVideoQueuedPasses == 0)
+            return false;
+        --m_iVideoQueuedPasses;
+        m_particleCalls.push_back("video queued");
+        return true;
+    }
     bool RequestScreenshot(const std::string& s) override
     {
         m_screenshots.push_back(s);
@@ -206,7 +215,9 @@ public:
     std::vector<std::string> m_skyCalls;
     std::vector<std::string> m_waterCalls;
     std::vector<std::string> m_calls;
-    std::vector<std::string> m_particleCalls;
+    // The video questions note here too, so their place among the steps shows.
+    mutable std::vector<std::string> m_particleCalls;
+    mutable int m_iVideoQueuedPasses = 0;
     NamedLoadStep m_precacheCache{m_particleCalls, "cache"};
     std::optional<TOK::FrameCamera> m_camera;
     std::vector<std::pair<float, float>> m_offsets;

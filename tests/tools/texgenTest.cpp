@@ -3,7 +3,11 @@
 // the tool that makes them.
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
+
 #include <cstdlib>
+#include <tuple>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -44,6 +48,35 @@ TEST_F(TexgenTool, WritesTheEditorStatusPictograms)
         EXPECT_EQ(byte(12) | byte(13) << 8, 32) << szName;
         EXPECT_EQ(byte(14) | byte(15) << 8, 32) << szName;
         EXPECT_EQ(byte(16), 32) << szName;
+    }
+}
+
+// The arrow points with its top-left corner, the hourglass with its middle;
+// each hotspot picture lights exactly that pixel, where the cursor is opaque.
+TEST_F(TexgenTool, WritesTheCursorsWithTheirHotspots)
+{
+    ASSERT_EQ(RunProgram({VL_TEXGEN_PROGRAM, "data", "fixtures"}, "", "out.txt", "err.txt"), 0) << ReadHostFile("err.txt");
+    const auto load = [&](const std::string& strName) {
+        const std::string strBytes = ReadHostFile(m_root / "data/Common/ui" / strName);
+        int w = 0, h = 0, n = 0;
+        stbi_uc* p = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(strBytes.data()), int(strBytes.size()), &w,
+                                           &h, &n, 4);
+        std::vector<uint8_t> rgba;
+        if (p && w == 32 && h == 32) rgba.assign(p, p + 32 * 32 * 4);
+        stbi_image_free(p);
+        return rgba;
+    };
+    for (const auto& [szName, iHotX, iHotY] : {std::tuple{"cursor", 1, 1}, std::tuple{"waitcursor", 15, 15}}) {
+        const std::vector<uint8_t> image = load(std::string(szName) + ".tga");
+        const std::vector<uint8_t> hotspot = load(std::string(szName) + ".hotspot");
+        ASSERT_FALSE(image.empty()) << szName << " is 32 x 32";
+        ASSERT_FALSE(hotspot.empty()) << szName;
+        for (int i = 0; i < 32 * 32; ++i) {
+            const bool bLit = hotspot[i * 4] | hotspot[i * 4 + 1] | hotspot[i * 4 + 2];
+            EXPECT_EQ(bLit, i == iHotY * 32 + iHotX) << szName << " pixel " << i;
+        }
+        EXPECT_EQ(image[(iHotY * 32 + iHotX) * 4 + 3], 255) << szName;
+        EXPECT_EQ(image[31 * 4 + 3], 0) << szName << ": clear around the shape";
     }
 }
 

@@ -1,5 +1,5 @@
 // texgen: writes the sample game's pictures (skies with their water, the
-// water's bump frames) as DDS (uncompressed and DXT1,
+// water's bump frames, the mouse cursors with their hotspots) as DDS (uncompressed and DXT1,
 // DXT3, DXT5 through the shared block encoder) and TGA files, with the
 // texture set's atlas and the fallback atlas and their index.xml files, and
 // the texture tests' fixtures, sound and damaged.
@@ -205,6 +205,56 @@ void WriteStatusPictograms(const std::filesystem::path& data)
     };
     for (const auto& picture : kPictograms)
         WriteFile(status / picture.szName, TGA(Paint(32, 32, Pictogram(picture.r, picture.g, picture.b, picture.glyph))));
+}
+
+// A cursor of 32 x 32: the shape filled, a dark rim where it meets the
+// clear outside. Its hotspot picture is black but for the one pixel the
+// cursor points with.
+using Shape = bool (*)(int32_t x, int32_t y);
+
+Painter Outlined(Shape inside, uint8_t r, uint8_t g, uint8_t b)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        const int32_t ix = int32_t(x), iy = int32_t(y);
+        const bool bIn = inside(ix, iy);
+        const bool bRim = bIn && !(inside(ix - 1, iy) && inside(ix + 1, iy) && inside(ix, iy - 1) && inside(ix, iy + 1));
+        p[0] = bRim ? 20 : r, p[1] = bRim ? 20 : g, p[2] = bRim ? 20 : b, p[3] = bIn ? 255 : 0;
+    };
+}
+
+// The arrow's tip is (1, 1); the head widens to the right, a stem leans down-right.
+bool Arrow(int32_t x, int32_t y)
+{
+    const bool bHead = y >= 1 && y <= 20 && x >= 1 && (x - 1) * 19 <= (y - 1) * 11;
+    const bool bStem = y >= 14 && y <= 28 && x >= 5 + (y - 14) / 2 && x <= 8 + (y - 14) / 2;
+    return bHead || bStem;
+}
+
+// An hourglass about (15, 15): two bars and the glass narrowing between them.
+bool Hourglass(int32_t x, int32_t y)
+{
+    const int32_t dx = std::abs(x - 15), dy = std::abs(y - 15);
+    return (dy <= 11 && dx <= 1 + dy * 8 / 11) || (dy >= 12 && dy <= 14 && dx <= 11);
+}
+
+void WriteCursors(const std::filesystem::path& data)
+{
+    const std::filesystem::path ui = data / "Common/ui";
+    const struct {
+        const char* szName;
+        Shape shape;
+        uint8_t r, g, b;
+        uint32_t uHotX, uHotY;
+    } kCursors[] = {{"cursor", Arrow, 245, 245, 245, 1, 1}, {"waitcursor", Hourglass, 225, 185, 90, 15, 15}};
+    for (const auto& cursor : kCursors) {
+        WriteFile(ui / (std::string(cursor.szName) + ".tga"),
+                  TGA(Paint(32, 32, Outlined(cursor.shape, cursor.r, cursor.g, cursor.b))));
+        WriteFile(ui / (std::string(cursor.szName) + ".hotspot"),
+                  TGA(Paint(32, 32, [&](uint32_t x, uint32_t y, uint8_t* p) {
+                      const uint8_t v = x == cursor.uHotX && y == cursor.uHotY ? 255 : 0;
+                      p[0] = p[1] = p[2] = v, p[3] = 255;
+                  })));
+    }
 }
 
 // Quarters of one picture, each painted by its own painter.
@@ -700,6 +750,7 @@ void WriteSample(const std::filesystem::path& data)
     WriteObjectTextures({summer, winter});
     WriteWaterBumps(data);
     WriteStatusPictograms(data);
+    WriteCursors(data);
 }
 
 Bytes Patched(Bytes bytes, uint32_t uOffset, uint32_t uValue)

@@ -28,6 +28,9 @@
 #include "GFX/Particles/parTerrain.h"
 #include "GFX/Render/reSkinMesh.h"
 #include "GFX/Render/reStaticMesh.h"
+#include "GFX/Scene/gfxUiLock.h"
+#include "GFX/UI/uilCommandList.h"
+#include "GFX/UI/uilLayers.h"
 #include "GFX/Render/reVertexMesh.h"
 #include "GFX/Scene/gfxCodeRenderable.h"
 #include "GFX/Scene/gfxFrameSubsystems.h"
@@ -41,6 +44,7 @@
 #include "TOK/App/appBillboardRequest.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appGlobals.h"
+#include "TOK/App/appMouseCursors.h"
 #include "TOK/Script/luaState.h"
 #include "TOK/World/geEntityReload.h"
 #include "TOK/World/geTerrain.h"
@@ -52,6 +56,7 @@
 #include "tests/GFX/CountedRenderObj.h"
 #include "tests/GFX/CountedTexture.h"
 #include "tests/GFX/DDSBytes.h"
+#include "tests/GFX/UI/CursorFiles.h"
 #include "tests/Platform/D3D9/DeviceFixture.h"
 #include "tests/TOK/LogCapture.h"
 #include "tests/TOK/ObjectFixture.h"
@@ -162,6 +167,38 @@ TEST_F(EngineTest, SetUpGameAndShutdownInTheirOrders)
     m_pEngine.reset();
     EXPECT_EQ(g_pEngine, nullptr);
     EXPECT_EQ(TOK::g_pRendererHooks, nullptr);
+}
+
+// The game's cursor names reach the cursor the engine made, one named before
+// it existed too; the frame without a realm shows it, and shutdown takes it
+// out of the frame.
+TEST_F(EngineTest, TheMouseCursorLivesFromCreateCursorToShutdown)
+{
+    FakeWindowSystem windows;
+    WriteCursorTga(m_root / "Common/ui/cursor.tga", 2, 2, std::vector<uint32_t>(4, 0xFF0000FFu));
+    WriteCursorTga(m_root / "Common/ui/waitcursor.tga", 2, 2, std::vector<uint32_t>(4, 0xFF00FF00u));
+    Engine& engine = Start();
+    g_pRenderEngine = &engine;
+    TOK::SetWaitMouseCursor(true);
+    engine.CreateCursor();
+    ASSERT_NE(engine.GetCursor(), nullptr);
+    engine.RenderFrameWithoutRealm();
+    TOK::SetWaitMouseCursor(false);
+    engine.RenderFrameWithoutRealm();
+    TOK::SetWaitMouseCursor(true);
+    engine.RenderFrameWithoutRealm();
+    // The start-up trial made the arrow first.
+    EXPECT_EQ(windows.m_shownCursors, (std::vector<uint64_t>{2, 1, 2}));
+    ASSERT_EQ(windows.m_colorCursors.size(), 2u);
+    EXPECT_EQ(windows.m_colorCursors[1].pixels[0], 0xFF00FF00u) << "the wait cursor";
+
+    engine.Done();
+    EXPECT_EQ(GetFrameSubsystems().pfnDrawCursor, nullptr);
+    EXPECT_EQ(engine.GetCursor(), nullptr);
+    TOK::SetWaitMouseCursor(false);
+    EXPECT_EQ(windows.m_shownCursors.size(), 3u) << "no cursor after shutdown";
+    g_pRenderEngine = nullptr;
+    TOK::ResetMouseCursors();
 }
 
 TEST_F(EngineTest, ADeviceThatCannotBeMadeEndsStartUp)
@@ -687,6 +724,56 @@ TEST_F(EngineTest, AFrameSkipsOnAFailedDeviceAndStepsTheClock)
     EXPECT_EQ(engine.GetDevice()->GetFramesPresented(), 1u);
     EXPECT_EQ(engine.GetSceneTime(), 100);
     EXPECT_EQ(engine.GetFrameTime(), engine.GetClock().fElapsedStep);
+}
+
+// Without a realm a frame is the interface alone: cleared whole, rebuilt
+// when invalidated, drawn, counted and presented. The engine's own line
+// goes into the interface, and its video flag is the layer's.
+TEST_F(EngineTest, ALoadingFrameDrawsTheInterfaceBetweenTheClearAndThePresent)
+{
+    const char* szTestData = std::getenv("VL_TEST_DATA");
+    ASSERT_NE(szTestData, nullptr);
+    std::filesystem::copy(std::filesystem::path(szTestData) / ".." / ".." / "data" / "shaders", m_root / "shaders",
+                          std::filesystem::copy_options::recursive);
+    m_config.logFilter = [](const std::string& strCall) {
+        return strCall == "BeginScene" || strCall == "Clear" || strCall == "DrawPrimitive" || strCall == "EndScene" ||
+               strCall == "Present";
+    };
+    Engine& engine = Start();
+    int iRenders = 0;
+    class LineRenderer : public IUILRenderer {
+    public:
+        explicit LineRenderer(int& iRenders) : m_iRenders(iRenders) {}
+        void Render() override
+        {
+            ++m_iRenders;
+            UIL::DrawSolidRect(0xFFFFFFFF, BAS::Box(BAS::Point(0, 0), BAS::Point(4, 4)));
+        }
+        int& m_iRenders;
+    };
+    UIL::RegisterRenderer(0, std::make_unique<LineRenderer>(iRenders));
+    UIL::Invalidate();
+    TOK::IRenderEngine& game = engine;
+    EXPECT_FALSE(game.IsVideoQueued());
+    Device().ClearCallLog();
+    const uint32_t uFrames = engine.GetFrameNumber();
+    engine.RenderFrameWithoutRealm();
+    EXPECT_EQ(iRenders, 1);
+    EXPECT_EQ(engine.GetFrameNumber(), uFrames + 1);
+    std::vector<std::string> names;
+    for (const std::string& line : Device().CallLog()) names.push_back(line.substr(0, line.find('(')));
+    EXPECT_EQ(names, (std::vector<std::string>{"BeginScene", "Clear", "DrawPrimitive", "EndScene", "Present"}));
+
+    game.DrawUILine(1, 2, 30, 2, 0xFF00FF00);
+    {
+        BAS::ScopedLock lock(&UIL::GetLock());
+        ASSERT_EQ(UIL::Commands().size(), 2u);
+        EXPECT_EQ(UIL::Commands()[1].uType, UIL::uilLine);
+        EXPECT_EQ(UIL::Commands()[1].a, BAS::Box(BAS::Point(1, 2), BAS::Point(30, 2)));
+    }
+    UIL::QueueVideoFrame(nullptr, BAS::Box(BAS::Point(0, 0), BAS::Point(4, 4)));
+    EXPECT_TRUE(game.IsVideoQueued());
+    engine.Done();
 }
 
 // The renderer hooks' forget entry takes a destroyed object off the list

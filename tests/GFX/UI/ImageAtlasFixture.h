@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,13 @@ inline uint32_t PatternPixel(uint8_t seed, int32_t x, int32_t y)
     return 0xFF000000u | uint32_t(seed) << 16 | uint32_t(x & 0xFF) << 8 | uint32_t(y & 0xFF);
 }
 
-inline std::string PatternPng(int32_t w, int32_t h, uint8_t seed)
+// A PNG of w × h pixels, each 0xAARRGGBB from the function.
+inline std::string PixelsPng(int32_t w, int32_t h, const std::function<uint32_t(int32_t x, int32_t y)>& pixel)
 {
     std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
-            const uint32_t p = PatternPixel(seed, x, y);
+            const uint32_t p = pixel(x, y);
             uint8_t* pOut = &rgba[(size_t(y) * w + x) * 4];
             pOut[0] = uint8_t(p >> 16);
             pOut[1] = uint8_t(p >> 8);
@@ -38,6 +40,11 @@ inline std::string PatternPng(int32_t w, int32_t h, uint8_t seed)
     stbi_write_png_to_func([](void* p, void* data, int n) { static_cast<std::string*>(p)->append(static_cast<char*>(data), size_t(n)); },
                            &file, w, h, 4, rgba.data(), w * 4);
     return file;
+}
+
+inline std::string PatternPng(int32_t w, int32_t h, uint8_t seed)
+{
+    return PixelsPng(w, h, [seed](int32_t x, int32_t y) { return PatternPixel(seed, x, y); });
 }
 
 class ImageAtlasFixture : public TempFolder {

@@ -11,6 +11,7 @@
 #include "BAS/Sound/snd.h"
 #include "tests/BAS/Sound/RecordingSoundLib.h"
 #include "tests/TOK/App/GameLoopFixture.h"
+#include "tests/TOK/LogCapture.h"
 #include "TOK/App/appCameraController.h"
 #include "TOK/App/appMainLoop.h"
 #include "TOK/App/appScriptState.h"
@@ -169,6 +170,20 @@ TEST_F(MainLoopTest, OutsideDeveloperModeThePrecacheStepsFollowTheParticles)
     TOK::ClearStaticClassTable();  // the class script's snapshot, which the next loading loop makes again
 }
 
+TEST_F(MainLoopTest, WhileAVideoIsQueuedTheLoadingLoopMakesNoStep)
+{
+    std::filesystem::create_directories("data/TOK");
+    std::ofstream("data/TOK/autorun.lua") << "classScriptRan = 1";
+    g_bDeveloper = true;
+    m_engine.m_iVideoQueuedPasses = 2;
+    EXPECT_TRUE(TOK::RunLoadingLoop());
+    g_bDeveloper = false;
+    // The particle step begins only when the class script's step is done.
+    EXPECT_EQ(m_engine.m_particleCalls, (std::vector<std::string>{"video queued", "video queued", "Begin",
+                                                                   "Step after class script", "End", "deleted"}));
+    TOK::ClearStaticClassTable();
+}
+
 TEST_F(MainLoopTest, ParticlesLoadAfterTheClassScriptTickOutsideGameLockAndGoWithTheGame)
 {
     std::filesystem::create_directories("data/TOK");
@@ -262,6 +277,46 @@ TEST_F(MainLoopTest, ARenderEngineThatCannotStartIsFatal)
     g_pRenderEngine = nullptr;
     TOK::ShutdownEntityManager();
     BAS::DestroyAsyncRandomGenerator();
+}
+
+// Notes each slot the game object calls with what the game holds then.
+class SlotProbeEngine : public RecordingRenderEngine {
+public:
+    bool Init(const TOK::RenderSettings& settings) override
+    {
+        Probe("Init");
+        return RecordingRenderEngine::Init(settings);
+    }
+    void CreateCursor() override { Probe("CreateCursor"); }
+    void LoadPrivateFonts() override { Probe("LoadPrivateFonts"); }
+    void UnloadPrivateFonts() override { Probe("UnloadPrivateFonts"); }
+
+    static void Probe(const char* szSlot)
+    {
+        s_slots.push_back(std::string(szSlot) + (g_pGame->m_pRenderHook ? " hook" : "") +
+                          (g_pGame->m_pTerminalTarget ? " target" : ""));
+    }
+    static inline std::vector<std::string> s_slots;
+};
+
+// The cursor right after the engine starts, before the render hook; the
+// private fonts last at set-up and first at shutdown, while all else stands.
+TEST_F(MainLoopTest, TheGameObjectCallsTheCursorAndFontSlotsInTheirPlaces)
+{
+    LogCapture log;  // the test data has no terrain table to read
+    g_Config->SetInt("HandleManager", "PoolSize", 1024);
+    g_Config->SetInt("HandleManager", "AsyncHandles", 512);
+    g_pRenderEngine = nullptr;
+    SlotProbeEngine::s_slots.clear();
+    TOK::SetRenderEngineFactory([]() -> TOK::IRenderEngine* { return new SlotProbeEngine; });
+    TOK::InitGameObject();
+    TOK::SetRenderEngineFactory(nullptr);
+    EXPECT_EQ(SlotProbeEngine::s_slots,
+              (std::vector<std::string>{"Init", "CreateCursor", "LoadPrivateFonts hook target"}));
+    TOK::ShutdownGameObject();
+    EXPECT_EQ(SlotProbeEngine::s_slots.back(), "UnloadPrivateFonts hook target");
+    EXPECT_EQ(SlotProbeEngine::s_slots.size(), 4u);
+    EXPECT_EQ(g_pRenderEngine, nullptr);
 }
 
 // A load and a save asked in one frame keep their own files: the load comes
