@@ -324,7 +324,7 @@ void Engine::RenderMainPass()
     main.Set(kViewRendering, true);
     ApplyDefaultStates();
     const FrameSubsystems& subsystems = GetFrameSubsystems();
-    if (subsystems.pfnCursorSnapshot) subsystems.pfnCursorSnapshot(main);
+    if (subsystems.pfnCourierBeginFrame) subsystems.pfnCourierBeginFrame(main);
     m_pDevice->SetRenderTarget(0);
     RenderScene();
     if (!IsOn(g_varPostprocessBeforeTransparents)) RenderPostprocess();

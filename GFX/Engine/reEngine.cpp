@@ -47,6 +47,7 @@
 #include "GFX/Textures/reStandardTextures.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "Platform/Clock/TickCount.h"
+#include "TOK/App/appBillboardRequest.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appOptions.h"
@@ -55,6 +56,9 @@
 #include "TOK/World/geRenderObj.h"
 #include "TOK/World/geTerrainException.h"
 #include "GFX/Textures/txDtmVars.h"
+#include "GFX/UI/gfxBillboardObjects.h"
+#include "GFX/UI/gfxCourierText.h"
+#include "GFX/UI/gfxDrawText.h"
 #include "GFX/UI/uilFrame.h"
 
 namespace GFX {
@@ -186,8 +190,8 @@ bool Engine::InitGame()
 {
     static constexpr Step kSteps[] = {
         {"the particle renderer", &Engine::CreateParticleRendererStep},
-        {"the debug text drawer", nullptr},
-        {"the world-space debug labels", nullptr},
+        {"the debug text drawer", &Engine::CreateDebugTextStep},
+        {"the world-space debug labels", &Engine::InitCourierLabelsStep},
         {"the code renderables", &Engine::StartCodeRenderablesStep},
         {"the sky shader", &Engine::InitSkyShaderStep},
         {"the minimap", nullptr},
@@ -213,12 +217,15 @@ bool Engine::Done()
         {"the shadow map", &Engine::DestroyShadowmapStep},
         {"the shadow-bias table", &Engine::DestroyShadowBiasStep},
         {"the UI layer", &Engine::ShutdownUiLayerStep},
+        {"the billboards", &Engine::ShutdownBillboardsStep},
         {"the sky", &Engine::DestroySkyStep},
         {"the mouse cursor", &Engine::ShutdownCursorStep},
         {"the code renderables", &Engine::StopCodeRenderablesStep},
         {"the trails", &Engine::ShutdownTrailsStep},
         {"the decals", &Engine::ShutdownDecalsStep},
         {"the post-processing", &Engine::ReleasePostprocessStep},
+        {"the world-space debug labels", &Engine::ShutdownCourierLabelsStep},
+        {"the debug text drawer", &Engine::DestroyDebugTextStep},
         {"the entity render data", &Engine::ReleaseEntityRenderDataStep},
         {"the mesh modules", &Engine::DestroyMeshModulesStep},
         {"the engine-wide buffer lists", &Engine::DestroyBufferListsStep},
@@ -275,6 +282,50 @@ void Engine::StopCodeRenderablesStep()
 {
     GetFrameSubsystems().pfnDrawCodeRenderables = nullptr;
     ResetCodeRenderables();
+}
+
+void Engine::CreateDebugTextStep()
+{
+    m_pDebugText = CDrawText::Create();
+    m_pDebugText->SetPosition(5.0f, 90.0f);
+}
+
+void Engine::DestroyDebugTextStep() { m_pDebugText.reset(); }
+
+void Engine::ShutdownBillboardsStep()
+{
+    FrameSubsystems& subsystems = GetFrameSubsystems();
+    subsystems.pfnUpdateBillboards = nullptr;
+    subsystems.pfnDrawBillboards = nullptr;
+    BillboardObjects::Done();
+}
+
+void Engine::InitCourierLabelsStep()
+{
+    if (!g_pShaderCache) return;
+    CourierText::Init(*g_pShaderCache);
+    FrameSubsystems& subsystems = GetFrameSubsystems();
+    subsystems.pfnCourierBeginFrame = CourierText::BeginFrame;
+    subsystems.pfnDrawCourierLabels = CourierText::Render;
+}
+
+void Engine::ShutdownCourierLabelsStep()
+{
+    FrameSubsystems& subsystems = GetFrameSubsystems();
+    subsystems.pfnCourierBeginFrame = nullptr;
+    subsystems.pfnDrawCourierLabels = nullptr;
+    CourierText::Shutdown();
+}
+
+// Drawing the classes into the atlases is not built: a request is taken and said once.
+void Engine::GenerateBillboardAtlases()
+{
+    if (TOK::g_bBillboardRequest.exchange(false)) NoteStepNotBuilt("the billboard atlases");
+}
+
+void Engine::AddDebugLabel(const D3DXVECTOR3& metres, const std::string& strText)
+{
+    CourierText::AddLabel(metres, strText.c_str());
 }
 
 void Engine::CreateSkyStep() { CreateSky(); }
@@ -690,6 +741,12 @@ void Engine::InitMap(TOK::IMap* pMain, TOK::IMap* pSmall)
             BAS::Log(g_catRender, "The map is drawn without its terrain: %s\n", e.GetMessage().c_str());
         }
     }
+    if (pTerrain && pMain && m_pDevice) {
+        BillboardObjects::Init(*pTerrain, *pMain);
+        FrameSubsystems& subsystems = GetFrameSubsystems();
+        subsystems.pfnUpdateBillboards = BillboardObjects::Update;
+        subsystems.pfnDrawBillboards = BillboardObjects::Render;
+    }
     Particles::AttachParticleTerrain(pTerrain);
 }
 
@@ -702,8 +759,10 @@ void Engine::ReleaseMapRenderData()
     ReleaseAllStateRenderData();
 }
 
+// The billboards read the map and terrain the render data was made for.
 void Engine::DestroyMapRenderDataStep()
 {
+    ShutdownBillboardsStep();
     if (!m_pMapData) return;
     UninstallMapRenderData();
     GFX::ReleaseMapRenderData(*m_pMapData);

@@ -44,6 +44,7 @@ class SceneParams;
 
 namespace GFX {
 
+class CDrawText;
 class Cursor;
 class CursorMarkerHook;
 class CursorPickHook;
@@ -155,6 +156,9 @@ public:
     void AddDebugVertex(const D3DXVECTOR3& metres) override;
     void AddDebugVertices(const D3DXVECTOR3* pMetres, size_t uCount) override;
     void EndDebugBatch() override;
+    void GenerateBillboardAtlases() override;
+    // A courier label of this frame.
+    void AddDebugLabel(const D3DXVECTOR3& metres, const std::string& strText) override;
     void ReloadShadowBias() override;
     bool IsImageLoaded(const std::string& strPath) const override;
     void InvalidateImages() override;
@@ -236,6 +240,8 @@ public:
     // Pair 0 is drawn every frame; with the two-thread frame the pairs take turns.
     RenderViewPair& GetRenderViews(size_t uPair) { return m_views[uPair]; }
     void NotifyRenderHooks(int32_t iPoint) override { CallHooks(iPoint); }
+    // Null before InitGame and after Done.
+    CDrawText* GetDebugText() const { return m_pDebugText.get(); }
     // Render targets the video-memory limit keeps for the life of the process.
     size_t GetVideoMemoryTargetsKept() const { return m_videoMemoryTargets.size(); }
 
@@ -302,6 +308,11 @@ private:
     void DestroyRenderViewsStep();
     void ShutdownTrailsStep();
     void StartCodeRenderablesStep();
+    void CreateDebugTextStep();
+    void DestroyDebugTextStep();
+    void InitCourierLabelsStep();
+    void ShutdownCourierLabelsStep();
+    void ShutdownBillboardsStep();
     void StopCodeRenderablesStep();
     void ShutdownDecalsStep();
     // After Present: the frame count and the camera the frame was drawn with.
@@ -365,6 +376,8 @@ private:
     RenderViewPair m_views[2];
     std::unique_ptr<CursorPickHook> m_pCursorPickHook;
     std::unique_ptr<CursorMarkerHook> m_pCursorMarkerHook;
+    // Placed at (5, 90); what it shows is set by whoever keeps the engine.
+    std::unique_ptr<CDrawText> m_pDebugText;
     std::unique_ptr<MapRenderData> m_pMapData;
     int32_t m_iReservedTargets[2] = {-1, -1};
     BAS::CriticalSection m_renderObjectLock;

@@ -55,7 +55,7 @@ struct FrameSubsystems {
     // The UI layer.
     void (*pfnUiUpdate)() = nullptr;
     void (*pfnUiRender)() = nullptr;
-    void (*pfnCursorSnapshot)(RenderView& mainView) = nullptr;
+    void (*pfnCourierBeginFrame)(RenderView& mainView) = nullptr;
     void (*pfnDrawCursor)() = nullptr;
     void (*pfnUpdateBillboards)() = nullptr;
     void (*pfnDrawBillboards)(RenderView& view) = nullptr;

@@ -280,8 +280,10 @@ void RenderFrame()
     if (!g_pRenderEngine)
         return;
     g_pRenderEngine->ApplyPendingVideoMode();
-    if (CanDraw())
-        g_pRenderEngine->RenderFrame(g_pGameSession ? g_pGameSession->GetGameTime() : 0);
+    if (!CanDraw())
+        return;
+    g_pRenderEngine->GenerateBillboardAtlases();
+    g_pRenderEngine->RenderFrame(g_pGameSession ? g_pGameSession->GetGameTime() : 0);
 }
 
 void RenderFrameWithoutRealm()

@@ -218,6 +218,9 @@ public:
     virtual void EndDebugBatch() {}
     // A text label standing at the point in the world, in metres.
     virtual void AddDebugLabel(const D3DXVECTOR3& /*metres*/, const std::string& /*strText*/) {}
+    // Before a frame it can draw: new billboard atlases when scripts asked
+    // for them (g_bBillboardRequest); nothing without a renderer.
+    virtual void GenerateBillboardAtlases() {}
 
     // What the developer reload asks of the renderer. Each body is the
     // answer of an engine that holds no render data, textures or UI images.

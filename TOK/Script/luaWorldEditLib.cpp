@@ -9,6 +9,7 @@
 #include "BAS/Core/crIntWrap.h"
 #include "BAS/Core/crString.h"
 #include "BAS/Files/fsGlobal.h"
+#include "TOK/App/appBillboardRequest.h"
 #include "TOK/App/appConsoleQueue.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appRenderEngine.h"
@@ -146,6 +147,13 @@ void ReportMemoryLines(const TOK::ReportObjectMemoryEnum& memory)
         BAS::Log(BAS::g_catDebug, "\t\t%s - %d of %d", cls.c_str(), iExtensions, memory.m_objectsByClass.at(cls));
 }
 
+// The atlases are made before the next frame the renderer can draw.
+int GenerateBillboards(lua_State*)
+{
+    TOK::g_bBillboardRequest = true;
+    return 0;
+}
+
 int dbgReportObjectMemory(lua_State*)
 {
     TOK::Realm* pRealm = CurrentRealm();
@@ -185,6 +193,7 @@ const luaL_Reg g_LuaWorldEditFunctions[] = {
     {"ResizeMap", ResizeMap},
     {"LowerTerrain", LowerTerrain},
     {"PlaceParticles", PlaceParticles},
+    {"GenerateBillboards", GenerateBillboards},
     {"ReloadShadowBias", ReloadShadowBias},
     {"dbgReportObjectMemory", dbgReportObjectMemory},
     {"ConvertToOSPath", ConvertToOSPath},

@@ -239,6 +239,8 @@ public:
     int32_t m_nMaxRadius = 0;
     // The renderer's shadow-bias set of the entity's class; 0 the default set.
     int32_t m_iShadowBias = 0;
+    // The slot of the entity's class in the billboard atlases, from their index.
+    int32_t m_iBillboardIndex = 0;
     // Set by the renderer's class scan when a class descending from
     // "CDTObject" uses the entity.
     bool m_bCDTObject = false;

@@ -38,7 +38,10 @@
 #include "GFX/Scene/gfxTrails.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "GFX/Textures/txDtmVars.h"
+#include "GFX/UI/gfxCourierText.h"
+#include "GFX/UI/gfxDrawText.h"
 #include "Platform/D3D9/D3D9Device.h"
+#include "TOK/App/appBillboardRequest.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appResourceLog.h"
 #include "TOK/App/appResourceLogGraph.h"
@@ -404,6 +407,48 @@ TEST_F(EngineTest, CodeRenderablesAndTrailsLiveFromGameSetUpToShutdown)
     g_varMaxTrails.Set(0);
     g_varMaxTrailLength.Set(0);
     ResetTrails();
+}
+
+TEST_F(EngineTest, TheDebugTextAndTheLabelsLiveFromGameSetUpToShutdown)
+{
+    Engine& engine = Start();
+    EXPECT_EQ(engine.GetDebugText(), nullptr);
+    engine.InitScene();
+    ASSERT_NE(engine.GetDebugText(), nullptr);
+    EXPECT_EQ(engine.GetDebugText()->GetX(), 5.0f);
+    EXPECT_EQ(engine.GetDebugText()->GetY(), 90.0f);
+    EXPECT_EQ(GetFrameSubsystems().pfnCourierBeginFrame, &CourierText::BeginFrame);
+    EXPECT_EQ(GetFrameSubsystems().pfnDrawCourierLabels, &CourierText::Render);
+
+    // The pathfinding's debug view reaches the labels through the engine interface.
+    TOK::IRenderEngine& renderEngine = engine;
+    renderEngine.AddDebugLabel({1.0f, 2.0f, 3.0f}, "17");
+    renderEngine.AddDebugLabel({1.0f, 2.0f, 3.0f}, "");
+    ASSERT_EQ(CourierText::GetLabels().size(), 1u);
+    EXPECT_EQ(CourierText::GetLabels()[0].strText, "17");
+    EXPECT_EQ(CourierText::GetLabels()[0].position.z, 3.0f);
+
+    engine.Done();
+    EXPECT_EQ(engine.GetDebugText(), nullptr);
+    EXPECT_EQ(GetFrameSubsystems().pfnCourierBeginFrame, nullptr);
+    EXPECT_EQ(GetFrameSubsystems().pfnDrawCourierLabels, nullptr);
+    EXPECT_TRUE(CourierText::GetLabels().empty());
+    EXPECT_TRUE(m_pD3D->Leaks().empty());
+}
+
+TEST_F(EngineTest, ABillboardRequestIsTakenBeforeTheFrameAndItsMissingDrawingSaidOnce)
+{
+    Engine& engine = Start();
+    engine.InitScene();
+    TOK::g_bBillboardRequest = true;
+    engine.GenerateBillboardAtlases();
+    EXPECT_FALSE(TOK::g_bBillboardRequest);
+    TOK::g_bBillboardRequest = true;
+    engine.GenerateBillboardAtlases();
+    EXPECT_FALSE(TOK::g_bBillboardRequest);
+    EXPECT_EQ(m_log.Take("skipped: the billboard atlases").size(), 1u);
+    engine.GenerateBillboardAtlases();
+    EXPECT_TRUE(m_log.Take("skipped: the billboard atlases").empty()) << "no request, nothing said";
 }
 
 // Render objects left for deletion go while the device they drew on is there.

@@ -5,13 +5,13 @@
 
 #include "GFX/Terrain/trCollectVisible.h"
 #include "tests/GFX/GameObjectRenderFixture.h"
-#include "tests/TOK/ObjectOnlyMap.h"
+#include "tests/TOK/StillMap.h"
 
 namespace {
 
 // Keeps the two lists as the map does: marking appends to both, a destroyed
 // object leaves both, taking the pending set empties it alone.
-class PendingMap final : public ObjectOnlyMap {
+class PendingMap final : public StillMap {
 public:
     void Mark(TOK::GameObject& object)
     {
@@ -26,17 +26,7 @@ public:
     TOK::MapObjectList TakePendingRenderObjects() override { return std::exchange(m_pending, {}); }
     const TOK::MapObjectList& Always() const { return m_always; }
 
-    void Move(TOK::GameObject&, const BAS::Point&) override {}
-    void Detach(TOK::GameObject&) override {}
-    void ForgetDetached(TOK::GameObject&) override {}
-    void SetEnumFlags(TOK::GameObject&, uint32_t) override {}
-    uint32_t GetEnumFlags(TOK::GameObject&) override { return 0; }
-    void AssignEnumFlags(TOK::GameObject&, uint32_t) override {}
-    void DestroyDeferred(TOK::GameObject&) override {}
-    BAS::Point GetDeferredPos(TOK::GameObject&) override { return {}; }
     void AddAlwaysRenderable(TOK::GameObject& object) override { Mark(object); }
-    void Persist(BAS::IPersistStream&) override {}
-    uint32_t GetPersistId() override { return 0; }
 
 private:
     TOK::MapObjectList m_always, m_pending;

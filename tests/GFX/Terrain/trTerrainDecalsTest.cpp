@@ -13,12 +13,12 @@
 #include "TOK/World/geMapEnum.h"
 #include "TOK/World/geTerrain.h"
 #include "tests/GFX/GameObjectRenderFixture.h"
-#include "tests/TOK/ObjectOnlyMap.h"
+#include "tests/TOK/StillMap.h"
 
 namespace {
 
 // Hands every object it holds within the box to the enumerator.
-class BoxMap final : public ObjectOnlyMap {
+class BoxMap final : public StillMap {
 public:
     void EnumBox(const BAS::Box& box, TOK::IMapEnum& e) override
     {
@@ -28,17 +28,7 @@ public:
                 p->m_ptPos.y <= box.max.y && (e.GetRequiredFlags() & ~8u) == 0 && e.OnObject(*p) == TOK::kEnumStop)
                 return;
     }
-    void Move(TOK::GameObject&, const BAS::Point&) override {}
-    void Detach(TOK::GameObject&) override {}
-    void ForgetDetached(TOK::GameObject&) override {}
-    void SetEnumFlags(TOK::GameObject&, uint32_t) override {}
     uint32_t GetEnumFlags(TOK::GameObject&) override { return 8; }
-    void AssignEnumFlags(TOK::GameObject&, uint32_t) override {}
-    void DestroyDeferred(TOK::GameObject&) override {}
-    BAS::Point GetDeferredPos(TOK::GameObject&) override { return {}; }
-    void AddAlwaysRenderable(TOK::GameObject&) override {}
-    void Persist(BAS::IPersistStream&) override {}
-    uint32_t GetPersistId() override { return 0; }
 
     std::vector<TOK::GameObject*> m_objects;
     std::vector<BAS::Box> m_boxes;

@@ -51,7 +51,7 @@ TEST(ExportTables, TheGameListRunsFromTheSummonPointToTheSpeeds)
         "GetStateAnimSpeedModifier", "SetStateAnimSpeedModifier", "GetClassList", "ReloadStaticClasses",
         "AddSurfacesTerrainRemap", "SetSurfacesTerrainRemap", "MakeEnemies", "MakeNeutrals", "SetRelation",
         "GetRelation", "PlayerMask", "GetEnemies", "ClearObjects", "CleanDuplicates", "ResizeMap", "LowerTerrain",
-        "PlaceParticles", "ReloadShadowBias", "dbgReportObjectMemory", "ConvertToOSPath", "CanRelaodRandomThreads", "TestSound", "IsSoundLooping",
+        "PlaceParticles", "GenerateBillboards", "ReloadShadowBias", "dbgReportObjectMemory", "ConvertToOSPath", "CanRelaodRandomThreads", "TestSound", "IsSoundLooping",
         "ReloadSounds"};
     const std::vector<std::string> tail = {"GameSpeedUp",    "GameSpeedDown",     "ToggleHighSpeed",
                                            "ToggleSpeed",    "GetTimeFactor",     "SetTimeFactor",
@@ -59,7 +59,7 @@ TEST(ExportTables, TheGameListRunsFromTheSummonPointToTheSpeeds)
     ASSERT_GT(names.size(), head.size() + tail.size());
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + long(head.size())), head);
     EXPECT_EQ(std::vector<std::string>(names.end() - long(tail.size()), names.end()), tail);
-    for (const char* szLater : {"GenerateBillboards", "ParticlePlace"})
+    for (const char* szLater : {"ParticlePlace"})
         EXPECT_EQ(std::count(names.begin(), names.end(), szLater), 0) << szLater;
 }
 

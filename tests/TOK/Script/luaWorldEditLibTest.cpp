@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "tests/TOK/Script/RealmQueryFixture.h"
+#include "TOK/App/appBillboardRequest.h"
 #include "TOK/App/appHeadlessRenderEngine.h"
 #include "TOK/Script/luaValueReaders.h"
 #include "TOK/World/geGameObjectEx.h"
@@ -201,6 +202,15 @@ TEST_F(WorldEdits, ReloadingShadowBiasAsksTheRenderEngine)
     Run("game.ReloadShadowBias() game.ReloadShadowBias(1)");
     g_pRenderEngine = pSaved;
     EXPECT_EQ(engine.iReloads, 2);
+}
+
+// The atlases are the renderer's, before its next frame: the script only asks.
+TEST_F(WorldEdits, GeneratingBillboardsSetsTheRequestAndAnswersNothing)
+{
+    TOK::g_bBillboardRequest = false;
+    EXPECT_EQ(Eval("game.GenerateBillboards()"), "");
+    EXPECT_TRUE(TOK::g_bBillboardRequest);
+    TOK::g_bBillboardRequest = false;
 }
 
 } // namespace
