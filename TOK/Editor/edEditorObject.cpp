@@ -1,8 +1,6 @@
 #include "TOK/Editor/edEditorObject.h"
 
 #include "BAS/Core/crCriticalSection.h"
-#include "GFX/Scene/gfxDebugRenderables.h"
-#include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxMaxCam.h"
 #include "TOK/App/appGame.h"
 #include "TOK/App/appGameLock.h"
@@ -10,6 +8,7 @@
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appPicking.h"
 #include "TOK/Editor/edBrushStatus.h"
+#include "TOK/Editor/edBrushVisuals.h"
 #include "TOK/Editor/edObjectEditOps.h"
 #include "TOK/Editor/edTupleEditOp.h"
 #include "TOK/World/geGameObject.h"
@@ -23,8 +22,6 @@ constexpr uint32_t kEventPosition = 1;
 constexpr uint32_t kEventLeftDown = 3;
 constexpr uint32_t kEventLeftUp = 4;
 constexpr int32_t kVirtualKeySpace = 0x20;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr float kCursorSphereRadius = 0.15f;
 
 std::array<BrushMaker, kBrushSlotCount>& BrushMakers()
 {
@@ -52,11 +49,29 @@ std::vector<TOK::GameObject*> CurrentSelection()
     return s_pCurrent ? s_pCurrent->GetSelectedObjects() : std::vector<TOK::GameObject*>{};
 }
 
-void DrawCursorSphere(const BAS::Point& point, const TOK::Terrain& terrain)
+void DrawFootprintOf(BrushVisual visual, const EditorState& state, const BAS::Point& point,
+                     const TOK::Terrain& terrain)
 {
-    GFX::GrResetState();
-    const float fZ = static_cast<float>(TOK::GetSurfaceHeightAt(terrain, point)) * 0.01f;
-    GFX::DrawDebugSphere({point.x * 0.01f, point.y * 0.01f, fZ, kCursorSphereRadius}, kWhite);
+    const int32_t iSize = state.iBrushSize;
+    switch (visual) {
+    case BrushVisual::TerrainTypeOutline:
+        DrawBrushFootprint(terrain, point, iSize, iSize, 200, kTerrainTypeFootprint);
+        break;
+    case BrushVisual::SetHeightOutline:
+        DrawBrushFootprint(terrain, point, iSize, state.BrushRadius(), 200, kSetHeightFootprint);
+        break;
+    case BrushVisual::ChangeHeightOutline:
+        DrawBrushFootprint(terrain, point, iSize, state.BrushRadius(), 200, kChangeHeightFootprint);
+        break;
+    case BrushVisual::SmoothOutline: DrawBrushFootprint(terrain, point, iSize, iSize, 200, kSmoothFootprint); break;
+    case BrushVisual::DeleteOutline: DrawBrushFootprint(terrain, point, iSize, iSize, 100, kDeleteFootprint); break;
+    case BrushVisual::PlaceOutline:
+        DrawBrushFootprint(terrain, point, iSize, iSize, state.iObjectsDensity, kPlaceFootprint);
+        break;
+    case BrushVisual::CursorSphere:
+    case BrushVisual::PrefabBoxAndSphere: DrawCursorSphere(terrain, point); break;
+    default: break;
+    }
 }
 
 } // namespace
@@ -189,10 +204,10 @@ void Editor::Update()
     if (visual != BrushVisual::Gizmo && (!pTerrain || !pTerrain->IsInBounds(m_ptCursor)))
         return;
     m_lastVisual = visual;
-    // The outlines, the gizmos and the brushes' own visuals come with the
-    // brushes that draw them; the cursor sphere needs none.
-    if (visual == BrushVisual::CursorSphere || visual == BrushVisual::PrefabBoxAndSphere)
-        DrawCursorSphere(m_ptCursor, *pTerrain);
+    // The gizmos and the brushes' own visuals come with the brushes that
+    // draw them.
+    if (visual != BrushVisual::Gizmo)
+        DrawFootprintOf(visual, m_state, m_ptCursor, *pTerrain);
 }
 
 void Editor::CreateEditorBrushes()
