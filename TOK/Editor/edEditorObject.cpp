@@ -23,9 +23,17 @@ constexpr uint32_t kEventLeftDown = 3;
 constexpr uint32_t kEventLeftUp = 4;
 constexpr int32_t kVirtualKeySpace = 0x20;
 
+std::array<BrushMaker, kBrushSlotCount> CatalogueMakers()
+{
+    std::array<BrushMaker, kBrushSlotCount> makers{};
+    for (int32_t i = 0; i < kBrushSlotCount; ++i)
+        makers[static_cast<size_t>(i)] = GetCatalogueMaker(static_cast<BrushSlot>(i));
+    return makers;
+}
+
 std::array<BrushMaker, kBrushSlotCount>& BrushMakers()
 {
-    static std::array<BrushMaker, kBrushSlotCount> makers{};
+    static std::array<BrushMaker, kBrushSlotCount> makers = CatalogueMakers();
     return makers;
 }
 
@@ -100,11 +108,41 @@ BrushVisual GetBrushVisual(int32_t iBrushType)
 
 void SetBrushMaker(BrushSlot slot, BrushMaker pfnMaker) { BrushMakers()[static_cast<size_t>(slot)] = pfnMaker; }
 
+void ResetBrushMakers() { BrushMakers() = CatalogueMakers(); }
+
 Editor* GetEditor() { return s_pCurrent; }
 
 IEditor* CreateEditorObject() { return new Editor(); }
 
-Editor::Editor() : m_pUndoQueue(CreateUndoQueue()) {}
+Editor::Editor() : m_pUndoQueue(CreateUndoQueue())
+{
+    LoadBrushPatterns();
+    SetPatternAngleScale(0, 100);
+}
+
+void Editor::LoadBrushPatterns()
+{
+    for (const std::string& strFile : ListBrushPatternFiles(kPatternFolder))
+        LoadBrushPattern(m_patterns.emplace_back(), strFile);
+}
+
+BrushPattern* Editor::CurrentPattern()
+{
+    const int64_t iIndex = int64_t{m_state.iBrushPattern} - 1;
+    return iIndex >= 0 && iIndex < static_cast<int64_t>(m_patterns.size()) ? &m_patterns[size_t(iIndex)] : nullptr;
+}
+
+const BrushPattern* Editor::GetCurrentPattern() const { return const_cast<Editor*>(this)->CurrentPattern(); }
+
+void Editor::SetPatternAngleScale(int32_t iAngle, int32_t iScale)
+{
+    m_iPatternAngle = iAngle;
+    m_iPatternScale = iScale;
+    if (BrushPattern* pPattern = CurrentPattern()) {
+        pPattern->fAngle = static_cast<float>(iAngle);
+        pPattern->fScale = static_cast<float>(iScale) * 0.01f;
+    }
+}
 
 Editor::~Editor()
 {
@@ -263,6 +301,7 @@ void Editor::Reload(bool bRecreate)
         if (TOK::Terrain* pTerrain = CurrentTerrain())
             for (BrushSlot slot : {BrushSlot::GizmoMove, BrushSlot::GizmoScale, BrushSlot::GizmoRotate})
                 if (EditBrushPtr pBrush = GetBrush(slot)) pBrush->Activate(pTerrain);
+    SetPatternAngleScale(m_iPatternAngle, m_iPatternScale);
 }
 
 void Editor::SyncWithEditorState()
