@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <stdexcept>
 
 #include "BAS/Core/crDebug.h"
@@ -92,7 +91,8 @@ void LoadBrushPattern(BrushPattern& pattern, const std::string& strFile)
             pFile->Read(0, bytes.data(), uint32_t(bytes.size()));
             bLoaded = DecodeBrushPattern(pattern, bytes.data(), uint32_t(bytes.size()));
         }
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Files come from mods: whatever reading them throws, the pattern stays empty.
     }
     if (!bLoaded) {
         pattern.pixels.clear();
@@ -130,7 +130,7 @@ std::vector<std::string> ListBrushPatternFiles(const char* szFolder)
         return files;
     try {
         files = BAS::EnumFilesRecursive(szFolder, "*.(tga|dds)");
-    } catch (const std::exception&) {
+    } catch (...) {
         return {};
     }
     std::sort(files.begin(), files.end());
