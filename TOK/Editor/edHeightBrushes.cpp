@@ -125,7 +125,8 @@ void HeightBrush::Drag(const BAS::Point& point)
 
 EditOpPtr HeightBrush::Release(const BAS::Point&)
 {
-    if (!m_pTerrain)
+    // Snapshots of another grid than the terrain's are no before picture of it.
+    if (!m_pTerrain || m_height.size() != m_pTerrain->m_pHeight.size())
         return nullptr;
     return CreateHeightEditOp({m_height.data(), m_visibleHeight.data(), m_water.data()}, LiveHeightGrids(*m_pTerrain),
                               m_dirty, (m_nVertsX - 1) * kVertexSpacing, (m_nVertsY - 1) * kVertexSpacing);

@@ -93,7 +93,7 @@ void TerrainTypeBrush::Drag(const BAS::Point& point) { Step(BAS::Point(point.x, 
 
 EditOpPtr TerrainTypeBrush::Release(const BAS::Point& point)
 {
-    if (!m_pTerrain)
+    if (!m_pTerrain || m_snapshot.size() != m_pTerrain->m_pTypeShown.size())
         return nullptr;
     Step(BAS::Point(point.x, point.y));
     return CreateTypeEditOp(m_snapshot.data(), m_pTerrain->m_pTypeShown.data(), m_dirty, m_nTilesX * kTile,

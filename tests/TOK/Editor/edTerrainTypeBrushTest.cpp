@@ -156,6 +156,35 @@ TEST_F(TerrainTypeBrushes, APatternAt128PaintsTheSecondaryOrNothing)
     }
 }
 
+TEST_F(TerrainTypeBrushes, SetPatternsAngleScaleTurnsTheCurrentPatternOnly)
+{
+    PatternFolder folder;
+    const std::string strDir = std::string(kPatternFolder) + "/";
+    for (const char* szName : {"a.tga", "b.tga"})
+        PatternFolder::Write(strDir + szName, PatternFolder::GreyTga(2, 2, [](int, int) { return uint8_t(9); }));
+    m_pEditor = std::make_unique<EDIT::Editor>();
+    m_pEditor->MakeCurrent();
+    SetEditorVar("EditorState.BrushPattern", 2);
+    m_pEditor->Reload(false);
+    Run("editor.SetPatternsAngleScale(90, 250)");
+    const std::vector<BrushPattern>& patterns = m_pEditor->GetPatterns();
+    ASSERT_EQ(patterns.size(), 2u);
+    EXPECT_EQ(patterns[1].fAngle, 90.0f);
+    EXPECT_FLOAT_EQ(patterns[1].fScale, 2.5f);
+    EXPECT_EQ(patterns[0].fAngle, 0.0f) << "only the current pattern";
+    Run("editor.SetPatternsAngleScale('x', 1)");
+    EXPECT_EQ(patterns[1].fAngle, 90.0f) << "a bad call changes nothing";
+    // A reload gives the kept values to the pattern selected then.
+    SetEditorVar("EditorState.BrushPattern", 1);
+    m_pEditor->Reload(false);
+    EXPECT_EQ(patterns[0].fAngle, 90.0f);
+    SetEditorVar("EditorState.BrushPattern", 0);
+    m_pEditor->Reload(false);
+    Run("editor.SetPatternsAngleScale(10, 100)");
+    EXPECT_EQ(patterns[0].fAngle, 90.0f) << "no pattern selected";
+    EXPECT_EQ(patterns[1].fAngle, 90.0f);
+}
+
 TEST_F(TerrainTypeBrushes, NextAndPreviousTypesWrapAtTheEnds)
 {
     struct Case {
