@@ -51,7 +51,7 @@ TEST_F(TexgenTool, WritesTheEditorStatusPictograms)
 TEST_F(TexgenTool, WritesTheTerrainBrushPatterns)
 {
     ASSERT_EQ(RunProgram({VL_TEXGEN_PROGRAM, "data", "fixtures"}, "", "out.txt", "err.txt"), 0) << ReadHostFile("err.txt");
-    const std::filesystem::path folder = m_root / "data/Common/UI/Editor/TerrainBrushes";
+    const std::filesystem::path folder = m_root / "data/Common/ui/editor/TerrainBrushes";
     EXPECT_EQ(ReadHostFile(folder / "default.dds").substr(0, 4), "DDS ");
     for (const char* szName : {"patches.tga", "stripes.tga", "speckles.tga"}) {
         const std::string strBytes = ReadHostFile(folder / szName);

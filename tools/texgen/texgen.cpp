@@ -257,7 +257,10 @@ Painter Grey(std::function<uint8_t(uint32_t x, uint32_t y)> grey)
 
 void WriteBrushPatterns(const std::filesystem::path& data)
 {
-    const std::filesystem::path patterns = data / "Common/UI/Editor/TerrainBrushes";
+    // The editor asks for "Common/UI/Editor/TerrainBrushes"; the disk finds
+    // names in any case, and a second spelling of the folder beside
+    // "Common/ui" would make every name under it ambiguous.
+    const std::filesystem::path patterns = data / "Common/ui/editor/TerrainBrushes";
     WriteFile(patterns / "default.dds", DDS(D3DFMT_A8R8G8B8, Paint(16, 16, Grey([](uint32_t, uint32_t) { return uint8_t(255); })), 1));
     WriteFile(patterns / "patches.tga", TGA(Paint(64, 64, Grey([](uint32_t x, uint32_t y) {
                   return uint8_t(std::clamp(Smooth(x, y, 16, 64, 7) * 3 + 128, 0, 255));

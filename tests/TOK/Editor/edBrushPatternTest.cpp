@@ -12,7 +12,8 @@ using namespace EDIT;
 TEST(BrushPatterns, TheDefaultComesFirstFromAnySubfolder)
 {
     PatternFolder folder;
-    const std::string strDir = std::string(kPatternFolder) + "/";
+    // Spelt as the sample's folder is: the disk finds names in any case.
+    const std::string strDir = "Common/ui/editor/TerrainBrushes/";
     for (const char* szName : {"b.tga", "a.dds", "sub/Default.DDS", "c.png", "z/y.tga"})
         PatternFolder::Write(strDir + szName, "x");
     const std::vector<std::string> files = ListBrushPatternFiles(kPatternFolder);
