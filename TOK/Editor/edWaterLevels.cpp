@@ -76,47 +76,68 @@ int64_t FillWater(const BAS::Point& start, TOK::Terrain& terrain, int64_t iMax, 
     out = BAS::Box(WorldOf(vx, vy), WorldOf(vx, vy));
     if (!grid.Inside(vx, vy))
         return 0;
-    std::vector<uint16_t>& water = terrain.m_pWater;
-    const std::vector<uint16_t>& height = terrain.m_pHeight;
-    VertexQueue queue(grid.Count());
-    std::vector<uint8_t> visited(grid.Count(), 0);
+    uint16_t* pWater = terrain.m_pWater.data();
+    const uint16_t* pHeight = terrain.m_pHeight.data();
+    // One state a vertex: queued at most once, then visited.
+    enum : uint8_t { kNone, kQueued, kVisited };
+    std::vector<uint8_t> state(grid.Count(), kNone);
+    std::vector<Vertex> queue;
+    queue.reserve(1024);
+    auto push = [&](int32_t x, int32_t y) {
+        uint8_t& s = state[grid.At(x, y)];
+        if (s == kNone) {
+            s = kQueued;
+            queue.push_back({x, y});
+        }
+    };
     BAS::Point lower;
-    if (height[grid.At(vx, vy)] < uLevel)
-        queue.Push(grid, vx, vy);
+    if (pHeight[grid.At(vx, vy)] < uLevel)
+        push(vx, vy);
     else if (FindLowerNeighbour(terrain, BAS::Point(vx, vy), uLevel, lower))
-        queue.Push(grid, lower.x, lower.y);
+        push(lower.x, lower.y);
 
+    // The box of the vertices whose water changed, kept as bounds until the end.
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
     int64_t iCount = 0;
-    auto write = [&](int32_t x, int32_t y) {
-        const size_t k = grid.At(x, y);
-        if (water[k] != uLevel)
-            out.AddPoint(WorldOf(x, y));
-        water[k] = uLevel;
-        visited[k] = 1;
+    auto write = [&](int32_t x, int32_t y, size_t k) {
+        if (pWater[k] != uLevel) {
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+        pWater[k] = uLevel;
+        state[k] = kVisited;
         ++iCount;
     };
-    while (!queue.Empty() && iCount < iMax) {
-        const Vertex u = queue.Pop();
-        if (visited[grid.At(u.x, u.y)])
+    for (size_t uHead = 0; uHead < queue.size() && iCount < iMax; ++uHead) {
+        const Vertex u = queue[uHead];
+        const size_t ku = grid.At(u.x, u.y);
+        if (state[ku] == kVisited)
             continue;
-        write(u.x, u.y);
-        if (height[grid.At(u.x, u.y)] >= uLevel)
+        write(u.x, u.y, ku);
+        if (pHeight[ku] >= uLevel)
             continue;
         for (const Vertex& d : kSides) {
             const int32_t x = u.x + d.x, y = u.y + d.y;
-            if (!grid.Inside(x, y) || visited[grid.At(x, y)])
+            if (!grid.Inside(x, y))
                 continue;
-            if (height[grid.At(x, y)] <= uLevel)
-                queue.Push(grid, x, y);
+            const size_t k = grid.At(x, y);
+            if (state[k] == kVisited)
+                continue;
+            if (pHeight[k] <= uLevel)
+                push(x, y);
             else
-                write(x, y);
+                write(x, y, k);
         }
         for (const Vertex& d : kCorners) {
             const int32_t x = u.x + d.x, y = u.y + d.y;
-            if (grid.Inside(x, y) && !visited[grid.At(x, y)] && height[grid.At(x, y)] > uLevel)
-                write(x, y);
+            if (!grid.Inside(x, y))
+                continue;
+            const size_t k = grid.At(x, y);
+            if (state[k] != kVisited && pHeight[k] > uLevel)
+                write(x, y, k);
         }
     }
+    if (x0 <= x1)
+        out = BAS::Box(WorldOf(x0, y0), BAS::Point(x1 * kCell + 1, y1 * kCell + 1));
     return iCount;
 }
 
