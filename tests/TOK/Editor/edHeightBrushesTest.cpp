@@ -113,11 +113,21 @@ TEST_F(HeightBrushes, ChangeHeightPressChangesAtOnceAndMarksGroundObjects)
     TOK::GameObject& raised = Add("Camera", 2, {3200, 3400, 900});
     onGround.m_gofFlags &= ~TOK::gofPosChanged;
     raised.m_gofFlags &= ~TOK::gofPosChanged;
+    onGround.m_zGroundCache = 300;
     Use(kChangeHeight, 400, 1000, 250);
     Brush().Press({3200, 3200});
     EXPECT_EQ(H(16, 16), 550);
     EXPECT_NE(onGround.m_gofFlags & TOK::gofPosChanged, 0u);
     EXPECT_EQ(raised.m_gofFlags & TOK::gofPosChanged, 0u) << "it has a height of its own";
+    EXPECT_EQ(onGround.m_zGroundCache, BAS::Point::kNoZ) << "the ground under it is read again";
+    // Undo and redo drop the cached ground height too.
+    const EditOpPtr pOp = Brush().Release({3200, 3200});
+    for (bool bUndo : {true, false}) {
+        onGround.m_zGroundCache = 550;
+        bUndo ? pOp->Undo(m_pRealm) : pOp->Do(m_pRealm);
+        EXPECT_EQ(onGround.m_zGroundCache, BAS::Point::kNoZ) << bUndo;
+        EXPECT_EQ(H(16, 16), bUndo ? 300 : 550);
+    }
 }
 
 TEST_F(HeightBrushes, LoweringUnderALakeRefillsItAndTheUndoCoversTheWater)
