@@ -1,5 +1,10 @@
 #include "TOK/Editor/edBrushCatalogue.h"
 
+#include "TOK/Editor/edHeightBrushes.h"
+#include "TOK/Editor/edSmoothHeightBrush.h"
+#include "TOK/Editor/edTerrainTypeBrush.h"
+#include "TOK/Editor/edWaterBrushes.h"
+
 namespace EDIT {
 
 BrushSlot GetBrushSlot(int32_t iBrushType)
@@ -20,6 +25,19 @@ BrushSlot GetBrushSlot(int32_t iBrushType)
     case 13: return BrushSlot::GizmoRotate;
     case 14: return BrushSlot::SelectPrefab;
     default: return BrushSlot::SelectObjects;
+    }
+}
+
+BrushMaker GetCatalogueMaker(BrushSlot slot)
+{
+    switch (slot) {
+    case BrushSlot::TerrainType: return CreateTerrainTypeBrush;
+    case BrushSlot::SetHeight: return CreateSetHeightBrush;
+    case BrushSlot::ChangeHeight: return CreateChangeHeightBrush;
+    case BrushSlot::SmoothHeight: return CreateSmoothHeightBrush;
+    case BrushSlot::AddWater: return CreateAddWaterBrush;
+    case BrushSlot::RemoveWater: return CreateRemoveWaterBrush;
+    default: return nullptr;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "TOK/Editor/edEditorLib.h"
 
 #include "TOK/Editor/edEditorObject.h"
+#include "TOK/Editor/edTerrainBrushLib.h"
 #include "TOK/Editor/edUndoLib.h"
 #include "TOK/Script/luaValuePushers.h"
 #include "lauxlib.h"
@@ -40,8 +41,11 @@ const luaL_Reg* GetEditorLibFunctions() { return kFunctions; }
 
 void RegisterEditorTables(lua_State* L)
 {
-    luaL_register(L, "editor", GetUndoLibFunctions());
-    lua_pop(L, 1);
+    for (const luaL_Reg* pFunctions :
+         {GetTerrainTypeLibFunctions(), GetUndoLibFunctions(), GetBrushPatternLibFunctions()}) {
+        luaL_register(L, "editor", pFunctions);
+        lua_pop(L, 1);
+    }
     SetLuaConst(L, "TOK_EDITOR", 1);
 }
 

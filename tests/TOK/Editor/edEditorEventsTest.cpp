@@ -57,8 +57,7 @@ protected:
     void TearDown() override
     {
         EditorFixture::TearDown();
-        for (int32_t i = 0; i < EDIT::kBrushSlotCount; ++i)
-            EDIT::SetBrushMaker(static_cast<EDIT::BrushSlot>(i), nullptr);
+        EDIT::ResetBrushMakers();
         BAS::Terminal::SetMouseCaptureTarget(nullptr);
         s_calls.clear();
     }
