@@ -1,6 +1,7 @@
 #include "TOK/Editor/edEditorLib.h"
 
 #include "TOK/Editor/edEditorObject.h"
+#include "TOK/Editor/edPrefabLib.h"
 #include "TOK/Editor/edUndoLib.h"
 #include "TOK/Script/luaValuePushers.h"
 #include "lauxlib.h"
@@ -41,6 +42,8 @@ const luaL_Reg* GetEditorLibFunctions() { return kFunctions; }
 void RegisterEditorTables(lua_State* L)
 {
     luaL_register(L, "editor", GetUndoLibFunctions());
+    lua_pop(L, 1);
+    luaL_register(L, "editor", GetPrefabLibFunctions());
     lua_pop(L, 1);
     SetLuaConst(L, "TOK_EDITOR", 1);
 }

@@ -85,6 +85,8 @@ BrushVisual GetBrushVisual(int32_t iBrushType)
 
 void SetBrushMaker(BrushSlot slot, BrushMaker pfnMaker) { BrushMakers()[static_cast<size_t>(slot)] = pfnMaker; }
 
+BrushMaker GetBrushMaker(BrushSlot slot) { return BrushMakers()[static_cast<size_t>(slot)]; }
+
 Editor* GetEditor() { return s_pCurrent; }
 
 IEditor* CreateEditorObject() { return new Editor(); }

@@ -15,6 +15,7 @@
 #include "TOK/Editor/edBrushCatalogue.h"
 #include "TOK/Editor/edEditBrush.h"
 #include "TOK/Editor/edEditorState.h"
+#include "TOK/Editor/edPrefab.h"
 #include "TOK/Editor/edUndoQueue.h"
 #include "TOK/World/geObjList.h"
 
@@ -45,6 +46,7 @@ BrushVisual GetBrushVisual(int32_t iBrushType);
 // an empty current brush lets mouse events pass on.
 using BrushMaker = EditBrushPtr (*)();
 void SetBrushMaker(BrushSlot slot, BrushMaker pfnMaker);
+BrushMaker GetBrushMaker(BrushSlot slot);
 
 class Editor final : public IEditor, public BAS::CRefCounted {
 public:
@@ -86,6 +88,12 @@ public:
     // The live objects of the selection, in list order.
     std::vector<TOK::GameObject*> GetSelectedObjects();
     BAS::Point GetCursorPoint() const { return m_ptCursor; }
+    Prefab& GetPrefab() { return m_prefab; }
+    bool IsPrefabBoxEmpty() const;
+    // Loads the file into the holder and sets its origin to the terrain
+    // under the screen centre; false when an object's position or axis in
+    // the file is no point.
+    bool PlacePrefabAtScreenCentre(const char* szFile);
     // The visual Update drew last frame, for the brush visuals to take over.
     BrushVisual GetLastVisual() const { return m_lastVisual; }
 
@@ -108,6 +116,7 @@ private:
     EditOpPtr m_pSnapshot;
     bool m_bPausedAtEnter = false;
     BrushVisual m_lastVisual = BrushVisual::None;
+    Prefab m_prefab;
 };
 
 // The process's editor as the editor library knows it; null without one.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,10 @@ class EditorEventsTest : public EditorFixture {
 protected:
     void SetUp() override
     {
-        for (int32_t i = 0; i < EDIT::kBrushSlotCount; ++i)
+        for (int32_t i = 0; i < EDIT::kBrushSlotCount; ++i) {
+            m_makers[static_cast<size_t>(i)] = EDIT::GetBrushMaker(static_cast<EDIT::BrushSlot>(i));
             EDIT::SetBrushMaker(static_cast<EDIT::BrushSlot>(i), MakeLoggingBrush);
+        }
         EditorFixture::SetUp();
         s_bReleaseGivesOp = true;
         s_calls.clear();
@@ -57,13 +60,16 @@ protected:
     void TearDown() override
     {
         EditorFixture::TearDown();
+        // The brushes' own makers come back for the tests after these.
         for (int32_t i = 0; i < EDIT::kBrushSlotCount; ++i)
-            EDIT::SetBrushMaker(static_cast<EDIT::BrushSlot>(i), nullptr);
+            EDIT::SetBrushMaker(static_cast<EDIT::BrushSlot>(i), m_makers[static_cast<size_t>(i)]);
         BAS::Terminal::SetMouseCaptureTarget(nullptr);
         s_calls.clear();
     }
 
     int32_t Mouse(uint32_t uType) { return m_pEditor->OnMouse(Event(uType)); }
+
+    std::array<EDIT::BrushMaker, EDIT::kBrushSlotCount> m_makers{};
     static const BAS::Terminal::MouseEvent* Event(uint32_t uType)
     {
         static BAS::Terminal::MouseEvent event;
