@@ -2,6 +2,7 @@
 
 #include "TOK/Editor/edEditorObject.h"
 #include "TOK/Editor/edPrefabLib.h"
+#include "TOK/Editor/edSelectionLib.h"
 #include "TOK/Editor/edUndoLib.h"
 #include "TOK/Script/luaValuePushers.h"
 #include "lauxlib.h"
@@ -41,6 +42,8 @@ const luaL_Reg* GetEditorLibFunctions() { return kFunctions; }
 
 void RegisterEditorTables(lua_State* L)
 {
+    luaL_register(L, "editor", GetSelectionLibFunctions());
+    lua_pop(L, 1);
     luaL_register(L, "editor", GetUndoLibFunctions());
     lua_pop(L, 1);
     luaL_register(L, "editor", GetPrefabLibFunctions());

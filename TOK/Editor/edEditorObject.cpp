@@ -11,6 +11,7 @@
 #include "TOK/App/appPicking.h"
 #include "TOK/Editor/edBrushStatus.h"
 #include "TOK/Editor/edObjectEditOps.h"
+#include "TOK/Editor/edSelectObjectsBrush.h"
 #include "TOK/Editor/edTupleEditOp.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geRealm.h"
@@ -268,9 +269,8 @@ void Editor::SyncWithEditorState()
 
 void Editor::ClearSelection()
 {
-    for (TOK::ObjList::ValidIterator it(m_selection, 0); !it.AtEnd(); ++it)
-        it.Get().GetObject()->m_gofFlags &= ~TOK::gofEditorSelection;
-    m_selection.m_handles.clear();
+    if (SelectObjectsBrush* pBrush = GetSelectObjectsBrush())
+        pBrush->ClearSelection();
 }
 
 void Editor::Enter()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "TOK/Editor/edSelectionList.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geGrassPack.h"
 #include "TOK/World/geMap.h"
@@ -20,12 +21,8 @@ void AppendWithGroup(TOK::GameObject& object, std::unordered_set<const TOK::Game
 {
     if (seen.insert(&object).second)
         out.Append(object.GetHandle());
-    if (!object.IsGrouped())
-        return;
-    if (BAS::RCPtr<TOK::GameObject::IGroupEnum> pMembers = object.EnumGroup())
-        while (pMembers->Next())
-            if (TOK::GameObject* pMember = pMembers->Current(); pMember && seen.insert(pMember).second)
-                out.Append(pMember->GetHandle());
+    for (TOK::GameObject* pMember : GroupMembers(object))
+        if (seen.insert(pMember).second) out.Append(pMember->GetHandle());
 }
 
 } // namespace
