@@ -1,5 +1,12 @@
 #include "TOK/Editor/edBrushCatalogue.h"
 
+#include "TOK/Editor/edHeightBrushes.h"
+#include "TOK/Editor/edSelectObjectsBrush.h"
+#include "TOK/Editor/edSelectPrefabBrush.h"
+#include "TOK/Editor/edSmoothHeightBrush.h"
+#include "TOK/Editor/edTerrainTypeBrush.h"
+#include "TOK/Editor/edWaterBrushes.h"
+
 namespace EDIT {
 
 BrushSlot GetBrushSlot(int32_t iBrushType)
@@ -20,6 +27,21 @@ BrushSlot GetBrushSlot(int32_t iBrushType)
     case 13: return BrushSlot::GizmoRotate;
     case 14: return BrushSlot::SelectPrefab;
     default: return BrushSlot::SelectObjects;
+    }
+}
+
+BrushMaker GetCatalogueMaker(BrushSlot slot)
+{
+    switch (slot) {
+    case BrushSlot::TerrainType: return CreateTerrainTypeBrush;
+    case BrushSlot::SetHeight: return CreateSetHeightBrush;
+    case BrushSlot::ChangeHeight: return CreateChangeHeightBrush;
+    case BrushSlot::SmoothHeight: return CreateSmoothHeightBrush;
+    case BrushSlot::AddWater: return CreateAddWaterBrush;
+    case BrushSlot::RemoveWater: return CreateRemoveWaterBrush;
+    case BrushSlot::SelectObjects: return CreateSelectObjectsBrush;
+    case BrushSlot::SelectPrefab: return CreateSelectPrefabBrush;
+    default: return nullptr;
     }
 }
 

@@ -4,6 +4,8 @@
 // own (1, negative ones, 16 and above) picks the select-objects brush.
 #include <cstdint>
 
+#include "TOK/Editor/edEditBrush.h"
+
 namespace EDIT {
 
 enum class BrushSlot : int32_t {
@@ -34,5 +36,9 @@ constexpr int32_t kPlaceSingleObjectBrushType = 10;
 constexpr int32_t kEnrichTerrainBrushType = 15;
 
 BrushSlot GetBrushSlot(int32_t iBrushType);
+
+using BrushMaker = EditBrushPtr (*)();
+// The maker a slot starts with; null for a brush not built in yet.
+BrushMaker GetCatalogueMaker(BrushSlot slot);
 
 } // namespace EDIT

@@ -3,6 +3,7 @@
 #include "TOK/Editor/edEditorObject.h"
 #include "TOK/Editor/edPrefabLib.h"
 #include "TOK/Editor/edSelectionLib.h"
+#include "TOK/Editor/edTerrainBrushLib.h"
 #include "TOK/Editor/edUndoLib.h"
 #include "TOK/Script/luaValuePushers.h"
 #include "lauxlib.h"
@@ -42,12 +43,11 @@ const luaL_Reg* GetEditorLibFunctions() { return kFunctions; }
 
 void RegisterEditorTables(lua_State* L)
 {
-    luaL_register(L, "editor", GetSelectionLibFunctions());
-    lua_pop(L, 1);
-    luaL_register(L, "editor", GetUndoLibFunctions());
-    lua_pop(L, 1);
-    luaL_register(L, "editor", GetPrefabLibFunctions());
-    lua_pop(L, 1);
+    for (const luaL_Reg* pFunctions : {GetSelectionLibFunctions(), GetTerrainTypeLibFunctions(), GetUndoLibFunctions(),
+                                       GetPrefabLibFunctions(), GetBrushPatternLibFunctions()}) {
+        luaL_register(L, "editor", pFunctions);
+        lua_pop(L, 1);
+    }
     SetLuaConst(L, "TOK_EDITOR", 1);
 }
 

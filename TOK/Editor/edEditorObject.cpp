@@ -1,8 +1,6 @@
 #include "TOK/Editor/edEditorObject.h"
 
 #include "BAS/Core/crCriticalSection.h"
-#include "GFX/Scene/gfxDebugRenderables.h"
-#include "GFX/Scene/gfxGr.h"
 #include "GFX/Scene/gfxMaxCam.h"
 #include "TOK/App/appGame.h"
 #include "TOK/App/appGameLock.h"
@@ -10,8 +8,10 @@
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appPicking.h"
 #include "TOK/Editor/edBrushStatus.h"
+#include "TOK/Editor/edBrushVisuals.h"
 #include "TOK/Editor/edObjectEditOps.h"
 #include "TOK/Editor/edSelectObjectsBrush.h"
+#include "TOK/Editor/edSelectPrefabBrush.h"
 #include "TOK/Editor/edTupleEditOp.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geRealm.h"
@@ -24,12 +24,18 @@ constexpr uint32_t kEventPosition = 1;
 constexpr uint32_t kEventLeftDown = 3;
 constexpr uint32_t kEventLeftUp = 4;
 constexpr int32_t kVirtualKeySpace = 0x20;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr float kCursorSphereRadius = 0.15f;
+
+std::array<BrushMaker, kBrushSlotCount> CatalogueMakers()
+{
+    std::array<BrushMaker, kBrushSlotCount> makers{};
+    for (int32_t i = 0; i < kBrushSlotCount; ++i)
+        makers[static_cast<size_t>(i)] = GetCatalogueMaker(static_cast<BrushSlot>(i));
+    return makers;
+}
 
 std::array<BrushMaker, kBrushSlotCount>& BrushMakers()
 {
-    static std::array<BrushMaker, kBrushSlotCount> makers{};
+    static std::array<BrushMaker, kBrushSlotCount> makers = CatalogueMakers();
     return makers;
 }
 
@@ -53,11 +59,29 @@ std::vector<TOK::GameObject*> CurrentSelection()
     return s_pCurrent ? s_pCurrent->GetSelectedObjects() : std::vector<TOK::GameObject*>{};
 }
 
-void DrawCursorSphere(const BAS::Point& point, const TOK::Terrain& terrain)
+void DrawFootprintOf(BrushVisual visual, const EditorState& state, const BAS::Point& point,
+                     const TOK::Terrain& terrain)
 {
-    GFX::GrResetState();
-    const float fZ = static_cast<float>(TOK::GetSurfaceHeightAt(terrain, point)) * 0.01f;
-    GFX::DrawDebugSphere({point.x * 0.01f, point.y * 0.01f, fZ, kCursorSphereRadius}, kWhite);
+    const int32_t iSize = state.iBrushSize;
+    switch (visual) {
+    case BrushVisual::TerrainTypeOutline:
+        DrawBrushFootprint(terrain, point, iSize, iSize, 200, kTerrainTypeFootprint);
+        break;
+    case BrushVisual::SetHeightOutline:
+        DrawBrushFootprint(terrain, point, iSize, state.BrushRadius(), 200, kSetHeightFootprint);
+        break;
+    case BrushVisual::ChangeHeightOutline:
+        DrawBrushFootprint(terrain, point, iSize, state.BrushRadius(), 200, kChangeHeightFootprint);
+        break;
+    case BrushVisual::SmoothOutline: DrawBrushFootprint(terrain, point, iSize, iSize, 200, kSmoothFootprint); break;
+    case BrushVisual::DeleteOutline: DrawBrushFootprint(terrain, point, iSize, iSize, 100, kDeleteFootprint); break;
+    case BrushVisual::PlaceOutline:
+        DrawBrushFootprint(terrain, point, iSize, iSize, state.iObjectsDensity, kPlaceFootprint);
+        break;
+    case BrushVisual::CursorSphere:
+    case BrushVisual::PrefabBoxAndSphere: DrawCursorSphere(terrain, point); break;
+    default: break;
+    }
 }
 
 } // namespace
@@ -86,13 +110,41 @@ BrushVisual GetBrushVisual(int32_t iBrushType)
 
 void SetBrushMaker(BrushSlot slot, BrushMaker pfnMaker) { BrushMakers()[static_cast<size_t>(slot)] = pfnMaker; }
 
-BrushMaker GetBrushMaker(BrushSlot slot) { return BrushMakers()[static_cast<size_t>(slot)]; }
+void ResetBrushMakers() { BrushMakers() = CatalogueMakers(); }
 
 Editor* GetEditor() { return s_pCurrent; }
 
 IEditor* CreateEditorObject() { return new Editor(); }
 
-Editor::Editor() : m_pUndoQueue(CreateUndoQueue()) {}
+Editor::Editor() : m_pUndoQueue(CreateUndoQueue())
+{
+    LoadBrushPatterns();
+    SetPatternAngleScale(0, 100);
+}
+
+void Editor::LoadBrushPatterns()
+{
+    for (const std::string& strFile : ListBrushPatternFiles(kPatternFolder))
+        LoadBrushPattern(m_patterns.emplace_back(), strFile);
+}
+
+BrushPattern* Editor::CurrentPattern()
+{
+    const int64_t iIndex = int64_t{m_state.iBrushPattern} - 1;
+    return iIndex >= 0 && iIndex < static_cast<int64_t>(m_patterns.size()) ? &m_patterns[size_t(iIndex)] : nullptr;
+}
+
+const BrushPattern* Editor::GetCurrentPattern() const { return const_cast<Editor*>(this)->CurrentPattern(); }
+
+void Editor::SetPatternAngleScale(int32_t iAngle, int32_t iScale)
+{
+    m_iPatternAngle = iAngle;
+    m_iPatternScale = iScale;
+    if (BrushPattern* pPattern = CurrentPattern()) {
+        pPattern->fAngle = static_cast<float>(iAngle);
+        pPattern->fScale = static_cast<float>(iScale) * 0.01f;
+    }
+}
 
 Editor::~Editor()
 {
@@ -192,10 +244,16 @@ void Editor::Update()
     if (visual != BrushVisual::Gizmo && (!pTerrain || !pTerrain->IsInBounds(m_ptCursor)))
         return;
     m_lastVisual = visual;
-    // The outlines, the gizmos and the brushes' own visuals come with the
-    // brushes that draw them; the cursor sphere needs none.
-    if (visual == BrushVisual::CursorSphere || visual == BrushVisual::PrefabBoxAndSphere)
-        DrawCursorSphere(m_ptCursor, *pTerrain);
+    // The gizmos and the brushes' own visuals come with the brushes that
+    // draw them.
+    if (visual == BrushVisual::SelectObjects)
+        if (const SelectObjectsBrush* pBrush = GetSelectObjectsBrush()) pBrush->Draw(*pTerrain, m_ptCursor);
+    // The prefab box comes before the cursor sphere.
+    if (visual == BrushVisual::PrefabBoxAndSphere)
+        if (const EditBrushPtr pBrush = GetBrush(BrushSlot::SelectPrefab))
+            static_cast<const SelectPrefabBrush*>(pBrush.Get())->Draw(*pTerrain);
+    if (visual != BrushVisual::Gizmo)
+        DrawFootprintOf(visual, m_state, m_ptCursor, *pTerrain);
 }
 
 void Editor::CreateEditorBrushes()
@@ -251,6 +309,7 @@ void Editor::Reload(bool bRecreate)
         if (TOK::Terrain* pTerrain = CurrentTerrain())
             for (BrushSlot slot : {BrushSlot::GizmoMove, BrushSlot::GizmoScale, BrushSlot::GizmoRotate})
                 if (EditBrushPtr pBrush = GetBrush(slot)) pBrush->Activate(pTerrain);
+    SetPatternAngleScale(m_iPatternAngle, m_iPatternScale);
 }
 
 void Editor::SyncWithEditorState()

@@ -13,6 +13,7 @@
 #include "TOK/App/edEditor.h"
 #include "TOK/App/edGroupTables.h"
 #include "TOK/Editor/edBrushCatalogue.h"
+#include "TOK/Editor/edBrushPattern.h"
 #include "TOK/Editor/edEditBrush.h"
 #include "TOK/Editor/edEditorState.h"
 #include "TOK/Editor/edPrefab.h"
@@ -42,11 +43,11 @@ enum class BrushVisual {
 };
 BrushVisual GetBrushVisual(int32_t iBrushType);
 
-// Each brush Part hands in its maker; a slot without one stays empty, and
-// an empty current brush lets mouse events pass on.
-using BrushMaker = EditBrushPtr (*)();
+// Each slot starts with the catalogue's maker; a slot without one stays
+// empty, and an empty current brush lets mouse events pass on.
 void SetBrushMaker(BrushSlot slot, BrushMaker pfnMaker);
-BrushMaker GetBrushMaker(BrushSlot slot);
+// Every slot back to the catalogue's maker.
+void ResetBrushMakers();
 
 class Editor final : public IEditor, public BAS::CRefCounted {
 public:
@@ -97,8 +98,17 @@ public:
     // The visual Update drew last frame, for the brush visuals to take over.
     BrushVisual GetLastVisual() const { return m_lastVisual; }
 
+    // The pattern EditorState.BrushPattern selects (1-based); null for none.
+    const BrushPattern* GetCurrentPattern() const;
+    const std::vector<BrushPattern>& GetPatterns() const { return m_patterns; }
+    // Angle in degrees, scale in percent; both kept, and given to the
+    // current pattern.
+    void SetPatternAngleScale(int32_t iAngle, int32_t iScale);
+
 private:
     void SyncWithEditorState();
+    void LoadBrushPatterns();
+    BrushPattern* CurrentPattern();
 
     bool m_bBrushesCreated = false;
     bool m_bStroke = false;
@@ -117,6 +127,7 @@ private:
     bool m_bPausedAtEnter = false;
     BrushVisual m_lastVisual = BrushVisual::None;
     Prefab m_prefab;
+    std::vector<BrushPattern> m_patterns;
 };
 
 // The process's editor as the editor library knows it; null without one.

@@ -14,6 +14,7 @@
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/Editor/edBrushCatalogue.h"
+#include "TOK/Editor/edBrushVisuals.h"
 #include "TOK/Editor/edEditorObject.h"
 #include "TOK/Editor/edGroupsDialog.h"
 #include "TOK/Editor/edObjectEditOps.h"
@@ -52,10 +53,6 @@ ObjectPick PickUnderCursor()
     return (s_pfnPicker ? s_pfnPicker : PickThroughEngine)(mouse.x, mouse.y);
 }
 
-EditBrushPtr MakeSelectObjectsBrush() { return EditBrushPtr(new SelectObjectsBrush); }
-
-[[maybe_unused]] const bool s_bRegistered = (SetBrushMaker(BrushSlot::SelectObjects, MakeSelectObjectsBrush), true);
-
 struct Keys {
     bool bCtrl, bLeftShift, bRightShift, bCaps, bLeftAlt, bRightAlt;
 };
@@ -76,6 +73,8 @@ bool IsParticleSystem(BAS::StringKey cls)
 } // namespace
 
 void SetSelectionPicker(ObjectPicker pfnPicker) { s_pfnPicker = pfnPicker; }
+
+EditBrushPtr CreateSelectObjectsBrush() { return EditBrushPtr(new SelectObjectsBrush); }
 
 int32_t GetCameraHeading()
 {
@@ -217,6 +216,13 @@ void SelectObjectsBrush::Press(const BAS::Point& point)
     }
     if (!bDialog)
         ClearSelection();
+}
+
+void SelectObjectsBrush::Draw(const TOK::Terrain& terrain, const BAS::Point& cursor) const
+{
+    DrawCursorSphere(terrain, cursor);
+    if (m_iMode == kBand && HasBand())
+        DrawTerrainQuad(terrain, m_quad[0], m_quad[1], m_quad[2], m_quad[3]);
 }
 
 void SelectObjectsBrush::Drag(const BAS::Point& point)

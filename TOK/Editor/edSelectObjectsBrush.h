@@ -51,6 +51,9 @@ public:
 
     int OnObject(TOK::GameObject& object) override;
 
+    // The cursor sphere, and the band's outline while one is drawn.
+    void Draw(const TOK::Terrain& terrain, const BAS::Point& cursor) const;
+
     // Whether the class passes the filter, inversion applied.
     bool PassesFilter(BAS::StringKey cls) const;
     // Clears the selection unless locked.
@@ -84,6 +87,8 @@ private:
     std::unordered_set<uint32_t> m_listed;
     uint32_t m_uCycleIndex = 0;
 };
+
+EditBrushPtr CreateSelectObjectsBrush();
 
 // The editor's selection brush, whether current or not; null without one.
 SelectObjectsBrush* GetSelectObjectsBrush();

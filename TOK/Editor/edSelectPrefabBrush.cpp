@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TOK/Editor/edBrushCatalogue.h"
-#include "TOK/Editor/edEditorObject.h"
+#include "TOK/Editor/edBrushVisuals.h"
 #include "TOK/World/geTerrain.h"
 
 namespace EDIT {
@@ -13,12 +12,11 @@ namespace {
 
 constexpr double kPerTile = 0.005;
 constexpr int32_t kTile = 200;
-
-EditBrushPtr MakeSelectPrefabBrush() { return EditBrushPtr(new SelectPrefabBrush); }
-
-[[maybe_unused]] const bool s_bRegistered = (SetBrushMaker(BrushSlot::SelectPrefab, MakeSelectPrefabBrush), true);
+constexpr uint32_t kRed = 0xFFFF0000u;
 
 } // namespace
+
+EditBrushPtr CreateSelectPrefabBrush() { return EditBrushPtr(new SelectPrefabBrush); }
 
 void SelectPrefabBrush::EmptyBoxes()
 {
@@ -49,6 +47,16 @@ void SelectPrefabBrush::Drag(const BAS::Point& point)
     const auto up = [](int32_t v) { return static_cast<int32_t>(std::ceil(v * kPerTile)) * kTile; };
     m_snapped = BAS::Box(BAS::Point(down(m_marked.min.x), down(m_marked.min.y)),
                          BAS::Point(up(m_marked.max.x), up(m_marked.max.y)));
+}
+
+void SelectPrefabBrush::Draw(const TOK::Terrain& terrain) const
+{
+    if (IsMarkedBoxEmpty())
+        return;
+    const BAS::Point lo = m_snapped.min, hi = m_snapped.max;
+    for (int32_t x = lo.x; x <= hi.x; x += kTile) DrawTerrainLine(terrain, BAS::Point(x, lo.y), BAS::Point(x, hi.y), kRed);
+    for (int32_t y = lo.y; y <= hi.y; y += kTile) DrawTerrainLine(terrain, BAS::Point(lo.x, y), BAS::Point(hi.x, y), kRed);
+    DrawTerrainBox(terrain, m_marked);
 }
 
 } // namespace EDIT

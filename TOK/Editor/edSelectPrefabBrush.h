@@ -16,6 +16,10 @@ public:
     void Drag(const BAS::Point& point) override;
     EditOpPtr Release(const BAS::Point&) override { return nullptr; }
 
+    // Red terrain lines along the snapped box's tile edges, then the marked
+    // box's outline; nothing while nothing is marked.
+    void Draw(const TOK::Terrain& terrain) const;
+
     const BAS::Box& GetMarkedBox() const { return m_marked; }
     const BAS::Box& GetSnappedBox() const { return m_snapped; }
     bool IsMarkedBoxEmpty() const { return m_marked.min == m_marked.max; }
@@ -28,5 +32,7 @@ private:
     BAS::Box m_marked{BAS::Point(0, 0), BAS::Point(0, 0)};
     BAS::Box m_snapped{BAS::Point(0, 0), BAS::Point(0, 0)};
 };
+
+EditBrushPtr CreateSelectPrefabBrush();
 
 } // namespace EDIT

@@ -244,6 +244,32 @@ int32_t Smooth(uint32_t x, uint32_t y, uint32_t uCell, uint32_t uSide, uint32_t 
     return int32_t((top * (uCell - fy) + bottom * fy) / (uCell * uCell)) - 128;
 }
 
+// Terrain brush patterns, grey: the type brush paints the primary type
+// where a pattern is above half grey and the secondary elsewhere. The
+// default is white, the primary everywhere.
+Painter Grey(std::function<uint8_t(uint32_t x, uint32_t y)> grey)
+{
+    return [=](uint32_t x, uint32_t y, uint8_t* p) {
+        p[0] = p[1] = p[2] = grey(x, y);
+        p[3] = 255;
+    };
+}
+
+void WriteBrushPatterns(const std::filesystem::path& data)
+{
+    const std::filesystem::path patterns = data / "Common/UI/Editor/TerrainBrushes";
+    WriteFile(patterns / "default.dds", DDS(D3DFMT_A8R8G8B8, Paint(16, 16, Grey([](uint32_t, uint32_t) { return uint8_t(255); })), 1));
+    WriteFile(patterns / "patches.tga", TGA(Paint(64, 64, Grey([](uint32_t x, uint32_t y) {
+                  return uint8_t(std::clamp(Smooth(x, y, 16, 64, 7) * 3 + 128, 0, 255));
+              }))));
+    WriteFile(patterns / "stripes.tga", TGA(Paint(32, 32, Grey([](uint32_t x, uint32_t y) {
+                  return uint8_t((x + y) % 16 < 8 ? 230 : 30);
+              }))));
+    WriteFile(patterns / "speckles.tga", TGA(Paint(64, 64, Grey([](uint32_t x, uint32_t y) {
+                  return uint8_t(Grain(x, y, 11) % 5 == 0 ? 20 : 235);
+              }))));
+}
+
 // A beaten earth track, patchy, with pebbles and two faint ruts along v,
 // the edges worn away to clear.
 void Track(uint32_t x, uint32_t y, uint8_t* p)
@@ -700,6 +726,7 @@ void WriteSample(const std::filesystem::path& data)
     WriteObjectTextures({summer, winter});
     WriteWaterBumps(data);
     WriteStatusPictograms(data);
+    WriteBrushPatterns(data);
 }
 
 Bytes Patched(Bytes bytes, uint32_t uOffset, uint32_t uValue)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -48,10 +47,8 @@ class EditorEventsTest : public EditorFixture {
 protected:
     void SetUp() override
     {
-        for (int32_t i = 0; i < EDIT::kBrushSlotCount; ++i) {
-            m_makers[static_cast<size_t>(i)] = EDIT::GetBrushMaker(static_cast<EDIT::BrushSlot>(i));
+        for (int32_t i = 0; i < EDIT::kBrushSlotCount; ++i)
             EDIT::SetBrushMaker(static_cast<EDIT::BrushSlot>(i), MakeLoggingBrush);
-        }
         EditorFixture::SetUp();
         s_bReleaseGivesOp = true;
         s_calls.clear();
@@ -60,16 +57,12 @@ protected:
     void TearDown() override
     {
         EditorFixture::TearDown();
-        // The brushes' own makers come back for the tests after these.
-        for (int32_t i = 0; i < EDIT::kBrushSlotCount; ++i)
-            EDIT::SetBrushMaker(static_cast<EDIT::BrushSlot>(i), m_makers[static_cast<size_t>(i)]);
+        EDIT::ResetBrushMakers();
         BAS::Terminal::SetMouseCaptureTarget(nullptr);
         s_calls.clear();
     }
 
     int32_t Mouse(uint32_t uType) { return m_pEditor->OnMouse(Event(uType)); }
-
-    std::array<EDIT::BrushMaker, EDIT::kBrushSlotCount> m_makers{};
     static const BAS::Terminal::MouseEvent* Event(uint32_t uType)
     {
         static BAS::Terminal::MouseEvent event;

@@ -26,6 +26,10 @@ TerrainTextures = {
 	cloudsshadow = { texture = "Textures/Terrain/clouds.dds", tiles = 8, speedX = 2, speedY = 1 },
 }
 
+-- What the editor's type brush lays where two types meet: worn soil between
+-- grass and paving, scree sand at the foot of rock.
+TransitionTerrains = { Soil = "Grass:Paving", Sand = "Grass:Rock" }
+
 -- Whole degrees of slope, and height units of water, that a walker still crosses.
 SetVar("const.MaxPassableTerrainSlope", 30)
 SetVar("const.MaxPassableWaterDepth", 20)
