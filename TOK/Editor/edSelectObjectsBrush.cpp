@@ -128,7 +128,9 @@ void SelectObjectsBrush::Deactivate() { m_snapshot.m_handles.clear(); }
 
 bool SelectObjectsBrush::PassesFilter(BAS::StringKey cls) const
 {
-    return TOK::IsKindOfAny(cls, m_filter) != m_bFilterInverted;
+    // Without class scripts no class is of any kind.
+    const bool bOfKind = TOK::g_pClassManager && TOK::IsKindOfAny(cls, m_filter);
+    return bOfKind != m_bFilterInverted;
 }
 
 void SelectObjectsBrush::ClearSelection()
@@ -290,8 +292,12 @@ void SelectObjectsBrush::BandPass(Mode mode)
         return;
     m_iMode = mode;
     m_listed.clear();
+    m_listed.reserve(m_pSelection->m_handles.size() * 2);
     for (const TOK::Handle handle : m_pSelection->m_handles) m_listed.insert(handle.m_value);
     pRealm->GetMainMap()->EnumBox(m_bandBox, *this);
+    if (mode == kDeselect && !m_changed.m_handles.empty())
+        std::erase_if(m_pSelection->m_handles,
+                      [&](const TOK::Handle handle) { return m_listed.count(handle.m_value) == 0; });
     for (TOK::ObjList::ValidIterator it(m_changed, 0); !it.AtEnd(); ++it) {
         uint32_t& uFlags = it.Get().GetObject()->m_gofFlags;
         uFlags = mode == kBand ? uFlags | TOK::gofEditorSelection : uFlags & ~TOK::gofEditorSelection;
@@ -308,9 +314,9 @@ int SelectObjectsBrush::OnObject(TOK::GameObject& object)
         m_pSelection->Append(o.GetHandle());
         m_listed.insert(o.GetHandle().m_value);
     };
+    // The pass takes dropped handles out of the list in one sweep at its end.
     const auto drop = [&](TOK::GameObject& o) {
         m_changed.Append(o.GetHandle());
-        std::erase(m_pSelection->m_handles, o.GetHandle());
         m_listed.erase(o.GetHandle().m_value);
     };
     const auto inQuad = [&](const TOK::GameObject& o) {
@@ -325,9 +331,10 @@ int SelectObjectsBrush::OnObject(TOK::GameObject& object)
         if (PassesFilter(root.GetClass()))
             take(root);
         // A group comes whole, whatever its members' classes.
-        if (root.IsGrouped() && !listed(root))
+        const std::vector<TOK::GameObject*> members = GroupMembers(root);
+        if (!members.empty() && !listed(root))
             take(root);
-        for (TOK::GameObject* pMember : GroupMembers(root))
+        for (TOK::GameObject* pMember : members)
             if (!listed(*pMember)) take(*pMember);
     } else if (inQuad(object) && (object.m_gofFlags & TOK::gofEditorSelection)) {
         drop(object);
