@@ -291,44 +291,40 @@ void SelectObjectsBrush::BandPass(Mode mode)
     if (!pRealm || !pRealm->GetMainMap() || !m_pSelection)
         return;
     m_iMode = mode;
-    m_listed.clear();
-    m_listed.reserve(m_pSelection->m_handles.size() * 2);
-    for (const TOK::Handle handle : m_pSelection->m_handles) m_listed.insert(handle.m_value);
+    m_bDropped = false;
     pRealm->GetMainMap()->EnumBox(m_bandBox, *this);
-    if (mode == kDeselect && !m_changed.m_handles.empty())
-        std::erase_if(m_pSelection->m_handles,
-                      [&](const TOK::Handle handle) { return m_listed.count(handle.m_value) == 0; });
-    for (TOK::ObjList::ValidIterator it(m_changed, 0); !it.AtEnd(); ++it) {
-        uint32_t& uFlags = it.Get().GetObject()->m_gofFlags;
-        uFlags = mode == kBand ? uFlags | TOK::gofEditorSelection : uFlags & ~TOK::gofEditorSelection;
-    }
-    m_changed.m_handles.clear();
-    m_listed.clear();
+    // Listed if and only if flagged: the dropped leave the list in one sweep.
+    if (m_bDropped)
+        std::erase_if(m_pSelection->m_handles, [](TOK::Handle handle) {
+            const TOK::GameObject* pObject = handle.GetObject();
+            return pObject && !(pObject->m_gofFlags & TOK::gofEditorSelection);
+        });
 }
 
 int SelectObjectsBrush::OnObject(TOK::GameObject& object)
 {
-    const auto listed = [&](const TOK::GameObject& o) { return m_listed.count(o.GetHandle().m_value) != 0; };
+    const auto listed = [](const TOK::GameObject& o) { return (o.m_gofFlags & TOK::gofEditorSelection) != 0; };
     const auto take = [&](TOK::GameObject& o) {
-        m_changed.Append(o.GetHandle());
+        o.m_gofFlags |= TOK::gofEditorSelection;
         m_pSelection->Append(o.GetHandle());
-        m_listed.insert(o.GetHandle().m_value);
     };
-    // The pass takes dropped handles out of the list in one sweep at its end.
     const auto drop = [&](TOK::GameObject& o) {
-        m_changed.Append(o.GetHandle());
-        m_listed.erase(o.GetHandle().m_value);
+        o.m_gofFlags &= ~TOK::gofEditorSelection;
+        m_bDropped = true;
     };
     const auto inQuad = [&](const TOK::GameObject& o) {
         return BAS::PointInConvexPolygon2D(o.m_ptPos, m_quad.data(), static_cast<uint32_t>(m_quad.size()));
     };
     if (m_iMode == kBand) {
-        if (object.m_gofFlags & TOK::gofEditorSelection)
+        if (listed(object))
             return 1;
         TOK::GameObject& root = RootOf(object);
-        if (!inQuad(root) || listed(root) || IsParticleSystem(root.GetClass()))
+        if (!inQuad(root) || listed(root))
             return 1;
-        if (PassesFilter(root.GetClass()))
+        const BAS::StringKey cls = root.GetClass();
+        if (IsParticleSystem(cls))
+            return 1;
+        if (PassesFilter(cls))
             take(root);
         // A group comes whole, whatever its members' classes.
         const std::vector<TOK::GameObject*> members = GroupMembers(root);
@@ -336,14 +332,10 @@ int SelectObjectsBrush::OnObject(TOK::GameObject& object)
             take(root);
         for (TOK::GameObject* pMember : members)
             if (!listed(*pMember)) take(*pMember);
-    } else if (inQuad(object) && (object.m_gofFlags & TOK::gofEditorSelection)) {
+    } else if (inQuad(object) && listed(object)) {
         drop(object);
-        for (TOK::GameObject* pMember : GroupMembers(object)) {
-            if (listed(*pMember))
-                drop(*pMember);
-            else
-                m_changed.Append(pMember->GetHandle());
-        }
+        for (TOK::GameObject* pMember : GroupMembers(object))
+            if (listed(*pMember)) drop(*pMember);
     }
     return 1;
 }

@@ -7,7 +7,6 @@
 // release tells the scripts through "EditorSelChangedHook".
 #include <array>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "BAS/Core/crPoint.h"
@@ -82,9 +81,8 @@ private:
     BAS::Box m_bandBox;
     std::array<BAS::Point, 4> m_quad{};
     TOK::ObjList m_snapshot;
-    TOK::ObjList m_changed;
-    // The selection's handles while a band pass runs, for the pass's lookups.
-    std::unordered_set<uint32_t> m_listed;
+    // A remove pass unflagged some objects, which must leave the list.
+    bool m_bDropped = false;
     uint32_t m_uCycleIndex = 0;
 };
 
