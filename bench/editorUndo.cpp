@@ -42,9 +42,7 @@ struct World {
         realm.m_pMap.reset(CMap::Create(BAS::Point(kSide, kSide), 4));
         session.m_pMap = realm.m_pMap.get();
         g_pGameSession = &session;
-        auto* pClass = GetOrCreateStaticClassInfo(kClass);
-        pClass->no_luaobject = true;
-        StaticClassTable[kClass] = pClass;
+        RegisterScriptlessClass(kClass);
         for (int i = 0; i < kObjects; ++i) {
             GameObject* p = CreateGameObject(kClass);
             p->PlaceAt(Spot(i));

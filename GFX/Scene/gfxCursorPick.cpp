@@ -36,12 +36,13 @@ BAS::Point PickTerrainPointForGame(int32_t iX, int32_t iY, const CameraParams& c
     return PickTerrainPoint(*context.pRecord, iX, iY, *context.pTransform, camera);
 }
 
-TOK::PickResult PickAtScreenPosForGame(int32_t iX, int32_t iY, TOK::PickFilter filter, const CameraParams& camera)
+TOK::PickResult PickAtScreenPosForGame(int32_t iX, int32_t iY, TOK::PickFilter filter, const CameraParams& camera,
+                                       std::vector<TOK::GameObject*>* pAllHits)
 {
     PickContext context;
     if (!GetPickContext(context))
         return {};
-    return PickAtScreenPos(*context.pRecord, iX, iY, *context.pTransform, camera, filter);
+    return PickAtScreenPos(*context.pRecord, iX, iY, *context.pTransform, camera, filter, pAllHits);
 }
 
 void CursorPickHook::OnRender(int32_t iPoint)

@@ -4,13 +4,17 @@
 // with a terrain or an attached controller nothing is picked. The hook
 // refreshes the record at the start of every frame while the active camera
 // tracks the cursor.
+#include <vector>
+
 #include "GFX/Device/gfxCameraParams.h"
 #include "TOK/App/appRenderEngine.h"
 
 namespace GFX {
 
 BAS::Point PickTerrainPointForGame(int32_t iX, int32_t iY, const CameraParams& camera);
-TOK::PickResult PickAtScreenPosForGame(int32_t iX, int32_t iY, TOK::PickFilter filter, const CameraParams& camera);
+// pAllHits, when given, gets every object hit.
+TOK::PickResult PickAtScreenPosForGame(int32_t iX, int32_t iY, TOK::PickFilter filter, const CameraParams& camera,
+                                       std::vector<TOK::GameObject*>* pAllHits = nullptr);
 
 class CursorPickHook : public TOK::IRenderHook {
 public:

@@ -235,6 +235,17 @@ D3DXPLANE* D3DXPlaneFromPointNormal(D3DXPLANE* pOut, const D3DXVECTOR3* pPoint, 
     return pOut;
 }
 
+D3DXPLANE* D3DXPlaneFromPoints(D3DXPLANE* pOut, const D3DXVECTOR3* pV1, const D3DXVECTOR3* pV2,
+                               const D3DXVECTOR3* pV3)
+{
+    const D3DXVECTOR3 edge1{pV2->x - pV1->x, pV2->y - pV1->y, pV2->z - pV1->z};
+    const D3DXVECTOR3 edge2{pV3->x - pV1->x, pV3->y - pV1->y, pV3->z - pV1->z};
+    D3DXVECTOR3 normal;
+    D3DXVec3Cross(&normal, &edge1, &edge2);
+    D3DXVec3Normalize(&normal, &normal);
+    return D3DXPlaneFromPointNormal(pOut, pV1, &normal);
+}
+
 D3DXVECTOR3* D3DXPlaneIntersectLine(D3DXVECTOR3* pOut, const D3DXPLANE* pPlane, const D3DXVECTOR3* pV1,
                                     const D3DXVECTOR3* pV2)
 {

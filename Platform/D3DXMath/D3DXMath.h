@@ -80,6 +80,10 @@ bool RayTriangleIntersect(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DX
 
 // The plane through the point with the (unnormalised) normal.
 D3DXPLANE* D3DXPlaneFromPointNormal(D3DXPLANE* pOut, const D3DXVECTOR3* pPoint, const D3DXVECTOR3* pNormal);
+// The plane through three points, its normal the unit (V2 - V1) x (V3 - V1);
+// points on one line give the plane (0, 0, 0, 0).
+D3DXPLANE* D3DXPlaneFromPoints(D3DXPLANE* pOut, const D3DXVECTOR3* pV1, const D3DXVECTOR3* pV2,
+                               const D3DXVECTOR3* pV3);
 // Where the line through the two points crosses the plane, anywhere along
 // the line; null, with pOut left as it was, when the line runs parallel.
 D3DXVECTOR3* D3DXPlaneIntersectLine(D3DXVECTOR3* pOut, const D3DXPLANE* pPlane, const D3DXVECTOR3* pV1,

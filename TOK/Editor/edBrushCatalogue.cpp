@@ -1,6 +1,8 @@
 #include "TOK/Editor/edBrushCatalogue.h"
 
 #include "TOK/Editor/edHeightBrushes.h"
+#include "TOK/Editor/edSelectObjectsBrush.h"
+#include "TOK/Editor/edSelectPrefabBrush.h"
 #include "TOK/Editor/edSmoothHeightBrush.h"
 #include "TOK/Editor/edTerrainTypeBrush.h"
 #include "TOK/Editor/edWaterBrushes.h"
@@ -37,6 +39,8 @@ BrushMaker GetCatalogueMaker(BrushSlot slot)
     case BrushSlot::SmoothHeight: return CreateSmoothHeightBrush;
     case BrushSlot::AddWater: return CreateAddWaterBrush;
     case BrushSlot::RemoveWater: return CreateRemoveWaterBrush;
+    case BrushSlot::SelectObjects: return CreateSelectObjectsBrush;
+    case BrushSlot::SelectPrefab: return CreateSelectPrefabBrush;
     default: return nullptr;
     }
 }

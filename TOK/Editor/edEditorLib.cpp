@@ -1,6 +1,8 @@
 #include "TOK/Editor/edEditorLib.h"
 
 #include "TOK/Editor/edEditorObject.h"
+#include "TOK/Editor/edPrefabLib.h"
+#include "TOK/Editor/edSelectionLib.h"
 #include "TOK/Editor/edTerrainBrushLib.h"
 #include "TOK/Editor/edUndoLib.h"
 #include "TOK/Script/luaValuePushers.h"
@@ -41,8 +43,8 @@ const luaL_Reg* GetEditorLibFunctions() { return kFunctions; }
 
 void RegisterEditorTables(lua_State* L)
 {
-    for (const luaL_Reg* pFunctions :
-         {GetTerrainTypeLibFunctions(), GetUndoLibFunctions(), GetBrushPatternLibFunctions()}) {
+    for (const luaL_Reg* pFunctions : {GetSelectionLibFunctions(), GetTerrainTypeLibFunctions(), GetUndoLibFunctions(),
+                                       GetPrefabLibFunctions(), GetBrushPatternLibFunctions()}) {
         luaL_register(L, "editor", pFunctions);
         lua_pop(L, 1);
     }

@@ -10,6 +10,8 @@
 #include "TOK/Editor/edBrushStatus.h"
 #include "TOK/Editor/edBrushVisuals.h"
 #include "TOK/Editor/edObjectEditOps.h"
+#include "TOK/Editor/edSelectObjectsBrush.h"
+#include "TOK/Editor/edSelectPrefabBrush.h"
 #include "TOK/Editor/edTupleEditOp.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geRealm.h"
@@ -244,6 +246,12 @@ void Editor::Update()
     m_lastVisual = visual;
     // The gizmos and the brushes' own visuals come with the brushes that
     // draw them.
+    if (visual == BrushVisual::SelectObjects)
+        if (const SelectObjectsBrush* pBrush = GetSelectObjectsBrush()) pBrush->Draw(*pTerrain, m_ptCursor);
+    // The prefab box comes before the cursor sphere.
+    if (visual == BrushVisual::PrefabBoxAndSphere)
+        if (const EditBrushPtr pBrush = GetBrush(BrushSlot::SelectPrefab))
+            static_cast<const SelectPrefabBrush*>(pBrush.Get())->Draw(*pTerrain);
     if (visual != BrushVisual::Gizmo)
         DrawFootprintOf(visual, m_state, m_ptCursor, *pTerrain);
 }
@@ -320,9 +328,8 @@ void Editor::SyncWithEditorState()
 
 void Editor::ClearSelection()
 {
-    for (TOK::ObjList::ValidIterator it(m_selection, 0); !it.AtEnd(); ++it)
-        it.Get().GetObject()->m_gofFlags &= ~TOK::gofEditorSelection;
-    m_selection.m_handles.clear();
+    if (SelectObjectsBrush* pBrush = GetSelectObjectsBrush())
+        pBrush->ClearSelection();
 }
 
 void Editor::Enter()

@@ -16,6 +16,7 @@
 #include "TOK/Editor/edBrushPattern.h"
 #include "TOK/Editor/edEditBrush.h"
 #include "TOK/Editor/edEditorState.h"
+#include "TOK/Editor/edPrefab.h"
 #include "TOK/Editor/edUndoQueue.h"
 #include "TOK/World/geObjList.h"
 
@@ -88,6 +89,12 @@ public:
     // The live objects of the selection, in list order.
     std::vector<TOK::GameObject*> GetSelectedObjects();
     BAS::Point GetCursorPoint() const { return m_ptCursor; }
+    Prefab& GetPrefab() { return m_prefab; }
+    bool IsPrefabBoxEmpty() const;
+    // Loads the file into the holder and sets its origin to the terrain
+    // under the screen centre; false when an object's position or axis in
+    // the file is no point.
+    bool PlacePrefabAtScreenCentre(const char* szFile);
     // The visual Update drew last frame, for the brush visuals to take over.
     BrushVisual GetLastVisual() const { return m_lastVisual; }
 
@@ -119,6 +126,7 @@ private:
     EditOpPtr m_pSnapshot;
     bool m_bPausedAtEnter = false;
     BrushVisual m_lastVisual = BrushVisual::None;
+    Prefab m_prefab;
     std::vector<BrushPattern> m_patterns;
 };
 

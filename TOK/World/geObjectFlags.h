@@ -54,6 +54,8 @@ inline constexpr uint32_t efVisibleAfterFCR = 0x2;
 inline constexpr uint32_t efNoGeometricSurf = 0x4;
 inline constexpr uint32_t efVisible = 0x8;
 inline constexpr uint32_t efNoSurfaces = 0x10;
+// Offers its "Snap" spots to objects the editor drops nearby.
+inline constexpr uint32_t efEditorSnappable = 0x20;
 inline constexpr uint32_t efVisibleOnMinimap = 0x40;
 inline constexpr uint32_t efResting = 0x80;
 inline constexpr uint32_t efUnit = 0x200;

@@ -163,3 +163,27 @@ TEST(D3DXMath, NormalisingKeepsTheDirectionAndZeroStaysZero)
     EXPECT_EQ(out.x, 0.0f);
     EXPECT_EQ(out.y, 0.0f);
 }
+
+TEST(D3DXMath, APlaneFromThreePointsHasTheUnitNormalOfTheirWinding)
+{
+    struct Case {
+        D3DXVECTOR3 a, b, c;
+        D3DXPLANE plane;
+    };
+    const float k = 0.57735026f;  // 1 / sqrt(3)
+    const Case cases[] = {
+        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1, 0}},
+        {{0, 0, 5}, {0, 1, 5}, {1, 0, 5}, {0, 0, -1, 5}},
+        {{2, 0, 0}, {2, 3, 0}, {2, 0, 7}, {1, 0, 0, -2}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {k, k, k, -k}},
+        {{1, 1, 1}, {2, 2, 2}, {4, 4, 4}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        D3DXPLANE out{9, 9, 9, 9};
+        EXPECT_EQ(D3DXPlaneFromPoints(&out, &c.a, &c.b, &c.c), &out);
+        EXPECT_NEAR(out.a, c.plane.a, 1e-6f);
+        EXPECT_NEAR(out.b, c.plane.b, 1e-6f);
+        EXPECT_NEAR(out.c, c.plane.c, 1e-6f);
+        EXPECT_NEAR(out.d, c.plane.d, 1e-6f);
+    }
+}

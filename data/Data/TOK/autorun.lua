@@ -174,6 +174,9 @@ DefineClass("CDTObject", { "CObject" }, {})
 DefineClass("Banner", { "CDTObject" }, { __enumflags = 0x8, entity = "Flag", texture = "+_red",
 	x_offset = 0, y_offset = 0, scale = 1000, fade_distance_min = 60, fade_distance_max = 100 })
 DefineClass("Sack", { "CObject" }, { __enumflags = 0x8, entity = "Sack" })
+-- Visible and efEditorSnappable (0x20): the editor snaps a dropped piece onto
+-- a neighbour's spot of the same "Snap" name.
+DefineClass("WallPiece", { "CObject" }, { __enumflags = 0x28, entity = "WallPiece" })
 -- Objects of classes from TrailObject are ribbons behind their parent: hung
 -- on its spot "Trail1", they span its numbered trail spots and keep the
 -- last trail_length samples, drawn with the picture in "texture".

@@ -34,9 +34,9 @@ protected:
     {
         ResetEditorVars();
         SurfaceFixture::SetUp();
-        Run("DefineClass('Camera', { 'CObject' }, {})\n"
-            "DefineClass('Pebble', { 'CObject' }, { small_obj = true })\n"
-            "game.ReloadStaticClasses()");
+        Run(std::string("DefineClass('Camera', { 'CObject' }, {})\n"
+                        "DefineClass('Pebble', { 'CObject' }, { small_obj = true })\n") +
+            MoreClasses() + "\ngame.ReloadStaticClasses()");
         m_pClasses.reset(TOK::NewStaticClassManager());
         TOK::SetClassManager(m_pClasses.get());
         TOK::RegisterObjectScriptFunctions(L);
@@ -64,6 +64,9 @@ protected:
         SurfaceFixture::TearDown();
         ResetEditorVars();
     }
+
+    // Class definitions a test adds to the realm's.
+    virtual std::string MoreClasses() const { return ""; }
 
     TOK::GameObject& Add(const char* szClass, int32_t iTag, const BAS::Point& pt)
     {

@@ -127,7 +127,7 @@ TEST_F(ClassManagerTest, SnapshotWalksClassesInNameOrder)
     m_pSnapshot->EnumClasses(all);
     EXPECT_TRUE(std::is_sorted(all.names.begin(), all.names.end()));
     // The bundled base classes and the seven above, TrailObject among both.
-    EXPECT_EQ(all.names.size(), 34u);
+    EXPECT_EQ(all.names.size(), 35u);
     m_pSnapshot->EnumDescendants("A", descendants);
     EXPECT_EQ(descendants.names, (Names_t{"AB", "Leaf"}));
 }

@@ -21,7 +21,7 @@ TEST_F(EntitySampleDataTest, LoadsCleanly)
     std::vector<std::string> names;
     for (int32_t i = 0; !GetEntityNameByIndex(i).IsEmpty(); ++i) names.push_back(GetEntityNameByIndex(i).c_str());
     EXPECT_EQ(names, (std::vector<std::string>{"Flag", "Fountain", "GrassTuft", "Hound", "House", "Jetty", "Oak", "Road", "Sack",
-                                               "Stone", "Worker", "error"}));
+                                               "Stone", "WallPiece", "Worker", "error"}));
     const Entity& house = *FindEntityByKey(BAS::StringKey("House"));
     const int32_t idle = GetIdleStateIndex();
     EXPECT_EQ(house.GetSurfaceCount(idle, skTerrain), 2);
@@ -31,6 +31,11 @@ TEST_F(EntitySampleDataTest, LoadsCleanly)
     EXPECT_EQ(house.GetSpotRange(idle, GetSpotTypeByName(BAS::StringKey("Door"))).m_nEnd -
                   house.GetSpotRange(idle, GetSpotTypeByName(BAS::StringKey("Door"))).m_nBegin,
               1);
+    const Entity& wall = *FindEntityByKey(BAS::StringKey("WallPiece"));
+    const SpotRange spots = wall.GetAllSpotsRange(idle);
+    int32_t iSnaps = 0;
+    for (int32_t i = spots.m_nBegin; i < spots.m_nEnd; ++i) iSnaps += wall.GetSpotName(i) == BAS::StringKey("Snapend");
+    EXPECT_EQ(iSnaps, 2) << "a snap spot at either end, its name as the loader writes it";
     EXPECT_EQ(house.GetStateSoundKey(GetStateIndexByName("working")), BAS::StringKey("House_working"));
     EXPECT_TRUE(house.GetStateSoundKey(idle).IsEmpty());
     EXPECT_EQ(FindEntityByKey(BAS::StringKey("Oak"))->m_pStateMap, nullptr);

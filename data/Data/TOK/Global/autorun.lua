@@ -668,6 +668,11 @@ if editor then
 	end
 	keybindings["-ctrl-z"] = function() if Editing() then editor.Undo() end end
 	keybindings["-ctrl-y"] = function() if Editing() then editor.Redo() end end
+	-- After every stroke of the selection brush: how many objects it holds,
+	-- on the status line until the next brush change.
+	function EditorSelChangedHook()
+		SetVar("EditorState.StatusText3", #editor.GetSel() .. " selected")
+	end
 
 	-- What the engine's records of an object do not hold: its script
 	-- members of plain values, kept per entry until the record goes.
