@@ -15,6 +15,8 @@ namespace EDIT {
 
 class IEditBrush : public virtual BAS::IRefCounted {
 public:
+    // The stroke's Release below keeps the count's Release callable.
+    using BAS::IRefCounted::Release;
     virtual void Activate(TOK::Terrain* pTerrain) = 0;
     virtual void Deactivate() = 0;
     virtual void Press(const BAS::Point& point) = 0;

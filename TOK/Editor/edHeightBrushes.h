@@ -38,6 +38,7 @@ public:
     void Activate(TOK::Terrain* pTerrain) override;
     void Deactivate() override;
     void Drag(const BAS::Point& point) override;
+    using BAS::CRefCounted::Release;
     EditOpPtr Release(const BAS::Point& point) override;
 
     const std::vector<float>& GetWeights() const { return m_weights; }

@@ -33,7 +33,7 @@ namespace EDIT {
 
 namespace {
 
-constexpr int32_t kVkShift = 0x10, kVkControl = 0x11, kVkCapital = 0x14;
+constexpr int32_t kVkControl = 0x11, kVkCapital = 0x14;
 constexpr int32_t kVkLeftShift = 0xA0, kVkRightShift = 0xA1, kVkLeftControl = 0xA2, kVkRightControl = 0xA3;
 constexpr int32_t kVkLeftAlt = 0xA4, kVkRightAlt = 0xA5;
 

@@ -46,6 +46,7 @@ public:
     void Deactivate() override;
     void Press(const BAS::Point& point) override;
     void Drag(const BAS::Point& point) override;
+    using BAS::CRefCounted::Release;
     EditOpPtr Release(const BAS::Point& point) override;
 
     int OnObject(TOK::GameObject& object) override;

@@ -14,6 +14,7 @@ public:
     void Deactivate() override {}
     void Press(const BAS::Point& point) override;
     void Drag(const BAS::Point& point) override;
+    using BAS::CRefCounted::Release;
     EditOpPtr Release(const BAS::Point&) override { return nullptr; }
 
     // Red terrain lines along the snapped box's tile edges, then the marked

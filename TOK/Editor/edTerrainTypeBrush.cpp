@@ -86,21 +86,21 @@ void TerrainTypeBrush::Press(const BAS::Point& point)
     const bool bOnTiles = IsSet(p) && p.x >= 0 && p.y >= 0 && tx < m_nTilesX && ty < m_nTilesY;
     m_iPressType = bOnTiles ? m_pTerrain->m_pType[TileIndex(tx, ty)] : 0;
     m_dirty = BAS::Box(OffsetPoint(p, -int64_t{m_iRadius}), OffsetPoint(p, m_iRadius));
-    Step(p);
+    PaintAt(p);
 }
 
-void TerrainTypeBrush::Drag(const BAS::Point& point) { Step(BAS::Point(point.x, point.y)); }
+void TerrainTypeBrush::Drag(const BAS::Point& point) { PaintAt(BAS::Point(point.x, point.y)); }
 
 EditOpPtr TerrainTypeBrush::Release(const BAS::Point& point)
 {
     if (!m_pTerrain || m_snapshot.size() != m_pTerrain->m_pTypeShown.size())
         return nullptr;
-    Step(BAS::Point(point.x, point.y));
+    PaintAt(BAS::Point(point.x, point.y));
     return CreateTypeEditOp(m_snapshot.data(), m_pTerrain->m_pTypeShown.data(), m_dirty, m_nTilesX * kTile,
                             m_nTilesY * kTile);
 }
 
-void TerrainTypeBrush::Step(const BAS::Point& p)
+void TerrainTypeBrush::PaintAt(const BAS::Point& p)
 {
     if (!m_pTerrain || !IsSet(p) || !IsSet(m_ptOlder))
         return;

@@ -24,6 +24,7 @@ public:
     void Deactivate() override;
     void Press(const BAS::Point& point) override;
     void Drag(const BAS::Point& point) override;
+    using BAS::CRefCounted::Release;
     EditOpPtr Release(const BAS::Point& point) override;
     void Flush() override;
 
@@ -31,7 +32,7 @@ public:
     int32_t GetLastTypeIndex() const { return m_iLastType; }
 
 private:
-    void Step(const BAS::Point& point);
+    void PaintAt(const BAS::Point& point);
     bool IsVerticalTile(int32_t x, int32_t y) const;
     int32_t NeighbourType(int32_t x, int32_t y, int32_t iPrimary, int32_t iX0, int32_t iY0, int32_t iX1,
                           int32_t iY1) const;

@@ -17,6 +17,7 @@ public:
 
     void Activate(TOK::Terrain* pTerrain) override;
     void Deactivate() override;
+    using BAS::CRefCounted::Release;
     EditOpPtr Release(const BAS::Point& point) override;
 
     const BAS::Box& GetChangeBox() const { return m_change; }
@@ -37,6 +38,7 @@ public:
     AddWaterBrush() { Activate(nullptr); }
     void Press(const BAS::Point& point) override;
     void Drag(const BAS::Point& point) override { AddWaterAt(point); }
+    using BAS::CRefCounted::Release;
     EditOpPtr Release(const BAS::Point& point) override;
 
 private:
