@@ -109,6 +109,40 @@ function RenderUIL()
 	UIL.StretchTextShadow("The valley at dawn", box(66, 48, 66, 48), "Arial, 16", RGB(235, 235, 235), RGB(0, 0, 0), 2, point(1, 1))
 	UIL.DrawLine(point(22, 80), point(238, 80), RGB(200, 160, 70))
 	UIL.DrawSolidTriangle(point(216, 88), point(236, 88), point(226, 100), RGB(200, 160, 70))
+	-- While editing, the brush's status in a frame under the panel: each
+	-- pictogram with its text, then the brush's settings one to a line; the
+	-- frame widens to the longest line.
+	local lines = {}
+	if editor and GetVar("EditorState.Active") == 1 then
+		for i = 1, 2 do
+			local icon, text = GetVar("EditorState.StatusIcon" .. i), GetVar("EditorState.StatusText" .. i)
+			if icon ~= "" or text ~= "" then lines[#lines + 1] = { icon = icon, text = text } end
+		end
+		for setting in string.gmatch(GetVar("EditorState.StatusText3"), "[^;]+") do
+			lines[#lines + 1] = { text = string.gsub(setting, "^ +", "") }
+		end
+	end
+	if #lines > 0 then
+		local right, bottom = 250, 128
+		for _, line in ipairs(lines) do
+			local left = line.icon and 62 or 22
+			local text_right = left + UIL.MeasureText(line.text, "Arial, 16"):sizex() + 12
+			if text_right > right then right = text_right end
+			bottom = bottom + (line.icon and 36 or 20)
+		end
+		UIL.DrawFrame(panel_picture, box(10, 118, right, bottom + 8), UIL.GetCenterRectangle(panel_picture), true, false)
+		local y = 128
+		for _, line in ipairs(lines) do
+			if line.icon then
+				if line.icon ~= "" then UIL.DrawImage(line.icon, box(22, y, 54, y + 32)) end
+				UIL.StretchTextShadow(line.text, box(62, y + 7, 62, y + 7), "Arial, 16", RGB(235, 235, 235), RGB(0, 0, 0), 2, point(1, 1))
+				y = y + 36
+			else
+				UIL.StretchTextShadow(line.text, box(22, y, 22, y), "Arial, 16", RGB(235, 235, 235), RGB(0, 0, 0), 2, point(1, 1))
+				y = y + 20
+			end
+		end
+	end
 end
 
 -- Game-time threads, in the table "game" where the mission scripts run:
