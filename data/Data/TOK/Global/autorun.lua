@@ -92,7 +92,8 @@ function UI.IsShownInGameInterface() return false end
 function UI.ShowSplashEnding() quit() end
 
 -- The panel: a nine-slice frame with its centre marked in the picture, an
--- icon, an outlined title, a shadowed line under it, a rule and a pointer.
+-- icon, an outlined title, a shadowed line under it, a rule and a pointer;
+-- below it the minimap in a frame of its own.
 local panel_picture = "Common/ui/sample/panel.tga"
 function RenderUIL()
 	if UI.loading then
@@ -105,6 +106,8 @@ function RenderUIL()
 	UIL.StretchTextShadow("The valley at dawn", box(66, 48, 66, 48), "Arial, 16", RGB(235, 235, 235), RGB(0, 0, 0), 2, point(1, 1))
 	UIL.DrawLine(point(22, 80), point(238, 80), RGB(200, 160, 70))
 	UIL.DrawSolidTriangle(point(216, 88), point(236, 88), point(226, 100), RGB(200, 160, 70))
+	UIL.DrawFrame(panel_picture, box(10, 118, 122, 230), UIL.GetCenterRectangle(panel_picture), true, false)
+	UIL.DrawMinimap(box(18, 126, 114, 222))
 end
 
 -- Game-time threads, in the table "game" where the mission scripts run:
