@@ -59,6 +59,7 @@
 #include "GFX/UI/gfxBillboardObjects.h"
 #include "GFX/UI/gfxCourierText.h"
 #include "GFX/UI/gfxDrawText.h"
+#include "GFX/UI/gfxMinimap.h"
 #include "GFX/UI/uilFrame.h"
 
 namespace GFX {
@@ -194,7 +195,7 @@ bool Engine::InitGame()
         {"the world-space debug labels", &Engine::InitCourierLabelsStep},
         {"the code renderables", &Engine::StartCodeRenderablesStep},
         {"the sky shader", &Engine::InitSkyShaderStep},
-        {"the minimap", nullptr},
+        {"the minimap", &Engine::InitMinimapStep},
         {"the render views", &Engine::CreateRenderViewsStep},
         {"the sky cylinder", &Engine::CreateSkyStep},
         {"the sampler states", &Engine::SetSamplerStatesStep},
@@ -218,6 +219,7 @@ bool Engine::Done()
         {"the shadow-bias table", &Engine::DestroyShadowBiasStep},
         {"the UI layer", &Engine::ShutdownUiLayerStep},
         {"the billboards", &Engine::ShutdownBillboardsStep},
+        {"the minimap", &Engine::ShutdownMinimapStep},
         {"the sky", &Engine::DestroySkyStep},
         {"the mouse cursor", &Engine::ShutdownCursorStep},
         {"the code renderables", &Engine::StopCodeRenderablesStep},
@@ -298,6 +300,19 @@ void Engine::ShutdownBillboardsStep()
     subsystems.pfnUpdateBillboards = nullptr;
     subsystems.pfnDrawBillboards = nullptr;
     BillboardObjects::Done();
+}
+
+// The passes read the view being drawn: the main view while the UI draws.
+void Engine::InitMinimapStep()
+{
+    Minimap::Init();
+    Minimap::SetMainViewSource([]() -> RenderView* { return g_pEngine ? g_pEngine->GetCurrentView() : nullptr; });
+}
+
+void Engine::ShutdownMinimapStep()
+{
+    Minimap::SetMainViewSource(nullptr);
+    Minimap::Done();
 }
 
 void Engine::InitCourierLabelsStep()
@@ -736,11 +751,13 @@ void Engine::InitMap(TOK::IMap* pMain, TOK::IMap* pSmall)
             CreateMapRenderData(*pData, *pTerrain, *m_pDevice);
             m_pMapData = std::move(pData);
             InstallMapRenderData(*m_pMapData);
+            Minimap::SetMapTextures(m_pMapData->iMinimapTarget, m_pMapData->pTerrainNormals);
         } catch (const TOK::ExTerrain& e) {
             GFX::ReleaseMapRenderData(*pData);
             BAS::Log(g_catRender, "The map is drawn without its terrain: %s\n", e.GetMessage().c_str());
         }
     }
+    Minimap::SetMap(pMain, pTerrain);
     if (pTerrain && pMain && m_pDevice) {
         BillboardObjects::Init(*pTerrain, *pMain);
         FrameSubsystems& subsystems = GetFrameSubsystems();
@@ -763,6 +780,8 @@ void Engine::ReleaseMapRenderData()
 void Engine::DestroyMapRenderDataStep()
 {
     ShutdownBillboardsStep();
+    Minimap::SetMapTextures(-1, nullptr);
+    Minimap::SetMap(nullptr, nullptr);
     if (!m_pMapData) return;
     UninstallMapRenderData();
     GFX::ReleaseMapRenderData(*m_pMapData);

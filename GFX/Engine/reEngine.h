@@ -313,6 +313,8 @@ private:
     void InitCourierLabelsStep();
     void ShutdownCourierLabelsStep();
     void ShutdownBillboardsStep();
+    void InitMinimapStep();
+    void ShutdownMinimapStep();
     void StopCodeRenderablesStep();
     void ShutdownDecalsStep();
     // After Present: the frame count and the camera the frame was drawn with.

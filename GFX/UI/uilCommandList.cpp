@@ -103,6 +103,7 @@ bool IsInvalidated() { return g_bInvalidated.load(std::memory_order_relaxed); }
 void ClearInvalidated() { g_bInvalidated.store(false, std::memory_order_relaxed); }
 void InvalidateMinimap() { g_bMinimapInvalidated.store(true, std::memory_order_relaxed); }
 bool IsMinimapInvalidated() { return g_bMinimapInvalidated.load(std::memory_order_relaxed); }
+void ClearMinimapInvalidated() { g_bMinimapInvalidated.store(false, std::memory_order_relaxed); }
 bool IsVideoQueued() { return g_bVideoQueued.load(std::memory_order_relaxed); }
 
 bool IsDirty()

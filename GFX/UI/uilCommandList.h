@@ -27,6 +27,7 @@ bool IsInvalidated();
 void ClearInvalidated();
 void InvalidateMinimap();
 bool IsMinimapInvalidated();
+void ClearMinimapInvalidated();
 bool IsVideoQueued();
 bool IsDirty();
 // Everything is placed and built again at the next draw.

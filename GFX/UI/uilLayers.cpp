@@ -6,6 +6,7 @@
 #include "GFX/Scene/gfxUiLock.h"
 #include "GFX/UI/gfxBinkWrapper.h"
 #include "GFX/UI/uilCommandList.h"
+#include "GFX/UI/uilDrawHooks.h"
 #include "GFX/UI/uilRender.h"
 #include "TOK/App/appGameLock.h"
 
@@ -24,6 +25,22 @@ std::vector<std::vector<std::unique_ptr<IUILRenderer>>>& Layers()
     return layers;
 }
 
+void RebuildCommands()
+{
+    ClearCommands();
+    ClearBatches();
+    // No command names a video retired before this point any more.
+    FreeRetiredVideos();
+    // Cleared before the renderers run: an Invalidate from one of them asks
+    // for one more rebuild.
+    ClearInvalidated();
+    // By index: a renderer may register another while it runs.
+    auto& layers = Layers();
+    for (size_t uLayer = 0; uLayer < layers.size(); ++uLayer)
+        for (size_t uIndex = 0; uIndex < layers[uLayer].size(); ++uIndex)
+            layers[uLayer][uIndex]->Render();
+}
+
 } // namespace
 
 void RegisterRenderer(int iLayer, std::unique_ptr<IUILRenderer> pRenderer)
@@ -38,22 +55,17 @@ void RegisterRenderer(int iLayer, std::unique_ptr<IUILRenderer> pRenderer)
 
 void Update()
 {
-    if (!IsInvalidated())
+    const UiDrawHooks& hooks = GetUiDrawHooks();
+    BAS::Box minimapBox;
+    const bool bMinimapDue = hooks.pfnMinimapNeedsUpdate && hooks.pfnMinimapNeedsUpdate(minimapBox);
+    if (!IsInvalidated() && !bMinimapDue)
         return;
     BAS::ScopedLock gameLock(&GameLock);
     BAS::ScopedLock uiLock(&GetLock());
-    ClearCommands();
-    ClearBatches();
-    // No command names a video retired before this point any more.
-    FreeRetiredVideos();
-    // Cleared before the renderers run: an Invalidate from one of them asks
-    // for one more rebuild.
-    ClearInvalidated();
-    // By index: a renderer may register another while it runs.
-    auto& layers = Layers();
-    for (size_t uLayer = 0; uLayer < layers.size(); ++uLayer)
-        for (size_t uIndex = 0; uIndex < layers[uLayer].size(); ++uIndex)
-            layers[uLayer][uIndex]->Render();
+    if (IsInvalidated())
+        RebuildCommands();
+    if (bMinimapDue && hooks.pfnCollectMinimapMarks)
+        hooks.pfnCollectMinimapMarks(minimapBox);
 }
 
 void ClearRenderers()

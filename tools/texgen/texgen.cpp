@@ -299,6 +299,15 @@ void ClipMask(uint32_t x, uint32_t y, uint8_t* p)
     p[3] = x == 0 || y == 0 || x == 15 || y == 15 ? 0 : 255;
 }
 
+// A minimap mark: white, its colour coming from the mark, opaque inside a
+// darker rim so that touching marks stay apart; the outer texel clear.
+void MinimapMark(uint32_t x, uint32_t y, uint8_t* p)
+{
+    const uint32_t edge = std::min(std::min(x, 15 - x), std::min(y, 15 - y));
+    p[0] = p[1] = p[2] = edge <= 1 ? 160 : 255;
+    p[3] = edge == 0 ? 0 : 255;
+}
+
 // Smooth noise: the grain at the corners of cells of uCell texels, blended
 // across each cell; the cells wrap round a picture uSide texels wide.
 int32_t Smooth(uint32_t x, uint32_t y, uint32_t uCell, uint32_t uSide, uint32_t uSeed)
@@ -756,6 +765,7 @@ void WriteSample(const std::filesystem::path& data)
     WriteFile(system / "green.dds", DDS(D3DFMT_A8R8G8B8, Paint(4, 4, Solid(0, 255, 0))));
     WriteFile(system / "black.dds", DDS(D3DFMT_A8R8G8B8, Paint(4, 4, Solid(0, 0, 0))));
     WriteFile(system / "clip.dds", DDS(D3DFMT_A8R8G8B8, Paint(16, 16, ClipMask), 1));
+    WriteFile(system / "minimapbuilding.dds", DDS(D3DFMT_A8R8G8B8, Paint(16, 16, MinimapMark), 1));
     WriteFile(data / "Common/ui/sample/panel.tga", TGA(Paint(32, 32, Panel)));
     WriteFile(data / "Common/ui/sample/icon.tga", TGA(Paint(32, 32, Icon(220, 170, 60))));
     WriteFile(data / "Textures/Decals/road.dds", DDS(D3DFMT_DXT5, Paint(64, 64, Track)));

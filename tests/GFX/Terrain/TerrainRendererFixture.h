@@ -13,6 +13,8 @@
 
 #include "GFX/Device/reRenderContext.h"
 #include "GFX/Scene/gfxRenderView.h"
+#include "GFX/Terrain/trMapFrame.h"
+#include "GFX/Terrain/trMapRenderData.h"
 #include "GFX/Terrain/trPatchBuffers.h"
 #include "GFX/Terrain/trSharedGeometry.h"
 #include "GFX/Terrain/trTerrainQuadTree.h"
@@ -151,6 +153,20 @@ protected:
     }
 
     uint8_t& Type(int tx, int ty) { return m_terrain.m_pTypeShown[size_t(ty) * size_t(m_terrain.m_nTilesX) + size_t(tx)]; }
+
+    // White (type 1) over the world's western half, red (type 0) over the
+    // eastern; the map's render data is made and installed, the textures read.
+    void MakeTwoTypeMap(GFX::MapRenderData& data)
+    {
+        WriteTga("red.tga", 4, 4, {0xFFFF0000});
+        TOK::GetTerrainTypeTables().types[0].texture = "red.tga";
+        for (int ty = 0; ty < m_terrain.m_nTilesY; ++ty)
+            for (int tx = 0; tx < m_terrain.m_nTilesX; ++tx) Type(tx, ty) = tx < m_terrain.m_nTilesX / 2 ? 1 : 0;
+        GFX::CreateMapRenderData(data, m_terrain, *m_pRenderDevice);
+        GFX::InstallMapRenderData(data);
+        data.pTerrainRenderer->ProcessPendingJobs();
+        StepTextures();
+    }
 
     static GFX::VisiblePatch Patch(int32_t x, int32_t y, float fDistance, uint8_t uFlags = GFX::kPatchDrawn,
                                    int32_t iSize = 1)

@@ -60,14 +60,7 @@ protected:
 TEST_F(MinimapGL, ATwoTypeMapShowsItsHalvesTurned)
 {
     ASSERT_NE(m_pRenderer, nullptr);
-    WriteTga("red.tga", 4, 4, {0xFFFF0000});
-    TOK::GetTerrainTypeTables().types[0].texture = "red.tga";
-    for (int ty = 0; ty < m_terrain.m_nTilesY; ++ty)
-        for (int tx = 0; tx < m_terrain.m_nTilesX; ++tx) Type(tx, ty) = tx < m_terrain.m_nTilesX / 2 ? 1 : 0;
-    GFX::CreateMapRenderData(m_data, m_terrain, *m_pRenderDevice);
-    GFX::InstallMapRenderData(m_data);
-    m_data.pTerrainRenderer->ProcessPendingJobs();
-    StepTextures();
+    MakeTwoTypeMap(m_data);
     GFX::g_varTerrainTexture.Set(1);
 
     GFX::DrawMinimap(m_data, {BAS::Point(0, 0), BAS::Point(m_terrain.m_nSizeX, m_terrain.m_nSizeY)});

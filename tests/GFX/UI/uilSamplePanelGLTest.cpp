@@ -15,6 +15,7 @@ TEST_F(SamplePanelGL, ThePanelOverTheScene)
     EXPECT_EQ(At(picture, 12, 60), 0xFFC8A046u) << "the frame's border, stretched down the left edge";
     EXPECT_TRUE(At(picture, 100, 79) == 0xFFC8A046u || At(picture, 100, 80) == 0xFFC8A046u) << "the rule at y 80";
     EXPECT_EQ(At(picture, 226, 92), 0xFFC8A046u) << "the pointer";
+    EXPECT_EQ(At(picture, 12, 170), 0xFFC8A046u) << "the minimap's frame; with no map the minimap draws nothing";
     EXPECT_EQ(At(picture, 5, 200), 0xFF000000u) << "nothing outside the panel";
     ExpectPictureMatchesGolden(picture, "GFX/Scene/ui-sample-panel.argb", 2, kSide);
 }

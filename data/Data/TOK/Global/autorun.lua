@@ -96,7 +96,8 @@ function UI.IsShownInGameInterface() return false end
 function UI.ShowSplashEnding() quit() end
 
 -- The panel: a nine-slice frame with its centre marked in the picture, an
--- icon, an outlined title, a shadowed line under it, a rule and a pointer.
+-- icon, an outlined title, a shadowed line under it, a rule and a pointer;
+-- below it the minimap in a frame of its own.
 local panel_picture = "Common/ui/sample/panel.tga"
 function RenderUIL()
 	if UI.loading then
@@ -111,7 +112,8 @@ function RenderUIL()
 	UIL.DrawSolidTriangle(point(216, 88), point(236, 88), point(226, 100), RGB(200, 160, 70))
 	-- While editing, the brush's status in a frame under the panel: each
 	-- pictogram with its text, then the brush's settings one to a line; the
-	-- frame widens to the longest line.
+	-- frame widens to the longest line. The minimap's frame comes below.
+	local minimap_top = 118
 	local lines = {}
 	if editor and GetVar("EditorState.Active") == 1 then
 		for i = 1, 2 do
@@ -142,7 +144,10 @@ function RenderUIL()
 				y = y + 20
 			end
 		end
+		minimap_top = bottom + 18
 	end
+	UIL.DrawFrame(panel_picture, box(10, minimap_top, 122, minimap_top + 112), UIL.GetCenterRectangle(panel_picture), true, false)
+	UIL.DrawMinimap(box(18, minimap_top + 8, 114, minimap_top + 104))
 end
 
 -- Game-time threads, in the table "game" where the mission scripts run:
