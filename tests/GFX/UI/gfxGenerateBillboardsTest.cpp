@@ -117,6 +117,16 @@ TEST_F(GenerateBillboardsTest, SkippedClassesTakeNoSlotAndBothPassesDrawTheSameC
     ASSERT_EQ(m_cells.size(), 32u);
     EXPECT_EQ(std::vector(m_cells.begin(), m_cells.begin() + 16), expected) << "the colour pass";
     EXPECT_EQ(std::vector(m_cells.begin() + 16, m_cells.end()), expected) << "the normal-map pass";
+    // Bush's sphere: radius 200 units about the origin, a view each 45 degrees.
+    for (size_t i = 8; i < 16; ++i) {
+        const D3DXMATRIX want = CBillboardGenerator::ViewMatrix({0.0f, 0.0f, 0.0f}, 200.0f, int32_t(i - 8));
+        for (int k = 0; k < 16; ++k) EXPECT_FLOAT_EQ(m_views[i].Flat()[k], want.Flat()[k]) << "view " << i - 8;
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(m_projections[i].Flat()[k], CBillboardGenerator::Projection().Flat()[k]);
+    }
+    EXPECT_NE(Engine().GetRenderContext().GetMatrix(GFX::kMatProjection).Flat()[6],
+              CBillboardGenerator::Projection().Flat()[6])
+        << "the frame's projection is back";
 }
 
 TEST_F(GenerateBillboardsTest, TheSixtyFifthClassIsSaidAndLeftOut)
