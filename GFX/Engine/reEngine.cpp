@@ -47,7 +47,6 @@
 #include "GFX/Textures/reStandardTextures.h"
 #include "GFX/Textures/reTextureManager.h"
 #include "Platform/Clock/TickCount.h"
-#include "TOK/App/appBillboardRequest.h"
 #include "TOK/App/appGameSession.h"
 #include "TOK/App/appGlobals.h"
 #include "TOK/App/appOptions.h"
@@ -59,6 +58,7 @@
 #include "GFX/UI/gfxBillboardObjects.h"
 #include "GFX/UI/gfxCourierText.h"
 #include "GFX/UI/gfxDrawText.h"
+#include "GFX/UI/gfxGenerateBillboards.h"
 #include "GFX/UI/gfxMinimap.h"
 #include "GFX/UI/uilFrame.h"
 
@@ -332,10 +332,10 @@ void Engine::ShutdownCourierLabelsStep()
     CourierText::Shutdown();
 }
 
-// Drawing the classes into the atlases is not built: a request is taken and said once.
+// Before the frame, once the device can draw: a pending request builds the atlases.
 void Engine::GenerateBillboardAtlases()
 {
-    if (TOK::g_bBillboardRequest.exchange(false)) NoteStepNotBuilt("the billboard atlases");
+    if (m_pDevice) GFX::GenerateBillboardAtlases(*m_pDevice, m_context, TOK::CreateGameObject);
 }
 
 void Engine::AddDebugLabel(const D3DXVECTOR3& metres, const std::string& strText)

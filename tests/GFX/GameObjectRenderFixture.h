@@ -20,6 +20,7 @@
 #include "tests/BAS/DiskFolderFS.h"
 #include "tests/GFX/MeshFixture.h"
 #include "tests/GFX/TrailObjects.h"
+#include "tests/Platform/D3D9/DeviceFixture.h"
 #include "tests/TOK/LogCapture.h"
 
 struct LevelRecipe {
@@ -42,7 +43,8 @@ protected:
     void SetUp() override
     {
         DiskFolderFS::SetUp();
-        m_pD3D = Platform::D3D9::CreateRecordingDirect3D(Platform::D3D9::DefaultAdapterConfig());
+        m_pD3D = MakeAdapter();
+        DEVICE_TEST_REQUIRE(m_pD3D, "no adapter for this back end");
         Platform::D3D9::SetDirect3DCreator([this] {
             m_pD3D->AddRef();
             return m_pD3D;
@@ -69,7 +71,7 @@ protected:
         m_infos.clear();
         m_pEngine.reset();
         Platform::D3D9::SetDirect3DCreator({});
-        m_pD3D->Release();
+        if (m_pD3D) m_pD3D->Release();
         DiskFolderFS::TearDown();
     }
 
@@ -92,6 +94,12 @@ protected:
     static void WriteFile(const std::string& strPath, const std::vector<uint8_t>& bytes)
     {
         MakeFile(strPath, std::string(bytes.begin(), bytes.end()));
+    }
+
+    // The adapter the engine starts on; null skips the test.
+    virtual Platform::D3D9::CDirect3D9* MakeAdapter()
+    {
+        return Platform::D3D9::CreateRecordingDirect3D(Platform::D3D9::DefaultAdapterConfig());
     }
 
     // A triangle, a quad, a skinned triangle with its bone "Root" and walk.
