@@ -20,14 +20,18 @@ protected:
         Run("UI = {up = true, lines = {}}\n"
             "function UI.IsInited() return UI.up end\n"
             "function UI.AddConsoleLog(text, flag) UI.lines[#UI.lines + 1] = text end\n");
-        g_pGame = reinterpret_cast<TOK::Game*>(&s_game);
+        // A fixture that made a real game keeps it; else a stand-in address
+        // says one exists (the console reads only the pointer).
+        m_pGameBefore = g_pGame;
+        if (!g_pGame)
+            g_pGame = reinterpret_cast<TOK::Game*>(&s_game);
         FlushConsoleMessageQueue();
         Run("UI.lines = {}");
     }
 
     void TearDown() override
     {
-        g_pGame = nullptr;
+        g_pGame = m_pGameBefore;
         Base::TearDown();
     }
 
@@ -50,6 +54,7 @@ protected:
     }
 
     static inline int s_game = 0;
+    TOK::Game* m_pGameBefore = nullptr;
 };
 
 using ConsoleCapture = ConsoleCaptureOn<LuaStateFixture>;

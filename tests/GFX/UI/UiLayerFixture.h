@@ -37,6 +37,9 @@ class UiLayerFixture : public ShaderFixture {
 protected:
     static constexpr int32_t kTextureWidth = 64, kTextureHeight = 32, kTextWidth = 16;
 
+    // StartLayer makes the device: a second one made here would leak.
+    void SetUp() override {}
+
     void StartLayer(const std::string& strBackend, uint32_t uSide, int32_t iTextureWidth = kTextureWidth,
                     int32_t iTextureHeight = kTextureHeight, int32_t iTextWidth = kTextWidth)
     {

@@ -65,11 +65,11 @@ TEST_F(TextCache, EffectsGrowTheEntryAndShadowDirectionsTakeTheirSign)
 
 TEST_F(TextCache, RealFacesGrowByTheEffectToo)
 {
-    const TextCacheEntry& plain = GetTextEntry(FindOrAddTextEntry("Wide", "DejaVu Sans, 16", kEffectNone, 0, 0));
-    const TextCacheEntry& outline = GetTextEntry(FindOrAddTextEntry("Wide", "DejaVu Sans, 16", kEffectOutline, 2, 2));
+    const TextCacheEntry plain = GetTextEntry(FindOrAddTextEntry("Wide", "DejaVu Sans, 16", kEffectNone, 0, 0));
+    const TextCacheEntry outline = GetTextEntry(FindOrAddTextEntry("Wide", "DejaVu Sans, 16", kEffectOutline, 2, 2));
     EXPECT_EQ(outline.width - plain.width, 4);
     EXPECT_EQ(outline.height - plain.height, 4);
-    const TextCacheEntry& shadow = GetTextEntry(FindOrAddTextEntry("Wide", "DejaVu Sans, 16", kEffectShadow, 3, 0));
+    const TextCacheEntry shadow = GetTextEntry(FindOrAddTextEntry("Wide", "DejaVu Sans, 16", kEffectShadow, 3, 0));
     EXPECT_EQ(shadow.width - plain.width, 3);
     EXPECT_EQ(shadow.height, plain.height);
 }
