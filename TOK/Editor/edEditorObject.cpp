@@ -247,7 +247,7 @@ void Editor::Update()
     // The gizmos and the brushes' own visuals come with the brushes that
     // draw them.
     if (visual == BrushVisual::SelectObjects)
-        if (const SelectObjectsBrush* pBrush = GetSelectObjectsBrush()) pBrush->Draw(*pTerrain, m_ptCursor);
+        if (SelectObjectsBrush* pBrush = GetSelectObjectsBrush()) pBrush->Draw(*pTerrain, m_ptCursor);
     // The prefab box comes before the cursor sphere.
     if (visual == BrushVisual::PrefabBoxAndSphere)
         if (const EditBrushPtr pBrush = GetBrush(BrushSlot::SelectPrefab))
