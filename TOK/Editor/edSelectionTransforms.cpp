@@ -14,6 +14,7 @@
 #include "TOK/Editor/edObjectLift.h"
 #include "TOK/Editor/edSelectObjectsBrush.h"
 #include "TOK/Editor/edSelectionList.h"
+#include "TOK/Editor/edShiftKey.h"
 #include "TOK/Editor/edSnapping.h"
 #include "TOK/Editor/edTupleEditOp.h"
 #include "TOK/World/geAngles.h"
@@ -27,16 +28,9 @@ namespace EDIT {
 
 namespace {
 
-constexpr int32_t kVkShift = 0x10, kVkLeftShift = 0xA0, kVkRightShift = 0xA1;
 constexpr int32_t kMapMargin = 1000;
 constexpr uint32_t kLineColour = 0xFFFFFFFFu;
 const BAS::Point kVertical(0, 0, 4096);
-
-bool ShiftHeld()
-{
-    return BAS::Terminal::IsKeyDown(kVkShift) || BAS::Terminal::IsKeyDown(kVkLeftShift) ||
-           BAS::Terminal::IsKeyDown(kVkRightShift);
-}
 
 int32_t MaxScale()
 {
@@ -368,7 +362,7 @@ EditOpPtr SelectObjectsBrush::ReleaseMove()
     const bool bCopy = !m_pPending;
     EditOpPtr pOperation;
     if (m_bMoved || bCopy) {
-        if (m_bMoved && !ShiftHeld() && m_pCursorObjects->Size() == 1)
+        if (m_bMoved && !IsShiftHeld() && m_pCursorObjects->Size() == 1)
             if (TOK::GameObject* pObject = (*m_pCursorObjects)[0].GetObject()) SnapObject(*pObject, true);
         pOperation = CreateTupleEditOp(CreateChangeSelectionEditOp(*m_pSelection, m_snapshot), m_pPending,
                                        CreatePlaceObjectsEditOp(*m_pCursorObjects));
@@ -391,7 +385,7 @@ void SelectObjectsBrush::DrawTransform(const TOK::Terrain& terrain, const BAS::P
         DrawTerrainLine(terrain, m_pivot, cursor, kLineColour);
         return;
     }
-    if (ShiftHeld() || !m_pCursorObjects || m_pCursorObjects->Size() != 1)
+    if (IsShiftHeld() || !m_pCursorObjects || m_pCursorObjects->Size() != 1)
         return;
     TOK::GameObject* pObject = (*m_pCursorObjects)[0].GetObject();
     if (!pObject)

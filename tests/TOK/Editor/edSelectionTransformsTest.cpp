@@ -74,9 +74,6 @@ protected:
         FillSpotStates(wall, {{{0, BAS::Point(0, 0, 0)}, {1, BAS::Point(100, 0, 0)}, {2, BAS::Point(-100, 0, 0)}}});
         wall.m_pSpots[1].m_name = BAS::StringKey("SnapEnd");
         wall.m_pSpots[2].m_name = BAS::StringKey("SnapEnd");
-        // Snapping reads the colours once per process: the same table as
-        // the snapping tests', whichever runs first.
-        Run("const = const or {}; const.CustomGameColors = { [0x7FFF0000] = 'Red', [0x7F00FF00] = 'Snap End' }");
     }
 
     TOK::GameObject& Piece(const BAS::Point& pt)
