@@ -4,6 +4,8 @@
 // release as one undo step that gives the objects back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -354,6 +356,58 @@ TEST_F(TransformRealm, ASingleDroppedObjectSnapsUnlessShiftIsHeld)
         if (bShift) Keys({kLeftShift});
         m_pBrush->Release(BAS::Point(2250, 2030));
         EXPECT_EQ(Flat(dropped), bShift ? BAS::Point(2250, 2030) : BAS::Point(2200, 2000)) << bShift;
+    }
+}
+
+TEST_F(TransformRealm, RandomStrokesKeepTheRulesAndUndoGivesTheMapBack)
+{
+    const std::vector<std::set<int32_t>> keySets = {{},          {kCtrl},     {kLeftShift},        {kLeftAlt},
+                                                   {kCaps},      {kRightShift}, {kLeftShift, kLeftAlt},
+                                                   {kLeftShift, kCtrl}};
+    const auto withoutSelection = [](std::vector<std::string> objects) {
+        for (std::string& o : objects)
+            if (o.ends_with(" selected")) o.resize(o.size() - 9);
+        std::sort(objects.begin(), objects.end());
+        return objects;
+    };
+    for (const uint32_t uSeed : {1u, 2u, 3u}) {
+        std::vector<TOK::GameObject*> objects;
+        for (int i = 0; i < 5; ++i) objects.push_back(&Add("Rock", i, BAS::Point(1500 + 700 * i, 2000 + 300 * i)));
+        Group({objects[1], objects[2]});
+        const std::vector<std::string> start = withoutSelection(MapObjects());
+        std::mt19937 random(uSeed);
+        const auto coordinate = [&] { return static_cast<int32_t>(random() % 5400) + 500; };
+        int iSteps = 0;
+        for (int iStroke = 0; iStroke < 30; ++iStroke) {
+            m_window.m_keysDown = keySets[random() % keySets.size()];
+            m_pBrush->m_bLocked = random() % 4 == 0;
+            TOK::MapObjectList all;
+            m_pRealm->m_pMap->CollectAll(all, 0, TOK::kAnyEnumFlags);
+            Pick(random() % 3 == 0 || all.empty() ? nullptr : all[random() % all.size()]);
+            m_pBrush->Press(BAS::Point(coordinate(), coordinate()));
+            for (uint32_t n = random() % 3; n > 0; --n) m_pBrush->Drag(BAS::Point(coordinate(), coordinate()));
+            if (EDIT::EditOpPtr pOperation = m_pBrush->Release(BAS::Point(coordinate(), coordinate()))) {
+                Push(pOperation);
+                ++iSteps;
+            }
+            Frame();
+            EXPECT_EQ(m_pEditor->GetCursorObjects().Size(), 0u);
+            all.clear();
+            m_pRealm->m_pMap->CollectAll(all, 0, TOK::kAnyEnumFlags);
+            for (TOK::GameObject* p : all) {
+                EXPECT_EQ((p->m_gofFlags & TOK::gofEditorSelection) != 0, EDIT::IsListed(m_pEditor->GetSelection(), *p))
+                    << "seed " << uSeed << " stroke " << iStroke;
+                EXPECT_FALSE(p->m_gofFlags & TOK::gofEditorCursorObj);
+                EXPECT_EQ(p->GetEnumFlags() & kLifted, 0u) << "seed " << uSeed << " stroke " << iStroke;
+            }
+        }
+        for (; iSteps > 0; --iSteps) Undo();
+        EXPECT_EQ(withoutSelection(MapObjects()), start) << "seed " << uSeed;
+        TOK::MapObjectList left;
+        m_pRealm->m_pMap->CollectAll(left, 0, TOK::kAnyEnumFlags);
+        for (TOK::GameObject* p : left) delete p;
+        m_pEditor->GetSelection().m_handles.clear();
+        m_pBrush->m_bLocked = false;
     }
 }
 
