@@ -90,6 +90,15 @@ D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* pOut, const D3DXMATRIX* pM1, const D3
     return pOut;
 }
 
+D3DXMATRIX* D3DXMatrixTranspose(D3DXMATRIX* pOut, const D3DXMATRIX* pM)
+{
+    D3DXMATRIX r;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) r.m[i][j] = pM->m[j][i];
+    *pOut = r;
+    return pOut;
+}
+
 D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* pOut, float* pDeterminant, const D3DXMATRIX* pM)
 {
     // The adjugate from the 2x2 minors of the top and bottom row pairs, then one division.
@@ -244,6 +253,17 @@ D3DXPLANE* D3DXPlaneFromPoints(D3DXPLANE* pOut, const D3DXVECTOR3* pV1, const D3
     D3DXVec3Cross(&normal, &edge1, &edge2);
     D3DXVec3Normalize(&normal, &normal);
     return D3DXPlaneFromPointNormal(pOut, pV1, &normal);
+}
+
+D3DXPLANE* D3DXPlaneTransform(D3DXPLANE* pOut, const D3DXPLANE* pP, const D3DXMATRIX* pM)
+{
+    const float(&m)[4][4] = pM->m;
+    const D3DXPLANE p = *pP;
+    *pOut = {p.a * m[0][0] + p.b * m[1][0] + p.c * m[2][0] + p.d * m[3][0],
+             p.a * m[0][1] + p.b * m[1][1] + p.c * m[2][1] + p.d * m[3][1],
+             p.a * m[0][2] + p.b * m[1][2] + p.c * m[2][2] + p.d * m[3][2],
+             p.a * m[0][3] + p.b * m[1][3] + p.c * m[2][3] + p.d * m[3][3]};
+    return pOut;
 }
 
 D3DXVECTOR3* D3DXPlaneIntersectLine(D3DXVECTOR3* pOut, const D3DXPLANE* pPlane, const D3DXVECTOR3* pV1,

@@ -44,6 +44,8 @@ D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* pOut, float x, float y, float z);
 // pM1 * pM2: transforming by the product is transforming by pM1, then pM2.
 // pOut may be either input.
 D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* pOut, const D3DXMATRIX* pM1, const D3DXMATRIX* pM2);
+// Rows become columns; pOut may be pM.
+D3DXMATRIX* D3DXMatrixTranspose(D3DXMATRIX* pOut, const D3DXMATRIX* pM);
 // A singular matrix has no inverse: the answer is null and pOut is left as it was.
 // pDeterminant, when given, receives the determinant either way.
 D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* pOut, float* pDeterminant, const D3DXMATRIX* pM);
@@ -84,6 +86,9 @@ D3DXPLANE* D3DXPlaneFromPointNormal(D3DXPLANE* pOut, const D3DXVECTOR3* pPoint, 
 // points on one line give the plane (0, 0, 0, 0).
 D3DXPLANE* D3DXPlaneFromPoints(D3DXPLANE* pOut, const D3DXVECTOR3* pV1, const D3DXVECTOR3* pV2,
                                const D3DXVECTOR3* pV3);
+// (a, b, c, d) * M, not normalised: with M the inverse transpose of a
+// transform, the plane that transform carries the plane to. pOut may be pP.
+D3DXPLANE* D3DXPlaneTransform(D3DXPLANE* pOut, const D3DXPLANE* pP, const D3DXMATRIX* pM);
 // Where the line through the two points crosses the plane, anywhere along
 // the line; null, with pOut left as it was, when the line runs parallel.
 D3DXVECTOR3* D3DXPlaneIntersectLine(D3DXVECTOR3* pOut, const D3DXPLANE* pPlane, const D3DXVECTOR3* pV1,

@@ -1,5 +1,6 @@
 #include "TOK/Editor/edBrushCatalogue.h"
 
+#include "TOK/Editor/edGizmoMoveBrush.h"
 #include "TOK/Editor/edHeightBrushes.h"
 #include "TOK/Editor/edSelectObjectsBrush.h"
 #include "TOK/Editor/edSelectPrefabBrush.h"
@@ -41,6 +42,7 @@ BrushMaker GetCatalogueMaker(BrushSlot slot)
     case BrushSlot::RemoveWater: return CreateRemoveWaterBrush;
     case BrushSlot::SelectObjects: return CreateSelectObjectsBrush;
     case BrushSlot::SelectPrefab: return CreateSelectPrefabBrush;
+    case BrushSlot::GizmoMove: return CreateGizmoMoveBrush;
     default: return nullptr;
     }
 }

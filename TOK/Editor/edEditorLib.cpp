@@ -1,6 +1,7 @@
 #include "TOK/Editor/edEditorLib.h"
 
 #include "TOK/Editor/edEditorObject.h"
+#include "TOK/Editor/edGizmoMoveLib.h"
 #include "TOK/Editor/edPrefabLib.h"
 #include "TOK/Editor/edSelectionLib.h"
 #include "TOK/Editor/edTerrainBrushLib.h"
@@ -44,7 +45,7 @@ const luaL_Reg* GetEditorLibFunctions() { return kFunctions; }
 void RegisterEditorTables(lua_State* L)
 {
     for (const luaL_Reg* pFunctions : {GetSelectionLibFunctions(), GetTerrainTypeLibFunctions(), GetUndoLibFunctions(),
-                                       GetPrefabLibFunctions(), GetBrushPatternLibFunctions()}) {
+                                       GetGizmoMoveLibFunctions(), GetPrefabLibFunctions(), GetBrushPatternLibFunctions()}) {
         luaL_register(L, "editor", pFunctions);
         lua_pop(L, 1);
     }

@@ -9,6 +9,7 @@
 #include "TOK/App/appPicking.h"
 #include "TOK/Editor/edBrushStatus.h"
 #include "TOK/Editor/edBrushVisuals.h"
+#include "TOK/Editor/edGizmoMoveBrush.h"
 #include "TOK/Editor/edObjectEditOps.h"
 #include "TOK/Editor/edSelectObjectsBrush.h"
 #include "TOK/Editor/edSelectPrefabBrush.h"
@@ -247,11 +248,13 @@ void Editor::Update()
     // The gizmos and the brushes' own visuals come with the brushes that
     // draw them.
     if (visual == BrushVisual::SelectObjects)
-        if (const SelectObjectsBrush* pBrush = GetSelectObjectsBrush()) pBrush->Draw(*pTerrain, m_ptCursor);
+        if (SelectObjectsBrush* pBrush = GetSelectObjectsBrush()) pBrush->Draw(*pTerrain, m_ptCursor);
     // The prefab box comes before the cursor sphere.
     if (visual == BrushVisual::PrefabBoxAndSphere)
         if (const EditBrushPtr pBrush = GetBrush(BrushSlot::SelectPrefab))
             static_cast<const SelectPrefabBrush*>(pBrush.Get())->Draw(*pTerrain);
+    if (visual == BrushVisual::Gizmo)
+        if (GizmoMoveBrush* pGizmo = GetCurrentGizmoMoveBrush()) pGizmo->Update();
     if (visual != BrushVisual::Gizmo)
         DrawFootprintOf(visual, m_state, m_ptCursor, *pTerrain);
 }

@@ -3,10 +3,9 @@
 #include <string>
 
 #include "TOK/App/appConsoleQueue.h"
+#include "TOK/Editor/edObjectLift.h"
 #include "TOK/Editor/edPrefab.h"
-#include "TOK/Script/luaClassInstance.h"
 #include "TOK/Script/luaPointBox.h"
-#include "TOK/Script/luaStaticClassInfo.h"
 #include "TOK/World/geGameObject.h"
 #include "TOK/World/geObjList.h"
 #include "lua.h"
@@ -15,22 +14,12 @@ namespace EDIT {
 
 namespace {
 
-constexpr uint32_t kLiftFlags = 0x14;  // efNoSurfaces | efNoGeometricSurf
-constexpr uint32_t kAllSurfaces = ~0u;
-
 template <typename Visit>
 void ForEachLive(TOK::ObjList* pList, Visit visit)
 {
     if (!pList)
         return;
     for (TOK::ObjList::ValidIterator it(*pList, 0); !it.AtEnd(); ++it) visit(*it.Get().GetObject());
-}
-
-uint32_t ClassLiftFlags(TOK::GameObject& object)
-{
-    TOK::IClassInstance* pInstance = object.GetClassInstance();
-    const TOK::StaticClassInfo* pInfo = pInstance ? pInstance->GetStaticClassInfo() : nullptr;
-    return pInfo && pInfo->enumflags != -1 ? static_cast<uint32_t>(pInfo->enumflags) & kLiftFlags : 0u;
 }
 
 } // namespace
@@ -65,10 +54,7 @@ BAS::Point GizmoSelectionCentre(TOK::ObjList& selection)
 
 void GizmoLiftSelection(IGizmoBrush& gizmo)
 {
-    ForEachLive(gizmo.m_pSelection, [](TOK::GameObject& object) {
-        object.ClearSurfaces(kAllSurfaces);
-        object.SetHierarchyEnumFlags(kLiftFlags);
-    });
+    ForEachLive(gizmo.m_pSelection, LiftObjectSurfaces);
     gizmo.m_bSurfacesLifted = true;
 }
 
@@ -76,10 +62,7 @@ void GizmoRestoreSelection(IGizmoBrush& gizmo)
 {
     if (!gizmo.m_bSurfacesLifted)
         return;
-    ForEachLive(gizmo.m_pSelection, [](TOK::GameObject& object) {
-        object.ClearHierarchyEnumFlags(kLiftFlags & ~ClassLiftFlags(object));
-        object.ApplySurfaces(kAllSurfaces);
-    });
+    ForEachLive(gizmo.m_pSelection, SetDownObjectSurfaces);
     // A second restore would stamp the surfaces twice.
     gizmo.m_bSurfacesLifted = false;
 }

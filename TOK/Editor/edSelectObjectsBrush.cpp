@@ -119,9 +119,12 @@ void SelectObjectsBrush::Activate(TOK::Terrain* pTerrain)
 {
     Deactivate();
     m_iMode = kIdle;
+    m_bMoved = false;
+    m_pivot = BAS::Point(-1, -1);
     m_pTerrain = pTerrain;
     Editor* pEditor = GetEditor();
     m_pSelection = pTerrain && pEditor ? &pEditor->GetSelection() : nullptr;
+    m_pCursorObjects = pTerrain && pEditor ? &pEditor->GetCursorObjects() : nullptr;
 }
 
 void SelectObjectsBrush::Deactivate() { m_snapshot.m_handles.clear(); }
@@ -139,11 +142,12 @@ void SelectObjectsBrush::ClearSelection()
         EmptySelection(*m_pSelection);
 }
 
-void SelectObjectsBrush::Select(TOK::GameObject& object)
+void SelectObjectsBrush::ClearSelectionEvenLocked()
 {
-    AddToSelection(*m_pSelection, object);
-    for (TOK::GameObject* pMember : GroupMembers(object))
-        if (!IsListed(*m_pSelection, *pMember)) AddToSelection(*m_pSelection, *pMember);
+    const bool bLocked = m_bLocked;
+    m_bLocked = false;
+    ClearSelection();
+    m_bLocked = bLocked;
 }
 
 TOK::GameObject* SelectObjectsBrush::CyclePick(uint32_t& uIndex) const
@@ -168,16 +172,27 @@ void SelectObjectsBrush::Press(const BAS::Point& point)
     m_press = BAS::Point(point.x, point.y);
     BandGeometry(m_press);
     m_snapshot.m_handles = m_pSelection->m_handles;
+    m_pPending = nullptr;
     if (m_iMode != kIdle)
         return;
     const Keys keys = ReadKeys();
     if (keys.bRightAlt)
         pPicked = CyclePick(m_uCycleIndex);
-    // Carrying, turning, rotating and scaling the selection are the
-    // transforms' strokes: such presses leave the mode and the selection.
     const bool bSelection = !GetEditor()->GetSelectedObjects().empty();
-    if (bSelection && (keys.bLeftAlt || keys.bCaps))
+    if (bSelection && keys.bLeftShift && keys.bLeftAlt) {
+        m_iMode = kTurn;
+        ResetCursorObjects();
+        StartTurn();
+        ClearSelection();
         return;
+    }
+    if (bSelection && (keys.bLeftAlt || keys.bCaps)) {
+        m_iMode = keys.bCaps ? kRotate45 : kRotate;
+        ResetCursorObjects();
+        StartRotate(keys.bCaps);
+        ClearSelection();
+        return;
+    }
     if (pPicked && !PassesFilter(pPicked->GetClass())) {
         uint32_t uFromStart = 0;
         pPicked = CyclePick(uFromStart);
@@ -197,12 +212,20 @@ void SelectObjectsBrush::Press(const BAS::Point& point)
         return;
     }
     if (!bPickedSelected && !m_bLocked) {
-        if (!keys.bLeftShift)
-            return;  // a carry of the picked object
-        m_iMode = kBand;
-        Select(*pPicked);
+        ResetCursorObjects();
+        if (keys.bLeftShift) {
+            m_iMode = kBand;
+            AddToSelection(*m_pSelection, *pPicked);
+        } else {
+            m_iMode = kMove;
+            StartMove(pPicked, false);
+            ClearSelection();
+        }
+        for (TOK::GameObject* pMember : GroupMembers(*pPicked))
+            if (!IsListed(*m_pSelection, *pMember)) AddToSelection(*m_pSelection, *pMember);
         return;
     }
+    ResetCursorObjects();
     const bool bDialog = IsGroupsDlgOpen();
     if (bSelection && bPickedSelected) {
         if (bDialog) {
@@ -214,23 +237,33 @@ void SelectObjectsBrush::Press(const BAS::Point& point)
             m_iMode = kBand;
             return;
         }
-        return;  // a scale, carry or copy of the selection
+        if (keys.bLeftShift) {
+            m_iMode = kScale;
+            StartScale();
+        } else {
+            m_iMode = kMove;
+            StartMove(nullptr, keys.bCtrl);
+        }
     }
     if (!bDialog)
         ClearSelection();
 }
 
-void SelectObjectsBrush::Draw(const TOK::Terrain& terrain, const BAS::Point& cursor) const
+void SelectObjectsBrush::Draw(const TOK::Terrain& terrain, const BAS::Point& cursor)
 {
     DrawCursorSphere(terrain, cursor);
     if (m_iMode == kBand && HasBand())
         DrawTerrainQuad(terrain, m_quad[0], m_quad[1], m_quad[2], m_quad[3]);
+    if (IsTransform())
+        DrawTransform(terrain, cursor);
 }
 
 void SelectObjectsBrush::Drag(const BAS::Point& point)
 {
     if (m_iMode == kBand)
         UpdateBand(point);
+    else if (IsTransform())
+        TransformStep(point);
 }
 
 EditOpPtr SelectObjectsBrush::Release(const BAS::Point& point)
@@ -242,6 +275,8 @@ EditOpPtr SelectObjectsBrush::Release(const BAS::Point& point)
         m_bandBox = BAS::Box();
     } else if (m_iMode == kGroupsDialog) {
         GroupsDlgSetDrag(false, false, false);
+    } else if (IsTransform()) {
+        pOperation = ReleaseTransform(point);
     }
     m_iMode = kIdle;
     CallSelectionChangedHook();

@@ -3,10 +3,13 @@
 // own): a click picks the object under the cursor (right Alt cycles through
 // stacked ones), a drag on the ground spans a band along the camera's view
 // that holds exactly what lies inside it, Shift and Ctrl add, right Shift
-// deselects, a class filter (maybe inverted) and a lock guard it. Every
-// release tells the scripts through "EditorSelChangedHook".
+// deselects, a class filter (maybe inverted) and a lock guard it. A press
+// on the objects carries them until the release (moved, copied, turned,
+// rotated or scaled; see edSelectionTransforms.cpp), one undo step each.
+// Every release tells the scripts through "EditorSelChangedHook".
 #include <array>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "BAS/Core/crPoint.h"
@@ -38,7 +41,17 @@ int32_t GetCameraHeading();
 
 class SelectObjectsBrush final : public IEditBrush, public BAS::CRefCounted, public TOK::IMapEnum {
 public:
-    enum Mode : int32_t { kIdle = 0, kBand = 1, kDeselect = 2, kGroupsDialog = 8 };
+    enum Mode : int32_t {
+        kIdle = 0,
+        kBand = 1,
+        kDeselect = 2,
+        kMove = 3,
+        kTurn = 4,
+        kRotate = 5,
+        kScale = 6,
+        kGroupsDialog = 8,
+        kRotate45 = 10,
+    };
 
     SelectObjectsBrush();
 
@@ -51,8 +64,9 @@ public:
 
     int OnObject(TOK::GameObject& object) override;
 
-    // The cursor sphere, and the band's outline while one is drawn.
-    void Draw(const TOK::Terrain& terrain, const BAS::Point& cursor) const;
+    // The cursor sphere, the band's outline while one is drawn, and the
+    // lines or the snapping preview of a transform.
+    void Draw(const TOK::Terrain& terrain, const BAS::Point& cursor);
 
     // Whether the class passes the filter, inversion applied.
     bool PassesFilter(BAS::StringKey cls) const;
@@ -60,6 +74,7 @@ public:
     void ClearSelection();
 
     int32_t GetMode() const { return m_iMode; }
+    const BAS::Point& GetPivot() const { return m_pivot; }
     const std::array<BAS::Point, 4>& GetBandQuad() const { return m_quad; }
     const BAS::Box& GetBandBox() const { return m_bandBox; }
     bool HasBand() const { return !(m_bandBox == BAS::Box()); }
@@ -73,7 +88,29 @@ private:
     void BandGeometry(const BAS::Point& to);
     void BandPass(Mode mode);
     void UpdateBand(const BAS::Point& to);
-    void Select(TOK::GameObject& object);
+    void ClearSelectionEvenLocked();
+
+    // The transforms (edSelectionTransforms.cpp).
+    void Take(TOK::GameObject& object);
+    void TakeSelection();
+    void DropCursorObjects();
+    void ResetCursorObjects();
+    void CloneSelection();
+    void ComputePivot();
+    void SaveOrientations();
+    void StartMove(TOK::GameObject* pUnselected, bool bCopy);
+    void StartTurn();
+    void StartRotate(bool bSnap);
+    void StartScale();
+    void MoveStep(const BAS::Point& point);
+    void TurnStep(const BAS::Point& point);
+    void RotateStep(const BAS::Point& point);
+    void ScaleStep();
+    void TransformStep(const BAS::Point& point);
+    EditOpPtr ReleaseTransform(const BAS::Point& point);
+    EditOpPtr ReleaseMove();
+    void DrawTransform(const TOK::Terrain& terrain, const BAS::Point& cursor);
+    bool IsTransform() const;
 
     TOK::Terrain* m_pTerrain = nullptr;
     TOK::ObjList* m_pSelection = nullptr;
@@ -85,6 +122,22 @@ private:
     // A remove pass unflagged some objects, which must leave the list.
     bool m_bDropped = false;
     uint32_t m_uCycleIndex = 0;
+
+    TOK::ObjList* m_pCursorObjects = nullptr;
+    std::set<uint32_t> m_taken;
+    // Index for index with the cursor objects.
+    std::vector<BAS::Point> m_grabOffsets;
+    std::vector<int32_t> m_savedBearings;
+    std::vector<BAS::Point> m_savedPositions;
+    std::vector<BAS::Point> m_savedAxes;
+    std::vector<int32_t> m_savedAngles;  // whole degrees
+    std::vector<int32_t> m_savedScales;
+    bool m_bMoved = false;
+    BAS::Point m_pivot{-1, -1};
+    int32_t m_iStartBearing = 0;
+    float m_fStartCursorHeight = 0.0f;
+    // The objects' state before the transform, from the press to the next.
+    EditOpPtr m_pPending;
 };
 
 EditBrushPtr CreateSelectObjectsBrush();

@@ -187,3 +187,44 @@ TEST(D3DXMath, APlaneFromThreePointsHasTheUnitNormalOfTheirWinding)
         EXPECT_NEAR(out.d, c.plane.d, 1e-6f);
     }
 }
+
+TEST(D3DXMath, TheTransposeSwapsRowsAndColumnsAlsoInPlace)
+{
+    D3DXMATRIX m;
+    for (int i = 0; i < 16; ++i) m.Flat()[i] = static_cast<float>(i);
+    D3DXMATRIX t;
+    EXPECT_EQ(D3DXMatrixTranspose(&t, &m), &t);
+    EXPECT_EQ(t.m[0][3], 12.0f);
+    EXPECT_EQ(t.m[3][0], 3.0f);
+    EXPECT_EQ(t.m[1][2], 9.0f);
+    EXPECT_EQ(t.m[2][2], 10.0f);
+    D3DXMatrixTranspose(&m, &m);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(m.Flat()[i], t.Flat()[i]) << i;
+}
+
+TEST(D3DXMath, APlaneMovesByTheInverseTransposeOfTheTranslation)
+{
+    struct Case {
+        D3DXPLANE plane;
+        D3DXVECTOR3 move;
+        D3DXPLANE moved;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 0}, {3, 4, 5}, {0, 0, 1, -5}},     // z = 0 to z = 5
+        {{1, 0, 0, -2}, {3, 4, 5}, {1, 0, 0, -5}},    // x = 2 to x = 5
+        {{0, 2, 0, 2}, {0, -1, 0}, {0, 2, 0, 4}},     // y = -1 to y = -2, scale kept
+        {{0.6f, 0.8f, 0, 0}, {10, 0, 0}, {0.6f, 0.8f, 0, -6}},
+    };
+    for (const Case& c : cases) {
+        D3DXMATRIX move, inverse, inverseTranspose;
+        D3DXMatrixTranslation(&move, c.move.x, c.move.y, c.move.z);
+        ASSERT_NE(D3DXMatrixInverse(&inverse, nullptr, &move), nullptr);
+        D3DXMatrixTranspose(&inverseTranspose, &inverse);
+        D3DXPLANE out = c.plane;
+        EXPECT_EQ(D3DXPlaneTransform(&out, &out, &inverseTranspose), &out);
+        EXPECT_NEAR(out.a, c.moved.a, 1e-6f);
+        EXPECT_NEAR(out.b, c.moved.b, 1e-6f);
+        EXPECT_NEAR(out.c, c.moved.c, 1e-6f);
+        EXPECT_NEAR(out.d, c.moved.d, 1e-5f);
+    }
+}

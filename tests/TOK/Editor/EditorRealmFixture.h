@@ -44,6 +44,9 @@ protected:
         luaL_register(L, "editor", EDIT::GetEditorLibFunctions());
         lua_pop(L, 1);
         Run(kHooks);
+        // Snapping reads these colours once per process, in whichever test
+        // snaps first; every realm gives the same.
+        Run("const = const or {}; const.CustomGameColors = { [0x7FFF0000] = 'Red', [0x7F00FF00] = 'Snap End' }");
         m_pEditor = std::make_unique<EDIT::Editor>();
         m_pEditor->MakeCurrent();
         SetEditorVar("EditorState.Active", 1);

@@ -9,89 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/BAS/FakeWindowSystem.h"
 #include "tests/TOK/ConsoleCapture.h"
-#include "tests/TOK/Editor/EditorRealmFixture.h"
-#include "BAS/Core/crTerminal.h"
-#include "TOK/Editor/edSelectObjectsBrush.h"
+#include "tests/TOK/Editor/SelectionRealmFixture.h"
 #include "TOK/Script/luaObjectPushers.h"
 #include "TOK/World/geObjectGroups.h"
 
 namespace {
-
-constexpr int32_t kCtrl = 0xA2, kLeftShift = 0xA0, kRightShift = 0xA1, kLeftAlt = 0xA4, kRightAlt = 0xA5;
-
-EDIT::ObjectPick s_pick;
-EDIT::ObjectPick PickForTest(int32_t, int32_t) { return s_pick; }
-
-class SelectionRealm : public EditorRealmFixture {
-protected:
-    std::string MoreClasses() const override
-    {
-        return "DefineClass('Object', { 'CObject' }, {})\n"
-               "DefineClass('Rock', { 'Object' }, {})\n"
-               "DefineClass('Shrub', { 'CObject' }, {})\n"
-               "DefineClass('ParSystem', { 'Object' }, {})";
-    }
-
-    void SetUp() override
-    {
-        EditorRealmFixture::SetUp();
-        BAS::Terminal::SetActive(true);
-        EDIT::SetSelectionPicker(PickForTest);
-        SetEditorVar("EditorState.BrushType", 7);
-        m_pEditor->Reload(false);
-        m_pBrush = EDIT::GetSelectObjectsBrush();
-        ASSERT_NE(m_pBrush, nullptr);
-        ASSERT_EQ(m_pEditor->GetCurrentBrush().Get(), m_pBrush);
-        Run("hooked = 0 function EditorSelChangedHook() hooked = hooked + 1 end");
-    }
-
-    void TearDown() override
-    {
-        EDIT::SetSelectionPicker(nullptr);
-        s_pick = {};
-        EditorRealmFixture::TearDown();
-    }
-
-    void Pick(TOK::GameObject* pNearest, std::vector<TOK::GameObject*> all = {})
-    {
-        s_pick.pNearest = pNearest;
-        s_pick.all = all.empty() && pNearest ? std::vector<TOK::GameObject*>{pNearest} : all;
-    }
-
-    void Keys(std::initializer_list<int32_t> keys) { m_window.m_keysDown = keys; }
-
-    void Select(const std::vector<TOK::GameObject*>& objects)
-    {
-        m_pEditor->GetSelection().m_handles.clear();
-        for (TOK::GameObject* p : objects) {
-            p->m_gofFlags |= TOK::gofEditorSelection;
-            m_pEditor->GetSelection().Append(p->GetHandle());
-        }
-    }
-
-    // The tags of the selection in list order, and each listed object flagged.
-    std::string Selection()
-    {
-        std::string out;
-        for (TOK::GameObject* p : m_pEditor->GetSelectedObjects()) {
-            EXPECT_TRUE(p->m_gofFlags & TOK::gofEditorSelection);
-            out += std::to_string(p->m_pClassInstance->GetIntMember(BAS::StringKey("tag")));
-        }
-        return out;
-    }
-
-    EDIT::EditOpPtr Stroke(const BAS::Point& from, const BAS::Point& to)
-    {
-        m_pBrush->Press(from);
-        m_pBrush->Drag(to);
-        return m_pBrush->Release(to);
-    }
-
-    FakeWindowSystem m_window;
-    EDIT::SelectObjectsBrush* m_pBrush = nullptr;
-};
 
 TEST_F(SelectionRealm, PressesChooseTheModeAndTheSelection)
 {
@@ -111,13 +34,17 @@ TEST_F(SelectionRealm, PressesChooseTheModeAndTheSelection)
         {"ground clears and starts a band", {}, nullptr, {&a}, false, false, false, 1, ""},
         {"ground with Shift and Ctrl adds", {kLeftShift, kCtrl}, nullptr, {&a}, false, false, false, 1, "1"},
         {"right Shift deselects", {kRightShift}, &a, {&a, &b}, false, false, false, 2, "2"},
-        {"locked, right Shift grabs", {kRightShift}, &a, {&a, &b}, true, false, false, 0, "12"},
+        {"locked, right Shift carries", {kRightShift}, &a, {&a, &b}, true, false, false, 3, "12"},
         {"Shift adds the unselected", {kLeftShift}, &b, {&a}, false, false, false, 1, "12"},
-        {"a carry of the unselected waits", {}, &b, {&a}, false, false, false, 0, "1"},
+        {"the unselected is carried alone", {}, &b, {&a}, false, false, false, 3, ""},
         {"locked, the unselected changes nothing", {}, &b, {&a}, true, false, false, 0, "1"},
         {"the open dialog takes the drag", {}, &a, {&a}, false, true, false, 8, "1"},
         {"Shift and Ctrl on the selected bands", {kLeftShift, kCtrl}, &a, {&a}, false, false, false, 1, "1"},
-        {"left Alt rotates, later", {kLeftAlt}, &b, {&a}, false, false, false, 0, "1"},
+        {"left Alt rotates the selection", {kLeftAlt}, &b, {&a}, false, false, false, 5, ""},
+        {"Caps Lock rotates in steps", {0x14}, nullptr, {&a}, false, false, false, 10, ""},
+        {"left Shift and Alt turn", {kLeftShift, kLeftAlt}, &b, {&a}, false, false, false, 4, ""},
+        {"left Shift on the selected scales", {kLeftShift}, &a, {&a}, false, false, false, 6, ""},
+        {"Ctrl on the selected copies", {kCtrl}, &a, {&a}, false, false, false, 3, ""},
         {"a filtered class is no pick", {}, &shrub, {&a}, false, false, false, 1, ""},
         {"inverted, an Object is no pick", {kLeftShift}, &b, {&a}, false, false, true, 1, ""},
         {"inverted, a Shrub is", {kLeftShift}, &shrub, {&a}, false, false, true, 1, "13"},
@@ -164,8 +91,7 @@ TEST_F(SelectionRealm, ABandHoldsExactlyWhatLiesInsideIt)
     Add("ParSystem", 4, BAS::Point(1300, 1300));
     TOK::GameObject& grouped = Add("Shrub", 5, BAS::Point(1400, 1100));
     TOK::GameObject& far = Add("Rock", 6, BAS::Point(5000, 5000));
-    TOK::ObjList group = List({&grouped, &far});
-    TOK::GroupObjectList(group);
+    Group({&grouped, &far});
     TOK::GameObject& before = Add("Rock", 7, BAS::Point(1100, 1500));
     Select({&before});
     Pick(nullptr);
@@ -205,8 +131,7 @@ TEST_F(SelectionRealm, ScriptFunctionsChangeTheSelectionWithUndo)
     TOK::GameObject& a = Add("Rock", 1, BAS::Point(1000, 1000));
     TOK::GameObject& b = Add("Rock", 2, BAS::Point(2000, 1000));
     TOK::GameObject& c = Add("Rock", 3, BAS::Point(3000, 1000));
-    TOK::ObjList pair = List({&b, &c});
-    TOK::GroupObjectList(pair);
+    Group({&b, &c});
     Select({&a});
     m_pEditor->GetSelection().Append(TOK::Handle{});
     Run("assert(#editor.GetSel() == 1, 'no stale handle')");

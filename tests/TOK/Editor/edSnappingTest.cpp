@@ -71,7 +71,6 @@ protected:
         TOK::Entity& gate = AddEntity("Gate", false);
         FillSpotStates(gate, {{{0, BAS::Point(0, 0, 0)}, {1, BAS::Point(100, 0, 0)}}});
         gate.m_pSpots[1].m_name = BAS::StringKey("SnaporientHinge");
-        Run("const = const or {}; const.CustomGameColors = { [0x7FFF0000] = 'Red', [0x7F00FF00] = 'Snap End' }");
     }
 
     TOK::GameObject& Piece(const char* szEntity, const BAS::Point& pt, bool bSnappable = true)
