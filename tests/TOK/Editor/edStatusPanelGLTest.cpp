@@ -49,10 +49,10 @@ protected:
 
 TEST_F(StatusPanelGL, TheStatusLineAfterABrushChange)
 {
-    // Editor off: the panel alone.
+    // Editor off: the panel and the minimap's narrower frame under it.
     PickBrush(3);
     std::vector<uint32_t> picture = FrameOverBlack(kSide);
-    EXPECT_TRUE(Dark(At(picture, 12, 150))) << "no status frame while the editor is off";
+    EXPECT_TRUE(Dark(At(picture, 200, 150))) << "no status frame while the editor is off";
 
     // On as the sample's F3 turns it on, then the change-height brush.
     SetEditorVar("EditorState.Active", 1);
@@ -64,6 +64,7 @@ TEST_F(StatusPanelGL, TheStatusLineAfterABrushChange)
     ASSERT_EQ(EditorVarText("EditorState.StatusIcon2"), "Common/ui/editor/status/change height down.tga");
     picture = FrameOverBlack(kSide);
     EXPECT_EQ(At(picture, 12, 150), 0xFFC8A046u) << "the status frame's border";
+    EXPECT_FALSE(Dark(At(picture, 200, 150))) << "the status frame is as wide as the panel";
     EXPECT_FALSE(Dark(At(picture, 38, 144))) << "the pictogram";
     ExpectPictureMatchesGolden(picture, "TOK/Editor/status-line-change-height.argb", 8, kSide);
 }
