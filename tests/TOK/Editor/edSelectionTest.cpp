@@ -11,6 +11,8 @@
 
 #include "tests/TOK/ConsoleCapture.h"
 #include "tests/TOK/Editor/SelectionRealmFixture.h"
+#include "TOK/App/appGame.h"
+#include "TOK/App/appGlobals.h"
 #include "TOK/Script/luaObjectPushers.h"
 #include "TOK/World/geObjectGroups.h"
 
@@ -180,7 +182,26 @@ TEST_F(SelectionRealm, TheFilterIsAClassListThatDefaultsToObject)
     EXPECT_TRUE(m_pBrush->m_bFilterInverted);
 }
 
-using SelectionHook = ConsoleCaptureOn<SelectionRealm>;
+// The brush reads the camera through the game, so the console sees a real one.
+class SelectionRealmWithGame : public SelectionRealm {
+protected:
+    void SetUp() override
+    {
+        SelectionRealm::SetUp();
+        m_pGame = std::make_unique<TOK::Game>();
+        g_pGame = m_pGame.get();
+    }
+    void TearDown() override
+    {
+        g_pGame = nullptr;
+        m_pGame.reset();
+        SelectionRealm::TearDown();
+    }
+
+    std::unique_ptr<TOK::Game> m_pGame;
+};
+
+using SelectionHook = ConsoleCaptureOn<SelectionRealmWithGame>;
 
 TEST_F(SelectionHook, AFailingHookIsReportedAndTheStrokeStands)
 {
