@@ -252,7 +252,7 @@ bool CBillboardGenerator::DrawClass(TOK::GameObject& object, const char* szClass
         SetEffectFloat(*pShader, "Granny", bGranny ? 1.0f : 0.0f);
         SetEffectFloat(*pShader, "GenerateNMap", m_bNormalMap ? 1.0f : 0.0f);
     }
-    const D3DXVECTOR3 centre(float(ptCentre.x) * 0.01f, float(ptCentre.y) * 0.01f, float(ptCentre.z) * 0.01f);
+    const D3DXVECTOR3 centre{float(ptCentre.x) * 0.01f, float(ptCentre.y) * 0.01f, float(ptCentre.z) * 0.01f};
     DrawViews(centre, float(iRadius));
     m_pQueue->Clear();
     return true;
