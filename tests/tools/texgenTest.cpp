@@ -86,7 +86,7 @@ TEST_F(TexgenTool, WritesTheTerrainBrushPatterns)
     ASSERT_EQ(RunProgram({VL_TEXGEN_PROGRAM, "data", "fixtures"}, "", "out.txt", "err.txt"), 0) << ReadHostFile("err.txt");
     const std::filesystem::path folder = m_root / "data/Common/ui/editor/TerrainBrushes";
     EXPECT_EQ(ReadHostFile(folder / "default.dds").substr(0, 4), "DDS ");
-    for (const char* szName : {"patches.tga", "stripes.tga", "speckles.tga"}) {
+    for (const char* szName : {"patches.tga", "stripes.tga", "flecks.tga"}) {
         const std::string strBytes = ReadHostFile(folder / szName);
         ASSERT_GE(strBytes.size(), 18u) << szName;
         EXPECT_EQ(static_cast<uint8_t>(strBytes[16]), 32) << szName;

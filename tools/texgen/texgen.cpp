@@ -343,7 +343,7 @@ void WriteBrushPatterns(const std::filesystem::path& data)
     WriteFile(patterns / "stripes.tga", TGA(Paint(32, 32, Grey([](uint32_t x, uint32_t y) {
                   return uint8_t((x + y) % 16 < 8 ? 230 : 30);
               }))));
-    WriteFile(patterns / "speckles.tga", TGA(Paint(64, 64, Grey([](uint32_t x, uint32_t y) {
+    WriteFile(patterns / "flecks.tga", TGA(Paint(64, 64, Grey([](uint32_t x, uint32_t y) {
                   return uint8_t(Grain(x, y, 11) % 5 == 0 ? 20 : 235);
               }))));
 }
